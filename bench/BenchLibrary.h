@@ -8,9 +8,9 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/Store.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <memory>
 #include <string>

@@ -18,7 +18,6 @@ namespace {
 
 const char* const kQuery = "rock 80";
 
-
 void BM_CatalogueSearch(benchmark::State& state)
 {
     brimble::MusicShopController shop;

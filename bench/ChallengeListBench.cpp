@@ -5,11 +5,11 @@
 #include "BenchRatio.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Number.h"
+#include "testing/core/FakeGame.h"
 
 #include <algorithm>
 #include <string>
@@ -28,13 +28,13 @@ std::string pvpReply()
         std::string id = std::to_string(i);
         if (i)
             out += ',';
-        out += R"({"aId": "me", "bId": "o)" + id + R"(", "opponentName": "Player )" + id
-            + R"(", "opponentFuid": "fb)" + id + R"(", "aWeeklyScore": )" + std::to_string(i % 7)
-            + R"(, "bWeeklyScore": )" + std::to_string(i % 5) + R"(, "aGlobalScore": )" + std::to_string(i % 3)
-            + R"(, "bGlobalScore": )" + std::to_string(i % 4) + R"(, "opponentOnline": )"
-            + (i % 3 == 0 ? "true" : "false") + R"(, "hasWonPreviousQuiz": )" + (i % 2 ? "true" : "false")
-            + R"(, "chat": {"count": )" + std::to_string(i % 4) + R"(, "messagesSentCount": 2}, "quiz": {"createdBy": ")"
-            + (i % 2 ? "me" : "o" + id) + R"(", "currentState": ")" + states[i % 3] + R"(", "lastNotification": )"
+        out += R"({"aId": "me", "bId": "o)" + id + R"(", "opponentName": "Player )" + id + R"(", "opponentFuid": "fb)"
+            + id + R"(", "aWeeklyScore": )" + std::to_string(i % 7) + R"(, "bWeeklyScore": )" + std::to_string(i % 5)
+            + R"(, "aGlobalScore": )" + std::to_string(i % 3) + R"(, "bGlobalScore": )" + std::to_string(i % 4)
+            + R"(, "opponentOnline": )" + (i % 3 == 0 ? "true" : "false") + R"(, "hasWonPreviousQuiz": )"
+            + (i % 2 ? "true" : "false") + R"(, "chat": {"count": )" + std::to_string(i % 4)
+            + R"(, "messagesSentCount": 2}, "quiz": {"createdBy": ")" + (i % 2 ? "me" : "o" + id)
+            + R"(", "currentState": ")" + states[i % 3] + R"(", "lastNotification": )"
             + std::to_string(1401000000 + i * 37 % 500000) + R"(, "genreName": "Pop", "genreId": 12, "questions": [)";
         for (int q = 0; q < 5; ++q) {
             if (q)

@@ -6,7 +6,6 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"
@@ -15,6 +14,7 @@
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,10 @@ using brimble::bench::Library;
 
 Library* current = nullptr;
 
-Library& library() { return *current; }
+Library& library()
+{
+    return *current;
+}
 
 std::string pageReply()
 {
@@ -44,8 +47,9 @@ std::string pageReply()
     for (int i = 0; i < PAGE; ++i) {
         if (i > 0)
             text += ",";
-        text += R"({"sentAt":)" + std::to_string(1700000000 + i) + R"(.25,"fromUserId":"bob","type":"text","status":"sent","data":"message number )"
-            + std::to_string(i) + R"( of the page"})";
+        text += R"({"sentAt":)" + std::to_string(1700000000 + i)
+            + R"(.25,"fromUserId":"bob","type":"text","status":"sent","data":"message number )" + std::to_string(i)
+            + R"( of the page"})";
     }
     return text + R"(],"hasMore":true,"nbUnread":0,"newMessageNotif":true,"readTimes":{"bob":1700000000.5}})";
 }

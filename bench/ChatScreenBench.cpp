@@ -1,21 +1,21 @@
 // The chat list of one pairing with 500 messages: the per-frame visible-row window while the
 // list scrolls, beside a plain loop over the same rectangles, and the rebuild after a message is
 // sent (a pending row appended), beside making 500 text fields of the same texts.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
+#include "core/display/Futura.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/TextFormat.h"
-#include "core/display/Futura.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/screens/chat/ChatScreen.h"
@@ -24,10 +24,10 @@
 
 #include <cstdio>
 
+#include "BenchRatio.h"
 #include <memory>
 #include <string>
 #include <vector>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ struct Chat {
         stage = rt::Stage::create(640, 960);
         brimble::UIUtils::stage = stage;
         auto pvp = std::make_shared<brimble::PvPStatus>();
-        pvp->initWithObject(rt::Value::object({{"quiz", rt::Value::newObject()}, {"opponentName", "Ann"},
-            {"opponentGrandoId", "opp"}, {"aId", ""}, {"bId", "o"},
-            {"chat", rt::Value::object({{"chatStatus", rt::Value::object({{"state", "OK"}})}})}}));
+        pvp->initWithObject(rt::Value::object(
+            {{"quiz", rt::Value::newObject()}, {"opponentName", "Ann"}, {"opponentGrandoId", "opp"}, {"aId", ""},
+                {"bId", "o"}, {"chat", rt::Value::object({{"chatStatus", rt::Value::object({{"state", "OK"}})}})}}));
         brimble::ChatScreen::MessageList messages;
         for (int i = 0; i < MESSAGES; ++i) {
             // Appended, not "m" + ...: GCC 12 warns falsely of an overlapping copy on the short literal.

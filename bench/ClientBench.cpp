@@ -3,19 +3,19 @@
 // written as the request sends them, beside building the same JSON list directly.
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,14 +42,13 @@ std::string initReply()
     std::string text = R"({"users":{)";
     for (int i = 0; i < USERS; ++i) {
         std::string id = std::to_string(100000 + i);
-        text += std::string(i > 0 ? ",\"" : "\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)"
-            + id + R"(","firstName":"Ann","lastName":"Lee","appIds":["Brimble","Grandwell"],"vip":{"isActive":false}})";
+        text += std::string(i > 0 ? ",\"" : "\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)" + id
+            + R"(","firstName":"Ann","lastName":"Lee","appIds":["Brimble","Grandwell"],"vip":{"isActive":false}})";
     }
     text += R"(},"pendingReminders":{)";
     for (int i = 0; i < REMINDERS; ++i) {
         std::string address = "player" + std::to_string(i) + "@bench.org";
-        text += std::string(i > 0 ? ",\"" : "\"") + address + R"(":{"content":")" + address
-            + R"(","type":"email"})";
+        text += std::string(i > 0 ? ",\"" : "\"") + address + R"(":{"content":")" + address + R"(","type":"email"})";
     }
     return text + R"(},"updateTime":"1700000000000","refreshRate":15000})";
 }

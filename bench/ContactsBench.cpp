@@ -6,13 +6,13 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,11 +55,16 @@ const std::string& replyText()
 void processReply()
 {
     rt::Value data = rt::JSON::parse(replyText());
-    brim::Store::processMultipleModelsWithData(data, "users",
-        [](const rt::Value& entry) -> brim::BrimModelPtr { return brim::Brim::userService().processUserData(entry, false); });
+    brim::Store::processMultipleModelsWithData(data, "users", [](const rt::Value& entry) -> brim::BrimModelPtr {
+        return brim::Brim::userService().processUserData(entry, false);
+    });
     brim::Store::ModelList list;
-    brim::Store::processMultipleModelsWithData(data, "contacts",
-        [](const rt::Value& entry) -> brim::BrimModelPtr { return brim::Brim::duoService().processDuoData(entry, false); }, &list);
+    brim::Store::processMultipleModelsWithData(
+        data, "contacts",
+        [](const rt::Value& entry) -> brim::BrimModelPtr {
+            return brim::Brim::duoService().processDuoData(entry, false);
+        },
+        &list);
     brim::BrimSignalQueue::instance().releaseSignalDispatchQueue();
     benchmark::DoNotOptimize(list.size());
 }
@@ -118,7 +123,9 @@ int main(int argc, char** argv)
 {
     Library lib;
     auto reporter = brimble::bench::runBenchmarks(argc, argv);
-    reporter.printRatio("BM_ProcessContactList/iterations:10/real_time", "BM_ParseContactList/iterations:10/real_time", 10);
-    reporter.printRatio("BM_DisplayedContactList/iterations:200/real_time", "BM_PlainContactFilter/iterations:200/real_time", 3);
+    reporter.printRatio(
+        "BM_ProcessContactList/iterations:10/real_time", "BM_ParseContactList/iterations:10/real_time", 10);
+    reporter.printRatio(
+        "BM_DisplayedContactList/iterations:200/real_time", "BM_PlainContactFilter/iterations:200/real_time", 3);
     return 0;
 }

@@ -2,8 +2,8 @@
 // texts at "?", "&" and "=" by hand; then through the deep-link controller's prefix strip and the
 // seven link kinds' patterns.
 #include "logic/controller/DeepLinkingController.h"
-#include "util/net/URI.h"
 #include "logic/controller/deeplinks/DeepLink.h"
+#include "util/net/URI.h"
 
 #include <benchmark/benchmark.h>
 

@@ -166,8 +166,8 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_UserDataFrom50Clients/real_time", "BM_EchoFrom50Clients/real_time");
     if (auto round = reporter.time("BM_UserDataFrom50Clients/real_time")) {
         // The time is in milliseconds per round of CLIENTS * EACH requests.
-        std::printf("/user/data/ from %d clients: %.0f requests/s (goal: far over the 14 of before)\n",
-            CLIENTS, CLIENTS * EACH * 1000 / *round);
+        std::printf("/user/data/ from %d clients: %.0f requests/s (goal: far over the 14 of before)\n", CLIENTS,
+            CLIENTS * EACH * 1000 / *round);
     }
     return 0;
 }

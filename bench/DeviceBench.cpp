@@ -31,7 +31,7 @@ void BM_TrackerLogEvent(benchmark::State& state)
     rt::testing::ManualLoop loop;
     // The SDK's console line for each event is made and kept, but not written out: where the
     // console goes (a terminal, a file) is not what this measures.
-    rt::Trace::setSink([](std::string_view) { });
+    rt::Trace::setSink([](std::string_view) {});
     rt::Capabilities::useProfile("iPhone5");
     brimble::native::AirFlurry::registerHalf();
     brimble::Flurry::getInstance().setLogEnabled(false);

@@ -2,22 +2,21 @@
 // broadcast, frame scripts), beside a plain loop doing the same bookkeeping over the same objects;
 // and 60 pointer hit tests over the tree.
 #include "runtime/display/DisplayList.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "BenchRatio.h"
-
 
 namespace {
 
@@ -78,7 +77,7 @@ BENCHMARK(BM_DisplayFrameTick);
 void BM_PlainFrameLoop(benchmark::State& state)
 {
     struct PlainClip {
-        int frame { 1 };
+        int frame {1};
         std::vector<std::function<void()>> scripts;
         std::function<void()> onEnter;
     };

@@ -3,13 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-#include "BenchRatio.h"
-
 
 namespace {
 

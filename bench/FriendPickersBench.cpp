@@ -2,19 +2,19 @@
 // beside a plain stable sort of the same names into letter groups; 100 scrolling frames of the list,
 // beside a plain loop moving the same visible rows through the same pool; and the invitation
 // picker's loadFriends with 1,000 invited ids, beside a plain set look-up over the same records.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/FBListItem.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/DynamicPool.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"
@@ -24,13 +24,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ void plainGroups(const std::vector<std::string>& names)
         char c = name.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         std::size_t group = c >= 'A' && c <= 'Z' ? static_cast<std::size_t>(c - 'A') : 26;
         std::string key = name;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        std::transform(
+            key.begin(), key.end(), key.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
         groups[group].emplace_back(std::move(key), i);
     }
     for (auto& group : groups)

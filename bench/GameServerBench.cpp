@@ -1,12 +1,12 @@
 // One "quiz/finish/" call of 100 answers as the game server client prepares it (the envelope, the
 // form encoding and the masked CALL line) beside the runtime's form encoding of the same object.
-#include "testing/core/FakeGame.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/json/FormEncoding.h"
 #include "runtime/net/URLRequest.h"
+#include "testing/core/FakeGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,8 @@ rt::Value quizResult()
 {
     rt::Value answers = rt::Value::newArray();
     for (int i = 0; i < 100; ++i) {
-        answers.asArray()->push(
-            rt::Value::object({{"songId", "song-" + std::to_string(i)}, {"answerId", i % 4}, {"time", 1234 + i},
-                {"isCorrect", i % 3 == 0}}));
+        answers.asArray()->push(rt::Value::object({{"songId", "song-" + std::to_string(i)}, {"answerId", i % 4},
+            {"time", 1234 + i}, {"isCorrect", i % 3 == 0}}));
     }
     return rt::Value::object({{"userId", "u-1"}, {"opponentId", "o-2"}, {"genreId", "17"}, {"answers", answers}});
 }

@@ -2,19 +2,19 @@
 // the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/MemoryStorage.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"
@@ -22,10 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <cstdio>
 #include <memory>
 #include <string>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ struct Home {
             game.enabledTests = {"newSuggestedFriendsBottom"};
         brimble::SessionProxy::PvPStatusList list;
         for (int i = 0; i < ROWS; ++i) {
-            rt::Value quiz = rt::Value::object({{"createdBy", i % 2 ? "me" : "o"}, {"currentState", "secondPlayerTurn"}});
+            rt::Value quiz
+                = rt::Value::object({{"createdBy", i % 2 ? "me" : "o"}, {"currentState", "secondPlayerTurn"}});
             auto status = std::make_shared<brimble::PvPStatus>();
             // Appended, not "o" + ...: GCC 12 warns falsely of an overlapping copy on the short literal.
             std::string opponent = "o";
@@ -145,7 +146,8 @@ int main(int argc, char** argv)
     constexpr double FRAME_US = 1e6 / 24;
     for (const char* name : {"BM_IdleFrame", "BM_PlainVisibilityLoop", "BM_ScrollingTurnSections", "BM_Relayout"}) {
         if (auto t = times.time(name))
-            std::printf("%s: %.1f us a frame, %.2f %% of the frame budget\n", name, *t / 1000, 100 * (*t / 1000) / FRAME_US);
+            std::printf(
+                "%s: %.1f us a frame, %.2f %% of the frame budget\n", name, *t / 1000, 100 * (*t / 1000) / FRAME_US);
     }
     // A relayout happens while the player looks at the list: it must leave most of the frame free.
     constexpr double RELAYOUT_GOAL_MS = 8;

@@ -8,13 +8,13 @@
 #include "runtime/files/File.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "runtime/sql/SQLConnection.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
 #include "runtime/sql/SQLStatement.h"
-#include "runtime/net/URLLoader.h"
-#include "runtime/net/URLRequest.h"
-#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <arpa/inet.h>
@@ -29,6 +29,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 
+#include "BenchRatio.h"
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -40,8 +41,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-#include "BenchRatio.h"
-
 
 namespace {
 
@@ -348,8 +347,7 @@ double median(std::vector<double> values)
 
 // Two clients taking turns in rounds of a few requests each, the side that goes first
 // alternating; the ratio is the median of the rounds' ratios.
-template <class Ours, class Base>
-InterleavedRequests takeTurns(benchmark::State& state, Ours& ours, Base& base)
+template<class Ours, class Base> InterleavedRequests takeTurns(benchmark::State& state, Ours& ours, Base& base)
 {
     const int rounds = 40;
     const int block = std::max(1, REQUESTS / rounds);
@@ -519,7 +517,8 @@ int main(int argc, char** argv)
     times.printRatio(
         "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 2.2);
     if (loaderInterleaved.ratio > 0)
-        std::printf("URLLoader / raw curl, taking turns (median of rounds, %.0f / %.0f us per request): %.2f (goal 1.3)\n",
+        std::printf(
+            "URLLoader / raw curl, taking turns (median of rounds, %.0f / %.0f us per request): %.2f (goal 1.3)\n",
             loaderInterleaved.oursMicroseconds, loaderInterleaved.baseMicroseconds, loaderInterleaved.ratio);
     if (interleaved.ratio > 0)
         std::printf("raw curl, local servers / minimal OpenSSL server, taking turns (median of rounds, %.0f / %.0f us "

@@ -31,7 +31,8 @@ std::shared_ptr<rt::BitmapData> screenshot()
                         r = g = b = 30;
                 }
                 r = std::min(255, r + static_cast<int>((seed >> 28) & 3));
-                image->setPixel32(x, y, 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b));
+                image->setPixel32(
+                    x, y, 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b));
             }
         }
         return image;

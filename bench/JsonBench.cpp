@@ -7,12 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include "BenchRatio.h"
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
-#include "BenchRatio.h"
-
 
 namespace {
 
@@ -33,7 +32,7 @@ public:
     }
 
 private:
-    std::uint64_t _state { 0x9E3779B97F4A7C15ull };
+    std::uint64_t _state {0x9E3779B97F4A7C15ull};
 
     std::uint32_t next()
     {
@@ -45,8 +44,8 @@ private:
     void boolean(std::string& out) { out += pick(2) ? "true" : "false"; }
     void word(std::string& out)
     {
-        static const char* words[] = { "Midnight", "Echo", "Summer", "Rain", "Golden", "Heart", "City", "Lights",
-            "Dancing", "Queen", "Blue", "Electric", "Caf\\u00e9", "Road", "Fire", "Stone", "Velvet", "Ocean" };
+        static const char* words[] = {"Midnight", "Echo", "Summer", "Rain", "Golden", "Heart", "City", "Lights",
+            "Dancing", "Queen", "Blue", "Electric", "Caf\\u00e9", "Road", "Fire", "Stone", "Velvet", "Ocean"};
         out += words[pick(18)];
     }
     void title(std::string& out)

@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ std::string entry(int i)
     out += R"(,"title":)" + text("The Night Owls - Stay (Official Video) \u00e9 " + std::to_string(i));
     out += R"(,"content":{"type":"application/x-shockwave-flash","src":"https://v.example/v/)" + id + R"("})";
     out += R"(,"link":[{"rel":"alternate","type":"text/html","href":"https://v.example/watch?v=)" + id + R"("}])";
-    out += R"(,"author":[{"name":)" + text("TheNightOwlsVEVO") + R"(,"uri":)" + text("https://v.example/users/TheNightOwlsVEVO") + "}]";
+    out += R"(,"author":[{"name":)" + text("TheNightOwlsVEVO") + R"(,"uri":)"
+        + text("https://v.example/users/TheNightOwlsVEVO") + "}]";
     out += R"(,"gd$comments":{"gd$feedLink":{"href":"https://v.example/comments","countHint":12}})";
     out += R"(,"media$group":{"media$title":)" + text("The Night Owls - Stay") + R"(,"media$description":)"
         + text("The official video of Stay by The Night Owls.\\nRecorded live in 2013, \\\"remastered\\\".")

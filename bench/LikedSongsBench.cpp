@@ -1,15 +1,15 @@
 // A scrolling frame of the liked-songs screen with 1,000 songs: the list moved by a flick's step and
 // the row pool recycled (the rows' stage positions read, rows leaving one end refilled and moved to
 // the other), beside a plain loop over the pool's 14 rows computing their stage y.
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/geom/Point.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/profile/LikedSongScreen.h"
 #include "ui/scroll/ScrollController.h"

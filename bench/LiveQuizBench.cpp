@@ -2,27 +2,27 @@
 // clock moves one frame (the time bar and the question's score tick, the rows follow) and the
 // renderer draws the screen (five player rows, the bar, four answer buttons, the power-ups);
 // beside the same tree drawn without ticking. Prints the share of the 41.7 ms frame budget.
-#include "testing/core/FakeGame.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
+#include "live/display/LiveQuizScreen.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/model/LiveEventAnswer.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
-#include "testing/live/LiveArtStage.h"
-#include "live/display/LiveQuizScreen.h"
 #include "logic/User.h"
 #include "media/FakeSound.h"
 #include "media/SongPlayerManager.h"
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/core/FakeGame.h"
+#include "testing/live/LiveArtStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,10 @@ public:
 };
 class LoadedSongs : public SongPlayerManager {
 public:
-    std::shared_ptr<ISound> getSound(const rt::Value&, bool, bool) override { return std::make_shared<LoadedSound>("clip"); }
+    std::shared_ptr<ISound> getSound(const rt::Value&, bool, bool) override
+    {
+        return std::make_shared<LoadedSound>("clip");
+    }
 };
 
 // A round of ten questions against four recorded opponents, on the stage and playing its first
@@ -82,21 +85,24 @@ struct Round {
         for (int q = 0; q < 10; ++q) {
             std::vector<std::shared_ptr<LiveEventChoice>> wrong;
             for (int w = 0; w < 3; ++w)
-                wrong.push_back(std::make_shared<LiveEventChoice>("Wrong " + std::to_string(q) + "-" + std::to_string(w)));
-            questions.push_back(std::make_shared<LiveEventQuestion>(
-                std::make_shared<LiveEventSong>("Song " + std::to_string(q), std::to_string(100 + q), rt::Value::newObject()),
-                wrong));
+                wrong.push_back(
+                    std::make_shared<LiveEventChoice>("Wrong " + std::to_string(q) + "-" + std::to_string(w)));
+            questions.push_back(
+                std::make_shared<LiveEventQuestion>(std::make_shared<LiveEventSong>("Song " + std::to_string(q),
+                                                        std::to_string(100 + q), rt::Value::newObject()),
+                    wrong));
         }
         std::vector<std::shared_ptr<LivePlayerQuizAnswers>> opponents;
         for (int o = 0; o < 4; ++o) {
             std::vector<std::shared_ptr<LiveEventAnswer>> answers;
             for (int q = 0; q < 10; ++q)
                 answers.push_back(std::make_shared<LiveEventAnswer>(o % 2 == 0, 2000 + 400 * o, 0, std::nullopt));
-            opponents.push_back(std::make_shared<LivePlayerQuizAnswers>(
-                std::make_shared<brim::BrimUser>("bot" + std::to_string(o)), "g-bot" + std::to_string(o), answers,
-                std::vector<std::string> {}));
+            opponents.push_back(
+                std::make_shared<LivePlayerQuizAnswers>(std::make_shared<brim::BrimUser>("bot" + std::to_string(o)),
+                    "g-bot" + std::to_string(o), answers, std::vector<std::string> {}));
         }
-        auto quiz = std::make_shared<LiveEventQuiz>("bench-quiz", event, "p1", opponents, questions, std::vector<std::string> {});
+        auto quiz = std::make_shared<LiveEventQuiz>(
+            "bench-quiz", event, "p1", opponents, questions, std::vector<std::string> {});
         screen = LiveQuizScreen::create();
         stage->addChild(screen);
         screen->setData(event, quiz);

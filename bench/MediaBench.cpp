@@ -95,8 +95,8 @@ std::size_t rawDecode(const std::vector<std::uint8_t>& bytes)
             int room = swr_get_out_samples(swr, frame->nb_samples);
             out.resize(static_cast<std::size_t>(room) * 2);
             auto* o = reinterpret_cast<std::uint8_t*>(out.data());
-            frames += static_cast<std::size_t>(swr_convert(swr, &o, room,
-                const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
+            frames += static_cast<std::size_t>(
+                swr_convert(swr, &o, room, const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples));
             av_frame_unref(frame);
         }
     };
@@ -158,8 +158,8 @@ int main(int argc, char** argv)
         auto ours = times.time("BM_RtSoundDecode" + arg);
         auto library = times.time("BM_FFmpegDecode" + arg);
         if (ours && library)
-            std::printf("ratio rt::Sound / FFmpeg decode throughput, 30-s %s: %.2f (goal 0.8)\n", names[i],
-                *library / *ours);
+            std::printf(
+                "ratio rt::Sound / FFmpeg decode throughput, 30-s %s: %.2f (goal 0.8)\n", names[i], *library / *ours);
     }
     return 0;
 }

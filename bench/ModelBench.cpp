@@ -30,8 +30,8 @@ public:
     {
     }
     std::string _name;
-    double _score { 0 };
-    bool _flag { false };
+    double _score {0};
+    bool _flag {false};
 };
 
 RT_REFLECT(BenchUser, "com.corvane.brimsdk.bench::BenchUser", brim::BrimModel)

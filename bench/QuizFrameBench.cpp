@@ -3,10 +3,10 @@
 // and the power-up button flashes; the loop's clock moves one frame and the renderer draws the
 // screen. Beside it the same display tree drawn with nothing moving, and the first frame a new
 // quiz screen draws. Prints the ratio and the share of the 16.7 ms frame budget.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
@@ -18,14 +18,14 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
+#include "testing/core/FakeGame.h"
+#include "testing/ui/QuizScreenStage.h"
 #include "tween/FrameTween.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
 #include "ui/quiz/QuizScreen.h"
-#include "testing/ui/QuizScreenStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +54,10 @@ public:
 
 class Presenter : public QuizPresenter {
 public:
-    explicit Presenter(std::shared_ptr<Quiz> quiz) : QuizPresenter(std::move(quiz), nullptr, false) { }
+    explicit Presenter(std::shared_ptr<Quiz> quiz)
+        : QuizPresenter(std::move(quiz), nullptr, false)
+    {
+    }
     bool hasOpponentPlayed() const override { return true; }
     MasteryItem getUserMastery() const override { return MasteryItem(2, 40, 10); }
 };

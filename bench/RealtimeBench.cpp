@@ -87,8 +87,8 @@ void BM_RawEvp(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < DECIPHERINGS; ++i) {
             std::vector<unsigned char> bytes(PAYLOAD.size());
-            int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(PAYLOAD.data()),
-                static_cast<int>(PAYLOAD.size()));
+            int decoded = EVP_DecodeBlock(
+                bytes.data(), reinterpret_cast<const unsigned char*>(PAYLOAD.data()), static_cast<int>(PAYLOAD.size()));
             decoded -= PAYLOAD.ends_with("==") ? 2 : PAYLOAD.ends_with("=") ? 1 : 0;
             unsigned char digest[32];
             unsigned int digestLength = 0;

@@ -28,8 +28,8 @@ std::vector<std::string> likesPages()
                 + std::to_string(n % 37) + R"(","title":"Title )" + std::to_string(n) + R"(","songUrl":"https://s/)"
                 + std::to_string(n) + R"(.mp3"})";
         }
-        pages.push_back(R"({"data":[)" + data + R"(],"total":[)" + total + R"(],"nextPage":)" + std::to_string(page + 1)
-            + "}");
+        pages.push_back(
+            R"({"data":[)" + data + R"(],"total":[)" + total + R"(],"nextPage":)" + std::to_string(page + 1) + "}");
     }
     return pages;
 }

@@ -46,14 +46,14 @@ struct PanelScene {
             body->graphics().beginFill(0x336699);
             body->graphics().drawRect(0, 0, 60, 40);
             panel->addChild(body);
-            rects.push_back({ px, py, 60, 40, 0x336699, 1 });
+            rects.push_back({px, py, 60, 40, 0x336699, 1});
             made += 2;
             for (int k = 0; k < 8 && made < 2000; ++k, ++made) {
                 auto s = rt::Shape::create();
                 s->graphics().beginFill(0xFFFFFF, 0.5);
                 s->graphics().drawRect(k * 7, 30, 6, 6);
                 panel->addChild(s);
-                rects.push_back({ px + k * 7, py + 30, 6, 6, 0xFFFFFF, 0.5 });
+                rects.push_back({px + k * 7, py + 30, 6, 6, 0xFFFFFF, 0.5});
             }
         }
     }
@@ -119,8 +119,8 @@ void BM_PlainCairoFrame2000Rects(benchmark::State& state)
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         for (const Rect& r : scene.rects) {
-            cairo_set_source_rgba(cr, ((r.color >> 16) & 255) / 255.0, ((r.color >> 8) & 255) / 255.0,
-                (r.color & 255) / 255.0, r.alpha);
+            cairo_set_source_rgba(
+                cr, ((r.color >> 16) & 255) / 255.0, ((r.color >> 8) & 255) / 255.0, (r.color & 255) / 255.0, r.alpha);
             cairo_rectangle(cr, r.x, r.y, r.w, r.h);
             cairo_fill(cr);
         }
@@ -185,7 +185,7 @@ void BM_QuizFrame(benchmark::State& state)
     rt::GlowFilter glow;
     glow.color = 0x47E3F5;
     glow.blurX = glow.blurY = 12;
-    digit->setFilters({ glow });
+    digit->setFilters({glow});
     stage->addChild(digit);
     for (int b = 0; b < 4; ++b) {
         auto button = rt::Sprite::create();
@@ -225,7 +225,6 @@ int main(int argc, char** argv)
     // drawing above, and a look at whether they could have been kept.
     times.printRatio("BM_RendererFrame2000ObjectsMoving", "BM_PlainCairoFrame2000Rects", 1.8);
     if (auto quiz = times.time("BM_QuizFrame"))
-        std::printf("BM_QuizFrame: %.1f %% of the 41.7 ms frame at 24 fps (goal at most 15 %%)\n",
-            *quiz / 41.7 * 100);
+        std::printf("BM_QuizFrame: %.1f %% of the 41.7 ms frame at 24 fps (goal at most 15 %%)\n", *quiz / 41.7 * 100);
     return 0;
 }

@@ -25,8 +25,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,8 +128,9 @@ std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string
     fs::create_directories(folder);
     for (const auto& [name, area] : censusAreas()) {
         if (area.showings.empty()
-            || (!only.empty() && std::none_of(area.showings.begin(), area.showings.end(),
-                                     [&](const CensusShowing& s) { return s.className == only; })))
+            || (!only.empty() && std::none_of(area.showings.begin(), area.showings.end(), [&](const CensusShowing& s) {
+                   return s.className == only;
+               })))
             continue;
         const fs::path out = folder / (name + ".tsv");
         std::fflush(nullptr);
@@ -154,7 +155,8 @@ std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string
             std::istringstream fields(line);
             Measure m;
             std::string first, frame;
-            if (std::getline(fields, m.showing, '\t') && std::getline(fields, first, '\t') && std::getline(fields, frame)) {
+            if (std::getline(fields, m.showing, '\t') && std::getline(fields, first, '\t')
+                && std::getline(fields, frame)) {
                 m.firstMs = std::stod(first);
                 m.frameMs = std::stod(frame);
                 all.push_back(m);
@@ -196,11 +198,13 @@ void printSlowest(std::vector<Measure> all, bool byFirst, double raw)
 {
     std::sort(all.begin(), all.end(),
         [&](const Measure& a, const Measure& b) { return byFirst ? a.firstMs > b.firstMs : a.frameMs > b.frameMs; });
-    std::printf("\nthe ten slowest %s on %s (%d x %d):\n", byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
+    std::printf(
+        "\nthe ten slowest %s on %s (%d x %d):\n", byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
     for (std::size_t i = 0; i < all.size() && i < 10; ++i) {
         const double ms = byFirst ? all[i].firstMs : all[i].frameMs;
         const double goal = byFirst ? FIRST_GOAL_MS : FRAME_GOAL_MS;
-        std::printf("  %-64s %7.2f ms (goal <= %.1f ms)%s", all[i].showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
+        std::printf(
+            "  %-64s %7.2f ms (goal <= %.1f ms)%s", all[i].showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
         if (raw > 0)
             std::printf("  %.1fx the raw paint", ms / raw);
         std::printf("\n");

@@ -9,10 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <algorithm>
 #include <memory>
 #include <vector>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -63,8 +63,10 @@ void BM_ScrollListFrame(benchmark::State& state)
     for (int i = 0; i < rows; ++i)
         items.emplace_back(i);
     auto list = brimble::ScrollList::create(
-        "vertical", items, rt::Rectangle(0, 0, 300, Window), [](const rt::Value&) { return rt::Rectangle(0, 0, 300, RowHeight); },
-        [&pool](const rt::Value&) { return pool.pop(); }, [&pool](const std::shared_ptr<rt::DisplayObject>& row) { pool.push(row); });
+        "vertical", items, rt::Rectangle(0, 0, 300, Window),
+        [](const rt::Value&) { return rt::Rectangle(0, 0, 300, RowHeight); },
+        [&pool](const rt::Value&) { return pool.pop(); },
+        [&pool](const std::shared_ptr<rt::DisplayObject>& row) { pool.push(row); });
     Glide glide {0, 1, rows * RowHeight - Window};
     auto& controller = *list->scrollController();
     for (auto _ : state)

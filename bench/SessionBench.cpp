@@ -1,11 +1,11 @@
 // The session controller's friends array filled from a social-network reply of 2,000 friends, and
 // the lookup of 1,000 other players' records that are all held already, beside a plain stable sort
 // of the same names and the same ids put into a set.
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/BrimUser.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
+#include "testing/core/FakeGame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // sprites, shapes and text fields with the same texts, placed at the same rows, as many objects as
 // the screen has (a back button with its label, a track and a knob in each switch, a line between
 // the rows of a section).
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
@@ -14,17 +14,17 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <memory>
 #include <string>
 #include <vector>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ void BM_PlainTree(benchmark::State& state)
         {TranslationManager::getText("NOTIFICATIONS_TITLE"), {{TranslationManager::getText("PUSH_NOTIF_BTN"), ""}}},
         {TranslationManager::getText("GAMEPLAY_TITLE"),
             {{TranslationManager::getText("SOUND_SETTINGS"), ""},
-                {TranslationManager::getText("OPPONENT_ANSWER_BTN"), TranslationManager::getText("OPPONENT_ANSWER_DESC")}}},
+                {TranslationManager::getText("OPPONENT_ANSWER_BTN"),
+                    TranslationManager::getText("OPPONENT_ANSWER_DESC")}}},
         {TranslationManager::getText("PRIVACY_TITLE"),
             {{TranslationManager::getText("STRANGER_CHAT_BTN"), TranslationManager::getText("STRANGER_CHAT_DESC")},
                 {TranslationManager::getText("USER_LOCATION_BTN"), TranslationManager::getText("USER_LOCATION_DESC")},

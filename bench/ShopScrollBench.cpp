@@ -5,11 +5,11 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/Store.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/shop/PlaylistListItem.h"
 #include "ui/shop/VerticalPlaylistList.h"
@@ -112,7 +112,8 @@ void BM_PlainRowLoop(benchmark::State& state)
                         if (!rows[r].playlists[k])
                             continue;
                         row[k] = brimble::PlaylistListItem::take();
-                        row[k]->setX(brimble::VerticalPlaylistList::FIRST_X + brimble::VerticalPlaylistList::X_STEP * static_cast<double>(k));
+                        row[k]->setX(brimble::VerticalPlaylistList::FIRST_X
+                            + brimble::VerticalPlaylistList::X_STEP * static_cast<double>(k));
                         row[k]->setY(rows[r].top.y);
                         holder->addChild(row[k]);
                     }

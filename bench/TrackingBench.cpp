@@ -1,9 +1,9 @@
 // An analytics event through the tracking controller with no A/B test held, beside the same call
 // made on the tracker directly.
-#include "testing/core/FakeGame.h"
+#include "core/seams/ITracker.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/TrackingController.h"
-#include "core/seams/ITracker.h"
+#include "testing/core/FakeGame.h"
 
 #include <benchmark/benchmark.h>
 

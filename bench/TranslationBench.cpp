@@ -2,15 +2,15 @@
 // document (goal: at most 2x), and 10,000 look-ups with two placeholders beside an
 // unordered_map find followed by two replacements (goal: at most 3x).
 #include "core/log/Logger.h"
-#include "runtime/values/Value.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/values/Value.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include "BenchRatio.h"
 #include <string>
 #include <unordered_map>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ const std::string& document()
     static const std::string xml = [] {
         std::string out = "<?xml version=\"1.0\"?>\n<table>\n";
         for (int i = 0; i < ENTRIES; ++i)
-            out += "  <entry><key>" + key(i) + "</key><translation>" + translation(i) + " &amp; more</translation></entry>\n";
+            out += "  <entry><key>" + key(i) + "</key><translation>" + translation(i)
+                + " &amp; more</translation></entry>\n";
         return out + "</table>\n";
     }();
     return xml;

@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include <memory>
 #include <vector>
-#include "BenchRatio.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ void BM_TweenFrame(benchmark::State& state)
     auto sprites = makeSprites();
     for (auto& s : sprites) {
         brimble::FrameTween::to(rt::Value(s), Duration,
-            rt::Value::object({ { "x", 500 }, { "y", 300 }, { "alpha", 0 },
-                { "ease", rt::Value(brimble::Cubic::easeOut()) } }));
+            rt::Value::object({{"x", 500}, {"y", 300}, {"alpha", 0}, {"ease", rt::Value(brimble::Cubic::easeOut())}}));
     }
     for (auto _ : state) {
         loop->consume(16);
@@ -59,7 +58,7 @@ void BM_PlainInterpolation(benchmark::State& state)
     auto sprites = makeSprites();
     std::vector<Plain> plain;
     for (auto& s : sprites)
-        plain.push_back({ s.get(), s->x(), 500 - s->x(), s->y(), 300 - s->y(), s->alpha(), -s->alpha() });
+        plain.push_back({s.get(), s->x(), 500 - s->x(), s->y(), 300 - s->y(), s->alpha(), -s->alpha()});
     const auto& ease = *brimble::Cubic::easeOut();
     double t = 0;
     for (auto _ : state) {

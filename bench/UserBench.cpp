@@ -4,9 +4,9 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AppService.h"
+#include "brimsdk/services/UserService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/services/UserService.h"
 #include "runtime/json/JSON.h"
 
 #include <benchmark/benchmark.h>

@@ -15,9 +15,11 @@ std::string page()
     int n = 0;
     while (html.size() < 1000000) {
         ++n;
-        html += "<h2>Section " + std::to_string(n) + "</h2><p>Brimble is a music quiz &amp; a game of "
-            "<a href=\"https://example.com/page\">friendly</a> challenges.<br>Play fair &#8212; be kind.</p>\n"
-            "<script>var tracked = " + std::to_string(n) + ";</script><!-- note -->\n";
+        html += "<h2>Section " + std::to_string(n)
+            + "</h2><p>Brimble is a music quiz &amp; a game of "
+              "<a href=\"https://example.com/page\">friendly</a> challenges.<br>Play fair &#8212; be kind.</p>\n"
+              "<script>var tracked = "
+            + std::to_string(n) + ";</script><!-- note -->\n";
     }
     return html + "</body></html>";
 }

@@ -41,10 +41,14 @@ protected:
             throw std::runtime_error("no reply from " + path);
         return json::parse(result->body);
     }
-    static std::string hashOf(const std::string& password) { return devserver::sha256Hex(password + "Tune Quiz rocks big!"); }
+    static std::string hashOf(const std::string& password)
+    {
+        return devserver::sha256Hex(password + "Tune Quiz rocks big!");
+    }
     json logIn(const std::string& email, const std::string& password) const
     {
-        return api("/user/account/authenticate", {{"appId", "Brimble"}, {"email", email}, {"passwordHash", hashOf(password)}});
+        return api(
+            "/user/account/authenticate", {{"appId", "Brimble"}, {"email", email}, {"passwordHash", hashOf(password)}});
     }
     void failLogIns(const std::string& email, int times) const
     {
@@ -79,7 +83,8 @@ protected:
 
 TEST_F(AccountPathsTest, AnEmailSignUpMailsTheActivationLinkItAnnounces)
 {
-    json made = api("/user/account/create", {{"appId", "Brimble"}, {"email", "fresh@example.org"}, {"deviceId", "d-1"}});
+    json made
+        = api("/user/account/create", {{"appId", "Brimble"}, {"email", "fresh@example.org"}, {"deviceId", "d-1"}});
     ASSERT_TRUE(made.contains("authToken")) << made.dump();
     json list = mails("fresh@example.org");
     ASSERT_EQ(list.size(), 1u) << list.dump();
@@ -126,15 +131,17 @@ TEST_F(AccountPathsTest, AddressesWithMarkupAreRefusedLikeOtherInvalidOnes)
     }
     json me = api("/client/init", {{"authToken", token}, {"fields", R"(["pendingReminders"])"}});
     for (const auto& [address, reminder] : me["pendingReminders"].items()) {
-        const bool valid = std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.valid && address == c.address; });
+        const bool valid = std::any_of(
+            std::begin(cases), std::end(cases), [&](const Case& c) { return c.valid && address == c.address; });
         EXPECT_TRUE(valid) << address << " waits on the account";
     }
 }
 
 TEST_F(AccountPathsTest, APasswordResetEndsTheLockOut)
 {
-    control("/users", {{"userId", "locked"}, {"username", "locked"}, {"emails", json::array({"locked@example.org"})},
-                          {"passwordHash", hashOf("old secret")}});
+    control("/users",
+        {{"userId", "locked"}, {"username", "locked"}, {"emails", json::array({"locked@example.org"})},
+            {"passwordHash", hashOf("old secret")}});
     failLogIns("locked@example.org", 5);
     ASSERT_EQ(logIn("locked@example.org", "old secret")["error"], "TOO_FREQUENT_ATTEMPTS");
 
@@ -146,8 +153,9 @@ TEST_F(AccountPathsTest, APasswordResetEndsTheLockOut)
 
 TEST_F(AccountPathsTest, ALockOutEndsWithItsWindowAfterTheClockGoesBack)
 {
-    control("/users", {{"userId", "guesser"}, {"username", "guesser"}, {"emails", json::array({"guesser@example.org"})},
-                          {"passwordHash", hashOf("secret")}});
+    control("/users",
+        {{"userId", "guesser"}, {"username", "guesser"}, {"emails", json::array({"guesser@example.org"})},
+            {"passwordHash", hashOf("secret")}});
     const double now = devserver::nowExactSeconds();
     failLogIns("guesser@example.org", 5);
     ASSERT_EQ(logIn("guesser@example.org", "secret")["error"], "TOO_FREQUENT_ATTEMPTS");
@@ -194,7 +202,8 @@ TEST_F(AccountPathsTest, GameSessionsExpireAfterTheirLifetime)
     setClockSeconds(now);
     EXPECT_EQ(call(p, "/user/data/")["error"], "AUTHENTICATION_FAILED");
     // A new record request opens a fresh one.
-    Player again {p.id, post("/user/get-create-grando/", {{"authToken", p.platformToken}})["user"]["token"].get<std::string>(),
+    Player again {p.id,
+        post("/user/get-create-grando/", {{"authToken", p.platformToken}})["user"]["token"].get<std::string>(),
         p.platformToken};
     EXPECT_FALSE(call(again, "/user/data/").contains("error"));
 }

@@ -124,8 +124,8 @@ nlohmann::ordered_json Accounts::seed(const nlohmann::json& body)
     std::vector<std::string> pending = textList(body, "pendingEmails").value_or(std::vector<std::string> {});
 
     std::string hash = sha256Hex(token);
-    auto holders = _db.query("SELECT user_id FROM platform_tokens WHERE token_hash = ? AND user_id <> ?",
-        nlohmann::json::array({hash, id}));
+    auto holders = _db.query(
+        "SELECT user_id FROM platform_tokens WHERE token_hash = ? AND user_id <> ?", nlohmann::json::array({hash, id}));
     if (!holders.empty())
         throw AccountError("another account holds this auth token");
     _db.run("INSERT INTO platform_accounts (id, profile, emails, pending_emails, can_edit_username) "
@@ -150,8 +150,8 @@ std::optional<Accounts::User> Accounts::byToken(std::string_view token)
 {
     if (token.empty())
         return std::nullopt;
-    auto tokens = _db.query("SELECT user_id, app_id FROM platform_tokens WHERE token_hash = ?",
-        nlohmann::json::array({sha256Hex(token)}));
+    auto tokens = _db.query(
+        "SELECT user_id, app_id FROM platform_tokens WHERE token_hash = ?", nlohmann::json::array({sha256Hex(token)}));
     if (tokens.empty())
         return std::nullopt;
     auto user = byId(tokens.front()["user_id"].get<std::string>());
@@ -162,8 +162,8 @@ std::optional<Accounts::User> Accounts::byToken(std::string_view token)
 
 std::optional<Accounts::User> Accounts::byId(const std::string& id)
 {
-    auto rows = _db.query(std::string("SELECT ") + USER_COLUMNS + " FROM platform_accounts WHERE id = ?",
-        nlohmann::json::array({id}));
+    auto rows = _db.query(
+        std::string("SELECT ") + USER_COLUMNS + " FROM platform_accounts WHERE id = ?", nlohmann::json::array({id}));
     if (rows.empty())
         return std::nullopt;
     return userOf(rows.front());
@@ -180,9 +180,10 @@ std::optional<std::string> Accounts::holderOfUsername(const std::string& usernam
 
 std::optional<std::string> Accounts::holderOfEmail(const std::string& email)
 {
-    auto rows = _db.query("SELECT platform_accounts.id AS id FROM platform_accounts, json_each(platform_accounts.emails) "
-                          "WHERE json_each.value = ?",
-        nlohmann::json::array({email}));
+    auto rows
+        = _db.query("SELECT platform_accounts.id AS id FROM platform_accounts, json_each(platform_accounts.emails) "
+                    "WHERE json_each.value = ?",
+            nlohmann::json::array({email}));
     if (rows.empty())
         return std::nullopt;
     return rows.front()["id"].get<std::string>();
@@ -218,9 +219,9 @@ std::vector<std::string> Accounts::appIdsOf(const std::string& userId)
 
 int Accounts::loginFailuresBetween(const std::string& email, int64_t sinceMs, int64_t untilMs)
 {
-    auto rows = _db.query(
-        "SELECT COUNT(*) AS n FROM platform_login_failures WHERE email = ? AND at_ms >= ? AND at_ms <= ?",
-        nlohmann::json::array({email, sinceMs, untilMs}));
+    auto rows
+        = _db.query("SELECT COUNT(*) AS n FROM platform_login_failures WHERE email = ? AND at_ms >= ? AND at_ms <= ?",
+            nlohmann::json::array({email, sinceMs, untilMs}));
     return rows.empty() ? 0 : static_cast<int>(rows.front()["n"].get<int64_t>());
 }
 

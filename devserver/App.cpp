@@ -35,9 +35,8 @@ void App::start()
     _database = std::make_unique<Database>(_options.dataDir / "state.db");
 
     using Install = void (*)(Service&);
-    static constexpr std::array<Install, serviceNames.size()> installs {
-        installGame, installPlatform, installRealtime, installMusic, installStorage, installSdk, installWeb,
-        installSocial};
+    static constexpr std::array<Install, serviceNames.size()> installs {installGame, installPlatform, installRealtime,
+        installMusic, installStorage, installSdk, installWeb, installSocial};
     for (size_t i = 0; i < serviceNames.size(); ++i) {
         auto service = std::make_unique<Service>(serviceNames[i], *this);
         installEcho(*service);

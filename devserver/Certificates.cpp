@@ -198,7 +198,8 @@ TlsFiles ensureCertificates(const std::filesystem::path& dir)
     bool namesAppHosts = server && X509_check_host(server.get(), "flickory.apps.localhost", 0, 0, nullptr) == 1;
     ERR_clear_error();
     // So are the publish/subscribe service's request hosts, names under realtime.localhost.
-    bool namesRealtimeHosts = server && X509_check_host(server.get(), "0a1b2c3d.realtime.localhost", 0, 0, nullptr) == 1;
+    bool namesRealtimeHosts
+        = server && X509_check_host(server.get(), "0a1b2c3d.realtime.localhost", 0, 0, nullptr) == 1;
     ERR_clear_error();
     if (newCa || !signedByCa || !namesAppHosts || !namesRealtimeHosts || !usable(server.get(), serverKey.get())) {
         serverKey = newKey();
@@ -207,7 +208,8 @@ TlsFiles ensureCertificates(const std::filesystem::path& dir)
         addExtension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
         addExtension(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature");
         addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-        addExtension(server.get(), ca.get(), NID_subject_alt_name, "DNS:localhost,DNS:*.localhost,DNS:*.apps.localhost,DNS:*.realtime.localhost,IP:127.0.0.1");
+        addExtension(server.get(), ca.get(), NID_subject_alt_name,
+            "DNS:localhost,DNS:*.localhost,DNS:*.apps.localhost,DNS:*.realtime.localhost,IP:127.0.0.1");
         addExtension(server.get(), ca.get(), NID_subject_key_identifier, "hash");
         addExtension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
         sign(server.get(), caKey.get());

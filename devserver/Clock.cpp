@@ -18,11 +18,20 @@ int64_t wallMilliseconds()
 
 } // namespace
 
-int64_t nowMilliseconds() { return wallMilliseconds() + offsetMs.load(); }
+int64_t nowMilliseconds()
+{
+    return wallMilliseconds() + offsetMs.load();
+}
 
-int64_t nowSeconds() { return nowMilliseconds() / 1000; }
+int64_t nowSeconds()
+{
+    return nowMilliseconds() / 1000;
+}
 
-double nowExactSeconds() { return static_cast<double>(nowMilliseconds()) / 1000.0; }
+double nowExactSeconds()
+{
+    return static_cast<double>(nowMilliseconds()) / 1000.0;
+}
 
 void setClock(std::optional<double> seconds)
 {

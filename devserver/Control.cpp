@@ -2,25 +2,25 @@
 #include "Live.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
-#include "Realtime.h"
 #include "PlatformGames.h"
+#include "Realtime.h"
 
 #include "Accounts.h"
-#include "Concerts.h"
-#include "DeviceControl.h"
 #include "App.h"
 #include "Clock.h"
+#include "Concerts.h"
+#include "DeviceControl.h"
 #include "FormDecoder.h"
 #include "GameBots.h"
 #include "GameCatalogue.h"
 #include "GameChallenges.h"
 #include "GameDailyBonus.h"
-#include "GamePlayers.h"
 #include "GameEndpoints.h"
+#include "GamePlayers.h"
 #include "GameReturningPlayer.h"
+#include "GameSettings.h"
 #include "GameShop.h"
 #include "Mailbox.h"
-#include "GameSettings.h"
 #include "Service.h"
 
 #include <charconv>
@@ -348,7 +348,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         GameChallenges challenges(_app.database(), players, catalogue);
         try {
             return Reply::json(challenges.make(textMember(json, "userId"), textMember(json, "opponentId"),
-                json.value("genreId", std::string("1")), json.value("state", std::string("init")), json.value("random", false)));
+                json.value("genreId", std::string("1")), json.value("state", std::string("init")),
+                json.value("random", false)));
         } catch (const std::invalid_argument& e) {
             throw BadRequest(e.what());
         }
@@ -389,7 +390,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
         GameChallenges challenges(_app.database(), players, catalogue);
         try {
-            return Reply::json(challenges.setChatRule(textMember(json, "userId"), textMember(json, "opponentId"), state, interval));
+            return Reply::json(
+                challenges.setChatRule(textMember(json, "userId"), textMember(json, "opponentId"), state, interval));
         } catch (const std::invalid_argument& e) {
             throw BadRequest(e.what());
         }
@@ -397,7 +399,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     if (path == "/game/mastery" && post) {
         // Experience a player has gathered on a playlist, as rounds played on it add it.
         nlohmann::json json = bodyJson(text, true);
-        if (!json.is_object() || !json.contains("xp") || !json["xp"].is_number_integer() || json["xp"].get<int64_t>() < 0)
+        if (!json.is_object() || !json.contains("xp") || !json["xp"].is_number_integer()
+            || json["xp"].get<int64_t>() < 0)
             throw BadRequest("the body must be an object with \"userId\", \"genreId\" and a whole \"xp\" of 0 or more");
         GamePlayers players(_app.database());
         Service* storage = _app.service("storage");
@@ -422,7 +425,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
         GameChallenges challenges(_app.database(), players, catalogue);
         try {
-            return Reply::json(challenges.seedWeeks(textMember(json, "userId"), textMember(json, "opponentId"), json["weeks"]));
+            return Reply::json(
+                challenges.seedWeeks(textMember(json, "userId"), textMember(json, "opponentId"), json["weeks"]));
         } catch (const std::invalid_argument& e) {
             throw BadRequest(e.what());
         }
@@ -505,8 +509,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         Service* storage = _app.service("storage");
         GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
         try {
-            GameDailyBonus(_app.database(), players, catalogue).fix(userId, json.value("items", nlohmann::json()),
-                json["winner"].get<int64_t>());
+            GameDailyBonus(_app.database(), players, catalogue)
+                .fix(userId, json.value("items", nlohmann::json()), json["winner"].get<int64_t>());
         } catch (const std::invalid_argument& e) {
             throw BadRequest(e.what());
         }
@@ -622,8 +626,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         Service* storage = _app.service("storage");
         GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
         GameChallenges challenges(_app.database(), players, catalogue);
-        static constexpr const char* FIRST_NAMES[] = {"Ada", "Basil", "Cleo", "Dario", "Esme", "Felix", "Greta",
-            "Hugo", "Ines", "Jasper", "Kira", "Luca"};
+        static constexpr const char* FIRST_NAMES[]
+            = {"Ada", "Basil", "Cleo", "Dario", "Esme", "Felix", "Greta", "Hugo", "Ines", "Jasper", "Kira", "Luca"};
         nlohmann::ordered_json made = nlohmann::ordered_json::array();
         for (int64_t i = 0; i < count; ++i) {
             // Numbered past the player's earlier seeds, so that a second call adds new ones.
@@ -634,7 +638,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             const std::string first = FIRST_NAMES[(n - 1) % std::size(FIRST_NAMES)];
             const std::string last = "Seed" + std::to_string(n);
             const std::string login = "opponent_" + userId + "_" + std::to_string(n);
-            accounts.seed(nlohmann::json {{"userId", platformId}, {"username", login}, {"firstName", first}, {"lastName", last}});
+            accounts.seed(
+                nlohmann::json {{"userId", platformId}, {"username", login}, {"firstName", first}, {"lastName", last}});
             nlohmann::ordered_json record;
             record["login"] = login;
             record["firstName"] = first;

@@ -3,8 +3,8 @@
 #include "App.h"
 #include "FormDecoder.h"
 #include "SdkAnalytics.h"
-#include "SocialNetwork.h"
 #include "SdkPush.h"
+#include "SocialNetwork.h"
 #include "WebReferrals.h"
 
 namespace devserver {

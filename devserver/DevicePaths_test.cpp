@@ -40,8 +40,8 @@ TEST_F(DevicePathsTest, BatchesAreStoredWithTheirKeyAndReadByKind)
         {"records",
             {{{"kind", "session"}, {"name", "start"}},
                 {{"kind", "event"}, {"name", "Quiz played"}, {"parameters", {{"genre", "rock"}}}},
-                {{"kind", "timedEvent"}, {"name", "Loading"}}, {{"kind", "error"}, {"name", "IO"},
-                                                                  {"parameters", {{"message", "lost"}}}},
+                {{"kind", "timedEvent"}, {"name", "Loading"}},
+                {{"kind", "error"}, {"name", "IO"}, {"parameters", {{"message", "lost"}}}},
                 {{"kind", "userId"}, {"name", "u-1"}}}}};
     auto result = postBatch(batch.dump());
     ASSERT_TRUE(result);
@@ -65,7 +65,8 @@ TEST_F(DevicePathsTest, AMissingKeyOrAMalformedRecordKeepsTheWholeBatchOut)
         {"record not an object", {{"key", "K"}, {"records", {good, 3}}}},
         {"unknown kind", {{"key", "K"}, {"records", {good, {{"kind", "purchase"}, {"name", "x"}}}}}},
         {"name not text", {{"key", "K"}, {"records", {good, {{"kind", "event"}, {"name", 1}}}}}},
-        {"parameter not text", {{"key", "K"}, {"records", {{{"kind", "event"}, {"name", "e"}, {"parameters", {{"n", 1}}}}}}}},
+        {"parameter not text",
+            {{"key", "K"}, {"records", {{{"kind", "event"}, {"name", "e"}, {"parameters", {{"n", 1}}}}}}}},
     };
     for (const auto& [what, batch] : cases) {
         auto result = postBatch(batch.dump());
@@ -143,9 +144,10 @@ TEST_F(DevicePathsTest, AdsAreFilledAtTheAskedSizeAndBadRequestsRefused)
     auto landing = sdk.Get("/ads/landing?creative=" + ad["id"].get<std::string>());
     EXPECT_EQ(landing->status, 200);
 
-    for (const char* bad : {"/ads/fill?format=video&unit=u&width=1&height=1", "/ads/fill?format=banner&width=1&height=1",
-             "/ads/fill?format=banner&unit=u&width=0&height=50", "/ads/fill?format=banner&unit=u&width=320&height=5000",
-             "/ads/fill?format=banner&unit=u&width=3a&height=50"}) {
+    for (const char* bad :
+        {"/ads/fill?format=video&unit=u&width=1&height=1", "/ads/fill?format=banner&width=1&height=1",
+            "/ads/fill?format=banner&unit=u&width=0&height=50", "/ads/fill?format=banner&unit=u&width=320&height=5000",
+            "/ads/fill?format=banner&unit=u&width=3a&height=50"}) {
         SCOPED_TRACE(bad);
         auto refused = sdk.Get(bad);
         ASSERT_TRUE(refused);

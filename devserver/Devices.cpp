@@ -23,7 +23,8 @@ std::vector<std::string> Devices::keysOf(const nlohmann::json& deviceIds)
     for (const auto& [name, value] : deviceIds.items()) {
         std::string kind = name;
         std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
-        if ((kind != "idfa" && kind != "idfv" && kind != "id") || !value.is_string() || value.get<std::string>().empty())
+        if ((kind != "idfa" && kind != "idfv" && kind != "id") || !value.is_string()
+            || value.get<std::string>().empty())
             continue;
         keys.push_back(kind + ":" + value.get<std::string>());
     }
@@ -35,7 +36,8 @@ std::string Devices::keyOfDeviceId(const std::string& deviceId)
     return "id:" + deviceId;
 }
 
-void Devices::record(const std::vector<std::string>& keys, const std::string& userId, const std::string& method, int64_t ms)
+void Devices::record(
+    const std::vector<std::string>& keys, const std::string& userId, const std::string& method, int64_t ms)
 {
     for (const auto& key : keys) {
         _db.run("INSERT INTO platform_devices (device_key, user_id, method, last_ms) VALUES (?, ?, ?, ?) "

@@ -36,8 +36,8 @@ std::string pbkdf2Sha256Hex(std::string_view secret, std::string_view salt, int 
 {
     unsigned char key[32];
     if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()),
-            reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations, EVP_sha256(),
-            sizeof key, key)
+            reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
+            EVP_sha256(), sizeof key, key)
         != 1)
         throw std::runtime_error("PBKDF2 failed");
     return hex(key, sizeof key);

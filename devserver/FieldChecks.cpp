@@ -92,7 +92,7 @@ bool fits(const Rule& rule, const std::string& path, const std::string& value)
     return false;
 }
 
-template <size_t N>
+template<size_t N>
 const Rule* brokenRule(const Rule (&rules)[N], const std::string& path, const FormFields& query, const FormFields& form)
 {
     for (const FormFields* fields : {&query, &form}) {

@@ -1,5 +1,5 @@
-#include "GameChallenges.h"
 #include "GameChallengeRecords.h"
+#include "GameChallenges.h"
 
 #include "Accounts.h"
 #include "Clock.h"

@@ -64,7 +64,8 @@ std::string GameBots::seedBot(int index)
     const std::string name = nameOf(index);
     Accounts accounts(_db);
     if (!accounts.byId(platformId))
-        accounts.seed(nlohmann::json {{"userId", platformId}, {"username", "bot_" + name}, {"firstName", name}, {"lastName", "Bot"}});
+        accounts.seed(nlohmann::json {
+            {"userId", platformId}, {"username", "bot_" + name}, {"firstName", name}, {"lastName", "Bot"}});
     if (auto known = _players.byPlatformId(platformId))
         return *known;
     // A bot owns every playlist, so that it can play whatever the player picks.
@@ -116,7 +117,7 @@ int64_t GameBots::nextDueMs()
 {
     auto rows = _db.query("SELECT min(due_ms) AS due FROM game_bot_turns");
     return rows.empty() || !rows.front()["due"].is_number_integer() ? GameBotTurns::NONE
-                                                                     : rows.front()["due"].get<int64_t>();
+                                                                    : rows.front()["due"].get<int64_t>();
 }
 
 int GameBots::playDue(int64_t nowMs)
@@ -139,7 +140,8 @@ int GameBots::playAll()
     int played = 0;
     _db.run("DELETE FROM game_bot_turns");
     for (const auto& botId : seed()) {
-        auto rows = _db.query("SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
+        auto rows = _db.query(
+            "SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
             nlohmann::json::array({std::stoll(botId), std::stoll(botId)}));
         for (const auto& row : rows) {
             std::string a = std::to_string(row["a_id"].get<int64_t>());
@@ -173,7 +175,9 @@ int GameBots::play(const std::string& botId, const std::string& playerId)
         for (const auto& question : quiz["questions"]) {
             int64_t right = question.value("answerIndex", int64_t {0});
             bool correct = static_cast<int>(draw() % 100) < RIGHT_PERCENT;
-            int64_t index = correct ? right : (right + 1 + static_cast<int64_t>(draw() % (GameChallenges::CHOICES - 1))) % GameChallenges::CHOICES;
+            int64_t index = correct
+                ? right
+                : (right + 1 + static_cast<int64_t>(draw() % (GameChallenges::CHOICES - 1))) % GameChallenges::CHOICES;
             int64_t time = FASTEST_MS + static_cast<int64_t>(draw() % ((SLOWEST_MS - FASTEST_MS) / 100 + 1)) * 100;
             answers.push_back(json {{"answerTime", time}, {"answerIndex", index}, {"usedPowerUp", false}});
         }

@@ -72,7 +72,8 @@ protected:
         json out = json::array();
         for (const auto& q : quiz["questions"]) {
             int64_t index = q["answerIndex"].get<int64_t>();
-            out.push_back(json {{"answerTime", ms}, {"answerIndex", right ? index : (index + 1) % 4}, {"usedPowerUp", false}});
+            out.push_back(
+                json {{"answerTime", ms}, {"answerIndex", right ? index : (index + 1) % 4}, {"usedPowerUp", false}});
         }
         return out;
     }
@@ -107,7 +108,8 @@ TEST_F(GameBotsTest, BotsAreSeededOnceAndRandomEncountersPairWithAFreeOne)
         ASSERT_FALSE(reply.contains("error")) << reply.dump();
         EXPECT_TRUE(challenges->isBot(reply["opponentId"]));
         EXPECT_EQ(reply["isRandomEncounter"], true);
-        EXPECT_EQ(std::count(paired.begin(), paired.end(), reply["opponentId"].get<std::string>()), 0) << "a free bot each time";
+        EXPECT_EQ(std::count(paired.begin(), paired.end(), reply["opponentId"].get<std::string>()), 0)
+            << "a free bot each time";
         paired.push_back(reply["opponentId"]);
         ASSERT_EQ(reply["quiz"]["questions"].size(), 5u);
         for (const auto& q : reply["quiz"]["questions"]) {
@@ -206,10 +208,14 @@ TEST_F(GameBotsTest, APostedTurnIsCheckedBeforeAnythingIsStored)
     json shortList = answers(quiz, true);
     shortList.erase(shortList.size() - 1);
     const std::pair<const char*, json> cases[] = {
-        {"time below 0", with("answerTime", -1)}, {"time past 20 s", with("answerTime", 20001)},
-        {"time not an integer", with("answerTime", "1200")}, {"choice past the fourth", with("answerIndex", 4)},
-        {"choice below -1", with("answerIndex", -2)}, {"power-up not a flag", with("usedPowerUp", "yes")},
-        {"one answer short", shortList}, {"not a list", json::object()},
+        {"time below 0", with("answerTime", -1)},
+        {"time past 20 s", with("answerTime", 20001)},
+        {"time not an integer", with("answerTime", "1200")},
+        {"choice past the fourth", with("answerIndex", 4)},
+        {"choice below -1", with("answerIndex", -2)},
+        {"power-up not a flag", with("usedPowerUp", "yes")},
+        {"one answer short", shortList},
+        {"not a list", json::object()},
     };
     for (const auto& [name, list] : cases) {
         SCOPED_TRACE(name);

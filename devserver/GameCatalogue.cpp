@@ -33,17 +33,18 @@ constexpr std::array<SeedGenre, 8> seedGenres {{
 // The playlists a new player starts with: the dearer ones, so the cheap ones are left to buy.
 constexpr std::array<const char*, 4> STARTER_GENRES {"5", "6", "7", "8"};
 
-constexpr std::array<const char*, 12> adjectives {
-    "Silver", "Paper", "Midnight", "Golden", "Electric", "Velvet", "Broken", "Lucky", "Crimson", "Hollow", "Wild", "Quiet"};
+constexpr std::array<const char*, 12> adjectives {"Silver", "Paper", "Midnight", "Golden", "Electric", "Velvet",
+    "Broken", "Lucky", "Crimson", "Hollow", "Wild", "Quiet"};
 constexpr std::array<const char*, 12> nouns {
     "Harbor", "Lantern", "Echo", "Comet", "River", "Mirror", "Garden", "Engine", "Signal", "Orchard", "Meadow", "Tide"};
 
 void seed(Database& db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS game_genres (id INTEGER PRIMARY KEY, name TEXT NOT NULL, price INTEGER NOT NULL, "
-            "locale TEXT NOT NULL, created INTEGER NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS game_songs (id INTEGER PRIMARY KEY, genre_id INTEGER NOT NULL, "
-            "position INTEGER NOT NULL, artist TEXT NOT NULL, title TEXT NOT NULL)");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS game_genres (id INTEGER PRIMARY KEY, name TEXT NOT NULL, price INTEGER NOT NULL, "
+        "locale TEXT NOT NULL, created INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS game_songs (id INTEGER PRIMARY KEY, genre_id INTEGER NOT NULL, "
+        "position INTEGER NOT NULL, artist TEXT NOT NULL, title TEXT NOT NULL)");
     if (!db.query("SELECT id FROM game_genres LIMIT 1").empty())
         return;
     for (size_t g = 0; g < seedGenres.size(); ++g) {
@@ -56,8 +57,8 @@ void seed(Database& db)
             size_t a = (g + static_cast<size_t>(s)) % adjectives.size();
             size_t n = (g * 5 + static_cast<size_t>(s) * 7) % nouns.size();
             std::string artist = std::string("The ") + adjectives[a] + " " + nouns[(n + 3) % nouns.size()] + "s";
-            std::string title = std::string(adjectives[(a + 5) % adjectives.size()]) + " " + nouns[n] + " "
-                + std::to_string(s + 1);
+            std::string title
+                = std::string(adjectives[(a + 5) % adjectives.size()]) + " " + nouns[n] + " " + std::to_string(s + 1);
             db.run("INSERT OR IGNORE INTO game_songs (id, genre_id, position, artist, title) VALUES (?, ?, ?, ?, ?)",
                 nlohmann::json::array({genreId * 100 + s + 1, genreId, s, artist, title}));
         }
@@ -115,7 +116,8 @@ std::string GameCatalogue::coverUrl(const json& genre) const
 
 std::string GameCatalogue::coverPath(const json& genre) const
 {
-    std::string picture = genre.contains("picUrl") && genre["picUrl"].is_string() ? genre["picUrl"].get<std::string>() : "";
+    std::string picture
+        = genre.contains("picUrl") && genre["picUrl"].is_string() ? genre["picUrl"].get<std::string>() : "";
     if (picture.empty() || picture.find("://") != std::string::npos)
         return picture;
     return "/images/facebook/" + picture;
@@ -134,7 +136,8 @@ std::string originWithoutPort(const std::string& address, size_t& pathAt)
     const std::string origin = address.substr(0, pathAt);
     const size_t colon = origin.rfind(':');
     if (colon == std::string::npos || colon <= scheme + 3 || colon + 1 == origin.size()
-        || !std::all_of(origin.begin() + static_cast<std::ptrdiff_t>(colon) + 1, origin.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        || !std::all_of(origin.begin() + static_cast<std::ptrdiff_t>(colon) + 1, origin.end(),
+            [](char c) { return c >= '0' && c <= '9'; }))
         return "";
     return origin.substr(0, colon);
 }
@@ -238,7 +241,8 @@ std::vector<json> GameCatalogue::songs(const std::string& genreId)
         for (unsigned char c : genreId)
             sum = sum * 31 + c;
         int64_t made = static_cast<int64_t>(sum % seedGenres.size()) + 1;
-        rows = _db.query("SELECT * FROM game_songs WHERE genre_id = ? ORDER BY position", nlohmann::json::array({made}));
+        rows
+            = _db.query("SELECT * FROM game_songs WHERE genre_id = ? ORDER BY position", nlohmann::json::array({made}));
     }
     for (const auto& row : rows)
         out.push_back(songRecord(row));

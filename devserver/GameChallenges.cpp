@@ -20,8 +20,8 @@ namespace devserver {
 using json = nlohmann::ordered_json;
 using challenges::errorOf;
 using challenges::idOf;
-using challenges::weekOf;
 using challenges::WEEK;
+using challenges::weekOf;
 
 namespace {
 
@@ -96,20 +96,21 @@ GameChallenges::GameChallenges(Database& database, GamePlayers& players, GameCat
     , _players(players)
     , _catalogue(catalogue)
 {
-    _db.exec("CREATE TABLE IF NOT EXISTS game_challenges (id INTEGER PRIMARY KEY AUTOINCREMENT, a_id INTEGER NOT NULL, "
-             "b_id INTEGER NOT NULL, random INTEGER NOT NULL DEFAULT 0, deleter INTEGER, quiz TEXT, previous TEXT, "
-             "created INTEGER NOT NULL, nudges INTEGER NOT NULL DEFAULT 0);"
-             "CREATE TABLE IF NOT EXISTS game_results (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
-             "week INTEGER NOT NULL, creator INTEGER NOT NULL, winner INTEGER, genre_id TEXT NOT NULL, "
-             "genre_name TEXT NOT NULL, finished INTEGER NOT NULL);"
-             "CREATE TABLE IF NOT EXISTS game_mastery (user_id INTEGER NOT NULL, genre_id TEXT NOT NULL, "
-             "xp INTEGER NOT NULL, PRIMARY KEY (user_id, genre_id));"
-             "CREATE TABLE IF NOT EXISTS game_chat (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
-             "sender INTEGER NOT NULL, message TEXT NOT NULL, context TEXT, sent INTEGER NOT NULL, "
-             "unread INTEGER NOT NULL DEFAULT 1);"
-             "CREATE TABLE IF NOT EXISTS game_chat_rules (challenge_id INTEGER PRIMARY KEY, state TEXT, "
-             "interval INTEGER NOT NULL DEFAULT 0);"
-             "CREATE TABLE IF NOT EXISTS game_chat_credits (user_id INTEGER PRIMARY KEY, credits INTEGER NOT NULL)");
+    _db.exec(
+        "CREATE TABLE IF NOT EXISTS game_challenges (id INTEGER PRIMARY KEY AUTOINCREMENT, a_id INTEGER NOT NULL, "
+        "b_id INTEGER NOT NULL, random INTEGER NOT NULL DEFAULT 0, deleter INTEGER, quiz TEXT, previous TEXT, "
+        "created INTEGER NOT NULL, nudges INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS game_results (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
+        "week INTEGER NOT NULL, creator INTEGER NOT NULL, winner INTEGER, genre_id TEXT NOT NULL, "
+        "genre_name TEXT NOT NULL, finished INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS game_mastery (user_id INTEGER NOT NULL, genre_id TEXT NOT NULL, "
+        "xp INTEGER NOT NULL, PRIMARY KEY (user_id, genre_id));"
+        "CREATE TABLE IF NOT EXISTS game_chat (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
+        "sender INTEGER NOT NULL, message TEXT NOT NULL, context TEXT, sent INTEGER NOT NULL, "
+        "unread INTEGER NOT NULL DEFAULT 1);"
+        "CREATE TABLE IF NOT EXISTS game_chat_rules (challenge_id INTEGER PRIMARY KEY, state TEXT, "
+        "interval INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS game_chat_credits (user_id INTEGER PRIMARY KEY, credits INTEGER NOT NULL)");
     // State files written before pairings kept how the players met get the column here.
     bool hasMeeting = false;
     for (const auto& column : _db.query("PRAGMA table_info(game_challenges)"))
@@ -162,7 +163,8 @@ bool GameChallenges::paired(const std::string& userId, const std::string& otherI
 
 void GameChallenges::save(const Pairing& p)
 {
-    auto text = [](const json& value) { return value.is_null() ? nlohmann::json(nullptr) : nlohmann::json(value.dump()); };
+    auto text
+        = [](const json& value) { return value.is_null() ? nlohmann::json(nullptr) : nlohmann::json(value.dump()); };
     nlohmann::json deleter = p.deleter ? nlohmann::json(idOf(*p.deleter)) : nlohmann::json(nullptr);
     if (p.id == 0) {
         _db.run("INSERT INTO game_challenges (a_id, b_id, random, deleter, quiz, previous, created, nudges, meeting) "
@@ -281,16 +283,20 @@ json GameChallenges::opponentMembers(const std::string& opponentId)
 // The states in which no message passes, whatever the limits.
 static bool refusingState(const std::string& state)
 {
-    return state == "UserBlocked" || state == "OpponentBlocked" || state == "UserFiltered" || state == "OpponentDeactivated";
+    return state == "UserBlocked" || state == "OpponentBlocked" || state == "UserFiltered"
+        || state == "OpponentDeactivated";
 }
 
 json GameChallenges::chatStatus(const Pairing& p, const std::string& viewerId)
 {
-    auto rows = _db.query("SELECT count(*) AS n FROM game_results WHERE challenge_id = ?", nlohmann::json::array({p.id}));
+    auto rows
+        = _db.query("SELECT count(*) AS n FROM game_results WHERE challenge_id = ?", nlohmann::json::array({p.id}));
     int64_t played = rows.front()["n"].get<int64_t>();
     int64_t remaining = std::max<int64_t>(0, CHAT_UNLOCK_MATCHES - played);
-    auto rule = _db.query("SELECT state, interval FROM game_chat_rules WHERE challenge_id = ?", nlohmann::json::array({p.id}));
-    std::string seeded = !rule.empty() && rule.front()["state"].is_string() ? rule.front()["state"].get<std::string>() : "";
+    auto rule = _db.query(
+        "SELECT state, interval FROM game_chat_rules WHERE challenge_id = ?", nlohmann::json::array({p.id}));
+    std::string seeded
+        = !rule.empty() && rule.front()["state"].is_string() ? rule.front()["state"].get<std::string>() : "";
     int64_t interval = rule.empty() ? 0 : rule.front()["interval"].get<int64_t>();
     // A limit is listed only while it holds back a message.
     json limits = json::object();
@@ -350,7 +356,8 @@ json GameChallenges::setChatRule(const std::string& userId, const std::string& o
     if (state)
         _db.run("UPDATE game_chat_rules SET state = ? WHERE challenge_id = ?", nlohmann::json::array({*state, p->id}));
     if (interval)
-        _db.run("UPDATE game_chat_rules SET interval = ? WHERE challenge_id = ?", nlohmann::json::array({*interval, p->id}));
+        _db.run("UPDATE game_chat_rules SET interval = ? WHERE challenge_id = ?",
+            nlohmann::json::array({*interval, p->id}));
     return json {{"chatStatus", chatStatus(*p, userId)}};
 }
 
@@ -447,7 +454,8 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
     reply["isRandomEncounter"] = p.random;
     reply["chatStatus"] = chatStatus(p, userId);
     reply["opponentVipEndDate"] = vipEndDate(*opponentId);
-    reply["opponentChatInfo"] = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
+    reply["opponentChatInfo"]
+        = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
     // The round completed before this one, shown first to a player who has not seen how it ended:
     // its creator, since the other player's second turn ended it. The player who played that last
     // turn saw its result then, and goes straight to the new round.
@@ -475,15 +483,17 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     for (const auto& answer : answers) {
         if (!answer.is_object() || !answer.contains("answerTime") || !answer["answerTime"].is_number_integer()
             || answer["answerTime"].get<int64_t>() < 0 || answer["answerTime"].get<int64_t>() > MAX_ANSWER_TIME_MS
-            || (answer.contains("usedPowerUp") && !answer["usedPowerUp"].is_boolean()) || !answer.contains("answerIndex")
-            || !answer["answerIndex"].is_number_integer() || answer["answerIndex"].get<int64_t>() < -1
-            || answer["answerIndex"].get<int64_t>() >= CHOICES)
+            || (answer.contains("usedPowerUp") && !answer["usedPowerUp"].is_boolean())
+            || !answer.contains("answerIndex") || !answer["answerIndex"].is_number_integer()
+            || answer["answerIndex"].get<int64_t>() < -1 || answer["answerIndex"].get<int64_t>() >= CHOICES)
             return errorOf("GENERIC_ERROR");
     }
     int64_t right = 0;
     for (size_t i = 0; i < questions.size(); ++i) {
-        questions[i][slot] = json {{"answerTime", answers[i]["answerTime"]}, {"answerIndex", answers[i]["answerIndex"]}};
-        if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"].get<int64_t>() == questions[i].value("answerIndex", int64_t {-2}))
+        questions[i][slot]
+            = json {{"answerTime", answers[i]["answerTime"]}, {"answerIndex", answers[i]["answerIndex"]}};
+        if (answers[i]["answerTime"].get<int64_t>() > 0
+            && answers[i]["answerIndex"].get<int64_t>() == questions[i].value("answerIndex", int64_t {-2}))
             ++right;
     }
     p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;
@@ -514,8 +524,8 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     // Each tier's level is its index from 0, as "achievement/progress/" sends it ("I" for the first).
     for (auto [count, tier] : {std::pair {1, 1}, std::pair {10, 2}, std::pair {50, 3}}) {
         if (played == count)
-            achievements.push_back(
-                json {{"name", "Quizzer"}, {"level", tier - 1}, {"image", "achievement-quizzer-" + std::to_string(tier)}});
+            achievements.push_back(json {
+                {"name", "Quizzer"}, {"level", tier - 1}, {"image", "achievement-quizzer-" + std::to_string(tier)}});
     }
     return json {{"cash", cash}, {"newAchievements", achievements}};
 }
@@ -636,7 +646,8 @@ json GameChallenges::list(const std::string& userId)
         auto last = _db.query("SELECT winner FROM game_results WHERE challenge_id = ? ORDER BY id DESC LIMIT 1",
             nlohmann::json::array({p->id}));
         if (!last.empty())
-            entry["hasWonPreviousQuiz"] = !last.front()["winner"].is_null() && std::to_string(last.front()["winner"].get<int64_t>()) == userId;
+            entry["hasWonPreviousQuiz"]
+                = !last.front()["winner"].is_null() && std::to_string(last.front()["winner"].get<int64_t>()) == userId;
         out.push_back(entry);
     }
     return out;
@@ -647,7 +658,8 @@ json GameChallenges::chat(const std::string& userId, const std::string& opponent
     auto p = pairing(userId, opponentId);
     if (!p)
         return errorOf("UnkownOpponent");
-    _db.run("UPDATE game_chat SET unread = 0 WHERE challenge_id = ? AND sender = ?", nlohmann::json::array({p->id, idOf(opponentId)}));
+    _db.run("UPDATE game_chat SET unread = 0 WHERE challenge_id = ? AND sender = ?",
+        nlohmann::json::array({p->id, idOf(opponentId)}));
     json meet;
     meet["type"] = p->meeting;
     meet["date"] = std::to_string(p->created);
@@ -686,7 +698,8 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
         } else {
             // Only the wait between two messages holds it: a VIP on either side, or a power-up
             // spent since the player's last message, lets it through.
-            auto credits = _db.query("SELECT credits FROM game_chat_credits WHERE user_id = ?", nlohmann::json::array({idOf(userId)}));
+            auto credits = _db.query(
+                "SELECT credits FROM game_chat_credits WHERE user_id = ?", nlohmann::json::array({idOf(userId)}));
             bool credited = !credits.empty() && credits.front()["credits"].get<int64_t>() > 0;
             if (!isVip(userId) && !isVip(p->other(userId)) && !credited)
                 refused = withPowerUp ? spendPowerUp() : std::optional<json>(json {{"sendStatus", "Refused"}});
@@ -697,8 +710,8 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
     // A message uses up any power-up spent before it.
     _db.run("DELETE FROM game_chat_credits WHERE user_id = ?", nlohmann::json::array({idOf(userId)}));
     _db.run("INSERT INTO game_chat (challenge_id, sender, message, context, sent) VALUES (?, ?, ?, ?, ?)",
-        nlohmann::json::array({p->id, idOf(userId), message, context.empty() ? nlohmann::json(nullptr) : nlohmann::json(context),
-            nowSeconds()}));
+        nlohmann::json::array({p->id, idOf(userId), message,
+            context.empty() ? nlohmann::json(nullptr) : nlohmann::json(context), nowSeconds()}));
     return reply;
 }
 
@@ -736,7 +749,8 @@ json GameChallenges::opponentDetails(const std::string& userId, const std::strin
     json theirs = ownedPlaylists(record, 1000);
     int64_t common = 0;
     for (const auto& g : theirs) {
-        common += std::count_if(mine.begin(), mine.end(), [&](const json& m) { return m.value("genreId", "") == g.value("genreId", ""); });
+        common += std::count_if(
+            mine.begin(), mine.end(), [&](const json& m) { return m.value("genreId", "") == g.value("genreId", ""); });
     }
     details["musicCompatibility"] = theirs.empty() ? 0 : common * 100 / static_cast<int64_t>(theirs.size());
     return details;
@@ -766,8 +780,9 @@ json GameChallenges::profile(const std::string& userId, const std::string& other
         json counts = json::object();
         if (!_players.record(player))
             return counts;
-        for (const auto& row : _db.query("SELECT genre_id, count(*) AS n FROM game_results WHERE creator = ? GROUP BY genre_id",
-                 nlohmann::json::array({idOf(player)})))
+        for (const auto& row :
+            _db.query("SELECT genre_id, count(*) AS n FROM game_results WHERE creator = ? GROUP BY genre_id",
+                nlohmann::json::array({idOf(player)})))
             counts[row["genre_id"].get<std::string>()] = row["n"];
         return counts;
     };
@@ -789,7 +804,8 @@ json GameChallenges::opponentsOf(const std::string& userId, const std::string& o
     json out = json::object();
     if (!_players.record(otherId))
         return out;
-    auto rows = _db.query("SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
+    auto rows = _db.query(
+        "SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
         nlohmann::json::array({idOf(otherId), idOf(otherId)}));
     for (const auto& row : rows) {
         std::string a = std::to_string(row["a_id"].get<int64_t>());

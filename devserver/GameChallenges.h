@@ -34,7 +34,8 @@ public:
     // player's turn to start a round.
     nlohmann::ordered_json quiz(const std::string& userId, const QuizRequest& request);
     // "quiz/finish/": stores the player's turn.
-    nlohmann::ordered_json finish(const std::string& userId, const std::string& opponentId, const nlohmann::json& answers);
+    nlohmann::ordered_json finish(
+        const std::string& userId, const std::string& opponentId, const nlohmann::json& answers);
     // "quiz/delete/": the player deletes the pairing.
     nlohmann::ordered_json remove(const std::string& userId, const std::string& opponentId);
     // "user/nudge/": reminds the opponent that it is their turn.
@@ -63,7 +64,8 @@ public:
     // unknown pairing or state.
     // Rounds of past weeks for the head-to-head history: per week `weeksAgo` (0 this week), the
     // rounds each player won (each created by its winner) on the playlist `genreId`.
-    nlohmann::ordered_json seedWeeks(const std::string& userId, const std::string& opponentId, const nlohmann::json& weeks);
+    nlohmann::ordered_json seedWeeks(
+        const std::string& userId, const std::string& opponentId, const nlohmann::json& weeks);
     nlohmann::ordered_json setChatRule(const std::string& userId, const std::string& opponentId,
         const std::optional<std::string>& state, std::optional<int64_t> interval);
 
@@ -127,14 +129,17 @@ private:
     struct Pairing;
     std::optional<Pairing> pairing(const std::string& userId, const std::string& opponentId);
     void save(const Pairing& pairing);
-    nlohmann::ordered_json newQuiz(const std::string& creatorId, const nlohmann::ordered_json& genre, const std::string& message);
-    nlohmann::ordered_json quizView(const nlohmann::ordered_json& quiz, const std::string& viewerId, const std::string& otherId);
+    nlohmann::ordered_json newQuiz(
+        const std::string& creatorId, const nlohmann::ordered_json& genre, const std::string& message);
+    nlohmann::ordered_json quizView(
+        const nlohmann::ordered_json& quiz, const std::string& viewerId, const std::string& otherId);
     nlohmann::ordered_json opponentMembers(const std::string& opponentId);
     nlohmann::ordered_json chatStatus(const Pairing& pairing, const std::string& viewerId);
     // A player's VIP end in seconds, 0 for none.
     double vipEndDate(const std::string& userId);
     bool isVip(const std::string& userId);
-    std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
+    std::optional<std::string> resolveOpponent(
+        const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);
     std::vector<std::string> matchCandidates(const std::string& userId);
     std::vector<std::string> storedBestMatches(const std::string& userId, int64_t reset);

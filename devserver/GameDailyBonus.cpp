@@ -44,7 +44,8 @@ GameDailyBonus::GameDailyBonus(Database& database, GamePlayers& players, GameCat
     _db.exec("CREATE TABLE IF NOT EXISTS daily_bonus (user_id TEXT NOT NULL, day INTEGER NOT NULL, board TEXT NOT NULL,"
              " prize TEXT NOT NULL, claimed INTEGER NOT NULL DEFAULT 0, traded INTEGER NOT NULL DEFAULT 0,"
              " PRIMARY KEY (user_id, day));"
-             "CREATE TABLE IF NOT EXISTS daily_bonus_clock (id INTEGER PRIMARY KEY CHECK (id = 1), offset INTEGER NOT NULL)");
+             "CREATE TABLE IF NOT EXISTS daily_bonus_clock (id INTEGER PRIMARY KEY CHECK (id = 1), offset INTEGER NOT "
+             "NULL)");
 }
 
 int64_t GameDailyBonus::today()
@@ -70,12 +71,13 @@ json GameDailyBonus::makeBoard(const std::string& userId, int64_t day)
         const char* label;
         const char* frameName;
     };
-    static const Tile tiles[] = {{"500 Coins", "500 pièces", "500", "lgCoins"}, {"100 Coins", "100 pièces", "100", "medCoins"},
-        {"50 Coins", "50 pièces", "50", "smCoins"}, {"3 Power-ups", "3 bonus", "3", "lgPowerups"},
-        {"1 Power-up", "1 bonus", "1", "smPowerups"}, {"250 Coins", "250 pièces", "250", "lgCoins"},
-        {"25 Coins", "25 pièces", "25", "smCoins"}};
+    static const Tile tiles[] = {{"500 Coins", "500 pièces", "500", "lgCoins"},
+        {"100 Coins", "100 pièces", "100", "medCoins"}, {"50 Coins", "50 pièces", "50", "smCoins"},
+        {"3 Power-ups", "3 bonus", "3", "lgPowerups"}, {"1 Power-up", "1 bonus", "1", "smPowerups"},
+        {"250 Coins", "250 pièces", "250", "lgCoins"}, {"25 Coins", "25 pièces", "25", "smCoins"}};
     // The same player and day always draw the same board, so tests can predict it.
-    std::mt19937 engine(static_cast<std::mt19937::result_type>(std::hash<std::string> {}(userId + "/" + std::to_string(day))));
+    std::mt19937 engine(
+        static_cast<std::mt19937::result_type>(std::hash<std::string> {}(userId + "/" + std::to_string(day))));
     json items = json::array();
     std::vector<std::string> genreIds;
     for (const auto& tile : tiles) {
@@ -106,8 +108,8 @@ json GameDailyBonus::makeBoard(const std::string& userId, int64_t day)
         const json& genre = genres[at];
         offered.push_back(genre["genreId"].get<std::string>());
         std::string name = genre["genreName"].get<std::string>();
-        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", _catalogue.coverPath(genre)}, {"winner", false},
-            {"name", localized(name + " playlist", "Playlist " + name)}});
+        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", _catalogue.coverPath(genre)},
+            {"winner", false}, {"name", localized(name + " playlist", "Playlist " + name)}});
         genreIds.push_back(genre["genreId"].get<std::string>());
     }
     // A player who owns nearly every playlist gets coins in their place: the board keeps nine prizes.
@@ -144,7 +146,8 @@ void GameDailyBonus::offer(const std::string& userId, json& record)
 {
     record.erase("dailyBonus");
     int64_t day = today();
-    auto rows = _db.query("SELECT board, claimed FROM daily_bonus WHERE user_id = ? AND day = ?", nlohmann::json::array({userId, day}));
+    auto rows = _db.query(
+        "SELECT board, claimed FROM daily_bonus WHERE user_id = ? AND day = ?", nlohmann::json::array({userId, day}));
     if (rows.empty()) {
         record["dailyBonus"] = shown(makeBoard(userId, day));
         return;
@@ -176,12 +179,15 @@ void GameDailyBonus::fix(const std::string& userId, const nlohmann::json& items,
         const auto& given = items[i];
         if (!given.is_object())
             throw std::invalid_argument("each prize must be an object");
-        json item {{"label", given.value("label", std::string())}, {"frameName", given.value("frameName", std::string())},
+        json item {{"label", given.value("label", std::string())},
+            {"frameName", given.value("frameName", std::string())},
             {"picUrl", given.contains("picUrl") ? json(given["picUrl"]) : json(nullptr)},
             {"winner", static_cast<int64_t>(i) == winner},
-            {"name", given.contains("name") ? json(given["name"]) : localized(given.value("label", std::string()), "")}};
+            {"name",
+                given.contains("name") ? json(given["name"]) : localized(given.value("label", std::string()), "")}};
         if (static_cast<int64_t>(i) == winner)
-            genreId = given.contains("genreId") && given["genreId"].is_string() ? given["genreId"].get<std::string>() : "";
+            genreId
+                = given.contains("genreId") && given["genreId"].is_string() ? given["genreId"].get<std::string>() : "";
         board.push_back(item);
     }
     int64_t day = today();
@@ -192,8 +198,8 @@ void GameDailyBonus::fix(const std::string& userId, const nlohmann::json& items,
 GameDailyBonus::Outcome GameDailyBonus::claim(const std::string& userId)
 {
     int64_t day = today();
-    auto rows = _db.query(
-        "SELECT prize FROM daily_bonus WHERE user_id = ? AND day = ? AND claimed = 0", nlohmann::json::array({userId, day}));
+    auto rows = _db.query("SELECT prize FROM daily_bonus WHERE user_id = ? AND day = ? AND claimed = 0",
+        nlohmann::json::array({userId, day}));
     auto record = _players.record(userId);
     if (rows.empty() || !record)
         return {std::nullopt, "GENERIC_ERROR"};
@@ -203,10 +209,12 @@ GameDailyBonus::Outcome GameDailyBonus::claim(const std::string& userId)
         auto genre = _catalogue.genre(prize["genreId"].get<std::string>());
         if (!genre)
             return {std::nullopt, "GENERIC_ERROR"};
-        json genres = record->contains("genres") && (*record)["genres"].is_array() ? (*record)["genres"] : json::array();
+        json genres
+            = record->contains("genres") && (*record)["genres"].is_array() ? (*record)["genres"] : json::array();
         bool owned = false;
         for (const auto& held : genres)
-            owned = owned || (held.is_object() && held.value("genreId", std::string()) == prize["genreId"].get<std::string>());
+            owned = owned
+                || (held.is_object() && held.value("genreId", std::string()) == prize["genreId"].get<std::string>());
         if (!owned) {
             json added = *genre;
             added["activated"] = true;

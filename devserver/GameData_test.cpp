@@ -168,8 +168,9 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
         {"a live player sees the running tournament",
             [&] {
                 control("/live/players", {{"userId", platformId}, {"cash", 500}, {"powerups", 3}});
-                control("/live/events", {{"id", "now-on"}, {"name", "Friday Night Live"}, {"startIn", -60}, {"endIn", 3600},
-                                            {"playlists", {{"1", "Pop Parade"}}}});
+                control("/live/events",
+                    {{"id", "now-on"}, {"name", "Friday Night Live"}, {"startIn", -60}, {"endIn", 3600},
+                        {"playlists", {{"1", "Pop Parade"}}}});
                 json flags = game("/user/flags/get/", {});
                 EXPECT_TRUE(flags["data"].contains("isLiveUser")) << flags.dump();
                 json events = platform("/live-events/get", {});
@@ -229,10 +230,12 @@ TEST_F(GameDataTest, TheMailboxCarriesThePasswordResetAndTheConfirmationToTheirE
 {
     const std::string salt = "Tune Quiz rocks big!"; // the game's
     auto hashOf = [&](const std::string& password) { return devserver::sha256Hex(password + salt); };
-    control("/users", {{"userId", "forgetful"}, {"username", "forgetful"}, {"emails", json::array({"forgetful@example.org"})},
-                          {"passwordHash", hashOf("old secret")}});
+    control("/users",
+        {{"userId", "forgetful"}, {"username", "forgetful"}, {"emails", json::array({"forgetful@example.org"})},
+            {"passwordHash", hashOf("old secret")}});
     auto logIn = [&](const std::string& email, const std::string& password) {
-        httplib::Params form {{"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"email", email}, {"passwordHash", hashOf(password)}};
+        httplib::Params form {
+            {"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"email", email}, {"passwordHash", hashOf(password)}};
         auto result = client(app->service("platform")->url()).Post("/api/user/account/authenticate", form);
         return result ? json::parse(result->body) : json();
     };
@@ -263,13 +266,15 @@ TEST_F(GameDataTest, TheMailboxCarriesThePasswordResetAndTheConfirmationToTheirE
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 404) << "a link works once";
 
-    control("/users", {{"userId", "waiting"}, {"username", "waiting"}, {"pendingEmails", json::array({"waiting@example.org"})},
-                          {"passwordHash", hashOf("secret")}});
+    control("/users",
+        {{"userId", "waiting"}, {"username", "waiting"}, {"pendingEmails", json::array({"waiting@example.org"})},
+            {"passwordHash", hashOf("secret")}});
     EXPECT_EQ(logIn("waiting@example.org", "secret")["error"], "REQUIRE_VERIFIED_EMAIL");
     httplib::Params resend {{"userId", ""}, {"email", "waiting@example.org"}, {"mailType", "verify"}};
     json resent = game("/user/verify-email/", resend);
     EXPECT_FALSE(resent.contains("error")) << resent.dump();
-    EXPECT_EQ(game("/user/verify-email/", {{"userId", ""}, {"email", "stranger@example.org"}, {"mailType", "verify"}})["error"],
+    EXPECT_EQ(game("/user/verify-email/",
+                  {{"userId", ""}, {"email", "stranger@example.org"}, {"mailType", "verify"}})["error"],
         "UnknownUser");
     const std::string confirm = lastLink("waiting@example.org", "confirm");
     auto confirmed = web.Get(pathOf(confirm));
@@ -310,7 +315,8 @@ TEST_F(GameDataTest, TheDailySpinLeavesOwnedPlaylistsAlone)
     auto fixBoard = [&](const std::string& genreId) {
         json items = json::array();
         for (int i = 0; i < 9; ++i)
-            items.push_back(i == 4 ? json {{"label", "Playlist " + genreId}, {"frameName", ""}, {"picUrl", "cover.png"}, {"genreId", genreId}}
+            items.push_back(i == 4 ? json {{"label", "Playlist " + genreId}, {"frameName", ""}, {"picUrl", "cover.png"},
+                                {"genreId", genreId}}
                                    : json {{"label", "10"}, {"frameName", "smCoins"}});
         control("/game/daily-bonus", {{"userId", userId}, {"items", items}, {"winner", 4}});
     };

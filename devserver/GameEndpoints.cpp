@@ -3,19 +3,19 @@
 
 #include "Concerts.h"
 
+#include "Accounts.h"
 #include "App.h"
 #include "Call.h"
+#include "Database.h"
 #include "Digest.h"
-#include "GameCatalogue.h"
 #include "GameBots.h"
+#include "GameCatalogue.h"
 #include "GameChallenges.h"
 #include "GameDailyBonus.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "GameShop.h"
 #include "Mailbox.h"
-#include "Accounts.h"
-#include "Database.h"
 #include "Reply.h"
 #include "Router.h"
 #include "Service.h"
@@ -69,8 +69,8 @@ json playerConfig(Database& db, GameCatalogue& catalogue)
     json config;
     config["nudgeMessages"] = json::array({preset("nudge1", "Your turn!"), preset("nudge2", "Still there? Let's play!"),
         preset("nudge3", "I'm waiting for your answers.")});
-    config["starterMessages"] = json::array({preset("starter1", "Good game!"), preset("starter2", "Rematch?"),
-        preset("starter3", "Which playlist next?")});
+    config["starterMessages"] = json::array(
+        {preset("starter1", "Good game!"), preset("starter2", "Rematch?"), preset("starter3", "Which playlist next?")});
     config["newPlaylistIds"] = newPlaylistIds(db, catalogue);
     return config;
 }
@@ -112,7 +112,8 @@ json* ownedGenre(json& genres, const std::string& genreId)
 json flagsOf(GamePlayers& players, const std::string& userId)
 {
     auto record = players.record(userId);
-    json flags = record && record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
+    json flags
+        = record && record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
     return flags;
 }
 
@@ -387,6 +388,5 @@ json achievementProgress(const json& record)
     badge["goal"] = goal;
     return json {{"achievements", json::array({badge})}};
 }
-
 
 } // namespace devserver

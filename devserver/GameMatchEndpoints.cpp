@@ -91,8 +91,8 @@ Reply nudgeBatch(Request& r)
 Handler chatSend(bool withPowerUp)
 {
     return [withPowerUp](Request& r) {
-        return Reply::json(
-            r.challenges.sendMessage(r.userId, r.text("opponentId"), r.text("message"), r.text("contextQuizDate"), withPowerUp));
+        return Reply::json(r.challenges.sendMessage(
+            r.userId, r.text("opponentId"), r.text("message"), r.text("contextQuizDate"), withPowerUp));
     };
 }
 

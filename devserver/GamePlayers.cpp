@@ -45,8 +45,8 @@ namespace {
 // Switches the game keeps on the device alone: no request ever tells the server about them, so a
 // value in the server's record could only be a stale one, and the client would take it over the
 // player's own choice at every reply.
-constexpr const char* DEVICE_SETTINGS[] {"soundsFX", "opponentAnswerShown", "shouldPostOGActions",
-    "showChatConfirmationPowerUp"};
+constexpr const char* DEVICE_SETTINGS[] {
+    "soundsFX", "opponentAnswerShown", "shouldPostOGActions", "showChatConfirmationPowerUp"};
 
 bool isDeviceSetting(const std::string& key)
 {
@@ -106,7 +106,8 @@ void GamePlayers::store(const std::string& userId, const json& record)
     json kept = record;
     kept.erase("id");
     kept.erase("token");
-    _db.run("UPDATE game_users SET record = ? WHERE id = ?", nlohmann::json::array({dumpJson(kept), std::stoll(userId)}));
+    _db.run(
+        "UPDATE game_users SET record = ? WHERE id = ?", nlohmann::json::array({dumpJson(kept), std::stoll(userId)}));
 }
 
 std::optional<json> GamePlayers::merge(const std::string& userId, const json& changes)
@@ -125,8 +126,8 @@ std::optional<json> GamePlayers::merge(const std::string& userId, const json& ch
 std::optional<std::string> GamePlayers::findBy(const std::string& member, const std::string& value)
 {
     // The member name is ours, never the client's: it is bound as a JSON path parameter anyway.
-    auto rows = _db.query("SELECT id FROM game_users WHERE json_extract(record, ?) = ?",
-        nlohmann::json::array({"$." + member, value}));
+    auto rows = _db.query(
+        "SELECT id FROM game_users WHERE json_extract(record, ?) = ?", nlohmann::json::array({"$." + member, value}));
     if (rows.empty())
         return std::nullopt;
     return std::to_string(rows.front()["id"].get<int64_t>());
@@ -145,7 +146,8 @@ std::optional<std::string> GamePlayers::platformId(const std::string& userId)
 {
     if (!record(userId))
         return std::nullopt;
-    auto rows = _db.query("SELECT platform_id FROM game_users WHERE id = ?", nlohmann::json::array({std::stoll(userId)}));
+    auto rows
+        = _db.query("SELECT platform_id FROM game_users WHERE id = ?", nlohmann::json::array({std::stoll(userId)}));
     return rows.front()["platform_id"].get<std::string>();
 }
 
@@ -268,7 +270,8 @@ void GamePlayers::closeSessions(const std::string& userId)
 
 void GamePlayers::setPasswordHash(const std::string& userId, const std::string& hash)
 {
-    _db.run("INSERT INTO game_passwords (user_id, hash) VALUES (?, ?) ON CONFLICT (user_id) DO UPDATE SET hash = excluded.hash",
+    _db.run("INSERT INTO game_passwords (user_id, hash) VALUES (?, ?) ON CONFLICT (user_id) DO UPDATE SET hash = "
+            "excluded.hash",
         nlohmann::json::array({std::stoll(userId), hash}));
 }
 
@@ -293,7 +296,8 @@ void GamePlayers::keepFromLink(const std::string& userId, const std::string& lin
 json GamePlayers::fromLinks()
 {
     json links = json::array();
-    for (auto& row : _db.query("SELECT user_id, link, created FROM game_from_links ORDER BY id", nlohmann::json::array())) {
+    for (auto& row :
+        _db.query("SELECT user_id, link, created FROM game_from_links ORDER BY id", nlohmann::json::array())) {
         json entry;
         entry["userId"] = row["user_id"];
         entry["fromLink"] = row["link"];

@@ -43,14 +43,15 @@ struct PowerUpPack {
     bool hideInPopUp;
 };
 // The largest pack is offered in the shop's tab only, not in the sheet over a quiz.
-constexpr PowerUpPack powerUpPacks[] = {
-    {"powerup_3", 3, 50, false}, {"powerup_10", 10, 150, false}, {"powerup_25", 25, 300, false}, {"powerup_60", 60, 600, true}};
+constexpr PowerUpPack powerUpPacks[] = {{"powerup_3", 3, 50, false}, {"powerup_10", 10, 150, false},
+    {"powerup_25", 25, 300, false}, {"powerup_60", 60, 600, true}};
 
 Reply powerUpList(Request&)
 {
     json list = json::array();
     for (const auto& pack : powerUpPacks) {
-        json offer {{"id", pack.id}, {"productId", pack.id}, {"amount", pack.count}, {"count", pack.count}, {"price", pack.price}};
+        json offer {{"id", pack.id}, {"productId", pack.id}, {"amount", pack.count}, {"count", pack.count},
+            {"price", pack.price}};
         if (pack.hideInPopUp)
             offer["hideInPopUp"] = true;
         list.push_back(offer);
@@ -152,7 +153,8 @@ Handler setGenreActivation(bool activate)
             return gameError("GenreAlreadyInAskedState");
         // The player keeps at least one playlist switched on.
         if (!activate) {
-            auto on = std::count_if(genres.begin(), genres.end(), [](const json& g) { return g.value("activated", true); });
+            auto on
+                = std::count_if(genres.begin(), genres.end(), [](const json& g) { return g.value("activated", true); });
             if (on <= 1)
                 return gameError("TooFewGenresForUser");
         }
@@ -212,14 +214,16 @@ Reply songPage(Request& r)
     json out = json::array();
     for (size_t i = page * SONG_PAGE; i < songs.size() && i < (page + 1) * SONG_PAGE; ++i)
         out.push_back(songs[i]);
-    return Reply::json(json {{"songs", out}, {"hasReachedEnd", (page + 1) * SONG_PAGE >= songs.size()}, {"looping", false}});
+    return Reply::json(
+        json {{"songs", out}, {"hasReachedEnd", (page + 1) * SONG_PAGE >= songs.size()}, {"looping", false}});
 }
 
 // "user/freePlaylist/add": the free playlist for connecting with the social network, once.
 Reply addConnectFreePlaylist(Request& r)
 {
     auto record = r.players.record(r.userId);
-    bool connected = record->contains("fuid") && (*record)["fuid"].is_string() && !(*record)["fuid"].get<std::string>().empty();
+    bool connected
+        = record->contains("fuid") && (*record)["fuid"].is_string() && !(*record)["fuid"].get<std::string>().empty();
     if (!connected || record->value("connectFreePlaylistTaken", false))
         return gameError("GENERIC_ERROR");
     int64_t free = record->value("numberOfFreePlaylistsAvailable", int64_t {0}) + 1;
@@ -236,11 +240,14 @@ Reply inviteFriendsFreePlaylist(Request& r)
     if (!sent.is_array())
         return gameError("GENERIC_ERROR");
     auto record = r.players.record(r.userId);
-    const std::string own = record && record->contains("fuid") && (*record)["fuid"].is_string() ? (*record)["fuid"].get<std::string>() : "";
+    const std::string own = record && record->contains("fuid") && (*record)["fuid"].is_string()
+        ? (*record)["fuid"].get<std::string>()
+        : "";
     json ids = json::array();
     for (const auto& item : sent) {
         std::string id = item.is_string() ? item.get<std::string>() : item.is_number_integer() ? item.dump() : "";
-        bool digits = !id.empty() && id.size() <= 20 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
+        bool digits = !id.empty() && id.size() <= 20
+            && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
         if (!digits || id == own || std::find(ids.begin(), ids.end(), json(id)) != ids.end())
             continue;
         ids.push_back(id);
@@ -248,17 +255,20 @@ Reply inviteFriendsFreePlaylist(Request& r)
     json flags = flagsOf(r.players, r.userId);
     flags["InvitedFacebookFriendsForPlaylist"] = ids;
     json reached = record && record->contains("inviteGoalsReached") && (*record)["inviteGoalsReached"].is_array()
-        ? (*record)["inviteGoalsReached"] : json::array();
+        ? (*record)["inviteGoalsReached"]
+        : json::array();
     int64_t free = record ? record->value("numberOfFreePlaylistsAvailable", int64_t {0}) : 0;
     bool earned = false;
     for (int goal : {5, 15, 30}) {
-        if (ids.size() >= static_cast<size_t>(goal) && std::find(reached.begin(), reached.end(), json(goal)) == reached.end()) {
+        if (ids.size() >= static_cast<size_t>(goal)
+            && std::find(reached.begin(), reached.end(), json(goal)) == reached.end()) {
             reached.push_back(goal);
             ++free;
             earned = true;
         }
     }
-    r.players.merge(r.userId, json {{"flags", flags}, {"inviteGoalsReached", reached}, {"numberOfFreePlaylistsAvailable", free}});
+    r.players.merge(
+        r.userId, json {{"flags", flags}, {"inviteGoalsReached", reached}, {"numberOfFreePlaylistsAvailable", free}});
     if (!earned)
         return gameError("GENERIC_ERROR");
     return Reply::json(json {{"freePlaylists", free}});

@@ -116,10 +116,11 @@ Reply oneTimeOffer(Request& r)
     db.exec("CREATE TABLE IF NOT EXISTS game_one_time_offers (user_id TEXT NOT NULL, offer_type TEXT NOT NULL, "
             "PRIMARY KEY (user_id, offer_type))");
     if (!db.query("SELECT 1 FROM game_one_time_offers WHERE user_id = ? AND offer_type = ?",
-              nlohmann::json::array({r.userId, offerType}))
+               nlohmann::json::array({r.userId, offerType}))
              .empty())
         return empty();
-    db.run("INSERT INTO game_one_time_offers (user_id, offer_type) VALUES (?, ?)", nlohmann::json::array({r.userId, offerType}));
+    db.run("INSERT INTO game_one_time_offers (user_id, offer_type) VALUES (?, ?)",
+        nlohmann::json::array({r.userId, offerType}));
     auto record = r.players.record(r.userId);
     int64_t now = nowSeconds();
     int64_t end = std::max(now, record->value("vipEndDate", int64_t {0})) + *days * 86400;

@@ -62,13 +62,16 @@ json carousel(const std::string& storageUrl, const json& genre)
     views.push_back({{"id", "GenericCarouselView"}, {"priority", 2},
         {"data",
             {{"bg", storageUrl + "/images/carousel-welcome-back.png"},
-                {"title", {{"text", "Welcome back"}, {"translation", {{"fr", "Bon retour"}}}, {"rect", "20,8,545,46"},
-                              {"font", {{"size", 30}, {"color", "0xFFFFFF"}}}}},
-                {"desc", {{"text", "Your opponents are waiting"}, {"translation", {{"fr", "Vos adversaires attendent"}}}}},
+                {"title",
+                    {{"text", "Welcome back"}, {"translation", {{"fr", "Bon retour"}}}, {"rect", "20,8,545,46"},
+                        {"font", {{"size", 30}, {"color", "0xFFFFFF"}}}}},
+                {"desc",
+                    {{"text", "Your opponents are waiting"}, {"translation", {{"fr", "Vos adversaires attendent"}}}}},
                 {"click", {{"type", "url"}, {"value", "https://www.brimble.example/"}}}, {"ref", "welcomeBack"}}}});
     views.push_back({{"id", "NewPlaylistView"}, {"priority", 2},
-        {"data", {{"genreName", genre.value("genreName", json("New playlist"))},
-                     {"picUrl", "cover" + genre.value("genreId", std::string("1")) + ".png"}}}});
+        {"data",
+            {{"genreName", genre.value("genreName", json("New playlist"))},
+                {"picUrl", "cover" + genre.value("genreId", std::string("1")) + ".png"}}}});
     views.push_back({{"id", "TimeRemainingView"}, {"priority", 1}});
     views.push_back({{"id", "FlickoryView"}, {"priority", 1}});
     views.push_back({{"id", "NatterlyView"}, {"priority", 1}});
@@ -105,8 +108,9 @@ json seedReturningPlayer(App& app, const nlohmann::json& body)
     // A playlist of their own from earlier days, whatever today's spin gives: what the player
     // finds in the picker and the shop must not hang on the date the servers run on.
     if (auto lounge = catalogue.genre(RETURNING_PLAYLIST); lounge && record["genres"].is_array()
-        && std::none_of(record["genres"].begin(), record["genres"].end(),
-            [](const json& held) { return held.is_object() && held.value("genreId", std::string()) == RETURNING_PLAYLIST; })) {
+        && std::none_of(record["genres"].begin(), record["genres"].end(), [](const json& held) {
+               return held.is_object() && held.value("genreId", std::string()) == RETURNING_PLAYLIST;
+           })) {
         json owned = *lounge;
         owned["activated"] = true;
         record["genres"].push_back(owned);

@@ -55,8 +55,8 @@ int64_t GameScoring::points(int64_t answerTimeMs, int64_t streak) const
 int64_t GameScoring::table(double s, int64_t streak) const
 {
     // A table that is not there or not of the expected shape scores nothing, but still an integer.
-    if (!_params.is_object() || !_params.contains("points") || !_params["points"].is_array() || _params["points"].empty()
-        || !_params.contains("combo") || !_params["combo"].is_array())
+    if (!_params.is_object() || !_params.contains("points") || !_params["points"].is_array()
+        || _params["points"].empty() || !_params.contains("combo") || !_params["combo"].is_array())
         return 0;
     const auto& pairs = _params["points"];
     for (const auto& pair : pairs) {
@@ -85,7 +85,8 @@ int64_t GameScoring::table(double s, int64_t streak) const
         base = static_cast<double>(integerPart(base * multiplier));
     }
     const auto& combo = _params["combo"];
-    double bonus = streak >= 0 && static_cast<size_t>(streak) < combo.size() && combo[static_cast<size_t>(streak)].is_number()
+    double bonus
+        = streak >= 0 && static_cast<size_t>(streak) < combo.size() && combo[static_cast<size_t>(streak)].is_number()
         ? combo[static_cast<size_t>(streak)].get<double>()
         : std::numeric_limits<double>::quiet_NaN();
     return integerPart(base + bonus);

@@ -95,7 +95,8 @@ std::string GameShop::hashOf(const json& playlists)
 
 void GameShop::store(const json& playlists)
 {
-    _db.run("INSERT OR REPLACE INTO game_shop (id, playlists) VALUES (1, ?)", nlohmann::json::array({playlists.dump()}));
+    _db.run(
+        "INSERT OR REPLACE INTO game_shop (id, playlists) VALUES (1, ?)", nlohmann::json::array({playlists.dump()}));
 }
 
 std::string GameShop::change(const nlohmann::json& body, long long nowSeconds)

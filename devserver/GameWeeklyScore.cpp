@@ -1,5 +1,5 @@
-#include "GameChallenges.h"
 #include "GameChallengeRecords.h"
+#include "GameChallenges.h"
 
 #include "Clock.h"
 #include "Database.h"
@@ -17,10 +17,10 @@
 namespace devserver {
 
 using json = nlohmann::ordered_json;
-using challenges::idOf;
 using challenges::errorOf;
-using challenges::weekOf;
+using challenges::idOf;
 using challenges::WEEK;
+using challenges::weekOf;
 
 json GameChallenges::stats(const std::string& userId, const std::string& opponentId)
 {
@@ -31,14 +31,18 @@ json GameChallenges::stats(const std::string& userId, const std::string& opponen
     auto week = [&](int64_t id) -> json& {
         auto [it, added] = weeks.try_emplace(id);
         if (added)
-            it->second = json {{"weekId", id / WEEK}, {"userScore", 0}, {"opponentScore", 0}, {"playlistsPlayed", json::object()}};
+            it->second = json {
+                {"weekId", id / WEEK}, {"userScore", 0}, {"opponentScore", 0}, {"playlistsPlayed", json::object()}};
         return it->second;
     };
-    for (const auto& row : _db.query("SELECT * FROM game_results WHERE challenge_id = ? ORDER BY id", nlohmann::json::array({found->id}))) {
+    for (const auto& row : _db.query(
+             "SELECT * FROM game_results WHERE challenge_id = ? ORDER BY id", nlohmann::json::array({found->id}))) {
         json& entry = week(row["week"].get<int64_t>());
         if (!row["winner"].is_null())
             entry[std::to_string(row["winner"].get<int64_t>()) == userId ? "userScore" : "opponentScore"]
-                = entry[std::to_string(row["winner"].get<int64_t>()) == userId ? "userScore" : "opponentScore"].get<int64_t>() + 1;
+                = entry[std::to_string(row["winner"].get<int64_t>()) == userId ? "userScore" : "opponentScore"]
+                      .get<int64_t>()
+                + 1;
         std::string genreId = row["genre_id"].get<std::string>();
         json& played = entry["playlistsPlayed"];
         if (!played.contains(genreId))
@@ -66,17 +70,19 @@ void GameChallenges::closeWeek(const std::string& userId)
     // A record that never saw a week, or one dated ahead of a clock set back, has no week to close.
     if (seen != 0 && seen < thisWeek) {
         changes["bestWeeklyScore"] = 0;
-        const auto rows = _db.query("SELECT sum(r.winner = ?) AS mine, sum(r.winner != ?) AS theirs FROM game_results r "
-                                    "JOIN game_challenges c ON c.id = r.challenge_id WHERE (c.a_id = ? OR c.b_id = ?) "
-                                    "AND r.week = ? AND r.winner IS NOT NULL GROUP BY r.challenge_id",
-            nlohmann::json::array({idOf(userId), idOf(userId), idOf(userId), idOf(userId), thisWeek - WEEK}));
+        const auto rows
+            = _db.query("SELECT sum(r.winner = ?) AS mine, sum(r.winner != ?) AS theirs FROM game_results r "
+                        "JOIN game_challenges c ON c.id = r.challenge_id WHERE (c.a_id = ? OR c.b_id = ?) "
+                        "AND r.week = ? AND r.winner IS NOT NULL GROUP BY r.challenge_id",
+                nlohmann::json::array({idOf(userId), idOf(userId), idOf(userId), idOf(userId), thisWeek - WEEK}));
         int64_t beaten = 0;
         for (const auto& row : rows) {
             if (row["mine"].get<int64_t>() >= row["theirs"].get<int64_t>())
                 ++beaten;
         }
         if (!rows.empty()) {
-            json flags = record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
+            json flags
+                = record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
             flags["weeklyResetShouldShow"] = true;
             changes["flags"] = flags;
             changes["powerups"] = record->value("powerups", int64_t {0}) + beaten;
@@ -102,7 +108,8 @@ json GameChallenges::seedWeeks(const std::string& userId, const std::string& opp
         const int64_t ago = week.value("weeksAgo", int64_t {0});
         if (ago > 520)
             throw std::invalid_argument("weeksAgo must be at most 520");
-        const std::string genreId = week.contains("genreId") && week["genreId"].is_string() ? week["genreId"].get<std::string>() : "1";
+        const std::string genreId
+            = week.contains("genreId") && week["genreId"].is_string() ? week["genreId"].get<std::string>() : "1";
         const auto genre = _catalogue.genre(genreId);
         if (!genre)
             throw std::invalid_argument("unknown genreId " + genreId);
@@ -110,8 +117,9 @@ json GameChallenges::seedWeeks(const std::string& userId, const std::string& opp
         const int64_t at = now - ago * WEEK;
         for (const auto& [winner, member] : {std::pair {userId, "userWins"}, std::pair {opponentId, "opponentWins"}}) {
             for (int64_t i = 0; i < week.value(member, int64_t {0}); ++i)
-                _db.run("INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                _db.run(
+                    "INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
                     nlohmann::json::array({p->id, weekOf(at), idOf(winner), idOf(winner), genreId, genreName, at}));
         }
     }

@@ -31,7 +31,10 @@ protected:
     }
 
     // A call of the signed-in player.
-    json call(const std::string& path, httplib::Params form = {}) const { return AppTest::call({userId, token, {}}, path, std::move(form)); }
+    json call(const std::string& path, httplib::Params form = {}) const
+    {
+        return AppTest::call({userId, token, {}}, path, std::move(form));
+    }
     json controlGet(const std::string& path) const
     {
         auto result = client(app->controlUrl()).Get(path);
@@ -57,7 +60,8 @@ TEST_F(InterstitialPathsTest, SettingsReachTheVersionCheckTheUserDataAndThePlayl
     json entries = json::array({{{"id", "rateAppCustom"}, {"period", 6}, {"priority", 3}}});
     json messages = json::array({{{"id", "m\"1"}, {"frequency", "One time only"}, {"header", {{"en", "Hi"}}}}});
     json set = control("/game/settings",
-        {{"interstitials", entries}, {"advertisedPlaylists", {"3", "1", "2"}}, {"newPlaylists", {"2"}}, {"inGameMsg", messages}});
+        {{"interstitials", entries}, {"advertisedPlaylists", {"3", "1", "2"}}, {"newPlaylists", {"2"}},
+            {"inGameMsg", messages}});
     EXPECT_EQ(set["advertisedPlaylists"], json({"3", "1", "2"}));
     EXPECT_EQ(post("/version/", {})["interstitials"], entries);
     json data = call("/user/data/");
@@ -79,8 +83,8 @@ TEST_F(InterstitialPathsTest, SettingsReachTheVersionCheckTheUserDataAndThePlayl
     EXPECT_FALSE(fresh[0]["artists"].empty());
 
     // Ids outside the catalogue, or not a list, are refused and change nothing.
-    for (const json& bad : {json {{"advertisedPlaylists", {"999"}}}, json {{"newPlaylists", "2"}},
-             json {{"advertisedPlaylists", {1}}}})
+    for (const json& bad :
+        {json {{"advertisedPlaylists", {"999"}}}, json {{"newPlaylists", "2"}}, json {{"advertisedPlaylists", {1}}}})
         control("/game/settings", bad, 400);
     EXPECT_EQ(controlGet("/game/settings")["advertisedPlaylists"], json({"3", "1", "2"}));
 
@@ -105,8 +109,10 @@ TEST_F(InterstitialPathsTest, AStarRewardAddsItsVipDaysOncePerTypeAndPlayer)
     EXPECT_EQ(call("/user/data/")["user"]["vipEndDate"], end5 + 3 * 86400) << "the days run on";
 
     // The platform shows the VIP state to the signed-in player.
-    auto result = client(app->service("platform")->url())
-                      .Post("/api/client/init", httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fields", R"(["users"])"}});
+    auto result
+        = client(app->service("platform")->url())
+              .Post("/api/client/init",
+                  httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fields", R"(["users"])"}});
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.find(R"("isActive":true)"), std::string::npos) << result->body;
 }
@@ -114,8 +120,10 @@ TEST_F(InterstitialPathsTest, AStarRewardAddsItsVipDaysOncePerTypeAndPlayer)
 TEST_F(InterstitialPathsTest, FeaturedPlaylistEventsAreCountedPerReferenceAndType)
 {
     for (const char* type : {"interView", "interView", "buy"})
-        EXPECT_EQ(post("/campaign/featured-playlist/log-event/", {{"ref", "featured-2"}, {"type", type}}), json::object());
-    for (const auto& [ref, type] : {std::pair {"featured-999", "buy"}, std::pair {"other", "buy"}, std::pair {"featured-2", "share"}})
+        EXPECT_EQ(
+            post("/campaign/featured-playlist/log-event/", {{"ref", "featured-2"}, {"type", type}}), json::object());
+    for (const auto& [ref, type] :
+        {std::pair {"featured-999", "buy"}, std::pair {"other", "buy"}, std::pair {"featured-2", "share"}})
         EXPECT_EQ(post("/campaign/featured-playlist/log-event/", {{"ref", ref}, {"type", type}}),
             json({{"error", "GENERIC_ERROR"}}))
             << ref << " " << type;
@@ -125,15 +133,19 @@ TEST_F(InterstitialPathsTest, FeaturedPlaylistEventsAreCountedPerReferenceAndTyp
 TEST_F(InterstitialPathsTest, FeedbackNeedsTextAndAWholeRateUpToFive)
 {
     EXPECT_EQ(call("/user/rate-feedback/", {{"feedback", "x"}, {"rate", "2"}}), json::object());
-    for (const auto& [feedback, rate] : {std::pair {"x", "6"}, std::pair {"x", "2.5"}, std::pair {"x", "-1"}, std::pair {"", "1"}})
-        EXPECT_EQ(call("/user/rate-feedback/", {{"feedback", feedback}, {"rate", rate}}), json({{"error", "GENERIC_ERROR"}}))
+    for (const auto& [feedback, rate] :
+        {std::pair {"x", "6"}, std::pair {"x", "2.5"}, std::pair {"x", "-1"}, std::pair {"", "1"}})
+        EXPECT_EQ(
+            call("/user/rate-feedback/", {{"feedback", feedback}, {"rate", rate}}), json({{"error", "GENERIC_ERROR"}}))
             << feedback << " " << rate;
 }
 
 TEST_F(InterstitialPathsTest, InvitedFriendsEarnAFreePlaylistPerGoalOnce)
 {
     control("/game/players/" + userId, {{"fuid", "999"}});
-    auto invite = [&](const json& ids) { return call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", ids.dump()}}); };
+    auto invite = [&](const json& ids) {
+        return call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", ids.dump()}});
+    };
     // Repeats, non-digit ids and the player's own id do not count.
     EXPECT_EQ(invite(json {"1", "2", "2", "abc", "999", "3", "4"}), json({{"error", "GENERIC_ERROR"}}));
     EXPECT_EQ(call("/user/flags/get/")["data"]["InvitedFacebookFriendsForPlaylist"], json({"1", "2", "3", "4"}));
@@ -144,7 +156,8 @@ TEST_F(InterstitialPathsTest, InvitedFriendsEarnAFreePlaylistPerGoalOnce)
     for (int i = 1; i <= 15; ++i)
         fifteen.push_back(std::to_string(i));
     EXPECT_EQ(invite(fifteen), json({{"freePlaylists", first["freePlaylists"].get<int>() + 1}}));
-    EXPECT_EQ(call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", "not json"}}), json({{"error", "GENERIC_ERROR"}}));
+    EXPECT_EQ(call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", "not json"}}),
+        json({{"error", "GENERIC_ERROR"}}));
 }
 
 // A player paired with the social network after their record was made gets the connection's free
@@ -153,9 +166,10 @@ TEST_F(InterstitialPathsTest, PairingWithTheSocialNetworkEarnsTheConnectionsFree
 {
     EXPECT_EQ(call("/user/freePlaylist/add"), json({{"error", "GENERIC_ERROR"}})) << "not connected yet";
     control("/facebook/tokens", {{"fbToken", "fb-adwatcher"}, {"facebookId", "4242"}});
-    auto paired = client(app->service("platform")->url())
-                      .Post("/api/user/account/pairing/add",
-                          httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fbToken", "fb-adwatcher"}});
+    auto paired
+        = client(app->service("platform")->url())
+              .Post("/api/user/account/pairing/add",
+                  httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fbToken", "fb-adwatcher"}});
     ASSERT_TRUE(paired && paired->status == 200) << (paired ? paired->body : "no reply");
     ASSERT_FALSE(json::parse(paired->body).contains("error")) << paired->body;
     json again = post("/user/get-create-grando/", {{"authToken", platformToken}});

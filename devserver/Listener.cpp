@@ -246,7 +246,10 @@ private:
     short waitFor(short events, int timeoutMs) const { return waitOn(_socket, events, timeoutMs); }
 
     // How long a read may wait: the read time-out, within the head's time while reading a head.
-    int readWaitMs() const { return _inHead ? std::min(_readTimeoutMs, millisecondsLeft(_headDeadline)) : _readTimeoutMs; }
+    int readWaitMs() const
+    {
+        return _inHead ? std::min(_readTimeoutMs, millisecondsLeft(_headDeadline)) : _readTimeoutMs;
+    }
 
     // What TLS wants before it can go on (a record to read, room to write), waited for up to the
     // time given; false when it did not come or the connection failed.
@@ -456,14 +459,15 @@ private:
         // has the head's time for its first request, as it had for its handshake, however short
         // the keep-alive is.
         int waitMs = _headMs;
-        for (size_t left = keep_alive_max_count_;
-             left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(waitMs); --left) {
+        for (size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(waitMs);
+             --left) {
             waitMs = keepAliveMs;
             bool closed = false;
             tCloseAfterReply = false;
             tRejection.clear();
             stream.startHead();
-            served = process_request(stream, left == 1, closed, [ssl](httplib::Request& request) { request.ssl = ssl; });
+            served
+                = process_request(stream, left == 1, closed, [ssl](httplib::Request& request) { request.ssl = ssl; });
             served = stream.endReply() && served;
             stream.endHead();
             refused = tCloseAfterReply || stream.bodyLeftUnread();

@@ -39,12 +39,15 @@ const std::vector<int64_t> LEVEL_XP {0, 100, 250, 450, 700, 1000, 1400, 1900, 25
 
 const json& shop()
 {
-    static const json items = {{"doubleDown", {{"cost", 1}, {"resource", "powerUps"}}},
-        {"xpBoost", {{"cost", 50}, {"resource", "coins"}}}};
+    static const json items
+        = {{"doubleDown", {{"cost", 1}, {"resource", "powerUps"}}}, {"xpBoost", {{"cost", 50}, {"resource", "coins"}}}};
     return items;
 }
 
-double now() { return nowExactSeconds(); }
+double now()
+{
+    return nowExactSeconds();
+}
 
 struct Refused {
     std::string code;
@@ -97,7 +100,8 @@ struct Player {
 
 std::optional<Player> gamePlayer(Database& db, const std::string& platformId)
 {
-    auto rows = db.query("SELECT id, record FROM game_users WHERE platform_id = ?", nlohmann::json::array({platformId}));
+    auto rows
+        = db.query("SELECT id, record FROM game_users WHERE platform_id = ?", nlohmann::json::array({platformId}));
     if (rows.empty())
         return std::nullopt;
     Player player {platformId, std::to_string(rows.front()["id"].get<int64_t>()),
@@ -387,7 +391,8 @@ json quizGet(Call& call)
             throw Refused {"INVALID_INPUT"};
         std::set<std::string> seen;
         for (const auto& mod : mods) {
-            if (!mod.is_string() || !shop().contains(mod.get<std::string>()) || !seen.insert(mod.get<std::string>()).second)
+            if (!mod.is_string() || !shop().contains(mod.get<std::string>())
+                || !seen.insert(mod.get<std::string>()).second)
                 throw Refused {"INVALID_INPUT"};
         }
     }
@@ -430,15 +435,15 @@ json quizGet(Call& call)
         if (static_cast<int>(opponents.size()) >= MAX_OPPONENTS)
             break;
         json answers = parseOr(row["answers"].get<std::string>(), json::array());
-        opponents[id] = {{"brimbleId", row["brimble_id"]}, {"quizMods", parseOr(row["mods"].get<std::string>(), json::array())},
-            {"answers", answers}};
+        opponents[id] = {{"brimbleId", row["brimble_id"]},
+            {"quizMods", parseOr(row["mods"].get<std::string>(), json::array())}, {"answers", answers}};
         opponentScores.push_back({{"platformId", id}, {"score", row["score"]}});
     }
     const std::string quizId = newQuizId();
     db.run("INSERT INTO live_rounds (quiz_id, event_id, playlist_id, platform_id, mods, opponents, served) VALUES "
            "(?, ?, ?, ?, ?, ?, ?)",
-        nlohmann::json::array({quizId, eventId, playlistId, player.platformId, mods.dump(), opponentScores.dump(),
-            served.dump()}));
+        nlohmann::json::array(
+            {quizId, eventId, playlistId, player.platformId, mods.dump(), opponentScores.dump(), served.dump()}));
     json reply = {{"quiz", {{"id", quizId}, {"opponents", opponents}, {"questions", questions}}}};
     const json paid = resources(player, state);
     for (const auto& [key, value] : paid.items())
@@ -523,24 +528,28 @@ json quizFinish(Call& call)
         nlohmann::json::array({eventId, player.platformId, player.gameId, total}));
     db.run("INSERT INTO live_recordings (event_id, playlist_id, platform_id, brimble_id, bot, answers, mods, score) "
            "VALUES (?, ?, ?, ?, 0, ?, ?, ?)",
-        nlohmann::json::array({eventId, playlistId, player.platformId, player.gameId, recording.dump(), mods.dump(), score}));
+        nlohmann::json::array(
+            {eventId, playlistId, player.platformId, player.gameId, recording.dump(), mods.dump(), score}));
     json state = currentState(db, player.platformId);
     state["xp"] = state.value("xp", int64_t {0}) + xpBonus(rank, hasMod(mods, "xpBoost"));
     storeState(db, player.platformId, state);
     json reply = resources(player, state);
-    reply["event"] = {{eventId, {{"myRank", eventRank(db, eventId, player.platformId)}, {"numPlayers", numPlayers(db, eventId)}}}};
+    reply["event"]
+        = {{eventId, {{"myRank", eventRank(db, eventId, player.platformId)}, {"numPlayers", numPlayers(db, eventId)}}}};
     return reply;
 }
 
 json boardOf(Database& db, const std::string& eventId)
 {
     json users = json::object();
-    for (auto& row : db.query("SELECT platform_id, brimble_id, score FROM live_scores WHERE event_id = ? ORDER BY score "
-                              "DESC, platform_id",
-             nlohmann::json::array({eventId}))) {
+    for (auto& row :
+        db.query("SELECT platform_id, brimble_id, score FROM live_scores WHERE event_id = ? ORDER BY score "
+                 "DESC, platform_id",
+            nlohmann::json::array({eventId}))) {
         const std::string id = row["platform_id"].get<std::string>();
         json state = playerState(db, id);
-        json entry = {{"score", row["score"]}, {"brimbleId", row["brimble_id"]}, {"level", levelOf(state.value("xp", int64_t {0}))}};
+        json entry = {{"score", row["score"]}, {"brimbleId", row["brimble_id"]},
+            {"level", levelOf(state.value("xp", int64_t {0}))}};
         json badges = badgesOf(state);
         if (!badges.empty()) {
             auto first = badges.begin();
@@ -636,8 +645,8 @@ void addLiveApi(Service& service, const std::string& path, json (*handler)(Call&
 // A seeded question: the song's sample is named by its id under the storage service's folder.
 // A question of a seeded round; its samples are the storage service's (`storage`, its URL), as
 // the game's songs' are, so that a round plays.
-json seededQuestion(const std::string& storage, const std::string& playlistId, const std::string& playlistName, size_t index,
-    bool withSample)
+json seededQuestion(const std::string& storage, const std::string& playlistId, const std::string& playlistName,
+    size_t index, bool withSample)
 {
     const std::string songId = playlistId + "-" + std::to_string(index + 1);
     json correct = {{"label", playlistName + " song " + std::to_string(index + 1)}, {"songId", songId}};
@@ -693,7 +702,8 @@ Reply seedEvent(App& app, const std::string& text)
     for (auto& [pid, name] : playlists.items()) {
         json list = json::array();
         for (int i = 0; i < QUESTIONS_PER_ROUND; ++i)
-            list.push_back(seededQuestion(storage, pid, name.is_string() ? name.get<std::string>() : pid, static_cast<size_t>(i), i != sampleless));
+            list.push_back(seededQuestion(storage, pid, name.is_string() ? name.get<std::string>() : pid,
+                static_cast<size_t>(i), i != sampleless));
         questions[pid] = list;
     }
     def["questions"] = questions;
@@ -723,8 +733,9 @@ Reply seedEvent(App& app, const std::string& text)
             }
             answers.push_back(kept);
         }
-        db.run("INSERT INTO live_recordings (event_id, playlist_id, platform_id, brimble_id, bot, answers, mods, score) "
-               "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
+        db.run(
+            "INSERT INTO live_recordings (event_id, playlist_id, platform_id, brimble_id, bot, answers, mods, score) "
+            "VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
             nlohmann::json::array({id, pid, botId, "bot-" + botId, answers.dump(), mods.dump(), score}));
         if (bot.value("ranked", true))
             db.run("INSERT INTO live_scores (event_id, platform_id, brimble_id, score) VALUES (?, ?, ?, ?) ON CONFLICT "
@@ -853,7 +864,9 @@ Reply liveControl(App& app, const httplib::Request& request, const std::string& 
             return bad("\"userId\" (a platform user id) is required");
         const std::string userId = json["userId"].get<std::string>();
         db.run("INSERT INTO game_users (platform_id, record) VALUES (?, ?) ON CONFLICT (platform_id) DO NOTHING",
-            nlohmann::json::array({userId, nlohmann::ordered_json {{"cash", 0}, {"powerups", 0}, {"flags", nlohmann::ordered_json::object()}}.dump()}));
+            nlohmann::json::array({userId,
+                nlohmann::ordered_json {{"cash", 0}, {"powerups", 0}, {"flags", nlohmann::ordered_json::object()}}
+                    .dump()}));
         auto player = gamePlayer(db, userId);
         if (!player)
             return bad("no game record for " + userId);
@@ -891,8 +904,8 @@ Reply liveControl(App& app, const httplib::Request& request, const std::string& 
                                   "platform_id",
                  nlohmann::json::array({id})))
             scores[row["platform_id"].get<std::string>()] = row["score"];
-        auto rounds = db.query("SELECT COUNT(*) AS n FROM live_rounds WHERE event_id = ? AND finished = 1",
-            nlohmann::json::array({id}));
+        auto rounds = db.query(
+            "SELECT COUNT(*) AS n FROM live_rounds WHERE event_id = ? AND finished = 1", nlohmann::json::array({id}));
         return Reply::json({{"id", id}, {"name", (*def)["name"]}, {"startTime", (*def)["startTime"]},
             {"endTime", (*def)["endTime"]}, {"scores", scores}, {"roundsFinished", rounds.front()["n"]}});
     }

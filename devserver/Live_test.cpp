@@ -57,8 +57,9 @@ protected:
     {
         json body = {{"id", "ev"}, {"name", "Tour"}, {"startIn", -10}, {"endIn", 3600}, {"playlists", {{"p1", "Pop"}}},
             {"rewards", json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 100}}})},
-            {"bots", json::array({{{"name", "Bot A"}, {"answers", json::array({{{"isRight", true}, {"time", 1000}}})}},
-                         {{"name", "Bot B"}, {"answers", json::array({{{"isRight", false}, {"time", 2000}}})}}})}};
+            {"bots",
+                json::array({{{"name", "Bot A"}, {"answers", json::array({{{"isRight", true}, {"time", 1000}}})}},
+                    {{"name", "Bot B"}, {"answers", json::array({{{"isRight", false}, {"time", 2000}}})}}})}};
         for (auto& [key, value] : extra.items())
             body[key] = value;
         return control("POST", "/live/events", body);
@@ -67,7 +68,8 @@ protected:
     {
         json list = json::array();
         for (int i = 0; i < n; ++i)
-            list.push_back(json::parse(R"({"isRight":true,"time":)" + std::to_string(time) + R"(,"score":999,"powerups":null)" + extra + "}"));
+            list.push_back(json::parse(
+                R"({"isRight":true,"time":)" + std::to_string(time) + R"(,"score":999,"powerups":null)" + extra + "}"));
         return list.dump();
     }
 
@@ -120,10 +122,11 @@ TEST_F(LiveTest, ARoundIsRefusedWithoutChargingAndScoredByTheServer)
         const char* why;
     };
     const Bad bad[] = {{answers(8, 1000), "one answer short"}, {answers(9, -1), "a negative time"},
-        {answers(9, 700000), "a time past ten minutes"}, {answers(9, 1000, R"(,"powerups":["nuke"])"), "an unknown power-up"},
-        {"[1,2,3,4,5,6,7,8,9]", "not objects"}};
+        {answers(9, 700000), "a time past ten minutes"},
+        {answers(9, 1000, R"(,"powerups":["nuke"])"), "an unknown power-up"}, {"[1,2,3,4,5,6,7,8,9]", "not objects"}};
     for (const auto& b : bad)
-        EXPECT_EQ(live("/live-events/quiz/finish", {{"quizId", quizId}, {"answers", b.answers}})["error"], "INVALID_INPUT")
+        EXPECT_EQ(
+            live("/live-events/quiz/finish", {{"quizId", quizId}, {"answers", b.answers}})["error"], "INVALID_INPUT")
             << b.why;
     // Nine answers served with a sample, 999 claimed each: the server scores 95 each and ranks first.
     json finished = live("/live-events/quiz/finish", {{"quizId", quizId}, {"answers", answers(9, 1000)}});

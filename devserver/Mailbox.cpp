@@ -26,7 +26,8 @@ std::mutex& fileMutex()
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -39,8 +40,8 @@ Mailbox::Mailbox(App& app)
                          "user_id TEXT NOT NULL, email TEXT NOT NULL, expires INTEGER NOT NULL)");
 }
 
-json Mailbox::deliver(const std::string& to, const std::string& kind, const std::string& subject, const std::string& text,
-    const std::string& link)
+json Mailbox::deliver(const std::string& to, const std::string& kind, const std::string& subject,
+    const std::string& text, const std::string& link)
 {
     std::lock_guard<std::mutex> lock(fileMutex());
     std::ifstream in(_app.options().dataDir / "mailbox.jsonl");
@@ -114,7 +115,8 @@ std::optional<Mailbox::Link> Mailbox::link(const std::string& purpose, const std
 
 void Mailbox::endLink(const std::string& purpose, const std::string& code)
 {
-    _app.database().run("DELETE FROM mail_links WHERE code_hash = ? AND purpose = ?", nlohmann::json::array({sha256Hex(code), purpose}));
+    _app.database().run("DELETE FROM mail_links WHERE code_hash = ? AND purpose = ?",
+        nlohmann::json::array({sha256Hex(code), purpose}));
 }
 
 } // namespace devserver

@@ -10,7 +10,8 @@ namespace {
 std::string lower(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -107,7 +108,8 @@ std::optional<std::vector<httplib::MultipartFormData>> parseMultipart(
             std::size_t line = 0;
             while (line <= headers.size()) {
                 std::size_t end = headers.find("\r\n", line);
-                std::string_view header = headers.substr(line, end == std::string_view::npos ? std::string_view::npos : end - line);
+                std::string_view header
+                    = headers.substr(line, end == std::string_view::npos ? std::string_view::npos : end - line);
                 std::size_t colon = header.find(':');
                 if (colon != std::string_view::npos) {
                     std::string name = lower(trim(header.substr(0, colon)));

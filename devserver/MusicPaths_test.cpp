@@ -61,7 +61,8 @@ protected:
 TEST_F(MusicPathsTest, ConcertsComeFromTheTableUnderTheNamesAsked)
 {
     EXPECT_EQ(game("/music/bandsintown/", {{"artists", R"(["A"])"}}), json::parse(R"({"data": {}})"));
-    auto set = control("/music/concerts", {{"artist", "A"}, {"event", {{"ticket_url", "http://x.example"}, {"id", nullptr}}}});
+    auto set = control(
+        "/music/concerts", {{"artist", "A"}, {"event", {{"ticket_url", "http://x.example"}, {"id", nullptr}}}});
     EXPECT_EQ(set["event"]["ticket_url"], "http://x.example");
     EXPECT_FALSE(set["event"].contains("id"));
     control("/music/concerts", {{"artist", "B"}});
@@ -112,9 +113,11 @@ TEST_F(MusicPathsTest, TrackSearchFindsTheCatalogueSong)
 TEST_F(MusicPathsTest, TheVideoFeedHasEveryKindOfVideoAndPages)
 {
     auto song = firstSong();
-    const std::string q = httplib::detail::encode_query_param(song["artist"].get<std::string>() + " " + song["title"].get<std::string>());
+    const std::string q = httplib::detail::encode_query_param(
+        song["artist"].get<std::string>() + " " + song["title"].get<std::string>());
     get("music", "/feeds/api/videos?alt=json&q=" + q, 400);
-    json feed = get("music", "/feeds/api/videos?v=2&alt=json&q=" + q + "&restriction=US&start-index=1&max-results=10")["feed"];
+    json feed = get(
+        "music", "/feeds/api/videos?v=2&alt=json&q=" + q + "&restriction=US&start-index=1&max-results=10")["feed"];
     ASSERT_EQ(feed["entry"].size(), 3u);
     EXPECT_EQ(feed["openSearch$totalResults"]["$t"], "3");
     std::vector<std::string> titles;
@@ -154,11 +157,14 @@ TEST_F(MusicPathsTest, ASongReportNamesOneOfTheSixReasons)
     std::string platformToken = control("/users", {{"username", "reporter"}})["authToken"];
     json payload = game("/user/get-create-grando/", {{"authToken", platformToken}});
     const std::string userId = payload["user"]["id"], token = payload["user"]["token"];
-    for (const char* reason : {"Wrong Playlist", "Preview Problem", "Karaoke/Cover", "Wrong Artist", "Explicit Lyrics", "Other"})
-        EXPECT_FALSE(game("/music/songs/report/", {{"userId", userId}, {"authToken", token}, {"song", "101"}, {"reason", reason}})
+    for (const char* reason :
+        {"Wrong Playlist", "Preview Problem", "Karaoke/Cover", "Wrong Artist", "Explicit Lyrics", "Other"})
+        EXPECT_FALSE(game(
+            "/music/songs/report/", {{"userId", userId}, {"authToken", token}, {"song", "101"}, {"reason", reason}})
                          .contains("error"))
             << reason;
-    EXPECT_EQ(game("/music/songs/report/", {{"userId", userId}, {"authToken", token}, {"song", "101"}, {"reason", "Bad"}})["error"],
+    EXPECT_EQ(game("/music/songs/report/",
+                  {{"userId", userId}, {"authToken", token}, {"song", "101"}, {"reason", "Bad"}})["error"],
         "GENERIC_ERROR");
 }
 

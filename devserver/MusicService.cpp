@@ -115,8 +115,10 @@ json videoEntry(const json& song, const std::string& kind, int index, const std:
     entry["published"] = text("2013-05-01T12:30:00.000Z");
     entry["updated"] = text("2013-06-02T08:15:30.000Z");
     entry["category"] = json::array({
-        json {{"scheme", "http://schemas.google.com/g/2005#kind"}, {"term", "http://gdata.youtube.com/schemas/2007#video"}},
-        json {{"scheme", "http://gdata.youtube.com/schemas/2007/categories.cat"}, {"term", "Music"}, {"label", "Music"}},
+        json {{"scheme", "http://schemas.google.com/g/2005#kind"},
+            {"term", "http://gdata.youtube.com/schemas/2007#video"}},
+        json {
+            {"scheme", "http://gdata.youtube.com/schemas/2007/categories.cat"}, {"term", "Music"}, {"label", "Music"}},
         json {{"scheme", "http://gdata.youtube.com/schemas/2007/keywords.cat"}, {"term", lower(artist)}},
     });
     entry["title"] = text(videoTitle);
@@ -131,8 +133,8 @@ json videoEntry(const json& song, const std::string& kind, int index, const std:
         json {{"rel", "http://gdata.youtube.com/schemas/2007#comments"},
             {"href", base + "/feeds/api/videos/" + videoId + "/comments"}, {"countHint", 12}}}};
     json media;
-    media["media$category"] = json::array(
-        {json {{"$t", "Music"}, {"label", "Music"}, {"scheme", "http://gdata.youtube.com/schemas/2007/categories.cat"}}});
+    media["media$category"] = json::array({json {
+        {"$t", "Music"}, {"label", "Music"}, {"scheme", "http://gdata.youtube.com/schemas/2007/categories.cat"}}});
     media["media$content"] = json::array({
         json {{"url", base + "/v/" + videoId}, {"type", "application/x-shockwave-flash"}, {"medium", "video"},
             {"isDefault", "true"}, {"expression", "full"}, {"duration", 215}, {"yt$format", 5}},
@@ -141,15 +143,18 @@ json videoEntry(const json& song, const std::string& kind, int index, const std:
     });
     media["media$description"] = json {{"$t", description}, {"type", "plain"}};
     media["media$keywords"] = text(lower(artist) + ", " + lower(title) + ", music");
-    media["media$player"] = json::array({json {{"url", base + "/watch?v=" + videoId + "&feature=youtube_gdata_player"}}});
+    media["media$player"]
+        = json::array({json {{"url", base + "/watch?v=" + videoId + "&feature=youtube_gdata_player"}}});
     media["media$thumbnail"] = json::array({
         json {{"url", base + "/vi/" + videoId + "/0.jpg"}, {"height", 360}, {"width", 480}, {"time", "00:01:47.500"}},
-        json {{"url", base + "/vi/" + videoId + "/default.jpg"}, {"height", 90}, {"width", 120}, {"time", "00:00:53.750"}},
+        json {{"url", base + "/vi/" + videoId + "/default.jpg"}, {"height", 90}, {"width", 120},
+            {"time", "00:00:53.750"}},
     });
     media["media$title"] = json {{"$t", videoTitle}, {"type", "plain"}};
     media["yt$duration"] = json {{"seconds", "215"}};
     entry["media$group"] = media;
-    entry["gd$rating"] = json {{"average", 4.6}, {"max", 5}, {"min", 1}, {"numRaters", 812}, {"rel", "http://schemas.google.com/g/2005#overall"}};
+    entry["gd$rating"] = json {{"average", 4.6}, {"max", 5}, {"min", 1}, {"numRaters", 812},
+        {"rel", "http://schemas.google.com/g/2005#overall"}};
     entry["yt$statistics"] = json {{"favoriteCount", "0"}, {"viewCount", views}};
     return entry;
 }
@@ -186,8 +191,8 @@ Reply videoFeed(Call& call)
     json feed;
     feed["id"] = text("tag:youtube.com,2008:videos");
     feed["updated"] = text("2013-06-02T08:15:30.000Z");
-    feed["category"] = json::array(
-        {json {{"scheme", "http://schemas.google.com/g/2005#kind"}, {"term", "http://gdata.youtube.com/schemas/2007#video"}}});
+    feed["category"] = json::array({json {
+        {"scheme", "http://schemas.google.com/g/2005#kind"}, {"term", "http://gdata.youtube.com/schemas/2007#video"}}});
     feed["title"] = text("Videos matching: " + call.param("q").value_or(""));
     feed["logo"] = text(base + "/img/logo.gif");
     feed["link"] = json::array({json {{"rel", "alternate"}, {"type", "text/html"}, {"href", base}}});
@@ -197,7 +202,8 @@ Reply videoFeed(Call& call)
     feed["openSearch$startIndex"] = text(std::to_string(startIndex));
     feed["openSearch$itemsPerPage"] = text(std::to_string(maxResults));
     json page = json::array();
-    for (long i = startIndex - 1; i < static_cast<long>(entries.size()) && static_cast<long>(page.size()) < maxResults; ++i)
+    for (long i = startIndex - 1; i < static_cast<long>(entries.size()) && static_cast<long>(page.size()) < maxResults;
+         ++i)
         page.push_back(entries[static_cast<size_t>(i)]);
     if (!page.empty())
         feed["entry"] = page;

@@ -64,9 +64,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h")
             return {std::nullopt, usage(), 0};
-        bool takesValue = argument == "--data-dir" || argument == "--storage-dir" || argument == "--host" || argument == "--port"
-            || argument == "--max-body-bytes" || argument == "--keep-alive-seconds" || argument == "--threads"
-            || argument == "--login-window-seconds";
+        bool takesValue = argument == "--data-dir" || argument == "--storage-dir" || argument == "--host"
+            || argument == "--port" || argument == "--max-body-bytes" || argument == "--keep-alive-seconds"
+            || argument == "--threads" || argument == "--login-window-seconds";
         if (!takesValue)
             return failure("unknown option " + argument);
         if (i + 1 >= arguments.size())

@@ -104,8 +104,9 @@ void chunk(std::string& out, const char* type, const std::string& data)
     putU32(out, static_cast<std::uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
-    putU32(out, static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    putU32(out,
+        static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 std::string encode(int width, int height, const std::string& rgba)
@@ -171,7 +172,10 @@ std::string paint(int width, int height, std::uint32_t colour, bool square, cons
     return encode(width, height, rgba);
 }
 
-Test disc() { return [](double u, double v) { return inEllipse(u, v, 0.5, 0.5, 0.5, 0.5); }; }
+Test disc()
+{
+    return [](double u, double v) { return inEllipse(u, v, 0.5, 0.5, 0.5, 0.5); };
+}
 
 // Up to two block letters side by side across the middle of the square.
 Test letters(const std::string& text)
@@ -207,7 +211,8 @@ std::string coverKey(std::string_view file)
     if (auto dot = file.rfind('.'); dot != std::string_view::npos && dot > 0)
         file = file.substr(0, dot);
     std::string_view id = file.substr(file.rfind("cover", 0) == 0 ? 5 : 0);
-    const bool digits = !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
+    const bool digits
+        = !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
     return std::string(digits ? id : file);
 }
 
@@ -271,7 +276,8 @@ std::string cover(std::string_view key, int width, int height)
 
 std::string backdrop(std::string_view key, int width, int height)
 {
-    return paint(width, height, colourOf(key), false, [](double, double) { return true; }, [](double, double) { return false; });
+    return paint(
+        width, height, colourOf(key), false, [](double, double) { return true; }, [](double, double) { return false; });
 }
 
 std::string badge(std::string_view key, int width, int height)
@@ -282,7 +288,8 @@ std::string badge(std::string_view key, int width, int height)
         double a = -M_PI / 2 + M_PI * i / 5;
         star.emplace_back(0.5 + r * std::cos(a), 0.53 + r * std::sin(a));
     }
-    return paint(width, height, colourOf(key), true, disc(), [star](double u, double v) { return inPolygon(u, v, star); });
+    return paint(
+        width, height, colourOf(key), true, disc(), [star](double u, double v) { return inPolygon(u, v, star); });
 }
 
 } // namespace devserver::Pictures

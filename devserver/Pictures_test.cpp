@@ -69,7 +69,10 @@ Decoded decode(const std::string& png)
     return out;
 }
 
-std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000u | rgb; }
+std::uint32_t opaque(std::uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
 
 TEST(Pictures, ShapesAreClearOutsideAndPaletteColouredInside)
 {

@@ -25,8 +25,8 @@ using json = nlohmann::ordered_json;
 constexpr size_t MAX_MESSAGE_DATA = 16 * 1024;
 constexpr int PAGE_SIZE = 20;
 
-const std::set<std::string> MESSAGE_TYPES {"text", "json/sticker", "sticker", "json/image", "json/video", "json/audio",
-    "json/chatEvent", "json/sharedSong"};
+const std::set<std::string> MESSAGE_TYPES {
+    "text", "json/sticker", "sticker", "json/image", "json/video", "json/audio", "json/chatEvent", "json/sharedSong"};
 
 struct ControlError : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
@@ -82,10 +82,12 @@ std::optional<json> memberOf(Database& db, const ChatRef& chat, const std::strin
 json chatKeys(Database& db, const ChatRef& chat, const std::string& me, const json& member)
 {
     json out;
-    auto latest = db.query("SELECT * FROM chat_messages WHERE kind = ? AND chatId = ? ORDER BY sentMs DESC, seq DESC LIMIT 1",
-        json::array({chat.kind, chat.id}));
+    auto latest
+        = db.query("SELECT * FROM chat_messages WHERE kind = ? AND chatId = ? ORDER BY sentMs DESC, seq DESC LIMIT 1",
+            json::array({chat.kind, chat.id}));
     out["latestMessage"] = latest.empty() ? json(nullptr) : messageObject(latest.front());
-    auto unread = db.query("SELECT count(*) AS n FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId <> ? AND sentMs > ?",
+    auto unread = db.query(
+        "SELECT count(*) AS n FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId <> ? AND sentMs > ?",
         json::array({chat.kind, chat.id, me, member["readMs"]}));
     out["nbUnread"] = unread.front()["n"];
     out["newMessageNotif"] = member["notif"].get<int64_t>() != 0;
@@ -133,7 +135,8 @@ json messagesGet(Call& call, const ChatRef& chat, const std::string& me)
     }
     json limited = params;
     limited.push_back(PAGE_SIZE + 1);
-    auto rows = db.query("SELECT * FROM chat_messages WHERE " + where + " ORDER BY sentMs DESC, seq DESC LIMIT ?", limited);
+    auto rows
+        = db.query("SELECT * FROM chat_messages WHERE " + where + " ORDER BY sentMs DESC, seq DESC LIMIT ?", limited);
     json messages = json::array();
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(PAGE_SIZE); ++i)
         messages.push_back(messageObject(rows[i]));
@@ -165,10 +168,11 @@ json storeMessage(Database& db, const ChatRef& chat, const std::string& from, in
     const std::string& data, const std::optional<std::string>& appData, const std::optional<std::string>& fromApp)
 {
     while (!db.query("SELECT 1 FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId = ? AND sentMs = ?",
-                   json::array({chat.kind, chat.id, from, sentMs}))
+                  json::array({chat.kind, chat.id, from, sentMs}))
                 .empty())
         ++sentMs;
-    db.run("INSERT INTO chat_messages (kind, chatId, fromUserId, sentMs, type, data, appData, fromApp) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+    db.run("INSERT INTO chat_messages (kind, chatId, fromUserId, sentMs, type, data, appData, fromApp) VALUES (?, ?, "
+           "?, ?, ?, ?, ?, ?)",
         json::array({chat.kind, chat.id, from, sentMs, type, data, appData ? json(*appData) : json(nullptr),
             fromApp ? json(*fromApp) : json(nullptr)}));
     auto row = db.query("SELECT * FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId = ? AND sentMs = ?",
@@ -182,8 +186,8 @@ json storeMessage(Database& db, const ChatRef& chat, const std::string& from, in
 int64_t sendingTime(Database& db, const ChatRef& chat)
 {
     const int64_t now = nowMilliseconds();
-    auto latest = db.query("SELECT max(sentMs) AS ms FROM chat_messages WHERE kind = ? AND chatId = ?",
-        json::array({chat.kind, chat.id}));
+    auto latest = db.query(
+        "SELECT max(sentMs) AS ms FROM chat_messages WHERE kind = ? AND chatId = ?", json::array({chat.kind, chat.id}));
     if (latest.front()["ms"].is_null())
         return now;
     return std::max(now, latest.front()["ms"].get<int64_t>() + 1);
@@ -242,7 +246,8 @@ json messageRead(Call& call, const ChatRef& chat, const std::string& me)
     auto text = formValue(call.form, "messageSentAt");
     if (!text)
         refusePlatformCall("INVALID_INPUT");
-    call.app.database().run("UPDATE chat_members SET readMs = max(readMs, ?) WHERE kind = ? AND chatId = ? AND userId = ?",
+    call.app.database().run(
+        "UPDATE chat_members SET readMs = max(readMs, ?) WHERE kind = ? AND chatId = ? AND userId = ?",
         json::array({msOfText(*text), chat.kind, chat.id, me}));
     return json {{"success", true}};
 }
@@ -270,8 +275,8 @@ json chatCall(Call& call, const std::string& kind, std::string_view prefix)
     // The raw path where the server keeps it: an id may hold an encoded "/", so the path is split
     // before it is decoded. Where only the decoded path is there, the id is what stands between
     // the prefix and the action.
-    static const std::vector<std::string> ACTIONS {"message/get", "message/send", "message/read", "message/initUpload", "update",
-        "block", "unblock", "add", "leave"};
+    static const std::vector<std::string> ACTIONS {"message/get", "message/send", "message/read", "message/initUpload",
+        "update", "block", "unblock", "add", "leave"};
     std::optional<std::string> id;
     std::string action;
     std::string raw = call.request.target.substr(0, call.request.target.find('?'));
@@ -309,7 +314,8 @@ json chatCall(Call& call, const std::string& kind, std::string_view prefix)
         return initUpload(call, chat);
     if (kind == "contact" && (action == "block" || action == "unblock"))
         return contactBlock(call, chat.id, me, action == "block");
-    if (kind == "group" && (action == "add" || action == "leave" || (action == "update" && formValue(call.form, "topic"))))
+    if (kind == "group"
+        && (action == "add" || action == "leave" || (action == "update" && formValue(call.form, "topic"))))
         return groupChange(call, chat.id, me, action);
     if (action == "update") {
         if (!formValue(call.form, "newMessageNotif"))
@@ -359,13 +365,16 @@ json addContact(Database& db, const nlohmann::json& body)
     if (users.size() != 2 || users[0] == users[1])
         throw ControlError("\"users\" must name two different users");
     auto blocking = userList(body, "blocking");
-    auto blocks = [&](const std::string& u) { return std::find(blocking.begin(), blocking.end(), u) != blocking.end(); };
-    std::string id = chosenId(body, "contactId", "contact-" + std::to_string(nowMilliseconds()) + "-" + users[0] + "-" + users[1]);
+    auto blocks
+        = [&](const std::string& u) { return std::find(blocking.begin(), blocking.end(), u) != blocking.end(); };
+    std::string id
+        = chosenId(body, "contactId", "contact-" + std::to_string(nowMilliseconds()) + "-" + users[0] + "-" + users[1]);
     db.run("INSERT OR REPLACE INTO chat_contacts (id, userA, userB, blockA, blockB) VALUES (?, ?, ?, ?, ?)",
         json::array({id, users[0], users[1], blocks(users[0]) ? 1 : 0, blocks(users[1]) ? 1 : 0}));
     json members = json::object();
     for (int i = 0; i < 2; ++i) {
-        db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)", json::array({id, users[i]}));
+        db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)",
+            json::array({id, users[i]}));
         members[users[i]] = contactRecord(id, users[i], users[1 - i], blocks(users[i]));
     }
     return json {{"contactId", id}, {"members", members}};
@@ -385,8 +394,9 @@ json addGroup(Database& db, const nlohmann::json& body)
         bool gone = std::find(left.begin(), left.end(), user) != left.end();
         db.run("INSERT OR REPLACE INTO chat_members (kind, chatId, userId, hasLeft) VALUES ('group', ?, ?, ?)",
             json::array({id, user, gone ? 1 : 0}));
-        members[user] = json {{"groupId", id}, {"topic", topic}, {"userIds", users}, {"pendingIdentifiers", json::array()},
-            {"canAddMembers", !gone}, {"canEditTopic", !gone}, {"canSetNotifSetting", !gone}};
+        members[user]
+            = json {{"groupId", id}, {"topic", topic}, {"userIds", users}, {"pendingIdentifiers", json::array()},
+                {"canAddMembers", !gone}, {"canEditTopic", !gone}, {"canSetNotifSetting", !gone}};
     }
     return json {{"groupId", id}, {"members", members}};
 }
@@ -415,20 +425,25 @@ json addMessage(Database& db, const nlohmann::json& body)
             throw ControlError("\"fromApp\" must be an app id");
         fromApp = body["fromApp"].get<std::string>();
     }
-    return json {{"message", storeMessage(db, chat, from, body["sentAtMs"].get<int64_t>(), type, *data, std::nullopt, fromApp)}};
+    return json {
+        {"message", storeMessage(db, chat, from, body["sentAtMs"].get<int64_t>(), type, *data, std::nullopt, fromApp)}};
 }
 
 } // namespace
 
-void ensureChatTables(Database& db) { ensureTables(db); }
+void ensureChatTables(Database& db)
+{
+    ensureTables(db);
+}
 
-json postChatMessage(App& app, const std::string& kind, const std::string& id, const std::string& from, const std::string& type,
-    const std::string& data)
+json postChatMessage(App& app, const std::string& kind, const std::string& id, const std::string& from,
+    const std::string& type, const std::string& data)
 {
     Database& db = app.database();
     ensureTables(db);
     const ChatRef chat {kind, id};
-    json message = storeMessage(db, chat, from, sendingTime(db, chat), type, data, std::nullopt, std::string("Brimble"));
+    json message
+        = storeMessage(db, chat, from, sendingTime(db, chat), type, data, std::nullopt, std::string("Brimble"));
     publishChatMessage(app, chat, message);
     return message;
 }

@@ -27,12 +27,13 @@ std::optional<nlohmann::ordered_json> platformUserObject(App& app, const std::st
 // Creates the contact, group, member and message tables when they are missing.
 void ensureChatTables(Database& db);
 // Stores a message of `from` in the chat at the present time; returns it as the platform shows it.
-nlohmann::ordered_json postChatMessage(
-    App& app, const std::string& kind, const std::string& id, const std::string& from, const std::string& type, const std::string& data);
+nlohmann::ordered_json postChatMessage(App& app, const std::string& kind, const std::string& id,
+    const std::string& from, const std::string& type, const std::string& data);
 
 // The chat keys of one chat in a member's view ("latestMessage", "nbUnread", "newMessageNotif",
 // "readTimes"); none when the user is not a member. `kind` is "contact" or "group".
-std::optional<nlohmann::ordered_json> chatView(App& app, const std::string& kind, const std::string& id, const std::string& userId);
+std::optional<nlohmann::ordered_json> chatView(
+    App& app, const std::string& kind, const std::string& id, const std::string& userId);
 
 // The chats of contacts and groups: "/api/contact/id/{id}/..." and "/api/group/{id}/..." with
 // "message/get", "message/send", "message/read", "message/initUpload" and "update".

@@ -1,13 +1,13 @@
 #include "PlatformContacts.h"
 
-#include "App.h"
 #include "Accounts.h"
+#include "App.h"
 #include "Call.h"
 #include "Clock.h"
 #include "Database.h"
 #include "PlatformChats.h"
-#include "Realtime.h"
 #include "PlatformGames.h"
+#include "Realtime.h"
 #include "Service.h"
 
 #include <algorithm>
@@ -26,14 +26,15 @@ const char* const PENDING_PREFIXES[] = {"email_", "phoneNumber_", "facebookId_"}
 void ensureTables(Database& db)
 {
     ensureChatTables(db);
-    db.exec("CREATE TABLE IF NOT EXISTS platform_reports (seq INTEGER PRIMARY KEY AUTOINCREMENT, fromUserId TEXT NOT NULL, "
-            "userId TEXT NOT NULL, reason TEXT NOT NULL, atMs INTEGER NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS platform_suggestions (userId TEXT NOT NULL, suggestedId TEXT NOT NULL, "
-            "PRIMARY KEY (userId, suggestedId));"
-            "CREATE TABLE IF NOT EXISTS platform_suggestions_ignored (userId TEXT NOT NULL, ignoredId TEXT NOT NULL, "
-            "PRIMARY KEY (userId, ignoredId));"
-            "CREATE TABLE IF NOT EXISTS platform_group_pending (groupId TEXT NOT NULL, identifier TEXT NOT NULL, "
-            "PRIMARY KEY (groupId, identifier))");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS platform_reports (seq INTEGER PRIMARY KEY AUTOINCREMENT, fromUserId TEXT NOT NULL, "
+        "userId TEXT NOT NULL, reason TEXT NOT NULL, atMs INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS platform_suggestions (userId TEXT NOT NULL, suggestedId TEXT NOT NULL, "
+        "PRIMARY KEY (userId, suggestedId));"
+        "CREATE TABLE IF NOT EXISTS platform_suggestions_ignored (userId TEXT NOT NULL, ignoredId TEXT NOT NULL, "
+        "PRIMARY KEY (userId, ignoredId));"
+        "CREATE TABLE IF NOT EXISTS platform_group_pending (groupId TEXT NOT NULL, identifier TEXT NOT NULL, "
+        "PRIMARY KEY (groupId, identifier))");
 }
 
 // A person reached by an identifier only: the contact's other side is that identifier.
@@ -104,7 +105,8 @@ json contactBetween(Database& db, const std::string& me, const std::string& othe
     db.run("INSERT INTO chat_contacts (id, userA, userB) VALUES (?, ?, ?)", json::array({id, me, other}));
     db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)", json::array({id, me}));
     if (!isIdentifier(other))
-        db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)", json::array({id, other}));
+        db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)",
+            json::array({id, other}));
     return *contactRow(db, me, other);
 }
 
@@ -190,17 +192,20 @@ std::vector<std::string> suggestionsOf(Database& db, const std::string& me)
     auto add = [&](const std::string& id) {
         if (id == me || std::find(out.begin(), out.end(), id) != out.end() || contactRow(db, me, id))
             return;
-        if (!db.query("SELECT 1 FROM platform_suggestions_ignored WHERE userId = ? AND ignoredId = ?", json::array({me, id})).empty())
+        if (!db.query("SELECT 1 FROM platform_suggestions_ignored WHERE userId = ? AND ignoredId = ?",
+                   json::array({me, id}))
+                 .empty())
             return;
         out.push_back(id);
     };
-    for (const auto& row : db.query("SELECT DISTINCT other.userId AS id FROM chat_members mine JOIN chat_members other "
-                                     "ON other.kind = 'group' AND other.chatId = mine.chatId AND other.hasLeft = 0 "
-                                     "WHERE mine.kind = 'group' AND mine.userId = ? AND mine.hasLeft = 0 ORDER BY other.userId",
-             json::array({me})))
+    for (const auto& row :
+        db.query("SELECT DISTINCT other.userId AS id FROM chat_members mine JOIN chat_members other "
+                 "ON other.kind = 'group' AND other.chatId = mine.chatId AND other.hasLeft = 0 "
+                 "WHERE mine.kind = 'group' AND mine.userId = ? AND mine.hasLeft = 0 ORDER BY other.userId",
+            json::array({me})))
         add(row["id"].get<std::string>());
-    for (const auto& row : db.query("SELECT suggestedId FROM platform_suggestions WHERE userId = ? ORDER BY suggestedId",
-             json::array({me})))
+    for (const auto& row : db.query(
+             "SELECT suggestedId FROM platform_suggestions WHERE userId = ? ORDER BY suggestedId", json::array({me})))
         add(row["suggestedId"].get<std::string>());
     return out;
 }
@@ -238,9 +243,10 @@ json suggestionCall(Call& call)
 std::vector<std::string> activeMembers(Database& db, const std::string& groupId)
 {
     std::vector<std::string> out;
-    for (const auto& row : db.query("SELECT userId FROM chat_members WHERE kind = 'group' AND chatId = ? AND hasLeft = 0 "
-                                    "ORDER BY rowid",
-             json::array({groupId})))
+    for (const auto& row :
+        db.query("SELECT userId FROM chat_members WHERE kind = 'group' AND chatId = ? AND hasLeft = 0 "
+                 "ORDER BY rowid",
+            json::array({groupId})))
         out.push_back(row["userId"].get<std::string>());
     return out;
 }
@@ -256,8 +262,8 @@ json groupRecord(App& app, const std::string& groupId, const std::string& me)
     Database& db = app.database();
     auto topic = db.query("SELECT topic FROM chat_groups WHERE id = ?", json::array({groupId}));
     json pending = json::array();
-    for (const auto& row : db.query("SELECT identifier FROM platform_group_pending WHERE groupId = ? ORDER BY rowid",
-             json::array({groupId})))
+    for (const auto& row : db.query(
+             "SELECT identifier FROM platform_group_pending WHERE groupId = ? ORDER BY rowid", json::array({groupId})))
         pending.push_back(row["identifier"]);
     const bool active = isActiveMember(db, groupId, me);
     json record {{"groupId", groupId}, {"userIds", activeMembers(db, groupId)}, {"pendingIdentifiers", pending},
@@ -366,14 +372,18 @@ json groupsOf(App& app, const std::string& me)
     Database& db = app.database();
     ensureTables(db);
     json groups = json::object();
-    for (const auto& row : db.query("SELECT chatId FROM chat_members WHERE kind = 'group' AND userId = ? AND hasLeft = 0 "
-                                    "ORDER BY chatId",
-             json::array({me})))
+    for (const auto& row :
+        db.query("SELECT chatId FROM chat_members WHERE kind = 'group' AND userId = ? AND hasLeft = 0 "
+                 "ORDER BY chatId",
+            json::array({me})))
         groups[row["chatId"].get<std::string>()] = groupRecord(app, row["chatId"].get<std::string>(), me);
     return groups;
 }
 
-int suggestedCountOf(App& app, const std::string& me) { return static_cast<int>(suggestionsOf(app.database(), me).size()); }
+int suggestedCountOf(App& app, const std::string& me)
+{
+    return static_cast<int>(suggestionsOf(app.database(), me).size());
+}
 
 json contactBlock(Call& call, const std::string& contactId, const std::string& me, bool block)
 {
@@ -382,7 +392,8 @@ json contactBlock(Call& call, const std::string& contactId, const std::string& m
     if (rows.empty())
         refusePlatformCall("INVALID_INPUT");
     const char* column = rows.front()["userA"].get<std::string>() == me ? "blockA" : "blockB";
-    db.run(std::string("UPDATE chat_contacts SET ") + column + " = ? WHERE id = ?", json::array({block ? 1 : 0, contactId}));
+    db.run(std::string("UPDATE chat_contacts SET ") + column + " = ? WHERE id = ?",
+        json::array({block ? 1 : 0, contactId}));
     // Both sides see the contact's new state on their channels.
     for (const auto& row : db.query("SELECT userA, userB FROM chat_contacts WHERE id = ?", json::array({contactId}))) {
         for (const char* side : {"userA", "userB"}) {
@@ -410,7 +421,8 @@ json groupChange(Call& call, const std::string& groupId, const std::string& me, 
         return json {{"group", groupRecord(call.app, groupId, me)}};
     }
     if (action == "leave") {
-        db.run("UPDATE chat_members SET hasLeft = 1 WHERE kind = 'group' AND chatId = ? AND userId = ?", json::array({groupId, me}));
+        db.run("UPDATE chat_members SET hasLeft = 1 WHERE kind = 'group' AND chatId = ? AND userId = ?",
+            json::array({groupId, me}));
         postEvent(call.app, groupId, me, json {{"event", "leave"}, {"userId", me}});
         realtimePublishToUser(call.app, me, json {{"delete", json {{"group", json::array({groupId})}}}});
         return json {{"success", true}};
@@ -445,18 +457,20 @@ void installPlatformContacts(Service& service)
     addPlatformApi(service, "/group/create", groupCreate);
 }
 
-std::optional<Reply> contactsControl(App& app, const std::string& method, const std::string& path, const std::string& body)
+std::optional<Reply> contactsControl(
+    App& app, const std::string& method, const std::string& path, const std::string& body)
 {
     Database& db = app.database();
     if (method == "GET" && path == "/reports") {
         ensureTables(db);
-        return Reply::json(json {{"reports", db.query("SELECT fromUserId, userId, reason FROM platform_reports ORDER BY seq")}});
+        return Reply::json(
+            json {{"reports", db.query("SELECT fromUserId, userId, reason FROM platform_reports ORDER BY seq")}});
     }
     if (method != "POST" || path != "/contacts/suggestions")
         return std::nullopt;
     nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
-    if (!request.is_object() || !request.contains("userId") || !request["userId"].is_string() || !request.contains("suggested")
-        || !request["suggested"].is_array())
+    if (!request.is_object() || !request.contains("userId") || !request["userId"].is_string()
+        || !request.contains("suggested") || !request["suggested"].is_array())
         return Reply::error(400, "the body needs \"userId\" and a list \"suggested\"");
     ensureTables(db);
     for (const auto& id : request["suggested"]) {

@@ -21,7 +21,8 @@ void installPlatformContacts(Service& service);
 // "/contact/id/{id}/block" and "/unblock": the caller's side of the contact.
 nlohmann::ordered_json contactBlock(Call& call, const std::string& contactId, const std::string& me, bool block);
 // "/group/{id}/add", "/leave" and "/update" (with "topic").
-nlohmann::ordered_json groupChange(Call& call, const std::string& groupId, const std::string& me, const std::string& action);
+nlohmann::ordered_json groupChange(
+    Call& call, const std::string& groupId, const std::string& me, const std::string& action);
 // "/user/{id}/report".
 nlohmann::ordered_json reportUser(Call& call, const std::string& me, const std::string& userId);
 
@@ -32,6 +33,7 @@ nlohmann::ordered_json groupsOf(App& app, const std::string& me);
 int suggestedCountOf(App& app, const std::string& me);
 
 // The control calls "POST /contacts/suggestions" and "GET /reports"; none for any other call.
-std::optional<Reply> contactsControl(App& app, const std::string& method, const std::string& path, const std::string& body);
+std::optional<Reply> contactsControl(
+    App& app, const std::string& method, const std::string& path, const std::string& body);
 
 } // namespace devserver

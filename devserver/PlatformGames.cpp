@@ -25,7 +25,8 @@ void ensureTables(Database& db)
     db.exec("CREATE TABLE IF NOT EXISTS platform_games (connectionId TEXT NOT NULL, appId TEXT NOT NULL, "
             "state TEXT NOT NULL, data TEXT, firstTurn INTEGER NOT NULL DEFAULT 0, updatedMs INTEGER NOT NULL, "
             "raw INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (connectionId, appId));"
-            "CREATE TABLE IF NOT EXISTS platform_notifications (seq INTEGER PRIMARY KEY AUTOINCREMENT, senderId TEXT NOT NULL, "
+            "CREATE TABLE IF NOT EXISTS platform_notifications (seq INTEGER PRIMARY KEY AUTOINCREMENT, senderId TEXT "
+            "NOT NULL, "
             "recipientId TEXT NOT NULL, text TEXT, useFacebook TEXT, atMs INTEGER NOT NULL);"
             "CREATE TABLE IF NOT EXISTS platform_settings (name TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
@@ -60,7 +61,8 @@ json gameObject(Database& db, const json& row)
         if (nowMilliseconds() - row["updatedMs"].get<int64_t>() > nudgeWait(db))
             state += "_canNudge";
     }
-    json game {{"appId", row["appId"]}, {"state", state}, {"lastUpdatedAt", std::to_string(row["updatedMs"].get<int64_t>())}};
+    json game {
+        {"appId", row["appId"]}, {"state", state}, {"lastUpdatedAt", std::to_string(row["updatedMs"].get<int64_t>())}};
     if (row["data"].is_string()) {
         json data = json::parse(row["data"].get<std::string>(), nullptr, false);
         if (data.is_object())
@@ -74,7 +76,8 @@ std::vector<std::string> membersFor(Database& db, const std::string& connectionI
 {
     std::vector<std::string> members;
     bool in = false;
-    for (const auto& row : db.query("SELECT userId, hasLeft FROM chat_members WHERE chatId = ?", json::array({connectionId}))) {
+    for (const auto& row :
+        db.query("SELECT userId, hasLeft FROM chat_members WHERE chatId = ?", json::array({connectionId}))) {
         if (row["hasLeft"].get<int64_t>() != 0)
             continue;
         members.push_back(row["userId"].get<std::string>());
@@ -87,7 +90,8 @@ std::vector<std::string> membersFor(Database& db, const std::string& connectionI
 
 std::optional<json> gameRow(Database& db, const std::string& connectionId, const std::string& appId)
 {
-    auto rows = db.query("SELECT * FROM platform_games WHERE connectionId = ? AND appId = ?", json::array({connectionId, appId}));
+    auto rows = db.query(
+        "SELECT * FROM platform_games WHERE connectionId = ? AND appId = ?", json::array({connectionId, appId}));
     if (rows.empty())
         return std::nullopt;
     return rows.front();
@@ -109,8 +113,8 @@ json gameUpdate(Call& call)
     const std::string connectionId = formValue(call.form, "connectionId").value_or("");
     const std::string state = formValue(call.form, "state").value_or("");
     auto members = membersFor(db, connectionId, me);
-    const bool turn = state.starts_with("turn_")
-        && std::find(members.begin(), members.end(), state.substr(5)) != members.end();
+    const bool turn
+        = state.starts_with("turn_") && std::find(members.begin(), members.end(), state.substr(5)) != members.end();
     if (!turn && state != "deleted" && state != "deletedBy_" + me)
         refusePlatformCall("INVALID_INPUT");
     std::optional<std::string> data;
@@ -124,7 +128,8 @@ json gameUpdate(Call& call)
     const bool first = turn && (!before || before->at("state").get<std::string>().find("deleted") != std::string::npos);
     db.run("INSERT OR REPLACE INTO platform_games (connectionId, appId, state, data, firstTurn, updatedMs, raw) "
            "VALUES (?, ?, ?, ?, ?, ?, 0)",
-        json::array({connectionId, appId, state, data ? json(*data) : json(nullptr), first ? 1 : 0, nowMilliseconds()}));
+        json::array(
+            {connectionId, appId, state, data ? json(*data) : json(nullptr), first ? 1 : 0, nowMilliseconds()}));
     return updateReply(db, connectionId, gameRow(db, connectionId, appId));
 }
 
@@ -174,7 +179,8 @@ json contactGames(Call& call)
     membersFor(db, contactId, me);
     const std::string other = contact.front()[contact.front()["userA"] == me ? "userB" : "userA"].get<std::string>();
     json games = json::array();
-    for (const auto& row : db.query("SELECT * FROM platform_games WHERE connectionId = ? ORDER BY appId", json::array({contactId}))) {
+    for (const auto& row :
+        db.query("SELECT * FROM platform_games WHERE connectionId = ? ORDER BY appId", json::array({contactId}))) {
         json game = gameObject(db, row);
         game["contactId"] = contactId;
         game["userId"] = other;
@@ -194,8 +200,8 @@ json notificationSend(Call& call)
     if (recipient.empty() || !platformUserObject(call.app, recipient))
         refusePlatformCall("USER_NOT_FOUND");
     db.run("INSERT INTO platform_notifications (senderId, recipientId, text, useFacebook, atMs) VALUES (?, ?, ?, ?, ?)",
-        json::array({me, recipient, formValue(call.form, "text").value_or(""), formValue(call.form, "useFacebook").value_or(""),
-            nowMilliseconds()}));
+        json::array({me, recipient, formValue(call.form, "text").value_or(""),
+            formValue(call.form, "useFacebook").value_or(""), nowMilliseconds()}));
     return json {{"success", true}};
 }
 
@@ -206,7 +212,8 @@ json gamesOfConnection(App& app, const std::string& connectionId)
     Database& db = app.database();
     ensureTables(db);
     json games = json::object();
-    for (const auto& row : db.query("SELECT * FROM platform_games WHERE connectionId = ? ORDER BY appId", json::array({connectionId})))
+    for (const auto& row :
+        db.query("SELECT * FROM platform_games WHERE connectionId = ? ORDER BY appId", json::array({connectionId})))
         games[row["appId"].get<std::string>()] = gameObject(db, row);
     return games;
 }
@@ -227,7 +234,8 @@ std::optional<Reply> gamesControl(App& app, const std::string& method, const std
     if (method == "GET" && path == "/notifications") {
         ensureTables(db);
         return Reply::json(json {{"notifications",
-            db.query("SELECT senderId, recipientId, text, useFacebook FROM platform_notifications ORDER BY seq", json::array())}});
+            db.query("SELECT senderId, recipientId, text, useFacebook FROM platform_notifications ORDER BY seq",
+                json::array())}});
     }
     if (method != "POST" || (path != "/games" && path != "/games/nudgeWait"))
         return std::nullopt;
@@ -238,7 +246,8 @@ std::optional<Reply> gamesControl(App& app, const std::string& method, const std
     if (path == "/games/nudgeWait") {
         if (!request.contains("ms") || !request["ms"].is_number_integer())
             return Reply::error(400, "\"ms\" must be a whole number of milliseconds");
-        db.run("INSERT OR REPLACE INTO platform_settings (name, value) VALUES ('nudgeWaitMs', ?)", json::array({request["ms"]}));
+        db.run("INSERT OR REPLACE INTO platform_settings (name, value) VALUES ('nudgeWaitMs', ?)",
+            json::array({request["ms"]}));
         return Reply::json(json {{"nudgeWaitMs", request["ms"]}});
     }
     for (const char* key : {"connectionId", "appId", "state"}) {
@@ -249,8 +258,10 @@ std::optional<Reply> gamesControl(App& app, const std::string& method, const std
     if (request.contains("data"))
         data = request["data"].dump();
     // A raw state is stored and shown as given, markers and all.
-    db.run("INSERT OR REPLACE INTO platform_games (connectionId, appId, state, data, firstTurn, updatedMs, raw) VALUES (?, ?, ?, ?, 0, ?, 1)",
-        json::array({request["connectionId"], request["appId"], request["state"], data ? json(*data) : json(nullptr), nowMilliseconds()}));
+    db.run("INSERT OR REPLACE INTO platform_games (connectionId, appId, state, data, firstTurn, updatedMs, raw) VALUES "
+           "(?, ?, ?, ?, 0, ?, 1)",
+        json::array({request["connectionId"], request["appId"], request["state"], data ? json(*data) : json(nullptr),
+            nowMilliseconds()}));
     return Reply::json(json {{"connectionId", request["connectionId"]}, {"appId", request["appId"]}});
 }
 

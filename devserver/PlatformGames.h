@@ -23,6 +23,7 @@ nlohmann::ordered_json gamesOfConnection(App& app, const std::string& connection
 
 // The control calls "POST /games" (a record with a raw state), "POST /games/nudgeWait" and
 // "GET /notifications"; none for any other call.
-std::optional<Reply> gamesControl(App& app, const std::string& method, const std::string& path, const std::string& body);
+std::optional<Reply> gamesControl(
+    App& app, const std::string& method, const std::string& path, const std::string& body);
 
 } // namespace devserver

@@ -9,8 +9,8 @@
 #include "Mailbox.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
-#include "Realtime.h"
 #include "PlatformGames.h"
+#include "Realtime.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -178,9 +178,8 @@ json userObject(const Accounts::User& account)
 {
     json user;
     user["userId"] = account.id;
-    for (const char* member :
-        {"username", "firstName", "lastName", "pictureUrl", "facebookId", "gender", "birthdate", "location",
-            "description"}) {
+    for (const char* member : {"username", "firstName", "lastName", "pictureUrl", "facebookId", "gender", "birthdate",
+             "location", "description"}) {
         if (account.profile.contains(member))
             user[member] = account.profile[member];
     }
@@ -197,8 +196,8 @@ json userObject(const Accounts::User& account)
 }
 
 constexpr const char* PRIVACY_FLAGS[] = {"contactRequestEmail", "contactRequestNotif", "newFriendEmail",
-    "newFriendNotif", "newGroupMessageNotif", "newMessageNotif", "newVersionEmail", "newVersionNotif",
-    "appearInSearch", "showBirthdate", "showGender", "showLocation", "showLastName"};
+    "newFriendNotif", "newGroupMessageNotif", "newMessageNotif", "newVersionEmail", "newVersionNotif", "appearInSearch",
+    "showBirthdate", "showGender", "showLocation", "showLastName"};
 
 // The signed-in user's own record: the user object with the account, settings, VIP state, the
 // app's data and the guest mark. The token is not in it: the client has it.
@@ -341,7 +340,8 @@ json accountUpdate(Call& call)
     for (const auto& item : changes.items()) {
         const std::string& flag = item.key();
         const json& value = item.value();
-        bool listed = std::any_of(std::begin(PRIVACY_FLAGS), std::end(PRIVACY_FLAGS), [&](const char* f) { return flag == f; });
+        bool listed
+            = std::any_of(std::begin(PRIVACY_FLAGS), std::end(PRIVACY_FLAGS), [&](const char* f) { return flag == f; });
         if (!listed || !value.is_boolean())
             throw BadInput("bad privacy flag " + flag);
         stored[flag] = value;
@@ -609,7 +609,8 @@ json createAccount(Call& call)
         // The account is named as the social network names its holder: without it the account
         // would be nameless wherever it is offered again (the welcome back, others' lists).
         if (auto holder = SocialNetwork(call.app.database()).account(*facebookId)) {
-            for (const auto& [from, to] : {std::pair {"first_name", "firstName"}, std::pair {"last_name", "lastName"}}) {
+            for (const auto& [from, to] :
+                {std::pair {"first_name", "firstName"}, std::pair {"last_name", "lastName"}}) {
                 if (holder->profile.contains(from) && holder->profile[from].is_string()
                     && !holder->profile[from].get<std::string>().empty())
                     seed[to] = holder->profile[from].get<std::string>();
@@ -822,7 +823,10 @@ void addPlatformApi(Service& service, const std::string& path, std::function<jso
     addApi(service, path, std::move(handler));
 }
 
-std::string platformCaller(Call& call) { return signedIn(call).id; }
+std::string platformCaller(Call& call)
+{
+    return signedIn(call).id;
+}
 
 std::optional<json> platformUserObject(App& app, const std::string& userId)
 {
@@ -832,6 +836,9 @@ std::optional<json> platformUserObject(App& app, const std::string& userId)
     return userObject(*account);
 }
 
-void refusePlatformCall(const std::string& code) { throw Refused {code}; }
+void refusePlatformCall(const std::string& code)
+{
+    throw Refused {code};
+}
 
 } // namespace devserver

@@ -746,8 +746,8 @@ TEST_F(ProgramTest, TheRealtimeServiceHoldsSubscribesUntilAPublishOrTheHoldTime)
     const std::string key = json::parse(server.client("control").Get("/realtime/key")->body)["subscribeKey"];
     auto held = [&] { return json::parse(server.client("control").Get("/realtime/held")->body)["held"].get<int>(); };
     auto realtime = server.client("realtime");
-    for (const std::string& path :
-        std::vector<std::string> {"/subscribe/other-key/a/0/0", "/subscribe/" + key + "/a/0/12x", "/subscribe/" + key + "/a/1/0"}) {
+    for (const std::string& path : std::vector<std::string> {
+             "/subscribe/other-key/a/0/0", "/subscribe/" + key + "/a/0/12x", "/subscribe/" + key + "/a/1/0"}) {
         auto refused = realtime.Get(path);
         ASSERT_TRUE(refused) << path;
         EXPECT_EQ(refused->status, 400) << path;

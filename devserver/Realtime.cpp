@@ -50,7 +50,10 @@ void ensureTables(Database& db)
 }
 
 // The servers' clock in the service's unit, tenths of a microsecond.
-int64_t clockToken() { return nowMilliseconds() * 10000; }
+int64_t clockToken()
+{
+    return nowMilliseconds() * 10000;
+}
 
 std::vector<std::string> split(const std::string& text, char at)
 {
@@ -119,7 +122,8 @@ std::string realtimeChannelOf(App& app, const std::string& userId)
 
 json realtimeChannelData(App& app, const std::string& userId)
 {
-    return json {{"subscribeKey", realtimeSubscribeKey(app)}, {"channelNames", json::array({realtimeChannelOf(app, userId)})}};
+    return json {
+        {"subscribeKey", realtimeSubscribeKey(app)}, {"channelNames", json::array({realtimeChannelOf(app, userId)})}};
 }
 
 std::string realtimePublish(App& app, const std::string& channel, const json& message)
@@ -230,7 +234,8 @@ Reply realtimeSubscribe(App& app, const std::string& rawPath)
     return Reply::json(json::array({json::array(), tokenText}));
 }
 
-std::optional<Reply> realtimeControl(App& app, const std::string& method, const std::string& path, const std::string& body)
+std::optional<Reply> realtimeControl(
+    App& app, const std::string& method, const std::string& path, const std::string& body)
 {
     if (path.rfind("/realtime/", 0) != 0)
         return std::nullopt;
@@ -253,8 +258,8 @@ std::optional<Reply> realtimeControl(App& app, const std::string& method, const 
     if (!request.is_object())
         return Reply::error(400, "the body must be a JSON object");
     if (path == "/realtime/settings") {
-        if (!request.contains("holdMs") || !request["holdMs"].is_number_integer() || request["holdMs"].get<int64_t>() < 0
-            || request["holdMs"].get<int64_t>() >= 310000)
+        if (!request.contains("holdMs") || !request["holdMs"].is_number_integer()
+            || request["holdMs"].get<int64_t>() < 0 || request["holdMs"].get<int64_t>() >= 310000)
             return Reply::error(400, "\"holdMs\" must be 0 to 309999");
         std::lock_guard lock(hub.mutex);
         hub.holdMs = request["holdMs"].get<int>();
@@ -263,7 +268,8 @@ std::optional<Reply> realtimeControl(App& app, const std::string& method, const 
     if (!request.contains("channel") || !request["channel"].is_string() || request["channel"].get<std::string>().empty()
         || !request.contains("message"))
         return Reply::error(400, "publish wants {\"channel\": text, \"message\": any}");
-    return Reply::json(json {{"timetoken", realtimePublish(app, request["channel"].get<std::string>(), request["message"])}});
+    return Reply::json(
+        json {{"timetoken", realtimePublish(app, request["channel"].get<std::string>(), request["message"])}});
 }
 
 } // namespace devserver

@@ -36,6 +36,7 @@ Reply realtimeSubscribe(App& app, const std::string& rawPath);
 
 // "POST /realtime/publish", "GET /realtime/key", "POST /realtime/keys/rotate", "GET /realtime/held",
 // "POST /realtime/settings"; none for any other call.
-std::optional<Reply> realtimeControl(App& app, const std::string& method, const std::string& path, const std::string& body);
+std::optional<Reply> realtimeControl(
+    App& app, const std::string& method, const std::string& path, const std::string& body);
 
 } // namespace devserver

@@ -9,10 +9,10 @@ namespace devserver {
 void installRealtime(Service& service)
 {
     service.routes().add(
-        "GET", "/subscribe/*", [](Call& call) { return realtimeSubscribe(call.app, call.request.target); }, Router::Holds::Waits);
-    service.routes().add("GET", "/time/0", [](Call&) {
-        return Reply::json(nlohmann::ordered_json::array({std::stoll(realtimeNow())}));
-    });
+        "GET", "/subscribe/*", [](Call& call) { return realtimeSubscribe(call.app, call.request.target); },
+        Router::Holds::Waits);
+    service.routes().add("GET", "/time/0",
+        [](Call&) { return Reply::json(nlohmann::ordered_json::array({std::stoll(realtimeNow())})); });
 }
 
 } // namespace devserver

@@ -28,10 +28,11 @@ TEST(ReplyShape, NamesEachMemberAReplyMissesOrCarriesInAnotherKind)
         const char* reply;
         Lines faults;
     } cases[] {
-        {"every member", R"({"list":[{"id":"a","price":1,"mark":true},{"id":"b","price":2.5}],"total":{"count":2}})", {}},
+        {"every member", R"({"list":[{"id":"a","price":1,"mark":true},{"id":"b","price":2.5}],"total":{"count":2}})",
+            {}},
         {"extra members", R"({"list":[{"id":"a","price":1,"count":1,"mark":0}],"total":{"count":1,"x":0},"y":1})", {}},
-        {"a member missing in one entry",
-            R"({"list":[{"id":"a","price":1,"mark":1},{"id":"b"}],"total":{"count":2}})", {"list[1].price: missing"}},
+        {"a member missing in one entry", R"({"list":[{"id":"a","price":1,"mark":1},{"id":"b"}],"total":{"count":2}})",
+            {"list[1].price: missing"}},
         {"wrong kinds", R"({"list":[{"id":7,"price":"1","mark":1}],"total":{"count":true}})",
             {"list[0].id: not a text", "list[0].price: not a number", "total.count: not a number"}},
         {"the mark on no entry", R"({"list":[{"id":"a","price":1}],"total":{"count":1}})",
@@ -39,7 +40,8 @@ TEST(ReplyShape, NamesEachMemberAReplyMissesOrCarriesInAnotherKind)
         {"no list", R"({"list":{"id":"a"},"total":{"count":1}})",
             {"list: not a list", "list: not a list", "list: not a list", "list: not a list"}},
         {"an empty list", R"({"list":[],"total":{"count":0}})",
-            {"list[].id: carried by no entry", "list[].price: carried by no entry", "list[].mark: carried by no entry"}},
+            {"list[].id: carried by no entry", "list[].price: carried by no entry",
+                "list[].mark: carried by no entry"}},
         {"nothing", R"({})",
             {"list: missing", "list: missing", "list: missing", "list[].mark: carried by no entry", "total: missing"}},
         {"an entry that is no object", R"({"list":[3],"total":{"count":1}})",
@@ -48,7 +50,8 @@ TEST(ReplyShape, NamesEachMemberAReplyMissesOrCarriesInAnotherKind)
     for (const auto& c : cases)
         EXPECT_EQ(replyShapeFaults(json::parse(c.reply), packs), c.faults) << c.name;
     // Lists within lists, and a list's own entries.
-    EXPECT_EQ(replyShapeFaults(json::parse(R"({"rows":[{"names":["a"]},{"names":["b",3]}]})"), {{"rows[].names[]", K::Text}}),
+    EXPECT_EQ(
+        replyShapeFaults(json::parse(R"({"rows":[{"names":["a"]},{"names":["b",3]}]})"), {{"rows[].names[]", K::Text}}),
         Lines {"rows[1].names[1]: not a text"});
 }
 
@@ -170,8 +173,8 @@ Lines mapShapeFaults(json reply, const ReplyShape& shape)
 
 TEST(ReplyShape, TheLiveTablesMapsAreWalkedEntryByEntry)
 {
-    const ReplyShape shape {{"event{}.name", K::Text}, {"event{}.users{}.score", K::Number},
-        {"event{}.users{}.badge", K::Object, true}};
+    const ReplyShape shape {
+        {"event{}.name", K::Text}, {"event{}.users{}.score", K::Number}, {"event{}.users{}.badge", K::Object, true}};
     struct Case {
         const char* name;
         const char* reply;
@@ -217,17 +220,22 @@ TEST_F(LiveRepliesTest, EveryDescribedReplyCarriesItsMembers)
 {
     token = control("/users", {{"userId", "fay"}, {"username", "fay"}})["authToken"].get<std::string>();
     GamePlayers(app->database()).ensure("fay", {{"cash", 0}, {"powerups", 0}, {"flags", {{"isLiveUser", true}}}});
-    const json everyReward = json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 10}, {"powerUps", 1},
-        {"vipDays", 1}, {"xp", 5}, {"tickets", 1}, {"badges", json::array({"rock"})}}, {{"fromRank", 2}, {"toRank", 9}}});
+    const json everyReward
+        = json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 10}, {"powerUps", 1}, {"vipDays", 1}, {"xp", 5},
+                           {"tickets", 1}, {"badges", json::array({"rock"})}},
+            {{"fromRank", 2}, {"toRank", 9}}});
     // A finished event whose badge fay collects, then the running one the list and the board show.
-    control("/live/events", {{"id", "done"}, {"startIn", -100}, {"endIn", -50}, {"completeIn", -10},
-        {"rewards", everyReward}, {"badge", "rock"}});
+    control("/live/events",
+        {{"id", "done"}, {"startIn", -100}, {"endIn", -50}, {"completeIn", -10}, {"rewards", everyReward},
+            {"badge", "rock"}});
     control("/live/standing", {{"userId", "fay"}, {"eventId", "done"}, {"score", 10}});
     const json collected = live("/api/live-events/collect", {{"eventId", "done"}});
     ASSERT_FALSE(collected.contains("error")) << collected.dump();
-    control("/live/events", {{"id", "ev"}, {"startIn", -10}, {"endIn", 3600}, {"completeIn", 3900},
-        {"playlists", {{"p1", "Pop"}}}, {"rewards", everyReward},
-        {"bots", json::array({{{"name", "Bot"}, {"answers", json::array({{{"isRight", true}, {"time", 900}}})}}})}});
+    control("/live/events",
+        {{"id", "ev"}, {"startIn", -10}, {"endIn", 3600}, {"completeIn", 3900}, {"playlists", {{"p1", "Pop"}}},
+            {"rewards", everyReward},
+            {"bots",
+                json::array({{{"name", "Bot"}, {"answers", json::array({{{"isRight", true}, {"time", 900}}})}}})}});
     control("/live/standing", {{"userId", "fay"}, {"eventId", "ev"}, {"score", 40}});
     const json round = live("/api/live-events/quiz/get", {{"eventId", "ev"}, {"playlistId", "p1"}});
     ASSERT_TRUE(round.contains("quiz")) << round.dump();
@@ -238,7 +246,8 @@ TEST_F(LiveRepliesTest, EveryDescribedReplyCarriesItsMembers)
     // The collection asked again answers the board without paying twice.
     const std::map<std::string, httplib::Params> requests {
         {"/api/live-events/get", {}},
-        {"/api/live-events/quiz/finish", {{"quizId", round["quiz"]["id"].get<std::string>()}, {"answers", answers.dump()}}},
+        {"/api/live-events/quiz/finish",
+            {{"quizId", round["quiz"]["id"].get<std::string>()}, {"answers", answers.dump()}}},
         {"/api/live-events/leaderboard/get", {{"eventId", "ev"}}},
         {"/api/live-events/collect", {{"eventId", "done"}}},
     };

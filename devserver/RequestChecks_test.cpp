@@ -119,7 +119,10 @@ protected:
             songs.push_back(std::to_string(row["id"].get<int64_t>()));
         ASSERT_EQ(songs.size(), 3u);
     }
-    json call(const std::string& path, httplib::Params form = {}) const { return AppTest::call(me, path, std::move(form)); }
+    json call(const std::string& path, httplib::Params form = {}) const
+    {
+        return AppTest::call(me, path, std::move(form));
+    }
     json platformPost(const std::string& path, httplib::Params form) const
     {
         form.emplace("apiVersion", "1.3.0");
@@ -214,8 +217,8 @@ TEST_F(RequestChecksTest, TheLikeQuestionIsCappedAndChecksTheTokenItCarries)
     EXPECT_EQ(post("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", ""}}),
         answer);
     control("/facebook/tokens", {{"fbToken", "EAAB-known"}, {"facebookId", "1000042"}});
-    EXPECT_EQ(
-        post("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-known"}}),
+    EXPECT_EQ(post("/user/likes/is-liking/",
+                  {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-known"}}),
         answer);
     EXPECT_EQ(call("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}}), answer);
 
@@ -227,7 +230,8 @@ TEST_F(RequestChecksTest, TheLikeQuestionIsCappedAndChecksTheTokenItCarries)
         httplib::Params form;
     };
     const Case cases[] = {
-        {"a token nobody gave out", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-forged"}}},
+        {"a token nobody gave out",
+            {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-forged"}}},
         {"too many players", {{"users", manyUsers.dump()}, {"songs", asked.dump()}}},
         {"a song id that is a number", {{"users", users.dump()}, {"songs", json({1, 2}).dump()}}},
         {"a song id that is a list", {{"users", users.dump()}, {"songs", json::array({json::array()}).dump()}}},
@@ -310,9 +314,10 @@ TEST_F(RequestChecksTest, ThePlatformRefusesFieldsOverTheirBoundOrOutOfTheirForm
         {"a birth date that is no day", update, {{"birthdate", "1990-02-30"}}, "INVALID_INPUT"},
         {"a gender", update, {{"gender", "male"}}, nullptr},
         {"a gender that is not one of its values", update, {{"gender", "robot"}}, "INVALID_INPUT"},
-        {"an e-mail of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"email", big + "@b.example"}},
-            "INVALID_EMAIL"},
-        {"a locale of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"locale", big}}, "INVALID_INPUT"},
+        {"an e-mail of 1 MB at create", "/api/user/account/create",
+            {{"appId", "Brimble"}, {"email", big + "@b.example"}}, "INVALID_EMAIL"},
+        {"a locale of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"locale", big}},
+            "INVALID_INPUT"},
         {"a device id of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"deviceId", big}},
             "INVALID_INPUT"},
         {"marking as read", "/api/contact/id/" + contact + "/message/get", {{"markAsRead", "true"}}, nullptr},
@@ -365,13 +370,15 @@ TEST_F(RequestChecksTest, ControlAndCollectorValuesOutOfRangeAreRefusedWithTheir
 
     auto sdk = client(app->service("sdk")->url());
     auto batch = [](const std::string& name, const std::string& value, const std::string& key = "K") {
-        return json {{"key", key}, {"records", {{{"kind", "event"}, {"name", name}, {"parameters", {{"p", value}}}}}}}.dump();
+        return json {{"key", key}, {"records", {{{"kind", "event"}, {"name", name}, {"parameters", {{"p", value}}}}}}}
+            .dump();
     };
     auto taken = sdk.Post("/analytics/batch", batch("quiz_started", "1"), "application/json");
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->status, 200) << taken->body;
-    for (const auto& body : {batch(std::string(1 << 20, 'e'), "1"), batch("quiz_started", std::string(1 << 20, 'v')),
-             batch("quiz_started", "1", std::string(256, 'k')), batch("quiz_started", "1", std::string(1 << 20, 'k'))}) {
+    for (const auto& body :
+        {batch(std::string(1 << 20, 'e'), "1"), batch("quiz_started", std::string(1 << 20, 'v')),
+            batch("quiz_started", "1", std::string(256, 'k')), batch("quiz_started", "1", std::string(1 << 20, 'k'))}) {
         auto refused = sdk.Post("/analytics/batch", body, "application/json");
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << refused->body;

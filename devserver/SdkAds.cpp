@@ -46,7 +46,8 @@ Reply SdkAds::fill(const Call& call)
     creative["color"] = banner ? "#2E86DE" : "#8E44AD";
     creative["text"] = banner ? "Brimble: play the weekly quiz" : "Brimble premium: no ads, more playlists";
     std::string host = call.header("Host");
-    creative["clickUrl"] = "https://" + (host.empty() ? std::string("127.0.0.1") : host) + "/ads/landing?creative=" + id;
+    creative["clickUrl"]
+        = "https://" + (host.empty() ? std::string("127.0.0.1") : host) + "/ads/landing?creative=" + id;
     if (banner) {
         creative["refreshMs"] = 30000;
     } else {

@@ -9,8 +9,8 @@ namespace devserver {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> KINDS {"session", "event", "timedEvent", "endTimedEvent", "error",
-    "userId", "age", "gender", "appVersion", "crashReporting", "sendOnPause"};
+constexpr std::array<std::string_view, 11> KINDS {"session", "event", "timedEvent", "endTimedEvent", "error", "userId",
+    "age", "gender", "appVersion", "crashReporting", "sendOnPause"};
 
 bool knownKind(const std::string& kind)
 {
@@ -72,8 +72,8 @@ int64_t SdkAnalytics::store(const nlohmann::json& batch)
         }
     }
     for (const auto& record : *records) {
-        nlohmann::json parameters = record.contains("parameters") ? nlohmann::json(record["parameters"].dump())
-                                                                  : nlohmann::json(nullptr);
+        nlohmann::json parameters
+            = record.contains("parameters") ? nlohmann::json(record["parameters"].dump()) : nlohmann::json(nullptr);
         _db.run("INSERT INTO sdk_records (api_key, kind, name, parameters) VALUES (?, ?, ?, ?)",
             nlohmann::json::array({*key, record["kind"], record["name"], parameters}));
     }

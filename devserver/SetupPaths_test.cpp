@@ -37,7 +37,8 @@ protected:
 
 TEST_F(SetupPathsTest, ALoginOrAnAddressThatAPlayerHasIsNotNew)
 {
-    post("/user/update/", {{"userId", userId}, {"authToken", token}, {"login", "seeded_one"}, {"email", "Seed@Example.org"}});
+    post("/user/update/",
+        {{"userId", userId}, {"authToken", token}, {"login", "seeded_one"}, {"email", "Seed@Example.org"}});
     struct Case {
         const char* path;
         const char* param;
@@ -101,7 +102,8 @@ TEST_F(SetupPathsTest, AShuffleReplacesTheListedMatchByAnUnlistedOne)
         {"no opponent", {{"userId", userId}, {"authToken", token}}, "GENERIC_ERROR"},
         {"a stranger's token", {{"userId", userId}, {"authToken", "not-the-token"}, {"opponentId", after[0]}},
             "AUTHENTICATION_FAILED"},
-        {"an opponent not listed", {{"userId", userId}, {"authToken", token}, {"opponentId", before[1]}}, "UnknownUser"},
+        {"an opponent not listed", {{"userId", userId}, {"authToken", token}, {"opponentId", before[1]}},
+            "UnknownUser"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);

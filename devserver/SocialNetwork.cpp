@@ -139,7 +139,8 @@ std::optional<SocialNetwork::Account> SocialNetwork::holder(const std::string& t
 {
     if (token.empty())
         return std::nullopt;
-    auto rows = _db.query("SELECT account FROM social_tokens WHERE token_hash = ?", nlohmann::json::array({sha256Hex(token)}));
+    auto rows = _db.query(
+        "SELECT account FROM social_tokens WHERE token_hash = ?", nlohmann::json::array({sha256Hex(token)}));
     if (rows.empty())
         return std::nullopt;
     return account(rows.front()["account"].get<std::string>());
@@ -149,8 +150,8 @@ std::optional<SocialNetwork::Account> SocialNetwork::accountOfDevice(const std::
 {
     if (device.empty())
         return std::nullopt;
-    auto rows = _db.query(
-        "SELECT id FROM social_accounts WHERE device = ? ORDER BY seeded DESC LIMIT 1", nlohmann::json::array({device}));
+    auto rows = _db.query("SELECT id FROM social_accounts WHERE device = ? ORDER BY seeded DESC LIMIT 1",
+        nlohmann::json::array({device}));
     if (rows.empty())
         return std::nullopt;
     return account(rows.front()["id"].get<std::string>());
@@ -172,7 +173,8 @@ std::string SocialNetwork::issueToken(const std::string& id, const std::vector<s
 {
     grant(id, granted);
     std::string token = "EAAB" + randomHex(24);
-    _db.run("INSERT INTO social_tokens (token_hash, account) VALUES (?, ?)", nlohmann::json::array({sha256Hex(token), id}));
+    _db.run(
+        "INSERT INTO social_tokens (token_hash, account) VALUES (?, ?)", nlohmann::json::array({sha256Hex(token), id}));
     // The platform's social login knows the tokens of the social network.
     Accounts(_db).nameFacebookToken(token, id);
     return token;
@@ -246,7 +248,8 @@ std::string SocialNetwork::addPost(const std::string& owner, const std::string& 
 
 void SocialNetwork::seedAppLink(const std::string& device, const std::string& url)
 {
-    _db.run("INSERT INTO social_applinks (device, url) VALUES (?, ?) ON CONFLICT (device) DO UPDATE SET url = excluded.url",
+    _db.run(
+        "INSERT INTO social_applinks (device, url) VALUES (?, ?) ON CONFLICT (device) DO UPDATE SET url = excluded.url",
         nlohmann::json::array({device, url}));
 }
 
@@ -268,12 +271,13 @@ ojson SocialNetwork::state(const std::string& id)
     out["profile"] = a->profile;
     out["permissions"] = a->permissions;
     ojson albums = ojson::array();
-    for (auto& row : _db.query("SELECT id, fields FROM social_albums WHERE owner = ? ORDER BY id", nlohmann::json::array({id}))) {
+    for (auto& row :
+        _db.query("SELECT id, fields FROM social_albums WHERE owner = ? ORDER BY id", nlohmann::json::array({id}))) {
         ojson album = ojson::parse(row["fields"].get<std::string>());
         album["id"] = idText(row["id"]);
         ojson photos = ojson::array();
-        for (auto& photo : _db.query(
-                 "SELECT id, fields FROM social_photos WHERE album = ? ORDER BY id", nlohmann::json::array({row["id"]}))) {
+        for (auto& photo : _db.query("SELECT id, fields FROM social_photos WHERE album = ? ORDER BY id",
+                 nlohmann::json::array({row["id"]}))) {
             ojson p = ojson::parse(photo["fields"].get<std::string>());
             p["id"] = idText(photo["id"]);
             photos.push_back(p);
@@ -283,7 +287,8 @@ ojson SocialNetwork::state(const std::string& id)
     }
     out["albums"] = albums;
     ojson posts = ojson::array();
-    for (auto& row : _db.query("SELECT target, fields FROM social_posts WHERE owner = ? ORDER BY id", nlohmann::json::array({id}))) {
+    for (auto& row :
+        _db.query("SELECT target, fields FROM social_posts WHERE owner = ? ORDER BY id", nlohmann::json::array({id}))) {
         ojson post = ojson::parse(row["fields"].get<std::string>());
         post["target"] = row["target"];
         posts.push_back(post);
@@ -302,7 +307,8 @@ std::optional<Reply> socialControl(App& app, const httplib::Request& request, co
     const bool get = request.method == "GET" || request.method == "HEAD";
     try {
         SocialNetwork social(app.database());
-        nlohmann::json json = post ? nlohmann::json::parse(body.empty() ? "{}" : body, nullptr, false) : nlohmann::json::object();
+        nlohmann::json json
+            = post ? nlohmann::json::parse(body.empty() ? "{}" : body, nullptr, false) : nlohmann::json::object();
         if (json.is_discarded() || !json.is_object())
             throw SocialError("the body must be a JSON object");
         if (path == "/social/users" && post)

@@ -45,7 +45,8 @@ protected:
 
 TEST_F(SocialNetworkPathsTest, TheDevicesAccountLogsInAndThePlatformTakesItsToken)
 {
-    json seeded = control("/social/users", {{"facebookId", "1001"}, {"device", "DEVICE-A"}, {"permissions", {"email"}}});
+    json seeded
+        = control("/social/users", {{"facebookId", "1001"}, {"device", "DEVICE-A"}, {"permissions", {"email"}}});
     EXPECT_EQ(seeded["facebookId"], "1001");
     get("/dialog/oauth", {{"scope", "email"}}, 400);
     json stranger = get("/dialog/oauth", {{"device", "DEVICE-B"}, {"scope", "email"}});
@@ -62,7 +63,8 @@ TEST_F(SocialNetworkPathsTest, TheDevicesAccountLogsInAndThePlatformTakesItsToke
     EXPECT_EQ(get("/me", {{"access_token", "nope"}}, 400)["error"]["code"], 190);
 
     // A widened session keeps its token.
-    json widened = get("/dialog/oauth", {{"device", "DEVICE-A"}, {"scope", "publish_actions"}, {"access_token", token}});
+    json widened
+        = get("/dialog/oauth", {{"device", "DEVICE-A"}, {"scope", "publish_actions"}, {"access_token", token}});
     EXPECT_EQ(widened["access_token"], token);
     EXPECT_EQ(widened["permissions"].size(), 3u);
 
@@ -94,7 +96,8 @@ TEST_F(SocialNetworkPathsTest, MissingPermissionsAlbumsAndPhotosAnswerTheGraphsE
     EXPECT_EQ(get("/me/likes/77", {{"access_token", token}}, 400)["error"]["code"], 10);
 
     token = control("/social/users", {{"facebookId", "2002"}, {"permissions", {"publish_actions"}}})["accessToken"];
-    std::string album = post("/me/albums", {{"access_token", token}, {"name", "Brimble"}, {"privacy", R"({"value":"EVERYONE"})"}})["id"];
+    std::string album = post(
+        "/me/albums", {{"access_token", token}, {"name", "Brimble"}, {"privacy", R"({"value":"EVERYONE"})"}})["id"];
     auto upload = [&](const std::string& albumId, const std::string& bytes) {
         httplib::MultipartFormDataItems items {{"access_token", token, "", ""}, {"message", "my score", "", ""},
             {"Filedata", bytes, "picture.jpg", "application/octet-stream"}};

@@ -33,7 +33,8 @@ protected:
     std::string send(const std::string& text = "hello")
     {
         json reply = call(me, "/chat/send", {{"opponentId", other.id}, {"message", text}});
-        return reply.contains("sendStatus") ? reply["sendStatus"].get<std::string>() : "error " + reply.value("error", std::string("?"));
+        return reply.contains("sendStatus") ? reply["sendStatus"].get<std::string>()
+                                            : "error " + reply.value("error", std::string("?"));
     }
 
     Player me, other;
@@ -82,7 +83,8 @@ TEST_F(SocialPathsTest, ASendPassesWhileTheStatusAndTheLimitsLetIt)
 TEST_F(SocialPathsTest, APowerUpSpentSinceTheLastMessageLetsOneMoreThroughTheWait)
 {
     control("/game/challenges", {{"userId", me.id}, {"opponentId", other.id}, {"state", "completed"}});
-    json status = control("/game/chat-status", {{"userId", me.id}, {"opponentId", other.id}, {"interval", 3600}})["chatStatus"];
+    json status
+        = control("/game/chat-status", {{"userId", me.id}, {"opponentId", other.id}, {"interval", 3600}})["chatStatus"];
     EXPECT_EQ(status["state"], "OK") << "nothing sent yet: no wait";
     EXPECT_EQ(status["limits"]["TimeBetweenMessages"]["interval"], 3600);
     control("/game/players/" + me.id, {{"powerups", 2}});
@@ -105,7 +107,8 @@ TEST_F(SocialPathsTest, APowerUpSpentSinceTheLastMessageLetsOneMoreThroughTheWai
 TEST_F(SocialPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApply)
 {
     EXPECT_EQ(control("/game/likes", {{"userId", me.id}, {"songs", {"12", "7"}}})["songs"], json({"12", "7"}));
-    json likers = call(me, "/user/likes/is-liking/", {{"users", json({me.id, other.id}).dump()}, {"songs", R"(["7","8"])"}});
+    json likers
+        = call(me, "/user/likes/is-liking/", {{"users", json({me.id, other.id}).dump()}, {"songs", R"(["7","8"])"}});
     EXPECT_EQ(likers["7"], json({me.id}));
     EXPECT_EQ(likers["8"], json::array());
     EXPECT_EQ(control("/game/likes", {{"userId", me.id}, {"songs", {"7"}}, {"liked", false}})["songs"], json({"12"}));
@@ -133,9 +136,10 @@ TEST_F(SocialPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApp
 TEST_F(SocialPathsTest, ThePlatformRefusesReservedNamesWhicheverClientAsks)
 {
     auto check = [&](const std::string& name) {
-        auto result = client(app->service("platform")->url())
-                          .Post("/api/user/username/check",
-                              httplib::Params {{"apiVersion", "1.3.0"}, {"authToken", firstPlatformToken}, {"username", name}});
+        auto result
+            = client(app->service("platform")->url())
+                  .Post("/api/user/username/check",
+                      httplib::Params {{"apiVersion", "1.3.0"}, {"authToken", firstPlatformToken}, {"username", name}});
         if (!result)
             throw std::runtime_error("no reply from the name check");
         json reply = json::parse(result->body);

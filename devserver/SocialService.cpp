@@ -52,12 +52,15 @@ Reply likeObject(Call& call)
     if (object.empty())
         return graphError("(#100) The parameter object is required", 100);
     Database& db = likesTable(call);
-    auto rows = db.query("SELECT id FROM social_likes WHERE token = ? AND object = ?", nlohmann::json::array({*token, object}));
+    auto rows = db.query(
+        "SELECT id FROM social_likes WHERE token = ? AND object = ?", nlohmann::json::array({*token, object}));
     if (!rows.empty())
         return graphError("(#3501) User is already associated to the object type object on a unique action type Like. "
-                          "Original Action ID: " + std::to_string(rows.front()["id"].get<int64_t>()),
+                          "Original Action ID: "
+                + std::to_string(rows.front()["id"].get<int64_t>()),
             3501);
-    auto added = db.run("INSERT INTO social_likes (token, object) VALUES (?, ?)", nlohmann::json::array({*token, object}));
+    auto added
+        = db.run("INSERT INTO social_likes (token, object) VALUES (?, ?)", nlohmann::json::array({*token, object}));
     return Reply::json(json {{"id", std::to_string(added.lastInsertId)}});
 }
 
@@ -79,7 +82,7 @@ Reply deleteAction(Call& call)
     }
     bool digits = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
     auto removed = digits ? likesTable(call).run("DELETE FROM social_likes WHERE token = ? AND id = ?",
-                                nlohmann::json::array({*token, std::stoll(id)}))
+                       nlohmann::json::array({*token, std::stoll(id)}))
                           : Database::Changes {};
     if (removed.rows == 0)
         return graphError("(#100) Unsupported delete request.", 100);
@@ -276,7 +279,8 @@ Reply graphPost(Call& call)
             if (part.name == "Filedata")
                 file = &part;
         bool jpeg = file && file->content.size() > 3 && static_cast<unsigned char>(file->content[0]) == 0xFF
-            && static_cast<unsigned char>(file->content[1]) == 0xD8 && static_cast<unsigned char>(file->content[2]) == 0xFF;
+            && static_cast<unsigned char>(file->content[1]) == 0xD8
+            && static_cast<unsigned char>(file->content[2]) == 0xFF;
         if (!jpeg)
             return refused("(#324) Requires upload file: a JPEG in \"Filedata\"", 324);
         json fields = json::object();
@@ -339,7 +343,8 @@ Reply webDialog(Call& call)
         std::string target = to.empty() ? me->id : to;
         if (!social.account(target))
             return refused("(#100) Invalid target: " + target, 100);
-        return Reply::json(json {{"result_url", "fbconnect://success?post_id=" + social.addPost(me->id, target, keptFields(call))}});
+        return Reply::json(
+            json {{"result_url", "fbconnect://success?post_id=" + social.addPost(me->id, target, keptFields(call))}});
     }
     if (path == "/dialog/apprequests") {
         std::string result = "fbconnect://success?request=";

@@ -154,14 +154,15 @@ TEST_F(StartupPathsTest, ClientInitAnswersTheRequestedKindsForAKnownToken)
 
 TEST_F(StartupPathsTest, OneDeviceInEitherSpellingFindsTheSameAccounts)
 {
-    std::string token = seedUser({{"userId", "u-dev"}, {"username", "quizzer"}, {"emails", {"q@x.org"}},
-        {"passwordHash", "h-1"}});
+    std::string token
+        = seedUser({{"userId", "u-dev"}, {"username", "quizzer"}, {"emails", {"q@x.org"}}, {"passwordHash", "h-1"}});
     auto api = [&](const std::string& path, httplib::Params form) {
         form.emplace("apiVersion", "1.3.0");
         return post("platform", path, form);
     };
     json in = api("/api/user/account/authenticate",
-        {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"}, {"deviceIds", R"({"IDFV":"v-1","ID":"d-1"})"}});
+        {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"},
+            {"deviceIds", R"({"IDFV":"v-1","ID":"d-1"})"}});
     ASSERT_EQ(in["userId"], "u-dev") << in.dump();
     EXPECT_TRUE(in["authToken"].is_string());
     EXPECT_NE(in["authToken"], token);
@@ -176,23 +177,27 @@ TEST_F(StartupPathsTest, OneDeviceInEitherSpellingFindsTheSameAccounts)
         EXPECT_FALSE(found.dump().find(in["authToken"].get<std::string>()) != std::string::npos);
         EXPECT_TRUE(found["apps"].contains("Brimble"));
     }
-    EXPECT_TRUE(api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", R"({"id":"d-2"})"}})["accounts"].empty());
+    EXPECT_TRUE(
+        api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", R"({"id":"d-2"})"}})["accounts"].empty());
     // A keychain token adds its account on any device.
     EXPECT_EQ(api("/api/client/device/init", {{"appId", "Brimble"}, {"authToken", token}})["accounts"].size(), 1u);
 
     // Five failed logins in the window refuse the next, even with the right password.
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(api("/api/user/account/authenticate", {{"email", "q@x.org"}, {"passwordHash", "bad"}, {"appId", "Brimble"}}),
+        EXPECT_EQ(api("/api/user/account/authenticate",
+                      {{"email", "q@x.org"}, {"passwordHash", "bad"}, {"appId", "Brimble"}}),
             json({{"error", "INVALID_PASSWORD"}}));
     }
-    EXPECT_EQ(api("/api/user/account/authenticate", {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"}}),
+    EXPECT_EQ(
+        api("/api/user/account/authenticate", {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"}}),
         json({{"error", "TOO_FREQUENT_ATTEMPTS"}}));
 
     // A creation's device id is the device's "ID"; the logout ends the token sent.
     json guest = api("/api/user/account/create", {{"appId", "Brimble"}, {"deviceId", "d-3"}, {"locale", "en"}});
     EXPECT_EQ(guest["username"], "brim_" + guest["userId"].get<std::string>());
     EXPECT_EQ(guest["isAnonymous"], true);
-    EXPECT_EQ(api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", R"({"ID":"d-3"})"}})["accounts"][0]["userId"],
+    EXPECT_EQ(api("/api/client/device/init",
+                  {{"appId", "Brimble"}, {"deviceIds", R"({"ID":"d-3"})"}})["accounts"][0]["userId"],
         guest["userId"]);
     std::string guestToken = guest["authToken"];
     EXPECT_EQ(api("/api/user/account/logout", {{"authToken", guestToken}}), json({{"success", true}}));
@@ -206,7 +211,9 @@ TEST_F(StartupPathsTest, TrackingBatchesNeedNamedEventsWithWholeSecondTimes)
             {{"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"sessionId", "s-1"}, {"eventData", events}});
     };
     EXPECT_EQ(batch(R"([{"eventName":"pageView","eventTime":1401624000,"installId":"i-1"}])"), json({{"received", 1}}));
-    const auto named = [](const std::string& name) { return json::array({{{"eventName", name}, {"eventTime", 1}}}).dump(); };
+    const auto named = [](const std::string& name) {
+        return json::array({{{"eventName", name}, {"eventTime", 1}}}).dump();
+    };
     EXPECT_EQ(batch(named(std::string(255, 'e'))), json({{"received", 1}}));
     const std::vector<std::string> refused {R"({"eventName":"x"})", R"([{"eventName":"x","eventTime":1.5}])",
         R"([{"eventTime":1}])", R"([{"eventName":3,"eventTime":1}])", "[1]", named(std::string(256, 'e')),
@@ -265,9 +272,11 @@ TEST_F(StartupPathsTest, AccountsHoldATokenPerAppAndPasswordsOnlyAsASaltedDeriva
 {
     std::string brimble = seedUser({{"userId", "u-9"}, {"authToken", "tok-brimble-9"}, {"passwordHash", "ph-seed-123"},
         {"emails", json::array({"nine@x.org"})}});
-    std::string flickory = seedUser({{"userId", "u-9"}, {"authToken", "tok-flickory-9"}, {"appId", "Flickory"}, {"email", "nine@x.org"}});
+    std::string flickory = seedUser(
+        {{"userId", "u-9"}, {"authToken", "tok-flickory-9"}, {"appId", "Flickory"}, {"email", "nine@x.org"}});
     for (const auto& token : {brimble, flickory})
-        EXPECT_EQ(post("platform", "/api/user/u-9/get", {{"authToken", token}, {"apiVersion", "1.3.0"}})["userId"], "u-9");
+        EXPECT_EQ(
+            post("platform", "/api/user/u-9/get", {{"authToken", token}, {"apiVersion", "1.3.0"}})["userId"], "u-9");
     EXPECT_EQ(post("platform", "/api/user/u-9/get", {{"authToken", "tok-nobody"}, {"apiVersion", "1.3.0"}})["error"],
         "AUTHENTICATION_FAILED");
     EXPECT_EQ(post("platform", "/api/user/account/password/update",
@@ -295,11 +304,12 @@ TEST_F(StartupPathsTest, FromLinkIsKeptWithThePlayerAndTimeOnAnyGamePath)
     const std::string id = first["user"]["id"];
     const std::string session = first["user"]["token"];
     // A call of its own player, one without a player, one refused and one without the parameter.
-    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session},
-        {"fromLink", "https://other.example/x?a=1&b=%20"}});
+    post("game", "/user/data/",
+        {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session},
+            {"fromLink", "https://other.example/x?a=1&b=%20"}});
     post("game", "/user/check-login/", {{"v", "1"}, {"version", "2.4.0"}, {"login", "q"}, {"fromLink", "/anonymous"}});
-    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", "wrong"},
-        {"fromLink", "/refused"}});
+    post("game", "/user/data/",
+        {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", "wrong"}, {"fromLink", "/refused"}});
     post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session}});
 
     json kept = links();
@@ -330,7 +340,8 @@ TEST_F(StartupPathsTest, PayloadCarriesTheTestsAndOneShotExtrasOnce)
         EXPECT_TRUE(first.contains(member)) << member;
 
     control("/game/players/" + id,
-        {{"abTest", {{"name", "t1"}}}, {"payloadExtras", {{"startChallenge", {{"opponentId", "7"}}}, {"pvpReset", false}}}});
+        {{"abTest", {{"name", "t1"}}},
+            {"payloadExtras", {{"startChallenge", {{"opponentId", "7"}}}, {"pvpReset", false}}}});
     json next = post("game", "/user/get-create-grando/", {{"authToken", token}});
     EXPECT_EQ(next["user"]["abTest"]["name"], "t1");
     EXPECT_EQ(next["startChallenge"]["opponentId"], "7");

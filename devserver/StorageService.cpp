@@ -1,11 +1,11 @@
 #include "Accounts.h"
 #include "App.h"
 #include "Call.h"
-#include "Service.h"
 #include "Pictures.h"
+#include "Service.h"
 #include "Services.h"
-#include "SocialNetwork.h"
 #include "SmileyNames.h"
+#include "SocialNetwork.h"
 
 #include <nlohmann/json.hpp>
 
@@ -172,9 +172,8 @@ bool validSegment(const std::string& s)
 {
     if (s.empty() || s.size() > 128 || s == "." || s == "..")
         return false;
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-    });
+    return std::all_of(
+        s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
 }
 
 int sideParam(const Call& call, const char* name, int fallback)
@@ -255,7 +254,10 @@ std::string socialInitials(Call& call, const std::string& id)
 }
 
 // Ids and names beginning with "missing" stand for what the host does not have.
-bool known(const std::string& s) { return s.rfind("missing", 0) != 0; }
+bool known(const std::string& s)
+{
+    return s.rfind("missing", 0) != 0;
+}
 
 } // namespace
 

@@ -19,12 +19,23 @@ std::string escapeHtml(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -50,14 +61,15 @@ Reply textPage(int status, const std::string& title, const std::string& body)
     Reply reply;
     reply.status = status;
     reply.contentType = "text/html; charset=utf-8";
-    reply.body = "<!DOCTYPE html>\n<html><head><title>" + escapeHtml(title) + "</title></head><body><h1>" + escapeHtml(title)
-        + "</h1>" + body + "</body></html>\n";
+    reply.body = "<!DOCTYPE html>\n<html><head><title>" + escapeHtml(title) + "</title></head><body><h1>"
+        + escapeHtml(title) + "</h1>" + body + "</body></html>\n";
     return reply;
 }
 
 Reply expiredLink()
 {
-    return textPage(404, "Link not valid", "<p>This link has been used already or is too old. Ask for a new mail in the game.</p>");
+    return textPage(
+        404, "Link not valid", "<p>This link has been used already or is too old. Ask for a new mail in the game.</p>");
 }
 
 constexpr size_t MAX_PASSWORD = 128;
@@ -75,7 +87,8 @@ void installPasswordReset(Service& service)
         if (!Mailbox(call.app).link("password", code))
             return expiredLink();
         return textPage(200, "Choose a new password",
-            "<form method=\"post\" action=\"/password/reset\"><input type=\"hidden\" name=\"code\" value=\"" + escapeHtml(code)
+            "<form method=\"post\" action=\"/password/reset\"><input type=\"hidden\" name=\"code\" value=\""
+                + escapeHtml(code)
                 + "\"><label>New password <input type=\"password\" name=\"password\"></label>"
                   "<button type=\"submit\">Save</button></form>");
     });
@@ -104,7 +117,8 @@ void installPasswordReset(Service& service)
             return expiredLink();
         Accounts(call.app.database()).confirmEmail(link->userId, link->email);
         mailbox.endLink("confirm", code);
-        return textPage(200, "Address confirmed", "<p>" + escapeHtml(link->email) + " is confirmed: you can log in with it in the game.</p>");
+        return textPage(200, "Address confirmed",
+            "<p>" + escapeHtml(link->email) + " is confirmed: you can log in with it in the game.</p>");
     });
 }
 

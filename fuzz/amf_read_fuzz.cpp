@@ -24,7 +24,7 @@ void check(bool condition)
 // every container reached so that the leak checker sees only real leaks.
 void breakCycles(const rt::Value& root)
 {
-    std::vector<rt::Value> pending { root };
+    std::vector<rt::Value> pending {root};
     std::unordered_set<const void*> seen;
     std::vector<rt::Value> containers;
     while (!pending.empty()) {

@@ -1,9 +1,9 @@
 // JSON::parse on any bytes: a clear error or a value. The fast path must agree with the strict
 // reader, and a value must write back as text that reads again and writes the same text (not
 // always the same value: Infinity from "1e400" is written as null).
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/json/JSONReader.h"
+#include "runtime/values/Error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // decodeURIComponent and the form decoder on any bytes: a URIError or a result, never a crash.
 // Decoded text that is plain ASCII encodes and decodes back to itself.
-#include "runtime/values/Error.h"
 #include "runtime/json/FormEncoding.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
 
 #include <cstddef>

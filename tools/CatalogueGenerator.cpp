@@ -17,7 +17,8 @@ namespace {
 
 // --- the category tree --------------------------------------------------------------------------
 
-constexpr std::array<const char*, 13> kLanguages {"fr", "en", "zh", "ko", "de", "jp", "it", "id", "es", "ru", "nl", "pt", "tr"};
+constexpr std::array<const char*, 13> kLanguages {
+    "fr", "en", "zh", "ko", "de", "jp", "it", "id", "es", "ru", "nl", "pt", "tr"};
 
 struct CategoryRow {
     const char* id;
@@ -26,27 +27,67 @@ struct CategoryRow {
 
 // In tree order: the children of "decades" follow it.
 const CategoryRow kCategoryRows[] = {
-    {"all", {"Tous", "All", "全部", "전체", "Alle", "すべて", "Tutti", "Semua", "Todos", "Все", "Alle", "Todos", "Tümü"}},
-    {"rap-rnb", {"Rap/R&B", "Rap/R&B", "说唱/节奏布鲁斯", "랩/R&B", "Rap/R&B", "ラップ/R&B", "Rap/R&B", "Rap/R&B", "Rap/R&B", "Рэп / ритм-н-блюз", "Rap/R&B", "Rap/R&B", "Rap/R&B"}},
-    {"decades", {"Décennies", "Decades", "年代", "연대", "Jahrzehnte", "年代別", "Decenni", "Dekade", "Décadas", "Десятилетия", "Decennia", "Décadas", "On Yıllık Aralar"}},
-    {"decades.1950", {"Années 50", "1950s", "五十年代", "1950년대", "1950er", "1950年代", "Anni '50", "1950an", "Los 50", "1950-е ", "Jaren 50", "Anos 50", "1950'ler"}},
-    {"decades.1960", {"Années 60", "1960s", "六十年代", "1960년대", "1960er", "1960年代", "Anni '60", "1960an", "Los 60", "1960-е", "Jaren 60", "Anos 60", "1960'lar"}},
-    {"decades.1970", {"Années 70", "1970s", "七十年代", "1970년대", "1970er", "1970年代", "Anni '70", "1970an", "Los 70", "1970-е", "Jaren 70", "Anos 70", "1970'ler"}},
-    {"decades.1980", {"Années 80", "1980s", "八十年代", "1980년대", "1980er", "1980年代", "Anni '80", "1980an", "Los 80", "1980-е ", "Jaren 80", "Anos 80", "1980'ler"}},
-    {"decades.1990", {"Années 90", "1990s", "九十年代", "1990년대", "1990er", "1990年代", "Anni '90", "1990an", "Los 90", "1990-е ", "Jaren 90", "Anos 90", "1990'lar"}},
-    {"decades.2000", {"Années 2000", "2000s", "零零年代", "2000년대", "2000er", "2000年代", "Anni 2000", "2000an", "Los 2000", "2000-е ", "Jaren 2000", "Anos 2000", "2000'ler"}},
-    {"decades.2010", {"Années 2010", "2010s", "一零年代", "2010년대", "2010er", "2010年代", "Anni 2010", "2010an", "Los 2010", "2010-е", "Jaren 2010", "Anos 2010", "2010'lar"}},
+    {"all",
+        {"Tous", "All", "全部", "전체", "Alle", "すべて", "Tutti", "Semua", "Todos", "Все", "Alle", "Todos", "Tümü"}},
+    {"rap-rnb",
+        {"Rap/R&B", "Rap/R&B", "说唱/节奏布鲁斯", "랩/R&B", "Rap/R&B", "ラップ/R&B", "Rap/R&B", "Rap/R&B", "Rap/R&B",
+            "Рэп / ритм-н-блюз", "Rap/R&B", "Rap/R&B", "Rap/R&B"}},
+    {"decades",
+        {"Décennies", "Decades", "年代", "연대", "Jahrzehnte", "年代別", "Decenni", "Dekade", "Décadas", "Десятилетия",
+            "Decennia", "Décadas", "On Yıllık Aralar"}},
+    {"decades.1950",
+        {"Années 50", "1950s", "五十年代", "1950년대", "1950er", "1950年代", "Anni '50", "1950an", "Los 50", "1950-е ",
+            "Jaren 50", "Anos 50", "1950'ler"}},
+    {"decades.1960",
+        {"Années 60", "1960s", "六十年代", "1960년대", "1960er", "1960年代", "Anni '60", "1960an", "Los 60", "1960-е",
+            "Jaren 60", "Anos 60", "1960'lar"}},
+    {"decades.1970",
+        {"Années 70", "1970s", "七十年代", "1970년대", "1970er", "1970年代", "Anni '70", "1970an", "Los 70", "1970-е",
+            "Jaren 70", "Anos 70", "1970'ler"}},
+    {"decades.1980",
+        {"Années 80", "1980s", "八十年代", "1980년대", "1980er", "1980年代", "Anni '80", "1980an", "Los 80", "1980-е ",
+            "Jaren 80", "Anos 80", "1980'ler"}},
+    {"decades.1990",
+        {"Années 90", "1990s", "九十年代", "1990년대", "1990er", "1990年代", "Anni '90", "1990an", "Los 90", "1990-е ",
+            "Jaren 90", "Anos 90", "1990'lar"}},
+    {"decades.2000",
+        {"Années 2000", "2000s", "零零年代", "2000년대", "2000er", "2000年代", "Anni 2000", "2000an", "Los 2000",
+            "2000-е ", "Jaren 2000", "Anos 2000", "2000'ler"}},
+    {"decades.2010",
+        {"Années 2010", "2010s", "一零年代", "2010년대", "2010er", "2010年代", "Anni 2010", "2010an", "Los 2010",
+            "2010-е", "Jaren 2010", "Anos 2010", "2010'lar"}},
     {"rock", {"Rock", "Rock", "摇滚", "록", "Rock", "ロック", "Rock", "Rock", "Rock", "Рок", "Rock", "Rock", "Rock"}},
-    {"artist", {"Artistes", "Artists", "艺术家", "가수", "Künstler", "アーティスト", "Artisti", "Artis", "Artistas", "Исполнители", "Artiesten", "Artistas", "Artistler"}},
-    {"love", {"Amour", "Love or Not", "爱情", "사랑 또는 이별 곡", "Liebe", "中港音楽", "Amore o No", "Love or Not", "Amor", "Любовь или нет", "Liefde", "Tapas e Beijos", "Aşk"}},
-    {"top-hits", {"Meilleurs Hits", "Top Hits", "流行金曲", "톱 히트곡", "Top-Hits", "トップヒット", "Top Hits", "Hits Teratas", "Temazos", "Лучшие хиты", "Grootste hits", "Hits de Sucesso", "En İyi Hitler"}},
-    {"latin", {"Latino", "Latin", "拉丁", "라틴 음악", "Latin", "ラテン", "Latino", "Latin", "Latino", "Латиноамериканская музыка", "Latin", "Latina", "Latin"}},
-    {"country", {"Country", "Country", "乡村音乐", "국가", "Country", "カントリー", "Country", "Negara", "País", "Страна", "Country", "Country", "Country"}},
-    {"movies-tv", {"Films & TV", "Movies & TV", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
-    {"dance", {"Dance", "Dance", "舞曲", "댄스", "Dance", "ダンス", "Dance", "Tarian", "Dance", "Танцевальная музыка", "Dance", "Dança", "Dans"}},
-    {"mix", {"Compilations", "Mixes", "合曲", "혼합 장르", "Zusammenstellungen", "ミックス", "Misti", "Campuran", "Mezclas", "Миксы", "Compilaties", "Compilações", "Miksler"}},
-    {"local", {"Pays", "Local", "当地", "국가별 음악", "Landesspezifisch", "邦楽", "Locale", "Lokal", "Nacional", "Отечественная музыка", "Lokaal", "País", "Yerel"}},
-    {"more-genres", {"Inclassables", "More Genres", "更多风格", "추가 장르", "Andere Genres", "他のジャンル", "Più Generi", "Lebih banyak genre lagi", "Más géneros", "Другие жанры", "Meer genres", "Gêneros Diversos", "Diğer Türler"}},
+    {"artist",
+        {"Artistes", "Artists", "艺术家", "가수", "Künstler", "アーティスト", "Artisti", "Artis", "Artistas",
+            "Исполнители", "Artiesten", "Artistas", "Artistler"}},
+    {"love",
+        {"Amour", "Love or Not", "爱情", "사랑 또는 이별 곡", "Liebe", "中港音楽", "Amore o No", "Love or Not", "Amor",
+            "Любовь или нет", "Liefde", "Tapas e Beijos", "Aşk"}},
+    {"top-hits",
+        {"Meilleurs Hits", "Top Hits", "流行金曲", "톱 히트곡", "Top-Hits", "トップヒット", "Top Hits", "Hits Teratas",
+            "Temazos", "Лучшие хиты", "Grootste hits", "Hits de Sucesso", "En İyi Hitler"}},
+    {"latin",
+        {"Latino", "Latin", "拉丁", "라틴 음악", "Latin", "ラテン", "Latino", "Latin", "Latino",
+            "Латиноамериканская музыка", "Latin", "Latina", "Latin"}},
+    {"country",
+        {"Country", "Country", "乡村音乐", "국가", "Country", "カントリー", "Country", "Negara", "País", "Страна",
+            "Country", "Country", "Country"}},
+    {"movies-tv",
+        {"Films & TV", "Movies & TV", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr}},
+    {"dance",
+        {"Dance", "Dance", "舞曲", "댄스", "Dance", "ダンス", "Dance", "Tarian", "Dance", "Танцевальная музыка",
+            "Dance", "Dança", "Dans"}},
+    {"mix",
+        {"Compilations", "Mixes", "合曲", "혼합 장르", "Zusammenstellungen", "ミックス", "Misti", "Campuran", "Mezclas",
+            "Миксы", "Compilaties", "Compilações", "Miksler"}},
+    {"local",
+        {"Pays", "Local", "当地", "국가별 음악", "Landesspezifisch", "邦楽", "Locale", "Lokal", "Nacional",
+            "Отечественная музыка", "Lokaal", "País", "Yerel"}},
+    {"more-genres",
+        {"Inclassables", "More Genres", "更多风格", "추가 장르", "Andere Genres", "他のジャンル", "Più Generi",
+            "Lebih banyak genre lagi", "Más géneros", "Другие жанры", "Meer genres", "Gêneros Diversos",
+            "Diğer Türler"}},
 };
 
 // --- a tiny JSON writer: compact, UTF-8 kept as it is ------------------------------------------
@@ -99,7 +140,7 @@ public:
     {
         return low + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(high - low + 1));
     }
-    template <typename T> void shuffle(std::vector<T>& items)
+    template<typename T> void shuffle(std::vector<T>& items)
     {
         for (size_t i = items.size(); i > 1; --i)
             std::swap(items[i - 1], items[static_cast<size_t>(next() % i)]);
@@ -135,7 +176,8 @@ struct Record {
     bool fixed {false};
 };
 
-std::vector<std::string> allBut(const std::vector<std::string>& codes, const std::set<std::string>& left, const std::string& prefix)
+std::vector<std::string> allBut(
+    const std::vector<std::string>& codes, const std::set<std::string>& left, const std::string& prefix)
 {
     std::vector<std::string> out;
     for (const auto& code : codes) {
@@ -158,8 +200,8 @@ std::vector<Record> fixedRecords()
     rows[3] = {"Rock Argentino", "357451722", 399, 0, {"rock", "latin"}, 17335, kLegacyDate, false, {"es-AR", "es-MX"},
         "opengraph/rockArgentino.png", true};
     rows[4] = {"Nostalgic 20s-60s", "507503143", 399, 0,
-        {"decades.1920", "decades.1930", "decades.1940", "decades.1950", "decades.1960"}, 83795, 1351129177, true, {"en-US"},
-        "opengraph/nostalgic1920s_1960s.png", true};
+        {"decades.1920", "decades.1930", "decades.1940", "decades.1950", "decades.1960"}, 83795, 1351129177, true,
+        {"en-US"}, "opengraph/nostalgic1920s_1960s.png", true};
     auto christmas = allBut(kPlainCodes, {"pl-PL", "en-CA"}, "special-");
     christmas.push_back("special-fr-CA");
     rows[5] = {"Classic Christmas", "589872520", 399, 0, {"mix"}, 31263, 1354758177, true, christmas,
@@ -192,16 +234,16 @@ std::vector<std::string> decadeNames()
 
 std::vector<std::string> nouns()
 {
-    return {"Rock", "Pop", "Hits", "Soul", "Jazz", "Blues", "Funk", "Anthems", "Ballads", "Classics", "Grooves", "Beats",
-        "Dance", "Country", "Reggae", "Punk", "Metal", "Disco", "Love Songs", "Covers", "Slow Jams", "Party", "Divas",
-        "Boy Bands", "One Hit Wonders", "TV Themes"};
+    return {"Rock", "Pop", "Hits", "Soul", "Jazz", "Blues", "Funk", "Anthems", "Ballads", "Classics", "Grooves",
+        "Beats", "Dance", "Country", "Reggae", "Punk", "Metal", "Disco", "Love Songs", "Covers", "Slow Jams", "Party",
+        "Divas", "Boy Bands", "One Hit Wonders", "TV Themes"};
 }
 
 std::vector<std::string> adjectives()
 {
-    return {"Classic", "Modern", "Summer", "Acoustic", "Indie", "Soft", "Hard", "Party", "Road Trip", "Workout", "Chill",
-        "Golden", "Urban", "Epic", "Sunday", "Late Night", "Morning", "Retro", "Pure", "Essential", "Ultimate", "Deep",
-        "Smooth", "Electric", "Wild"};
+    return {"Classic", "Modern", "Summer", "Acoustic", "Indie", "Soft", "Hard", "Party", "Road Trip", "Workout",
+        "Chill", "Golden", "Urban", "Epic", "Sunday", "Late Night", "Morning", "Retro", "Pure", "Essential", "Ultimate",
+        "Deep", "Smooth", "Electric", "Wild"};
 }
 
 // 688 names besides the fixed rows: 492 (6 of them fixed) change only by case, 167 (1 fixed) lose
@@ -366,7 +408,9 @@ std::vector<Record> buildRecords()
 
     // Categories per record, and the records per category, as the fixed rows leave them.
     std::vector<size_t> categorySizes;
-    auto addSizes = [](std::vector<size_t>& sizes, int count, size_t size) { sizes.insert(sizes.end(), static_cast<size_t>(count), size); };
+    auto addSizes = [](std::vector<size_t>& sizes, int count, size_t size) {
+        sizes.insert(sizes.end(), static_cast<size_t>(count), size);
+    };
     addSizes(categorySizes, 343, 1);
     addSizes(categorySizes, 221, 2);
     addSizes(categorySizes, 81, 3);
@@ -378,11 +422,11 @@ std::vector<Record> buildRecords()
     addSizes(categorySizes, 1, 9);
     addSizes(categorySizes, 1, 0);
     random.shuffle(categorySizes);
-    std::map<std::string, int> perCategory {{"mix", 132}, {"top-hits", 128}, {"decades.1980", 113}, {"decades.2010", 102},
-        {"rock", 102}, {"decades.1990", 100}, {"artist", 84}, {"decades.2000", 75}, {"decades.1970", 72},
-        {"more-genres", 59}, {"rap-rnb", 56}, {"decades.1960", 39}, {"country", 38}, {"love", 37}, {"dance", 32},
-        {"latin", 25}, {"movies-tv", 24}, {"local", 9}, {"decades.1950", 8}, {"decades.1920", 1}, {"decades.1930", 1},
-        {"decades.1940", 1}};
+    std::map<std::string, int> perCategory {{"mix", 132}, {"top-hits", 128}, {"decades.1980", 113},
+        {"decades.2010", 102}, {"rock", 102}, {"decades.1990", 100}, {"artist", 84}, {"decades.2000", 75},
+        {"decades.1970", 72}, {"more-genres", 59}, {"rap-rnb", 56}, {"decades.1960", 39}, {"country", 38}, {"love", 37},
+        {"dance", 32}, {"latin", 25}, {"movies-tv", 24}, {"local", 9}, {"decades.1950", 8}, {"decades.1920", 1},
+        {"decades.1930", 1}, {"decades.1940", 1}};
     for (const auto& row : fixed) {
         for (const auto& id : row.categories)
             --perCategory[id];
@@ -407,9 +451,10 @@ std::vector<Record> buildRecords()
     };
     // Enough of the longest lists are special that the rarest plain codes ("en-CA", "pl-PL") can
     // still be left out of the plain lists that miss one code.
-    const RegionClass classes[] = {{122, 1, false, false}, {20, 1, true, false}, {2, 2, true, false}, {2, 3, true, false},
-        {2, 4, true, true}, {1, 9, false, false}, {1, 10, false, false}, {3, 11, true, true}, {17, 12, true, true},
-        {11, 13, true, false}, {2, 14, true, true}, {398, 14, true, false}, {12, 15, true, true}, {95, 15, true, false}};
+    const RegionClass classes[] = {{122, 1, false, false}, {20, 1, true, false}, {2, 2, true, false},
+        {2, 3, true, false}, {2, 4, true, true}, {1, 9, false, false}, {1, 10, false, false}, {3, 11, true, true},
+        {17, 12, true, true}, {11, 13, true, false}, {2, 14, true, true}, {398, 14, true, false}, {12, 15, true, true},
+        {95, 15, true, false}};
     std::vector<const RegionClass*> regionOf;
     for (const auto& regionClass : classes)
         regionOf.insert(regionOf.end(), static_cast<size_t>(regionClass.count), &regionClass);
@@ -558,8 +603,8 @@ std::string categoryText()
     auto node = [](const CategoryRow& row, const std::string& children) {
         std::string id = row.id;
         bool special = id == "all" || id == "local";
-        return "{\"category\":{\"id\":" + quote(id) + (special ? ",\"special\":true" : "") + ",\"label\":" + labelText(row)
-            + "},\"children\":" + children + "}";
+        return "{\"category\":{\"id\":" + quote(id) + (special ? ",\"special\":true" : "")
+            + ",\"label\":" + labelText(row) + "},\"children\":" + children + "}";
     };
     std::string out = "{\"categories\":[";
     bool first = true;
@@ -570,7 +615,8 @@ std::string categoryText()
         std::string children = "null";
         if (id == "decades") {
             children = "[";
-            for (size_t c = i + 1; c < std::size(kCategoryRows) && std::string(kCategoryRows[c].id).rfind("decades.", 0) == 0; ++c)
+            for (size_t c = i + 1;
+                 c < std::size(kCategoryRows) && std::string(kCategoryRows[c].id).rfind("decades.", 0) == 0; ++c)
                 children += (c > i + 1 ? "," : "") + node(kCategoryRows[c], "null");
             children += "]";
         }
@@ -595,7 +641,8 @@ std::string homeText(const std::vector<Record>& records)
     std::vector<const Record*> byDate;
     for (const auto& r : records)
         byDate.push_back(&r);
-    std::stable_sort(byDate.begin(), byDate.end(), [](const Record* a, const Record* b) { return a->createdAt > b->createdAt; });
+    std::stable_sort(
+        byDate.begin(), byDate.end(), [](const Record* a, const Record* b) { return a->createdAt > b->createdAt; });
     auto rows = [](const std::vector<const Record*>& from, size_t count) {
         std::string out = "[";
         for (size_t i = 0; i < count && i < from.size(); ++i)
@@ -607,17 +654,16 @@ std::string homeText(const std::vector<Record>& records)
         if (r->international && newest.size() < 3)
             newest.push_back(r);
     }
-    auto label = [](const char* en, const char* fr) {
-        return "{\"fr\":" + quote(fr) + ",\"en\":" + quote(en) + "}";
-    };
+    auto label = [](const char* en, const char* fr) { return "{\"fr\":" + quote(fr) + ",\"en\":" + quote(en) + "}"; };
     std::string out = "[";
-    out += "{\"id\":\"newReleases\",\"label\":" + label("New Releases", "Nouveautés") + ",\"type\":\"genres\",\"data\":"
-        + rows(newest, 3) + "}";
+    out += "{\"id\":\"newReleases\",\"label\":" + label("New Releases", "Nouveautés")
+        + ",\"type\":\"genres\",\"data\":" + rows(newest, 3) + "}";
     // The most bought playlists: 25 records, shown 10 at a time, with the see-all link.
     std::vector<const Record*> popular;
     for (const auto& r : records)
         popular.push_back(&r);
-    std::stable_sort(popular.begin(), popular.end(), [](const Record* a, const Record* b) { return a->buyCount > b->buyCount; });
+    std::stable_sort(
+        popular.begin(), popular.end(), [](const Record* a, const Record* b) { return a->buyCount > b->buyCount; });
     out += ",{\"id\":\"popular\",\"label\":" + label("Most Popular", "Les plus populaires")
         + ",\"type\":\"genres\",\"data\":" + rows(popular, 25) + "}";
     // Five rock playlists, three shown, the link opening the whole category.
@@ -719,7 +765,8 @@ std::string CatalogueGenerator::devServerSource() const
                       "#include \"ShopFixture.h\"\n\nnamespace devserver {\n\n";
     out += "std::string_view ShopFixture::categories()\n{\n    return " + literal(_categories) + ";\n}\n\n";
     out += "std::string_view ShopFixture::playlists()\n{\n    return " + literal(_playlists) + ";\n}\n\n";
-    out += "std::string_view ShopFixture::home()\n{\n    return " + literal(_home) + ";\n}\n\n} // namespace devserver\n";
+    out += "std::string_view ShopFixture::home()\n{\n    return " + literal(_home)
+        + ";\n}\n\n} // namespace devserver\n";
     return out;
 }
 

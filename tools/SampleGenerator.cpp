@@ -237,8 +237,8 @@ void SampleGenerator::writeCover(const std::filesystem::path& file, int tone)
     // The house look of a cover: a rounded square in a palette colour picked by a hash of the
     // cover's number, on the screen background, with a white note; the same number always gives
     // the same picture.
-    static constexpr std::uint32_t palette[] = {0x00A1D6, 0x116785, 0x92C709, 0xE5484D, 0xFDC83D, 0x2B1B4A,
-        0x188FCD, 0x4C626D};
+    static constexpr std::uint32_t palette[]
+        = {0x00A1D6, 0x116785, 0x92C709, 0xE5484D, 0xFDC83D, 0x2B1B4A, 0x188FCD, 0x4C626D};
     const std::uint32_t fill = palette[(static_cast<std::uint32_t>(tone) * 2654435761u >> 16) % std::size(palette)];
     auto inRoundedSquare = [](int x, int y) {
         constexpr int inset = 4, radius = 12, lo = inset + radius, hi = 63 - inset - radius;

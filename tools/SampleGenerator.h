@@ -31,8 +31,8 @@ public:
 
     // Throws std::runtime_error when a file cannot be written.
     static void writeAll(const std::filesystem::path& folder);
-    static void writeTone(const std::filesystem::path& file, const std::string& extension, int channels,
-        double seconds, double hz, int bitRate);
+    static void writeTone(const std::filesystem::path& file, const std::string& extension, int channels, double seconds,
+        double hz, int bitRate);
     static void writeVideoOnly(const std::filesystem::path& file);
     static void writeCover(const std::filesystem::path& file, int tone);
 };

@@ -108,7 +108,8 @@ bool differsFromChecker(const rt::BitmapData& sheet, const rt::Rectangle& area)
 {
     for (int y = int(area.y); y < int(area.y + area.height); ++y) {
         for (int x = int(area.x); x < int(area.x + area.width); ++x) {
-            bool light = (((x - int(area.x)) / SymbolSheet::CHECKER) + ((y - int(area.y)) / SymbolSheet::CHECKER)) % 2 == 0;
+            bool light
+                = (((x - int(area.x)) / SymbolSheet::CHECKER) + ((y - int(area.y)) / SymbolSheet::CHECKER)) % 2 == 0;
             if (sheet.getPixel32(x, y) != (light ? SymbolSheet::CHECKER_LIGHT : SymbolSheet::CHECKER_DARK))
                 return true;
         }
@@ -124,8 +125,8 @@ std::string describe(const std::exception& e)
 }
 
 // Builds one instance, shows `label` (none: as built) and lets the frame scripts run.
-Pending build(const SymbolManifest& manifest, const rt::FrameLabel* label, SymbolLibrary& library,
-    rt::testing::ManualLoop& loop)
+Pending build(
+    const SymbolManifest& manifest, const rt::FrameLabel* label, SymbolLibrary& library, rt::testing::ManualLoop& loop)
 {
     Pending p;
     p.cell.className = manifest.qualifiedName();
@@ -207,8 +208,8 @@ void SymbolSheet::loadInto(SymbolLibrary& library, const std::vector<std::filesy
     }
 }
 
-SymbolSheet::Result SymbolSheet::draw(const std::filesystem::path& manifest, SymbolLibrary& library,
-    rt::testing::ManualLoop& loop)
+SymbolSheet::Result SymbolSheet::draw(
+    const std::filesystem::path& manifest, SymbolLibrary& library, rt::testing::ManualLoop& loop)
 {
     std::vector<Pending> pending = cellsOf(manifest, library, loop);
 
@@ -234,7 +235,7 @@ SymbolSheet::Result SymbolSheet::draw(const std::filesystem::path& manifest, Sym
             y += rowHeight + PADDING;
             rowHeight = 0;
         }
-        placed.push_back({ x, y, cellWidth, w, h });
+        placed.push_back({x, y, cellWidth, w, h});
         x += cellWidth + PADDING;
         rowHeight = std::max(rowHeight, cellHeight);
         sheetWidth = std::max(sheetWidth, x);
@@ -242,8 +243,8 @@ SymbolSheet::Result SymbolSheet::draw(const std::filesystem::path& manifest, Sym
     double sheetHeight = y + rowHeight + PADDING;
 
     Result result;
-    result.sheet = rt::BitmapData::create(int(std::max(sheetWidth, 1.0 + 2 * PADDING)),
-        int(std::max(sheetHeight, 1.0 + 2 * PADDING)), false, BACKGROUND);
+    result.sheet = rt::BitmapData::create(
+        int(std::max(sheetWidth, 1.0 + 2 * PADDING)), int(std::max(sheetHeight, 1.0 + 2 * PADDING)), false, BACKGROUND);
     // Each cell is drawn on a bitmap of its own and copied in, so that a draw converts the cell's
     // pixels and not the whole sheet's.
     for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -291,8 +292,8 @@ void SymbolSheet::write(const rt::BitmapData& sheet, const std::filesystem::path
 void SymbolSheet::prepareText()
 {
     // The names the art's text formats use, on the files the program registers them with.
-    for (auto [name, file] : { std::pair { "Futura-Bold", "DejaVuSans-Bold.ttf" },
-             std::pair { "Futura Medium", "DejaVuSans.ttf" }, std::pair { "Airstream", "DejaVuSerif-Bold.ttf" } })
+    for (auto [name, file] : {std::pair {"Futura-Bold", "DejaVuSans-Bold.ttf"},
+             std::pair {"Futura Medium", "DejaVuSans.ttf"}, std::pair {"Airstream", "DejaVuSerif-Bold.ttf"}})
         rt::Font::registerFont(name, file);
     rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
 }

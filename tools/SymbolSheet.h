@@ -42,10 +42,10 @@ public:
 
     struct Cell {
         std::string className;
-        std::string label;       // empty: the symbol as built
-        std::string error;       // empty: drawn
-        rt::Rectangle artwork;   // where the symbol stands on the sheet
-        bool drewSomething { false };
+        std::string label; // empty: the symbol as built
+        std::string error; // empty: drawn
+        rt::Rectangle artwork; // where the symbol stands on the sheet
+        bool drewSomething {false};
     };
     struct Result {
         std::shared_ptr<rt::BitmapData> sheet;

@@ -18,8 +18,8 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
 #include <cctype>
+#include <unistd.h>
 
 using namespace brimble;
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ struct SymbolSheets : ::testing::Test {
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 12)
 {
-    for (int shift : { 16, 8, 0 }) {
+    for (int shift : {16, 8, 0}) {
         if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
             return false;
     }
@@ -77,7 +77,8 @@ TEST_F(SymbolSheets, EveryManifestDrawsEverySymbolOntoASheetThatShowsArt)
     fs::create_directories(out);
     for (auto& file : files) {
         auto result = SymbolSheet::draw(file, library, loop);
-        EXPECT_TRUE(result.failures.empty()) << file.filename() << ": " << (result.failures.empty() ? "" : result.failures[0]);
+        EXPECT_TRUE(result.failures.empty())
+            << file.filename() << ": " << (result.failures.empty() ? "" : result.failures[0]);
         ASSERT_FALSE(result.cells.empty()) << file.filename();
         EXPECT_TRUE(std::any_of(result.cells.begin(), result.cells.end(), [](auto& c) { return c.drewSomething; }))
             << file.filename() << " shows only the checker";
@@ -91,7 +92,7 @@ TEST_F(SymbolSheets, EveryManifestDrawsEverySymbolOntoASheetThatShowsArt)
 TEST_F(SymbolSheets, ASymbolThatCannotBeBuiltGetsARedCellNamingItAndTheFrame)
 {
     fs::path broken = fs::path(BRIMBLE_FIXTURES_DIR) / "broken_symbols.json";
-    SymbolSheet::loadInto(library, { broken });
+    SymbolSheet::loadInto(library, {broken});
     auto result = SymbolSheet::draw(broken, library, loop);
     ASSERT_EQ(result.cells.size(), 3u);
     ASSERT_EQ(result.failures.size(), 2u);
@@ -104,7 +105,7 @@ TEST_F(SymbolSheets, ASymbolThatCannotBeBuiltGetsARedCellNamingItAndTheFrame)
     EXPECT_TRUE(good.error.empty());
     EXPECT_TRUE(good.drewSomething);
     EXPECT_EQ(result.sheet->getPixel(int(good.artwork.x) + 2, int(good.artwork.y) + 2), 0xFFFFFFu);
-    for (auto& failed : { result.cells[1], result.cells[2] }) {
+    for (auto& failed : {result.cells[1], result.cells[2]}) {
         EXPECT_FALSE(failed.error.empty());
         EXPECT_EQ(result.sheet->getPixel32(int(failed.artwork.x) + 1, int(failed.artwork.y) + 1), SymbolSheet::FAILED);
     }
@@ -142,12 +143,12 @@ TEST_F(SymbolSheets, APrimaryButtonShowsTheHouseBlueWithAWhiteCaption)
 namespace {
 
 // The house palette; a manifest's own fills and text colours come from it.
-const std::set<std::string> Palette = { "0xE8F0F4", "0xFFFFFF", "0xD4E2EB", "0x000000", "0x00A1D6", "0x0CA8D6",
-    "0x116785", "0x4C626D", "0x7C828D", "0x92C709", "0xE5484D", "0xFDC83D", "0xD9A21B", "0x2B1B4A", "0xF2B134",
-    "0x47E3F5", "0x188FCD",
-    // the right answer's green where a white text stands on it: the success green at 3:1 with white
-    "0x5E8C00" };
-const std::set<std::string> Fonts = { "Futura-Bold", "Futura Medium", "Airstream" };
+const std::set<std::string> Palette
+    = {"0xE8F0F4", "0xFFFFFF", "0xD4E2EB", "0x000000", "0x00A1D6", "0x0CA8D6", "0x116785", "0x4C626D", "0x7C828D",
+        "0x92C709", "0xE5484D", "0xFDC83D", "0xD9A21B", "0x2B1B4A", "0xF2B134", "0x47E3F5", "0x188FCD",
+        // the right answer's green where a white text stands on it: the success green at 3:1 with white
+        "0x5E8C00"};
+const std::set<std::string> Fonts = {"Futura-Bold", "Futura Medium", "Airstream"};
 
 std::string upper(std::string colour)
 {
@@ -177,7 +178,7 @@ void collectScriptColours(const rt::Value& v, std::set<std::string>& out)
 TEST(HouseLook, ManifestsKeepToThePaletteAndTheGameFonts)
 {
     std::vector<std::pair<std::string, rt::Value>> symbols;
-    std::set<std::string> fixedByCode = { "0xF92E3C" }; // PowerUpCount's badge
+    std::set<std::string> fixedByCode = {"0xF92E3C"}; // PowerUpCount's badge
     for (auto& file : gameManifests()) {
         std::ifstream in(file);
         std::stringstream text;
@@ -213,7 +214,8 @@ TEST(HouseLook, ManifestsKeepToThePaletteAndTheGameFonts)
             auto format = c.get("format");
             if (!format.isObject())
                 continue;
-            EXPECT_TRUE(colourOk(format.get("color"))) << where << " colour " << rt::JSON::stringify(format.get("color"));
+            EXPECT_TRUE(colourOk(format.get("color")))
+                << where << " colour " << rt::JSON::stringify(format.get("color"));
             auto font = format.get("font");
             if (font.isString()) {
                 EXPECT_TRUE(Fonts.count(font.asString())) << where << " font " << font.asString();

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> ToneGenerator::tone(std::size_t index, double sampleRa
     for (std::size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / sampleRate;
         // A 5 ms attack and an exponential decay: no click at either end.
-        double envelope = std::min(1.0, t / 0.005) * std::exp(-4.0 * t / seconds) * (1.0 - static_cast<double>(i) / static_cast<double>(count));
+        double envelope = std::min(1.0, t / 0.005) * std::exp(-4.0 * t / seconds)
+            * (1.0 - static_cast<double>(i) / static_cast<double>(count));
         double value = 0.5 * envelope * std::sin(2.0 * M_PI * frequency * t);
         auto sample = static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
         auto bits = static_cast<std::uint16_t>(sample);

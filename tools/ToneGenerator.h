@@ -17,7 +17,8 @@ public:
     // The samples of the `index`th asset of the table.
     static std::vector<std::uint8_t> tone(std::size_t index, double sampleRate);
     // A source defining brimble::embedded::soundBundlerPcm(asset) over every asset's samples.
-    static std::string source(const std::vector<std::pair<std::string_view, std::string_view>>& sounds, double sampleRate);
+    static std::string source(
+        const std::vector<std::pair<std::string_view, std::string_view>>& sounds, double sampleRate);
 };
 
 } // namespace brimble

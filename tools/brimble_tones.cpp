@@ -11,7 +11,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: brimble_tones <source file>\n";
         return 2;
     }
-    std::string text = brimble::ToneGenerator::source(brimble::SoundBundler::sounds(), brimble::SoundBundler::SAMPLE_RATE);
+    std::string text
+        = brimble::ToneGenerator::source(brimble::SoundBundler::sounds(), brimble::SoundBundler::SAMPLE_RATE);
     std::ofstream out(argv[1], std::ios::binary);
     out << text;
     return out ? 0 : 1;

@@ -77,8 +77,8 @@ int main(int argc, char** argv)
             }
             for (auto& entry : fs::recursive_directory_iterator(folder)) {
                 // A journey's own sheet of its steps would only repeat them, smaller.
-                if (entry.is_regular_file() && entry.path().extension() == ".png" && entry.path() != fs::absolute(output)
-                    && entry.path().filename() != "sheet.png")
+                if (entry.is_regular_file() && entry.path().extension() == ".png"
+                    && entry.path() != fs::absolute(output) && entry.path().filename() != "sheet.png")
                     files.emplace_back(fs::relative(entry.path(), folder).string(), entry.path());
             }
         }
@@ -136,7 +136,8 @@ int main(int argc, char** argv)
             fs::create_directories(output.parent_path());
         auto pageFile = [&](int page) {
             fs::path file = output;
-            return file.replace_filename(output.stem().string() + "-" + std::to_string(page) + output.extension().string());
+            return file.replace_filename(
+                output.stem().string() + "-" + std::to_string(page) + output.extension().string());
         };
         // Pages an earlier, longer run left would read as this run's.
         std::error_code ignored;
@@ -157,8 +158,8 @@ int main(int argc, char** argv)
                 const double x = Padding + double(places[i].first) * pitchX;
                 const double y = Padding + double(places[i].second - firstRow) * pitchY;
                 auto bitmap = rt::Bitmap::create(cells[i].picture);
-                const double scale = std::min(double(CellWidth) / cells[i].picture->width(),
-                    double(cellHeight) / cells[i].picture->height());
+                const double scale = std::min(
+                    double(CellWidth) / cells[i].picture->width(), double(cellHeight) / cells[i].picture->height());
                 bitmap->setScaleX(scale);
                 bitmap->setScaleY(scale);
                 bitmap->setSmoothing(true);

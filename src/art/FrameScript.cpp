@@ -5,10 +5,10 @@
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DisplayProperty.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/values/Number.h"
 #include "runtime/display/TextField.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
 
 #include <cmath>
 
@@ -29,7 +29,6 @@ void keepFilter(rt::MovieClip& symbol, const rt::Value& action)
     }
     symbol.setMember(action.get("keep").toString(), kept);
 }
-
 
 [[noreturn]] void nullReference()
 {
@@ -71,7 +70,7 @@ std::string checkCondition(const rt::Value& c)
     }
     if (c.hasOwn("not"))
         return checkCondition(c.get("not"));
-    for (const char* k : { "all", "any" }) {
+    for (const char* k : {"all", "any"}) {
         if (c.hasOwn(k)) {
             auto list = c.get(k);
             if (!list.isArray())
@@ -227,10 +226,10 @@ struct Runner {
             else if (a.get("variable").isString())
                 v = symbol.getMember(a.get("variable").asString());
             else
-                v = operand(rt::Value::object({ { "path", a.get("from") } }));
+                v = operand(rt::Value::object({{"path", a.get("from")}}));
             FrameScript::setProperty(*t, a.get("property").asString(), v);
         } else if (op == "var") {
-            rt::Value v = a.hasOwn("value") ? a.get("value") : operand(rt::Value::object({ { "path", a.get("from") } }));
+            rt::Value v = a.hasOwn("value") ? a.get("value") : operand(rt::Value::object({{"path", a.get("from")}}));
             Symbol::setVariable(symbol, a.get("name").asString(), v);
         } else if (op == "filters") {
             auto t = target(a);
@@ -261,7 +260,7 @@ struct Runner {
                 if (l.action == action && l.target.lock() == t)
                     return;
             }
-            listening.push_back({ action, t });
+            listening.push_back({action, t});
             rt::Value body = a.get("do");
             std::weak_ptr<rt::DisplayObject> weak = symbol.sharedDisplayObject();
             FrameScript::Environment envCopy = env;
@@ -319,7 +318,7 @@ std::string FrameScript::check(const rt::Value& actions)
             auto p = checkCondition(a.get("cond"));
             if (!p.empty())
                 return "if: " + p;
-            for (const char* k : { "then", "else" }) {
+            for (const char* k : {"then", "else"}) {
                 if (a.hasOwn(k)) {
                     auto inner = check(a.get(k));
                     if (!inner.empty())
@@ -347,7 +346,7 @@ std::string FrameScript::check(const rt::Value& actions)
 
 void FrameScript::run(const rt::Value& actions, rt::MovieClip& symbol, const Environment& env)
 {
-    Runner { symbol, env }.run(actions);
+    Runner {symbol, env}.run(actions);
 }
 
 std::shared_ptr<rt::DisplayObject> FrameScript::resolve(rt::DisplayObject& from, std::string_view path)
@@ -373,8 +372,8 @@ rt::Value FrameScript::getProperty(const rt::DisplayObject& o, std::string_view 
 
 bool FrameScript::hasProperty(std::string_view kind, std::string_view n)
 {
-    for (const char* p : { "x", "y", "width", "height", "alpha", "visible", "scaleX", "scaleY", "rotation",
-             "cacheAsBitmap" }) {
+    for (const char* p :
+        {"x", "y", "width", "height", "alpha", "visible", "scaleX", "scaleY", "rotation", "cacheAsBitmap"}) {
         if (n == p)
             return true;
     }

@@ -11,7 +11,7 @@
 namespace rt {
 class DisplayObject;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -48,7 +48,7 @@ public:
             const void* action;
             std::weak_ptr<rt::DisplayObject> target;
         };
-        std::shared_ptr<std::vector<Listening>> listening { std::make_shared<std::vector<Listening>>() };
+        std::shared_ptr<std::vector<Listening>> listening {std::make_shared<std::vector<Listening>>()};
     };
 
     // Empty when the actions are well formed; otherwise what is wrong.

@@ -4,8 +4,8 @@
 #include "SymbolLibrary.h"
 #include "SymbolManifest.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void declaredMembers(const rt::Value& actions, std::set<std::string>& names)
     for (auto& a : actions.asArray()->items) {
         if (a.get("op").toString() == "var" && a.get("name").isString())
             names.insert(a.get("name").asString());
-        for (const char* k : { "then", "else", "do" })
+        for (const char* k : {"then", "else", "do"})
             declaredMembers(a.get(k), names);
     }
 }
@@ -72,15 +72,15 @@ void setActions(const rt::Value& actions, std::vector<rt::Value>& out)
     for (auto& a : actions.asArray()->items) {
         if (a.get("op").toString() == "set")
             out.push_back(a);
-        for (const char* k : { "then", "else", "do" })
+        for (const char* k : {"then", "else", "do"})
             setActions(a.get(k), out);
     }
 }
 
 // A property that a "set" names must exist on its target's kind; a name the kind does not have
 // would only become a dynamic member and change nothing that shows (a misspelt "textColour").
-void checkSetProperties(SymbolLibrary& library, const SymbolManifest& m,
-    const std::function<void(int, const std::string&)>& problem)
+void checkSetProperties(
+    SymbolLibrary& library, const SymbolManifest& m, const std::function<void(int, const std::string&)>& problem)
 {
     for (auto& [frame, actions] : m.scripts) {
         std::vector<rt::Value> sets;
@@ -146,7 +146,8 @@ std::string rectText(const rt::Rectangle& r)
 // symbol that symbol's bounds moved to the child's place (a nested symbol takes its own size; the
 // rect only places it). A masked child shows no more than its mask: a strip that scrolls under a
 // window is measured by the window.
-std::optional<rt::Rectangle> childArea(const SymbolLibrary& library, const SymbolManifest& m, const SymbolManifest::Child& c)
+std::optional<rt::Rectangle> childArea(
+    const SymbolLibrary& library, const SymbolManifest& m, const SymbolManifest::Child& c)
 {
     if (c.properties.hasOwn("mask")) {
         const std::string maskName = c.properties.get("mask").toString();
@@ -183,7 +184,8 @@ bool alternates(const SymbolManifest& m, const std::string& a, const std::string
 // Half a design unit of slack: the art is placed on whole and half units.
 constexpr double Slack = 0.5;
 
-void checkGeometry(const SymbolLibrary& library, const SymbolManifest& m, const std::function<void(const std::string&)>& problem)
+void checkGeometry(
+    const SymbolLibrary& library, const SymbolManifest& m, const std::function<void(const std::string&)>& problem)
 {
     if (m.bounds) {
         const rt::Rectangle& b = *m.bounds;
@@ -193,8 +195,8 @@ void checkGeometry(const SymbolLibrary& library, const SymbolManifest& m, const 
                 continue;
             if (area->x < b.x - Slack || area->y < b.y - Slack || area->right() > b.right() + Slack
                 || area->bottom() > b.bottom() + Slack)
-                problem("child \"" + c.name + "\" " + rectText(*area) + " lies outside the symbol's bounds "
-                    + rectText(b));
+                problem(
+                    "child \"" + c.name + "\" " + rectText(*area) + " lies outside the symbol's bounds " + rectText(b));
         }
     }
     std::vector<const SymbolManifest::Child*> texts;
@@ -214,8 +216,9 @@ void checkGeometry(const SymbolLibrary& library, const SymbolManifest& m, const 
             if (overlap.width <= Slack || overlap.height <= Slack)
                 continue;
             problem("text fields \"" + a.name + "\" " + rectText(*a.rect) + " and \"" + b.name + "\" "
-                + rectText(*b.rect) + " intersect on frame" + (first == last ? " " + std::to_string(first)
-                    : "s " + std::to_string(first) + "-" + std::to_string(last))
+                + rectText(*b.rect) + " intersect on frame"
+                + (first == last ? " " + std::to_string(first)
+                                 : "s " + std::to_string(first) + "-" + std::to_string(last))
                 + " (list them in \"alternates\" if only one shows at a time)");
         }
     }
@@ -239,7 +242,7 @@ std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std
     std::vector<std::string> problems;
     const SymbolManifest* m = library.manifest(className);
     if (!m)
-        return { "symbol " + std::string(className) + ": no manifest" };
+        return {"symbol " + std::string(className) + ": no manifest"};
     const std::string id = m->qualifiedName();
     auto problem = [&](int frame, const std::string& what) {
         problems.push_back("symbol " + id + (frame > 0 ? " frame " + std::to_string(frame) : "") + ": " + what);

@@ -15,9 +15,9 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
-    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home",
-    "person", "info", "refresh", "envelope", "pin", "camera" };
+const char* const Shapes[] = {"rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
+    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home", "person", "info", "refresh",
+    "envelope", "pin", "camera"};
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -102,7 +102,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         else
             g.lineStyle();
     };
-    const Mapper m { r };
+    const Mapper m {r};
     const double cx = r.x + r.width / 2;
     const double cy = r.y + r.height / 2;
     const double side = std::min(r.width, r.height);
@@ -152,18 +152,18 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.drawCircle(cx, cy, R * 0.68);
     } else if (shape == "bolt") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.58, 0.0 }, { 0.18, 0.56 }, { 0.46, 0.56 }, { 0.38, 1.0 }, { 0.82, 0.40 }, { 0.54, 0.40 } });
+        polygon(g, m, {{0.58, 0.0}, {0.18, 0.56}, {0.46, 0.56}, {0.38, 1.0}, {0.82, 0.40}, {0.54, 0.40}});
         g.endFill();
     } else if (shape == "heart") {
         g.beginFill(fill, alpha);
         g.drawCircle(m.x(0.3), m.y(0.33), side * 0.23);
         g.drawCircle(m.x(0.7), m.y(0.33), side * 0.23);
-        polygon(g, m, { { 0.09, 0.43 }, { 0.5, 0.95 }, { 0.91, 0.43 }, { 0.5, 0.3 } });
+        polygon(g, m, {{0.09, 0.43}, {0.5, 0.95}, {0.91, 0.43}, {0.5, 0.3}});
         g.endFill();
     } else if (shape == "bubble") {
         g.beginFill(fill, alpha);
         g.drawRoundRect(r.x, r.y, r.width, r.height * 0.78, side * 0.4, side * 0.4);
-        polygon(g, m, { { 0.22, 0.7 }, { 0.18, 1.0 }, { 0.45, 0.72 } });
+        polygon(g, m, {{0.22, 0.7}, {0.18, 1.0}, {0.45, 0.72}});
         g.endFill();
     } else if (shape == "gear") {
         g.beginFill(fill, alpha);
@@ -177,39 +177,42 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.endFill();
     } else if (shape == "trophy") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.2, 0.05 }, { 0.8, 0.05 }, { 0.74, 0.45 }, { 0.56, 0.6 }, { 0.56, 0.78 }, { 0.72, 0.82 },
-                          { 0.72, 0.95 }, { 0.28, 0.95 }, { 0.28, 0.82 }, { 0.44, 0.78 }, { 0.44, 0.6 }, { 0.26, 0.45 } });
+        polygon(g, m,
+            {{0.2, 0.05}, {0.8, 0.05}, {0.74, 0.45}, {0.56, 0.6}, {0.56, 0.78}, {0.72, 0.82}, {0.72, 0.95},
+                {0.28, 0.95}, {0.28, 0.82}, {0.44, 0.78}, {0.44, 0.6}, {0.26, 0.45}});
         g.endFill();
         g.lineStyle(std::max(1.0, side / 14), ink);
         g.drawCircle(m.x(0.2), m.y(0.24), side * 0.13);
         g.drawCircle(m.x(0.8), m.y(0.24), side * 0.13);
     } else if (shape == "cross") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.2, 0.12 }, { 0.5, 0.42 }, { 0.8, 0.12 }, { 0.88, 0.2 }, { 0.58, 0.5 }, { 0.88, 0.8 },
-                          { 0.8, 0.88 }, { 0.5, 0.58 }, { 0.2, 0.88 }, { 0.12, 0.8 }, { 0.42, 0.5 }, { 0.12, 0.2 } });
+        polygon(g, m,
+            {{0.2, 0.12}, {0.5, 0.42}, {0.8, 0.12}, {0.88, 0.2}, {0.58, 0.5}, {0.88, 0.8}, {0.8, 0.88}, {0.5, 0.58},
+                {0.2, 0.88}, {0.12, 0.8}, {0.42, 0.5}, {0.12, 0.2}});
         g.endFill();
     } else if (shape == "check") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.08, 0.52 }, { 0.2, 0.4 }, { 0.4, 0.6 }, { 0.8, 0.16 }, { 0.92, 0.28 }, { 0.4, 0.84 } });
+        polygon(g, m, {{0.08, 0.52}, {0.2, 0.4}, {0.4, 0.6}, {0.8, 0.16}, {0.92, 0.28}, {0.4, 0.84}});
         g.endFill();
     } else if (shape == "note") {
         g.beginFill(fill, alpha);
         g.drawEllipse(m.x(0.16), m.y(0.66), side * 0.4, side * 0.28);
-        polygon(g, m, { { 0.48, 0.1 }, { 0.58, 0.1 }, { 0.58, 0.8 }, { 0.48, 0.8 } });
-        polygon(g, m, { { 0.58, 0.1 }, { 0.86, 0.24 }, { 0.86, 0.4 }, { 0.58, 0.28 } });
+        polygon(g, m, {{0.48, 0.1}, {0.58, 0.1}, {0.58, 0.8}, {0.48, 0.8}});
+        polygon(g, m, {{0.58, 0.1}, {0.86, 0.24}, {0.86, 0.4}, {0.58, 0.28}});
         g.endFill();
     } else if (shape == "plus") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.4, 0.12 }, { 0.6, 0.12 }, { 0.6, 0.4 }, { 0.88, 0.4 }, { 0.88, 0.6 }, { 0.6, 0.6 },
-                          { 0.6, 0.88 }, { 0.4, 0.88 }, { 0.4, 0.6 }, { 0.12, 0.6 }, { 0.12, 0.4 }, { 0.4, 0.4 } });
+        polygon(g, m,
+            {{0.4, 0.12}, {0.6, 0.12}, {0.6, 0.4}, {0.88, 0.4}, {0.88, 0.6}, {0.6, 0.6}, {0.6, 0.88}, {0.4, 0.88},
+                {0.4, 0.6}, {0.12, 0.6}, {0.12, 0.4}, {0.4, 0.4}});
         g.endFill();
     } else if (shape == "arrow") {
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.62, 0.12 }, { 0.74, 0.24 }, { 0.48, 0.5 }, { 0.74, 0.76 }, { 0.62, 0.88 }, { 0.24, 0.5 } });
+        polygon(g, m, {{0.62, 0.12}, {0.74, 0.24}, {0.48, 0.5}, {0.74, 0.76}, {0.62, 0.88}, {0.24, 0.5}});
         g.endFill();
     } else if (shape == "play") {
         g.beginFill(disc());
-        polygon(g, m, { { 0.4, 0.3 }, { 0.72, 0.5 }, { 0.4, 0.7 } });
+        polygon(g, m, {{0.4, 0.3}, {0.72, 0.5}, {0.4, 0.7}});
         g.endFill();
     } else if (shape == "home") {
         // A button of its own: the pill in the fill, a house in the ink on it.
@@ -217,10 +220,11 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.drawRoundRect(r.x, r.y, r.width, r.height, side, side);
         g.endFill();
         const double s = side * 0.56;
-        const Mapper h { rt::Rectangle(cx - s / 2, cy - s / 2, s, s) };
+        const Mapper h {rt::Rectangle(cx - s / 2, cy - s / 2, s, s)};
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
-        polygon(g, h, { { 0.5, 0.06 }, { 0.96, 0.48 }, { 0.84, 0.48 }, { 0.84, 0.94 }, { 0.6, 0.94 }, { 0.6, 0.66 },
-                          { 0.4, 0.66 }, { 0.4, 0.94 }, { 0.16, 0.94 }, { 0.16, 0.48 }, { 0.04, 0.48 } });
+        polygon(g, h,
+            {{0.5, 0.06}, {0.96, 0.48}, {0.84, 0.48}, {0.84, 0.94}, {0.6, 0.94}, {0.6, 0.66}, {0.4, 0.66}, {0.4, 0.94},
+                {0.16, 0.94}, {0.16, 0.48}, {0.04, 0.48}});
         g.endFill();
     } else if (shape == "person") {
         // Someone without a picture: a disc with a head and shoulders in the ink.
@@ -238,7 +242,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         const std::uint32_t mark = disc();
         const double ring = R * 0.48;
         g.lineStyle(std::max(2.0, R * 0.13), mark);
-        for (double start : { -Pi * 0.95, Pi * 0.05 }) {
+        for (double start : {-Pi * 0.95, Pi * 0.05}) {
             const int steps = 12;
             for (int i = 0; i <= steps; ++i) {
                 double a = start + Pi * 0.7 * double(i) / steps;
@@ -250,7 +254,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         }
         g.lineStyle();
         g.beginFill(mark);
-        for (double end : { -Pi * 0.25, Pi * 0.75 }) {
+        for (double end : {-Pi * 0.25, Pi * 0.75}) {
             const double tx = cx + ring * std::cos(end), ty = cy + ring * std::sin(end);
             const double dx = -std::sin(end), dy = std::cos(end); // along the turn
             const double nx = std::cos(end), ny = std::sin(end); // outwards
@@ -276,7 +280,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.drawCircle(m.x(0.5), m.y(0.38), side * 0.3);
         g.endFill();
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.24, 0.5 }, { 0.5, 0.96 }, { 0.76, 0.5 } });
+        polygon(g, m, {{0.24, 0.5}, {0.5, 0.96}, {0.76, 0.5}});
         g.endFill();
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
         g.drawCircle(m.x(0.5), m.y(0.38), side * 0.12);
@@ -287,7 +291,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.drawRoundRect(m.x(0.08), m.y(0.3), r.width * 0.84, r.height * 0.56, side * 0.16, side * 0.16);
         g.endFill();
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.32, 0.32 }, { 0.4, 0.18 }, { 0.6, 0.18 }, { 0.68, 0.32 } });
+        polygon(g, m, {{0.32, 0.32}, {0.4, 0.18}, {0.6, 0.18}, {0.68, 0.32}});
         g.endFill();
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
         g.drawCircle(m.x(0.5), m.y(0.58), side * 0.17);
@@ -296,7 +300,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.lineStyle(std::max(2.0, side / 9), fill);
         g.drawCircle(m.x(0.42), m.y(0.42), side * 0.26);
         g.beginFill(fill, alpha);
-        polygon(g, m, { { 0.6, 0.66 }, { 0.66, 0.6 }, { 0.9, 0.84 }, { 0.84, 0.9 } });
+        polygon(g, m, {{0.6, 0.66}, {0.66, 0.6}, {0.9, 0.84}, {0.84, 0.9}});
         g.endFill();
     } else if (shape == "flag") {
         std::vector<std::uint32_t> stripes;
@@ -308,7 +312,8 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
             stripes.push_back(fill);
         for (std::size_t i = 0; i < stripes.size(); ++i) {
             g.beginFill(stripes[i]);
-            g.drawRect(r.x + r.width * double(i) / double(stripes.size()), r.y, r.width / double(stripes.size()), r.height);
+            g.drawRect(
+                r.x + r.width * double(i) / double(stripes.size()), r.y, r.width / double(stripes.size()), r.height);
             g.endFill();
         }
         if (bordered) {

@@ -22,12 +22,10 @@ class Symbol {
 public:
     virtual ~Symbol() = default;
 
-    template <typename T>
-    void bindChild(const std::string& name, std::shared_ptr<T>& field)
+    template<typename T> void bindChild(const std::string& name, std::shared_ptr<T>& field)
     {
-        _bindings.emplace(name, [&field](const std::shared_ptr<rt::DisplayObject>& child) {
-            field = std::dynamic_pointer_cast<T>(child);
-        });
+        _bindings.emplace(name,
+            [&field](const std::shared_ptr<rt::DisplayObject>& child) { field = std::dynamic_pointer_cast<T>(child); });
     }
     virtual void symbolConstructed() { }
     // The manifest this instance was built from.

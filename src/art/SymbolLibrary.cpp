@@ -4,15 +4,15 @@
 #include "Symbol.h"
 
 #include "runtime/display/Bitmap.h"
-#include "runtime/testing/ResetList.h"
-#include "runtime/values/Error.h"
-#include "runtime/json/JSON.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/values/Number.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,8 @@ SymbolLibrary& SymbolLibrary::instance()
     if (!lib) {
         lib = std::make_unique<SymbolLibrary>();
         const char* env = std::getenv("BRIMBLE_ASSETS");
-        std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(BRIMBLE_DEFAULT_ASSETS_DIR);
+        std::filesystem::path dir
+            = env && *env ? std::filesystem::path(env) : std::filesystem::path(BRIMBLE_DEFAULT_ASSETS_DIR);
         std::error_code ec;
         if (std::filesystem::is_directory(dir / "symbols", ec))
             lib->loadDirectory(dir / "symbols");
@@ -105,7 +106,10 @@ SymbolLibrary& SymbolLibrary::instance()
     return *lib;
 }
 
-void SymbolLibrary::resetForTesting() { slot().reset(); }
+void SymbolLibrary::resetForTesting()
+{
+    slot().reset();
+}
 
 void SymbolLibrary::loadText(std::string_view json, std::string_view source)
 {
@@ -158,7 +162,7 @@ void SymbolLibrary::registerClass(const std::string& qualifiedName, Factory fact
 
 void SymbolLibrary::registerBase(const std::string& base, Factory factory, BaseRequirements requirements)
 {
-    _bases[base] = { std::move(factory), std::move(requirements) };
+    _bases[base] = {std::move(factory), std::move(requirements)};
 }
 
 void SymbolLibrary::registerRequirements(const std::string& qualifiedName, BaseRequirements requirements)
@@ -189,7 +193,10 @@ std::string SymbolLibrary::key(std::string_view className) const
     return k;
 }
 
-bool SymbolLibrary::has(std::string_view className) const { return _symbols.count(key(className)) != 0; }
+bool SymbolLibrary::has(std::string_view className) const
+{
+    return _symbols.count(key(className)) != 0;
+}
 
 const SymbolManifest* SymbolLibrary::manifest(std::string_view className) const
 {
@@ -313,14 +320,14 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
     // Most symbols mask nothing: their children are then placed without a look for masks.
     const bool masks = std::any_of(
         m->children.begin(), m->children.end(), [](const auto& c) { return c.properties.hasOwn("mask"); });
-    clip->onTimelineChild = [raw, symbol, m, masks](
-                                const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
-        if (symbol)
-            symbol->childPlaced(name, child);
-        raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
-        if (masks)
-            applyMasks(*raw, *m, name);
-    };
+    clip->onTimelineChild
+        = [raw, symbol, m, masks](const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
+              if (symbol)
+                  symbol->childPlaced(name, child);
+              raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
+              if (masks)
+                  applyMasks(*raw, *m, name);
+          };
     // A declared child is a field of the class: null until the art places it, never undefined.
     for (auto& c : m->children) {
         if (c.declared)
@@ -403,7 +410,7 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         }
         child = tf;
     } else if (c.kind == "Shape") {
-        child = c.rect ? placeholder({ 0, 0, r.width, r.height }, fill, p) : rt::Shape::create();
+        child = c.rect ? placeholder({0, 0, r.width, r.height}, fill, p) : rt::Shape::create();
     } else if (c.kind == "Sprite" || c.kind == "MovieClip") {
         std::shared_ptr<rt::Sprite> s;
         if (c.kind == "Sprite")
@@ -411,10 +418,10 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         else
             s = SymbolClip::create();
         if (c.rect)
-            PlaceholderArt::draw(s->graphics(), { 0, 0, r.width, r.height }, fill, p);
+            PlaceholderArt::draw(s->graphics(), {0, 0, r.width, r.height}, fill, p);
         child = s;
     } else if (c.kind == "SimpleButton") {
-        rt::Rectangle box { 0, 0, r.width, r.height };
+        rt::Rectangle box {0, 0, r.width, r.height};
         child = simpleButton(box, fill, p);
     } else if (c.kind == "Bitmap") {
         std::shared_ptr<rt::BitmapData> data;

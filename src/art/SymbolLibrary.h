@@ -18,7 +18,7 @@
 namespace rt {
 class MovieClip;
 struct Timeline;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -75,8 +75,7 @@ public:
     bool has(std::string_view className) const;
     // "pkg::Name", "pkg.Name" or "Name"; rt::ArgumentError for an unknown class.
     std::shared_ptr<rt::DisplayObject> create(std::string_view className);
-    template <typename T>
-    std::shared_ptr<T> createAs(std::string_view className)
+    template<typename T> std::shared_ptr<T> createAs(std::string_view className)
     {
         return std::dynamic_pointer_cast<T>(create(className));
     }
@@ -88,8 +87,8 @@ public:
 private:
     std::string key(std::string_view className) const;
     std::shared_ptr<rt::DisplayObject> build(const std::shared_ptr<const SymbolManifest>& m, int depth);
-    std::shared_ptr<rt::DisplayObject> buildChild(const SymbolManifest& owner, const SymbolManifest::Child& c,
-        int depth);
+    std::shared_ptr<rt::DisplayObject> buildChild(
+        const SymbolManifest& owner, const SymbolManifest::Child& c, int depth);
     FrameScript::Environment environment() const;
 
     std::map<std::string, std::shared_ptr<const SymbolManifest>, std::less<>> _symbols;
@@ -103,7 +102,7 @@ private:
     // The trace and hook look-up every symbol built gets, made again only when either changes.
     mutable std::optional<FrameScript::Environment> _environment;
     // Timelines built here reach back for their children only while this library lives.
-    std::shared_ptr<int> _alive { std::make_shared<int>(0) };
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 
 } // namespace brimble

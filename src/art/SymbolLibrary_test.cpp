@@ -7,17 +7,17 @@
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
-#include "runtime/values/Error.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace brimble;
@@ -31,7 +31,7 @@ public:
     std::shared_ptr<rt::TextField> caption;
     std::shared_ptr<rt::MovieClip> badge;
     std::shared_ptr<rt::MovieClip> captionAsClip; // the wrong type: stays null
-    int constructedWithCaption { -1 };
+    int constructedWithCaption {-1};
     void symbolConstructed() override { constructedWithCaption = caption ? 1 : 0; }
 
 protected:
@@ -90,7 +90,7 @@ struct Symbols : ::testing::Test {
 TEST_F(Symbols, IntroClipsStopOnFrameOneAndMeasureAsTheirManifest)
 {
     rt::Stage::create(640, 1136);
-    for (auto name : { "Intro640x1136", "Intro640x960", "Intro1536x2048" }) {
+    for (auto name : {"Intro640x1136", "Intro640x960", "Intro1536x2048"}) {
         auto intro = library.createAs<rt::MovieClip>(name);
         ASSERT_TRUE(intro) << name;
         EXPECT_EQ(intro->totalFrames(), 11);
@@ -184,7 +184,7 @@ TEST_F(Symbols, TheScriptVocabulary)
     auto glow = std::get<rt::GlowFilter>(caption->filters()[0]);
     EXPECT_EQ(glow.color, 0xFFFFFFu);
     EXPECT_EQ(glow.blurX, 3);
-    EXPECT_EQ(traces, (std::vector<std::string> { "frame two" }));
+    EXPECT_EQ(traces, (std::vector<std::string> {"frame two"}));
     EXPECT_EQ(hookRuns, 1);
 
     // A nested symbol's plain event stays on it; its bubbling one reaches the parent.
@@ -205,7 +205,7 @@ TEST_F(Symbols, TheScriptVocabulary)
     panel->gotoAndStop(3);
     traces.clear();
     panel->getChildByName("caption")->dispatchEvent("click", true);
-    EXPECT_EQ(traces, (std::vector<std::string> { "caption clicked" }));
+    EXPECT_EQ(traces, (std::vector<std::string> {"caption clicked"}));
 }
 
 TEST_F(Symbols, TimelineVariablesTakeTheirDeclaredTypeAndLabelsTheTimelineOrder)
@@ -215,12 +215,12 @@ TEST_F(Symbols, TimelineVariablesTakeTheirDeclaredTypeAndLabelsTheTimelineOrder)
         const char* name;
         rt::Value expected;
     } rows[] = {
-        { "position", rt::Value(7) },
-        { "count", rt::Value(3) },
-        { "ratio", rt::Value(0.5) },
-        { "shown", rt::Value(false) },
-        { "localeCode", rt::Value("12") },
-        { "anything", rt::Value("3") },
+        {"position", rt::Value(7)},
+        {"count", rt::Value(3)},
+        {"ratio", rt::Value(0.5)},
+        {"shown", rt::Value(false)},
+        {"localeCode", rt::Value("12")},
+        {"anything", rt::Value("3")},
     };
     for (auto& row : rows)
         EXPECT_TRUE(panel->getMember(row.name).strictEquals(row.expected)) << row.name;
@@ -229,8 +229,8 @@ TEST_F(Symbols, TimelineVariablesTakeTheirDeclaredTypeAndLabelsTheTimelineOrder)
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].name, "half");
     EXPECT_EQ(labels[1].name, "open");
-    EXPECT_THROW(library.loadText(R"({"name": "Typo", "variables": [{"name": "n", "type": "integer"}]})"),
-        rt::ArgumentError);
+    EXPECT_THROW(
+        library.loadText(R"({"name": "Typo", "variables": [{"name": "n", "type": "integer"}]})"), rt::ArgumentError);
 }
 
 // Every write keeps the declared type, not only the default: from code and from a frame script.
@@ -242,12 +242,12 @@ TEST_F(Symbols, TimelineVariablesKeepTheirTypeOnEveryWrite)
         rt::Value written;
         rt::Value held;
     } rows[] = {
-        { "position", rt::Value(3.9), rt::Value(3) },
-        { "count", rt::Value("12"), rt::Value(12) },
-        { "ratio", rt::Value("0.25"), rt::Value(0.25) },
-        { "shown", rt::Value(1), rt::Value(true) },
-        { "localeCode", rt::Value(44), rt::Value("44") },
-        { "anything", rt::Value(5), rt::Value(5) },
+        {"position", rt::Value(3.9), rt::Value(3)},
+        {"count", rt::Value("12"), rt::Value(12)},
+        {"ratio", rt::Value("0.25"), rt::Value(0.25)},
+        {"shown", rt::Value(1), rt::Value(true)},
+        {"localeCode", rt::Value(44), rt::Value("44")},
+        {"anything", rt::Value(5), rt::Value(5)},
     };
     for (auto& row : rows) {
         Symbol::setVariable(*panel, row.name, row.written);
@@ -276,7 +276,7 @@ TEST_F(Symbols, SettingsSymbolsScripts)
     EXPECT_TRUE(row->isPlaying()); // frame 2 has no stop
     EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(row->getChildByName("textfield"))->textColor(), 0xFFFFFFu);
 
-    for (auto text : { "", "12s" }) {
+    for (auto text : {"", "12s"}) {
         auto photo = library.createAs<rt::MovieClip>("TemporaryItems_WelcomeScreen_fla_fla::DefaultProfilePhoto_33");
         auto field = std::dynamic_pointer_cast<rt::TextField>(photo->getChildByName("textfield"));
         field->setText("before");
@@ -319,14 +319,15 @@ TEST_F(Symbols, EveryYesNoPairStandsYesLeftOfNo)
 namespace {
 
 // The colour a symbol draws at the middle of its bounds, on the frame it is sent to.
-template <typename Frame>
-std::uint32_t centreOn(rt::MovieClip& clip, Frame frame)
+template<typename Frame> std::uint32_t centreOn(rt::MovieClip& clip, Frame frame)
 {
     clip.gotoAndStop(frame);
     auto bounds = clip.getBounds(&clip);
-    auto picture = rt::BitmapData::create(static_cast<int>(bounds.right()) + 1, static_cast<int>(bounds.bottom()) + 1, false, 0x000000);
+    auto picture = rt::BitmapData::create(
+        static_cast<int>(bounds.right()) + 1, static_cast<int>(bounds.bottom()) + 1, false, 0x000000);
     picture->draw(clip);
-    return picture->getPixel(static_cast<int>(bounds.x + bounds.width / 2), static_cast<int>(bounds.y + bounds.height / 2));
+    return picture->getPixel(
+        static_cast<int>(bounds.x + bounds.width / 2), static_cast<int>(bounds.y + bounds.height / 2));
 }
 
 // The game's symbols that carry every one of `labels`.

@@ -107,7 +107,7 @@ rt::Value typedDefault(const std::string& type, const rt::Value& v, const std::s
     return SymbolManifest::typedValue(type, v);
 }
 
-const char* const Kinds[] = { "TextField", "MovieClip", "Sprite", "Shape", "SimpleButton", "Bitmap" };
+const char* const Kinds[] = {"TextField", "MovieClip", "Sprite", "Shape", "SimpleButton", "Bitmap"};
 
 } // namespace
 
@@ -166,9 +166,10 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
                 fail(id, "a label has no name");
             int f = frameNumber(l.get("frame"), id, "label \"" + l.get("name").asString() + "\"");
             if (f > m.totalFrames)
-                fail(id, "label \"" + l.get("name").asString() + "\" on frame " + std::to_string(f)
+                fail(id,
+                    "label \"" + l.get("name").asString() + "\" on frame " + std::to_string(f)
                         + " is past the last frame");
-            m.labels.push_back({ l.get("name").asString(), f });
+            m.labels.push_back({l.get("name").asString(), f});
         }
         // The timeline lists its labels in frame order, whatever order the manifest gives them in.
         std::stable_sort(m.labels.begin(), m.labels.end(),
@@ -224,8 +225,8 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
                 fail(id, "a timeline variable has no name");
             std::string name = v.get("name").asString();
             std::string type = v.get("type").isString() ? v.get("type").asString() : "*";
-            m.variables.push_back({ name, type,
-                typedDefault(type, v.hasOwn("default") ? v.get("default") : rt::Value(), id, name) });
+            m.variables.push_back(
+                {name, type, typedDefault(type, v.hasOwn("default") ? v.get("default") : rt::Value(), id, name)});
         }
     }
 
@@ -249,8 +250,8 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
         for (auto& e : events.asArray()->items) {
             if (!e.get("type").isString())
                 fail(id, "an event has no type");
-            m.events.push_back({ e.get("type").asString(), frameNumber(e.get("frame"), id, "event frame"),
-                e.get("bubbles").toBoolean() });
+            m.events.push_back({e.get("type").asString(), frameNumber(e.get("frame"), id, "event frame"),
+                e.get("bubbles").toBoolean()});
         }
     }
     if (auto groups = s.get("alternates"); !groups.isUndefined()) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "runtime/display/Timeline.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/text/TextFormat.h"
-#include "runtime/display/Timeline.h"
 #include "runtime/values/Value.h"
 
 #include <map>
@@ -44,9 +44,9 @@ public:
         std::string name;
         std::string kind; // empty when `className` is set
         std::string className;
-        bool declared { true };
-        int firstFrame { 1 };
-        int lastFrame { 1 };
+        bool declared {true};
+        int firstFrame {1};
+        int lastFrame {1};
         std::optional<rt::Rectangle> rect;
         std::optional<rt::TextFormat> format;
         rt::Value properties; // the child's object in the manifest, for the less common settings
@@ -58,8 +58,8 @@ public:
     };
     struct Event {
         std::string type;
-        int frame { 1 };
-        bool bubbles { false };
+        int frame {1};
+        bool bubbles {false};
     };
 
     // Throws rt::ArgumentError naming the symbol (and the frame, for scripts) when the object is
@@ -79,10 +79,10 @@ public:
 
     std::string name;
     std::string package;
-    std::string base { "MovieClip" };
-    int totalFrames { 1 };
+    std::string base {"MovieClip"};
+    int totalFrames {1};
     std::optional<rt::Rectangle> bounds;
-    std::uint32_t fill { 0xCCCCCC };
+    std::uint32_t fill {0xCCCCCC};
     std::vector<rt::FrameLabel> labels;
     std::vector<Child> children;
     std::vector<Variable> variables;

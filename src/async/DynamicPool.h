@@ -12,13 +12,13 @@ namespace brimble {
 
 // A pool that grows on demand: pop() creates an element when none is free, push() takes any
 // element back (reset first, when a reset function is given).
-template <typename T>
-class DynamicPool : public IPool<T> {
+template<typename T> class DynamicPool : public IPool<T> {
 public:
-    static constexpr const char* CLOSE_ERROR = "Close pool exception, some allocated elements are still swiming somewhere";
+    static constexpr const char* CLOSE_ERROR
+        = "Close pool exception, some allocated elements are still swiming somewhere";
 
-    explicit DynamicPool(std::function<T()> create, std::function<void(T&)> reset = nullptr,
-        std::function<void(T&)> dispose = nullptr)
+    explicit DynamicPool(
+        std::function<T()> create, std::function<void(T&)> reset = nullptr, std::function<void(T&)> dispose = nullptr)
         : _create(std::move(create))
         , _reset(std::move(reset))
         , _dispose(std::move(dispose))
@@ -73,7 +73,7 @@ public:
     int freeCount() const { return static_cast<int>(_elements.size()); }
 
 private:
-    std::int32_t _allocated { 0 };
+    std::int32_t _allocated {0};
     std::vector<T> _elements;
     std::function<T()> _create;
     std::function<void(T&)> _reset;

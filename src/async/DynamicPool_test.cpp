@@ -10,12 +10,12 @@ namespace brimble {
 namespace {
 
 struct Cell {
-    int resets { 0 };
+    int resets {0};
 };
 using CellPtr = std::shared_ptr<Cell>;
 
 struct PoolFixture {
-    int created { 0 };
+    int created {0};
     std::vector<Cell*> disposed;
     DynamicPool<CellPtr> pool {
         [this] {
@@ -65,7 +65,7 @@ TEST(DynamicPool, Close)
 TEST(VectorUtil, ArrayFromVector)
 {
     EXPECT_EQ(VectorUtil::arrayFromVector(std::vector<int> {})->length(), 0u);
-    EXPECT_EQ(VectorUtil::arrayFromVector(std::vector<std::string> { "a", "b" })->join(), "a,b");
+    EXPECT_EQ(VectorUtil::arrayFromVector(std::vector<std::string> {"a", "b"})->join(), "a,b");
 }
 
 } // namespace

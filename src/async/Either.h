@@ -11,8 +11,7 @@ namespace detail {
 
 // What getRight/getLeft give for the side an Either does not hold: null for dynamic values, the
 // empty value of any other type.
-template <typename T>
-T absentValue()
+template<typename T> T absentValue()
 {
     if constexpr (std::is_same_v<T, rt::Value>)
         return rt::Value::null();
@@ -23,8 +22,7 @@ T absentValue()
 } // namespace detail
 
 // The outcome of an operation: Right holds a success value, Left an error. Never changes once made.
-template <typename L, typename R>
-class Either {
+template<typename L, typename R> class Either {
 public:
     using LeftType = L;
     using RightType = R;
@@ -58,14 +56,14 @@ private:
     {
     }
 
-    bool _isRight { true };
+    bool _isRight {true};
     L _left {};
     R _right {};
 };
 
-template <typename T>
-struct IsEither : std::false_type { };
-template <typename L, typename R>
-struct IsEither<Either<L, R>> : std::true_type { };
+template<typename T> struct IsEither : std::false_type {
+};
+template<typename L, typename R> struct IsEither<Either<L, R>> : std::true_type {
+};
 
 } // namespace brimble

@@ -13,20 +13,21 @@ namespace brimble {
 namespace detail {
 
 // The count of parameters a function declares, for the adapters that choose their shape by it.
-template <typename F>
-struct Arity : Arity<decltype(&std::decay_t<F>::operator())> { };
-template <typename R, typename... A>
-struct Arity<R (*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)> { };
-template <typename R, typename... A>
-struct Arity<R(A...)> : std::integral_constant<std::size_t, sizeof...(A)> { };
-template <typename C, typename R, typename... A>
-struct Arity<R (C::*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)> { };
-template <typename C, typename R, typename... A>
-struct Arity<R (C::*)(A...) const> : std::integral_constant<std::size_t, sizeof...(A)> { };
+template<typename F> struct Arity : Arity<decltype(&std::decay_t<F>::operator())> {
+};
+template<typename R, typename... A> struct Arity<R (*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)> {
+};
+template<typename R, typename... A> struct Arity<R(A...)> : std::integral_constant<std::size_t, sizeof...(A)> {
+};
+template<typename C, typename R, typename... A>
+struct Arity<R (C::*)(A...)> : std::integral_constant<std::size_t, sizeof...(A)> {
+};
+template<typename C, typename R, typename... A>
+struct Arity<R (C::*)(A...) const> : std::integral_constant<std::size_t, sizeof...(A)> {
+};
 
 // Calls f with the bound values and the caller's values; declares one parameter.
-template <typename Fn, typename... Bound>
-class BoundCallTakingValues {
+template<typename Fn, typename... Bound> class BoundCallTakingValues {
 public:
     BoundCallTakingValues(Fn f, Bound... bound)
         : _f(std::move(f))
@@ -34,10 +35,10 @@ public:
     {
     }
 
-    template <typename... A>
-        requires((sizeof...(A) == 0 && std::is_invocable_v<Fn&, Bound&..., rt::Value>)
-            || (sizeof...(A) > 0 && std::is_invocable_v<Fn&, Bound&..., A...>))
-    decltype(auto) operator()(A&&... args)
+    template<typename... A>
+    requires((sizeof...(A) == 0 && std::is_invocable_v<Fn&, Bound&..., rt::Value>)
+        || (sizeof...(A) > 0 && std::is_invocable_v<Fn&, Bound&..., A...>)) decltype(auto)
+    operator()(A&&... args)
     {
         return std::apply(
             [&](Bound&... bound) -> decltype(auto) {
@@ -55,8 +56,7 @@ private:
 };
 
 // Calls f with the bound values only; declares no parameter and ignores what it is given.
-template <typename Fn, typename... Bound>
-class BoundCall {
+template<typename Fn, typename... Bound> class BoundCall {
 public:
     static constexpr bool declaresNoParameter = true;
 
@@ -66,8 +66,7 @@ public:
     {
     }
 
-    template <typename... A>
-    decltype(auto) operator()(A&&...)
+    template<typename... A> decltype(auto) operator()(A&&...)
     {
         return std::apply([&](Bound&... bound) -> decltype(auto) { return std::invoke(_f, bound...); }, _bound);
     }
@@ -78,18 +77,13 @@ private:
 };
 
 // Ignores its one value (an event) and calls f.
-template <typename Fn>
-class IgnoringListener {
+template<typename Fn> class IgnoringListener {
 public:
     explicit IgnoringListener(Fn f)
         : _f(std::move(f))
     {
     }
-    template <typename E>
-    void operator()(E&&)
-    {
-        std::invoke(_f);
-    }
+    template<typename E> void operator()(E&&) { std::invoke(_f); }
 
 private:
     Fn _f;
@@ -107,8 +101,7 @@ public:
     // An adapter that calls f with the bound values. When f declares more parameters than are
     // bound, the adapter declares one and passes its values after the bound ones (undefined when
     // called without any); otherwise it declares none and passes the bound values only.
-    template <typename Fn, typename... Bound>
-    static auto callback(Fn f, Bound... bound)
+    template<typename Fn, typename... Bound> static auto callback(Fn f, Bound... bound)
     {
         if constexpr (detail::Arity<Fn>::value > sizeof...(Bound))
             return detail::BoundCallTakingValues<Fn, Bound...>(std::move(f), std::move(bound)...);
@@ -117,15 +110,10 @@ public:
     }
 
     // A handler of one event that ignores it and calls f.
-    template <typename Fn>
-    static auto eventListener(Fn f)
-    {
-        return detail::IgnoringListener<Fn>(std::move(f));
-    }
+    template<typename Fn> static auto eventListener(Fn f) { return detail::IgnoringListener<Fn>(std::move(f)); }
 
     // A parameterless function that always returns ret.
-    template <typename R>
-    static auto identity(R ret)
+    template<typename R> static auto identity(R ret)
     {
         return [ret = std::move(ret)]() { return ret; };
     }

@@ -18,11 +18,9 @@ using Args = std::vector<std::string>;
 TEST(F, CallbackShapeFollowsTheDeclaredParameters)
 {
     Args got;
-    auto two = [&got](rt::Value a, rt::Value b) { got = { a.toString(), b.toString() }; };
-    auto three = [&got](rt::Value a, rt::Value b, rt::Value c) {
-        got = { a.toString(), b.toString(), c.toString() };
-    };
-    auto one = [&got](rt::Value a) { got = { a.toString() }; };
+    auto two = [&got](rt::Value a, rt::Value b) { got = {a.toString(), b.toString()}; };
+    auto three = [&got](rt::Value a, rt::Value b, rt::Value c) { got = {a.toString(), b.toString(), c.toString()}; };
+    auto one = [&got](rt::Value a) { got = {a.toString()}; };
 
     struct Row {
         const char* name;
@@ -30,25 +28,23 @@ TEST(F, CallbackShapeFollowsTheDeclaredParameters)
         Args expected;
     };
     const std::vector<Row> rows {
-        { "more parameters than bound: the adapter's values follow",
-            [&] { F::callback(three, rt::Value(1))(rt::Value(2), rt::Value(3)); }, { "1", "2", "3" } },
-        { "as many bound as declared: the adapter ignores its values",
-            [&] { F::callback(one, rt::Value(1))(rt::Value(9)); }, { "1" } },
-        { "nothing passed to a one-value adapter: undefined follows", [&] { F::callback(one)(); }, { "undefined" } },
-        { "a future passes its value to a one-value adapter",
-            [&] { Future<>::completed(rt::Value("v"))->onSuccess(F::callback(two, rt::Value("x"))); }, { "x", "v" } },
-        { "a future calls an adapter without room as it is",
-            [&] {
-                Future<>::completed(rt::Value("v"))->onSuccess(F::callback(two, rt::Value("x"), rt::Value("y")));
-            },
-            { "x", "y" } },
-        { "a signal's value reaches the adapter",
+        {"more parameters than bound: the adapter's values follow",
+            [&] { F::callback(three, rt::Value(1))(rt::Value(2), rt::Value(3)); }, {"1", "2", "3"}},
+        {"as many bound as declared: the adapter ignores its values",
+            [&] { F::callback(one, rt::Value(1))(rt::Value(9)); }, {"1"}},
+        {"nothing passed to a one-value adapter: undefined follows", [&] { F::callback(one)(); }, {"undefined"}},
+        {"a future passes its value to a one-value adapter",
+            [&] { Future<>::completed(rt::Value("v"))->onSuccess(F::callback(two, rt::Value("x"))); }, {"x", "v"}},
+        {"a future calls an adapter without room as it is",
+            [&] { Future<>::completed(rt::Value("v"))->onSuccess(F::callback(two, rt::Value("x"), rt::Value("y"))); },
+            {"x", "y"}},
+        {"a signal's value reaches the adapter",
             [&] {
                 Signal<rt::Value> s;
                 s.add(F::callback(two, rt::Value("x")));
                 s.dispatch(rt::Value(4));
             },
-            { "x", "4" } },
+            {"x", "4"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -82,8 +78,8 @@ TEST(FuncUtils, IsEmptyObject)
 {
     EXPECT_TRUE(FuncUtils::isEmptyObject(rt::Value::null()));
     EXPECT_TRUE(FuncUtils::isEmptyObject(rt::Value::newObject()));
-    EXPECT_FALSE(FuncUtils::isEmptyObject(rt::Value::object({ { "a", rt::Value(1) } })));
-    EXPECT_FALSE(FuncUtils::isEmptyObject(rt::Value::array({ rt::Value(1) })));
+    EXPECT_FALSE(FuncUtils::isEmptyObject(rt::Value::object({{"a", rt::Value(1)}})));
+    EXPECT_FALSE(FuncUtils::isEmptyObject(rt::Value::array({rt::Value(1)})));
 }
 
 TEST(FuncUtils, ShuffleArrayMovesEveryElementAndKeepsTheList)
@@ -93,13 +89,13 @@ TEST(FuncUtils, ShuffleArrayMovesEveryElementAndKeepsTheList)
     EXPECT_EQ(FuncUtils::shuffleArray(empty), empty);
     EXPECT_EQ(empty->length(), 0u);
 
-    auto one = rt::Array::create({ rt::Value(1) });
+    auto one = rt::Array::create({rt::Value(1)});
     EXPECT_EQ(FuncUtils::shuffleArray(one)->join(), "1");
 
     for (int i = 0; i < 20; ++i) {
-        auto pair = rt::Array::create({ rt::Value(1), rt::Value(2) });
+        auto pair = rt::Array::create({rt::Value(1), rt::Value(2)});
         EXPECT_EQ(FuncUtils::shuffleArray(pair)->join(), "2,1");
-        std::vector<int> v { 0, 1, 2, 3, 4, 5 };
+        std::vector<int> v {0, 1, 2, 3, 4, 5};
         FuncUtils::shuffleArray(v);
         for (int k = 0; k < 6; ++k)
             EXPECT_NE(v[k], k);

@@ -14,9 +14,8 @@ namespace brimble {
 class Failure {
 public:
     Failure() = default; // null
-    template <typename V>
-        requires(std::is_constructible_v<rt::Value, V> && !std::is_same_v<std::decay_t<V>, Failure>)
-    Failure(V&& v)
+    template<typename V>
+    requires(std::is_constructible_v<rt::Value, V> && !std::is_same_v<std::decay_t<V>, Failure>) Failure(V&& v)
         : _value(std::forward<V>(v))
     {
     }
@@ -28,7 +27,7 @@ public:
     friend bool operator==(const Failure& a, const Failure& b) { return a._value.strictEquals(b._value); }
 
 private:
-    rt::Value _value { rt::Value::null() };
+    rt::Value _value {rt::Value::null()};
 };
 
 } // namespace brimble

@@ -4,9 +4,9 @@
 #include "async/Failure.h"
 #include "async/Invoke.h"
 #include "async/OnceSignal.h"
-#include "runtime/values/Error.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Value.h"
 
 #include <functional>
@@ -20,11 +20,9 @@
 
 namespace brimble {
 
-template <typename T>
-class Future;
+template<typename T> class Future;
 
-template <typename T = rt::Value>
-using FuturePtr = std::shared_ptr<Future<T>>;
+template<typename T = rt::Value> using FuturePtr = std::shared_ptr<Future<T>>;
 
 // The type a success value must have, for futures of dynamic values: the qualified name used in
 // the failure message and the instance test (never called with null: null never passes).
@@ -38,21 +36,18 @@ std::string qualifiedTypeName(const rt::Value& value);
 
 namespace detail {
 
-template <typename U>
-using NormalizedValue
-    = std::conditional_t<std::is_same_v<std::decay_t<U>, const char*> || std::is_same_v<std::decay_t<U>, char*>
-            || std::is_same_v<std::decay_t<U>, std::string_view>,
-        std::string, std::conditional_t<std::is_void_v<U>, rt::Value, std::decay_t<U>>>;
+template<typename U>
+using NormalizedValue = std::conditional_t<
+    std::is_same_v<std::decay_t<U>,
+        const char*> || std::is_same_v<std::decay_t<U>, char*> || std::is_same_v<std::decay_t<U>, std::string_view>,
+    std::string, std::conditional_t<std::is_void_v<U>, rt::Value, std::decay_t<U>>>;
 
-template <typename P>
-struct FutureOf;
-template <typename X>
-struct FutureOf<std::shared_ptr<X>> {
+template<typename P> struct FutureOf;
+template<typename X> struct FutureOf<std::shared_ptr<X>> {
     using type = typename X::value_type;
 };
 
-template <typename V>
-rt::Value toValue(const V& v)
+template<typename V> rt::Value toValue(const V& v)
 {
     static_assert(std::is_constructible_v<rt::Value, const V&>, "this value cannot become an error value");
     return rt::Value(v);
@@ -61,8 +56,7 @@ rt::Value toValue(const V& v)
 [[noreturn]] void throwNullFuture();
 
 // Whether the dispatcher can still be reached: empty when it does not say (see nextEvent).
-template <typename D>
-std::weak_ptr<const void> dispatcherLifetime(D& dispatcher)
+template<typename D> std::weak_ptr<const void> dispatcherLifetime(D& dispatcher)
 {
     if constexpr (requires { dispatcher.weak_from_this(); })
         return std::weak_ptr<const void>(dispatcher.weak_from_this());
@@ -84,16 +78,14 @@ std::shared_ptr<Future<std::shared_ptr<rt::Event>>> nextEvent(rt::EventDispatche
 // only signals that something has finished is a Future<rt::Value> succeeding with null.
 //
 // Callbacks, mappers and step functions take the offered value or nothing.
-template <typename T = rt::Value>
-class Future : public std::enable_shared_from_this<Future<T>> {
+template<typename T = rt::Value> class Future : public std::enable_shared_from_this<Future<T>> {
 public:
     using value_type = T;
     using Result = Either<Failure, T>;
     using Ptr = std::shared_ptr<Future<T>>;
 
     Future() = default;
-    explicit Future(TypeConstraint constraint)
-        requires std::is_same_v<T, rt::Value>
+    explicit Future(TypeConstraint constraint) requires std::is_same_v<T, rt::Value>
         : _typeConstraint(std::move(constraint))
     {
     }
@@ -102,17 +94,15 @@ public:
     virtual ~Future() = default;
 
     static Ptr create() { return std::make_shared<Future>(); }
-    static Ptr create(TypeConstraint constraint)
-        requires std::is_same_v<T, rt::Value>
+    static Ptr create(TypeConstraint constraint) requires std::is_same_v<T, rt::Value>
     {
         return std::make_shared<Future>(std::move(constraint));
     }
 
     bool isComplete() const { return _isComplete; }
 
-    template <typename F>
-        requires TakesArgumentsOrNone<F, const T&>
-    Ptr onSuccess(F&& f)
+    template<typename F>
+    requires TakesArgumentsOrNone<F, const T&> Ptr onSuccess(F&& f)
     {
         // A callback run at once may drop the caller's last reference to this future.
         auto me = self();
@@ -126,9 +116,8 @@ public:
         return me;
     }
 
-    template <typename F>
-        requires TakesArgumentsOrNone<F, const Failure&>
-    Ptr onError(F&& f)
+    template<typename F>
+    requires TakesArgumentsOrNone<F, const Failure&> Ptr onError(F&& f)
     {
         // A callback run at once may drop the caller's last reference to this future.
         auto me = self();
@@ -142,9 +131,8 @@ public:
         return me;
     }
 
-    template <typename F>
-        requires TakesArgumentsOrNone<F, const Result&>
-    Ptr onResult(F&& f)
+    template<typename F>
+    requires TakesArgumentsOrNone<F, const Result&> Ptr onResult(F&& f)
     {
         auto me = self();
         auto cb = [fn = std::decay_t<F>(std::forward<F>(f))](const Result& r) mutable { invokeOptionally(fn, r); };
@@ -156,8 +144,7 @@ public:
     }
 
     // A new future with mapper(value) on success; a failure passes unchanged.
-    template <typename F>
-    auto map(F&& mapper)
+    template<typename F> auto map(F&& mapper)
     {
         using R = OptionalInvokeResult<F, const T&>;
         using U = detail::NormalizedValue<R>;
@@ -176,23 +163,20 @@ public:
     }
 
     // A new future with the Either that mapper returns for this future's outcome, failures included.
-    template <typename F>
-    auto mapResult(F&& mapper)
+    template<typename F> auto mapResult(F&& mapper)
     {
         using E = std::decay_t<OptionalInvokeResult<F, const Result&>>;
         static_assert(IsEither<E>::value, "a result mapper returns an Either");
         using U = typename E::RightType;
         auto n = Future<U>::create();
-        onResult([n, fn = std::decay_t<F>(std::forward<F>(mapper))](const Result& r) mutable {
-            n->_completeEither(invokeOptionally(fn, r));
-        });
+        onResult([n, fn = std::decay_t<F>(std::forward<F>(mapper))](
+                     const Result& r) mutable { n->_completeEither(invokeOptionally(fn, r)); });
         return n;
     }
 
     // A mapper that takes the value sees successes only (a failure passes unchanged); one that takes
     // nothing is called after a failure as well.
-    template <typename F>
-    auto refine(F&& mapper)
+    template<typename F> auto refine(F&& mapper)
     {
         using E = std::decay_t<OptionalInvokeResult<F, const T&>>;
         static_assert(IsEither<E>::value, "a refining mapper returns an Either");
@@ -212,8 +196,7 @@ public:
     }
 
     // A new future with the outcome of the future that func returns for this future's outcome.
-    template <typename F>
-    auto chainResult(F&& func)
+    template<typename F> auto chainResult(F&& func)
     {
         using P = std::decay_t<OptionalInvokeResult<F, const Result&>>;
         using U = typename detail::FutureOf<P>::type;
@@ -228,8 +211,7 @@ public:
     }
 
     // Like chainResult, with func called on success only; a failure passes to the new future.
-    template <typename F>
-    auto chain(F&& func)
+    template<typename F> auto chain(F&& func)
     {
         using P = std::decay_t<OptionalInvokeResult<F, const T&>>;
         using U = typename detail::FutureOf<P>::type;
@@ -248,8 +230,7 @@ public:
     }
 
     // Succeeds with null once both succeeded; fails with the first error of either.
-    template <typename X>
-    FuturePtr<rt::Value> join(const std::shared_ptr<X>& f2)
+    template<typename X> FuturePtr<rt::Value> join(const std::shared_ptr<X>& f2)
     {
         using U = typename X::value_type;
         std::shared_ptr<Future<U>> other = f2;
@@ -258,8 +239,8 @@ public:
         // refer to each other would never be freed. A future that is gone can no longer complete;
         // the flags tell whether it had succeeded.
         struct State {
-            bool thisSucceeded { false };
-            bool otherSucceeded { false };
+            bool thisSucceeded {false};
+            bool otherSucceeded {false};
         };
         auto state = std::make_shared<State>();
         std::weak_ptr<Future<U>> weakOther = other;
@@ -287,8 +268,7 @@ public:
 
     // Succeeds with the first success of either; fails once both failed, with the list
     // [this future's error, f2's error].
-    template <typename X>
-    Ptr or_(const std::shared_ptr<X>& f2)
+    template<typename X> Ptr or_(const std::shared_ptr<X>& f2)
     {
         std::shared_ptr<Future<T>> other = f2;
         auto n = create();
@@ -308,21 +288,20 @@ public:
             auto o = weakOther.lock();
             std::optional<Failure> otherError = o ? failureOf(*o) : state->otherError;
             if (otherError)
-                n->_fail(rt::Value::array({ e.value(), otherError->value() }));
+                n->_fail(rt::Value::array({e.value(), otherError->value()}));
         });
         other->onError([n, weakThis, state](const Failure& e) {
             state->otherError = e;
             auto thisFuture = weakThis.lock();
             std::optional<Failure> thisError = thisFuture ? failureOf(*thisFuture) : state->thisError;
             if (thisError)
-                n->_fail(rt::Value::array({ thisError->value(), e.value() }));
+                n->_fail(rt::Value::array({thisError->value(), e.value()}));
         });
         return n;
     }
 
     // When f2 succeeds with v, this future fails with the error value v.
-    template <typename X>
-    Ptr unless(const std::shared_ptr<X>& f2)
+    template<typename X> Ptr unless(const std::shared_ptr<X>& f2)
     {
         using U = typename X::value_type;
         auto me = self();
@@ -332,8 +311,7 @@ public:
 
     // The first of the two to succeed makes the other fail with the winner's value. Each future
     // holds the other until one of them completes.
-    template <typename X>
-    Ptr mutex(const std::shared_ptr<X>& f2)
+    template<typename X> Ptr mutex(const std::shared_ptr<X>& f2)
     {
         auto me = self();
         unless(f2);
@@ -343,8 +321,7 @@ public:
 
     // Whichever completes first completes the other with the same outcome. Each future holds the
     // other until one of them completes.
-    template <typename X>
-    Ptr sync(const std::shared_ptr<X>& f2)
+    template<typename X> Ptr sync(const std::shared_ptr<X>& f2)
     {
         std::shared_ptr<Future<T>> other = f2;
         auto me = self();
@@ -372,8 +349,7 @@ public:
 
     // A future that succeeds with the next value the signal dispatches. The signal keeps the future
     // until then; once the future completes, by the signal or otherwise, its listener is gone.
-    template <typename U>
-    static FuturePtr<U> nextSignal(OnceSignal<U>& signal)
+    template<typename U> static FuturePtr<U> nextSignal(OnceSignal<U>& signal)
     {
         auto n = Future<U>::create();
         auto listener = Listener<U>::create([n](const U& v) { n->_complete(v); });
@@ -393,20 +369,19 @@ public:
     // dispatcher holds the future until then; once the future completes, by the event or
     // otherwise, the listener is gone. A dispatcher that is neither shared nor a shared object's
     // is never touched after the call: its listener is disarmed and dropped at its next dispatch.
-    template <typename D>
-        requires std::is_base_of_v<rt::EventDispatcher, D>
+    template<typename D>
+    requires std::is_base_of_v<rt::EventDispatcher, D>
     static FuturePtr<std::shared_ptr<rt::Event>> nextEvent(
         D& dispatcher, std::string_view type, bool useCapture = false, int priority = 0)
     {
         return detail::nextEvent(dispatcher, detail::dispatcherLifetime(dispatcher), type, useCapture, priority);
     }
-    template <typename D>
-        requires std::is_base_of_v<rt::EventDispatcher, D>
+    template<typename D>
+    requires std::is_base_of_v<rt::EventDispatcher, D>
     static FuturePtr<std::shared_ptr<rt::Event>> nextEvent(
         const std::shared_ptr<D>& dispatcher, std::string_view type, bool useCapture = false, int priority = 0)
     {
-        return detail::nextEvent(
-            *dispatcher, std::weak_ptr<const void>(dispatcher), type, useCapture, priority);
+        return detail::nextEvent(*dispatcher, std::weak_ptr<const void>(dispatcher), type, useCapture, priority);
     }
 
 protected:
@@ -453,8 +428,7 @@ protected:
     }
 
     // This future completes with f2's outcome.
-    template <typename X>
-    Ptr _bind(const std::shared_ptr<X>& f2)
+    template<typename X> Ptr _bind(const std::shared_ptr<X>& f2)
     {
         std::shared_ptr<Future<T>> other = f2;
         auto me = self();
@@ -478,12 +452,11 @@ protected:
     }
 
 private:
-    template <typename>
-    friend class Future;
+    template<typename> friend class Future;
     friend FuturePtr<std::shared_ptr<rt::Event>> detail::nextEvent(
         rt::EventDispatcher&, std::weak_ptr<const void>, std::string_view, bool, int);
 
-    bool _isComplete { false };
+    bool _isComplete {false};
     std::optional<Result> _result;
     std::vector<std::function<void(const T&)>> _callbacks;
     std::vector<std::function<void(const Failure&)>> _errorCallbacks;

@@ -18,7 +18,10 @@ std::shared_ptr<FutureTimer> FutureTimer::delay(double time)
     return t;
 }
 
-bool FutureTimer::isRunning() const { return !std::isnan(_lastStartTime) && _pid != 0; }
+bool FutureTimer::isRunning() const
+{
+    return !std::isnan(_lastStartTime) && _pid != 0;
+}
 
 void FutureTimer::start()
 {

@@ -36,7 +36,7 @@ public:
 private:
     double _time;
     double _lastStartTime;
-    std::uint32_t _pid { 0 };
+    std::uint32_t _pid {0};
 };
 
 } // namespace brimble

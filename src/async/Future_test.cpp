@@ -15,8 +15,7 @@ namespace {
 
 using TF = std::shared_ptr<TriggerFuture<int>>;
 
-template <typename T>
-std::string describe(const Either<Failure, T>& r)
+template<typename T> std::string describe(const Either<Failure, T>& r)
 {
     if (r.isLeft())
         return "err:" + r.left().toString();
@@ -27,8 +26,7 @@ std::string describe(const Either<Failure, T>& r)
 }
 
 // Watches a future: the text of its outcome, "pending" until it completes.
-template <typename X>
-std::function<std::string()> watch(const std::shared_ptr<X>& f)
+template<typename X> std::function<std::string()> watch(const std::shared_ptr<X>& f)
 {
     auto text = std::make_shared<std::string>("pending");
     f->onResult([text](const auto& r) { *text = describe(r); });
@@ -76,144 +74,137 @@ auto twoOutcomes(const TF& a, const TF& b)
 TEST(FutureCombinators, MapMapResultAndRefine)
 {
     run({
-        { "map: value through a mapper with a parameter",
-            [](TF a, TF) { return watch(a->map([](int v) { return v * 2; })); }, { { 'a', true, 5 } }, "ok:10" },
-        { "map: parameterless mapper replaces the value",
-            [](TF a, TF) { return watch(a->map([] { return 9; })); }, { { 'a', true, 5 } }, "ok:9" },
-        { "map: failure passes unchanged and the mapper is not called",
-            [](TF a, TF) {
-                return watch(a->map([](int) -> int { throw std::logic_error("mapper called"); }));
-            },
-            { { 'a', false, 3 } }, "err:3" },
-        { "map: pending until the source completes", [](TF a, TF) { return watch(a->map([](int v) { return v; })); },
-            {}, "pending" },
-        { "mapResult: mapper sees the failing result",
+        {"map: value through a mapper with a parameter",
+            [](TF a, TF) { return watch(a->map([](int v) { return v * 2; })); }, {{'a', true, 5}}, "ok:10"},
+        {"map: parameterless mapper replaces the value", [](TF a, TF) { return watch(a->map([] { return 9; })); },
+            {{'a', true, 5}}, "ok:9"},
+        {"map: failure passes unchanged and the mapper is not called",
+            [](TF a, TF) { return watch(a->map([](int) -> int { throw std::logic_error("mapper called"); })); },
+            {{'a', false, 3}}, "err:3"},
+        {"map: pending until the source completes", [](TF a, TF) { return watch(a->map([](int v) { return v; })); }, {},
+            "pending"},
+        {"mapResult: mapper sees the failing result",
             [](TF a, TF) {
                 return watch(a->mapResult([](const Either<Failure, int>& r) {
                     return r.isLeft() ? Either<Failure, int>::Right(100 + r.left().value().toInt32())
                                       : Either<Failure, int>::Left("unexpected");
                 }));
             },
-            { { 'a', false, 4 } }, "ok:104" },
-        { "mapResult: parameterless mapper",
+            {{'a', false, 4}}, "ok:104"},
+        {"mapResult: parameterless mapper",
             [](TF a, TF) { return watch(a->mapResult([] { return Either<Failure, int>::Left("X"); })); },
-            { { 'a', true, 1 } }, "err:X" },
-        { "refine with a parameter: success refined into a failure",
+            {{'a', true, 1}}, "err:X"},
+        {"refine with a parameter: success refined into a failure",
             [](TF a, TF) { return watch(a->refine([](int v) { return Either<Failure, int>::Left(v + 1); })); },
-            { { 'a', true, 1 } }, "err:2" },
-        { "refine with a parameter: failure passes unchanged",
+            {{'a', true, 1}}, "err:2"},
+        {"refine with a parameter: failure passes unchanged",
             [](TF a, TF) { return watch(a->refine([](int v) { return Either<Failure, int>::Right(v); })); },
-            { { 'a', false, 6 } }, "err:6" },
-        { "refine without a parameter runs after a failure too",
-            [](TF a, TF) { return watch(a->refine([] { return Either<Failure, int>::Right(8); })); },
-            { { 'a', false, 6 } }, "ok:8" },
+            {{'a', false, 6}}, "err:6"},
+        {"refine without a parameter runs after a failure too",
+            [](TF a, TF) { return watch(a->refine([] { return Either<Failure, int>::Right(8); })); }, {{'a', false, 6}},
+            "ok:8"},
     });
 }
 
 TEST(FutureCombinators, ChainAndChainResult)
 {
     run({
-        { "chain: the step's future decides", [](TF a, TF b) { return watch(a->chain([b](int) { return b; })); },
-            { { 'a', true, 1 }, { 'b', true, 2 } }, "ok:2" },
-        { "chain: waits for the step's future", [](TF a, TF b) { return watch(a->chain([b] { return b; })); },
-            { { 'a', true, 1 } }, "pending" },
-        { "chain: step future already complete",
+        {"chain: the step's future decides", [](TF a, TF b) { return watch(a->chain([b](int) { return b; })); },
+            {{'a', true, 1}, {'b', true, 2}}, "ok:2"},
+        {"chain: waits for the step's future", [](TF a, TF b) { return watch(a->chain([b] { return b; })); },
+            {{'a', true, 1}}, "pending"},
+        {"chain: step future already complete",
             [](TF a, TF) { return watch(a->chain([](int v) { return Future<int>::completed(v + 40); })); },
-            { { 'a', true, 2 } }, "ok:42" },
-        { "chain: failure skips the step",
-            [](TF a, TF b) {
-                return watch(a->chain([b](int) -> TF { throw std::logic_error("step called"); }));
-            },
-            { { 'a', false, 7 } }, "err:7" },
-        { "chain: step future fails", [](TF a, TF b) { return watch(a->chain([b](int) { return b; })); },
-            { { 'a', true, 1 }, { 'b', false, 9 } }, "err:9" },
-        { "chainResult: the step sees a failure",
+            {{'a', true, 2}}, "ok:42"},
+        {"chain: failure skips the step",
+            [](TF a, TF b) { return watch(a->chain([b](int) -> TF { throw std::logic_error("step called"); })); },
+            {{'a', false, 7}}, "err:7"},
+        {"chain: step future fails", [](TF a, TF b) { return watch(a->chain([b](int) { return b; })); },
+            {{'a', true, 1}, {'b', false, 9}}, "err:9"},
+        {"chainResult: the step sees a failure",
             [](TF a, TF) {
-                return watch(a->chainResult([](const Either<Failure, int>& r) {
-                    return Future<int>::completed(r.isLeft() ? -1 : 1);
-                }));
+                return watch(a->chainResult(
+                    [](const Either<Failure, int>& r) { return Future<int>::completed(r.isLeft() ? -1 : 1); }));
             },
-            { { 'a', false, 7 } }, "ok:-1" },
-        { "chainResult: parameterless step", [](TF a, TF b) { return watch(a->chainResult([b] { return b; })); },
-            { { 'b', true, 3 }, { 'a', false, 7 } }, "ok:3" },
+            {{'a', false, 7}}, "ok:-1"},
+        {"chainResult: parameterless step", [](TF a, TF b) { return watch(a->chainResult([b] { return b; })); },
+            {{'b', true, 3}, {'a', false, 7}}, "ok:3"},
     });
 }
 
 TEST(FutureCombinators, JoinOrUnlessMutexSync)
 {
     run({
-        { "join: both succeed", [](TF a, TF b) { return watch(a->join(b)); }, { { 'a', true, 1 }, { 'b', true, 2 } },
-            "ok:null" },
-        { "join: one pending", [](TF a, TF b) { return watch(a->join(b)); }, { { 'a', true, 1 } }, "pending" },
-        { "join: first error wins even if the other succeeds later", [](TF a, TF b) { return watch(a->join(b)); },
-            { { 'a', false, 5 }, { 'b', true, 2 } }, "err:5" },
-        { "join: error of the second", [](TF a, TF b) { return watch(a->join(b)); },
-            { { 'a', true, 1 }, { 'b', false, 6 } }, "err:6" },
-        { "or: first success", [](TF a, TF b) { return watch(a->or_(b)); }, { { 'b', true, 2 }, { 'a', true, 1 } },
-            "ok:2" },
-        { "or: a fails, b succeeds", [](TF a, TF b) { return watch(a->or_(b)); },
-            { { 'a', false, 1 }, { 'b', true, 2 } }, "ok:2" },
-        { "or: one failure is not enough", [](TF a, TF b) { return watch(a->or_(b)); }, { { 'a', false, 1 } },
-            "pending" },
-        { "or: a then b fail", [](TF a, TF b) { return watch(a->or_(b)); }, { { 'a', false, 1 }, { 'b', false, 2 } },
-            "err:1,2" },
-        { "or: b then a fail, same order", [](TF a, TF b) { return watch(a->or_(b)); },
-            { { 'b', false, 2 }, { 'a', false, 1 } }, "err:1,2" },
-        { "unless: b's success fails a with b's value",
+        {"join: both succeed", [](TF a, TF b) { return watch(a->join(b)); }, {{'a', true, 1}, {'b', true, 2}},
+            "ok:null"},
+        {"join: one pending", [](TF a, TF b) { return watch(a->join(b)); }, {{'a', true, 1}}, "pending"},
+        {"join: first error wins even if the other succeeds later", [](TF a, TF b) { return watch(a->join(b)); },
+            {{'a', false, 5}, {'b', true, 2}}, "err:5"},
+        {"join: error of the second", [](TF a, TF b) { return watch(a->join(b)); }, {{'a', true, 1}, {'b', false, 6}},
+            "err:6"},
+        {"or: first success", [](TF a, TF b) { return watch(a->or_(b)); }, {{'b', true, 2}, {'a', true, 1}}, "ok:2"},
+        {"or: a fails, b succeeds", [](TF a, TF b) { return watch(a->or_(b)); }, {{'a', false, 1}, {'b', true, 2}},
+            "ok:2"},
+        {"or: one failure is not enough", [](TF a, TF b) { return watch(a->or_(b)); }, {{'a', false, 1}}, "pending"},
+        {"or: a then b fail", [](TF a, TF b) { return watch(a->or_(b)); }, {{'a', false, 1}, {'b', false, 2}},
+            "err:1,2"},
+        {"or: b then a fail, same order", [](TF a, TF b) { return watch(a->or_(b)); },
+            {{'b', false, 2}, {'a', false, 1}}, "err:1,2"},
+        {"unless: b's success fails a with b's value",
             [](TF a, TF b) {
                 a->unless(b);
                 return watch(a);
             },
-            { { 'b', true, 5 } }, "err:5" },
-        { "unless: b fails, a unaffected",
+            {{'b', true, 5}}, "err:5"},
+        {"unless: b fails, a unaffected",
             [](TF a, TF b) {
                 a->unless(b);
                 return watch(a);
             },
-            { { 'b', false, 5 } }, "pending" },
-        { "unless: a complete first keeps its outcome",
+            {{'b', false, 5}}, "pending"},
+        {"unless: a complete first keeps its outcome",
             [](TF a, TF b) {
                 a->unless(b);
                 return watch(a);
             },
-            { { 'a', true, 1 }, { 'b', true, 5 } }, "ok:1" },
-        { "mutex: a wins",
+            {{'a', true, 1}, {'b', true, 5}}, "ok:1"},
+        {"mutex: a wins",
             [](TF a, TF b) {
                 a->mutex(b);
                 return twoOutcomes(a, b);
             },
-            { { 'a', true, 3 }, { 'b', true, 4 } }, "a=ok:3 b=err:3" },
-        { "mutex: b wins",
+            {{'a', true, 3}, {'b', true, 4}}, "a=ok:3 b=err:3"},
+        {"mutex: b wins",
             [](TF a, TF b) {
                 a->mutex(b);
                 return twoOutcomes(a, b);
             },
-            { { 'b', true, 4 } }, "a=err:4 b=ok:4" },
-        { "mutex: a failure decides nothing for b",
+            {{'b', true, 4}}, "a=err:4 b=ok:4"},
+        {"mutex: a failure decides nothing for b",
             [](TF a, TF b) {
                 a->mutex(b);
                 return twoOutcomes(a, b);
             },
-            { { 'a', false, 4 } }, "a=err:4 b=pending" },
-        { "sync: b completes a",
+            {{'a', false, 4}}, "a=err:4 b=pending"},
+        {"sync: b completes a",
             [](TF a, TF b) {
                 a->sync(b);
                 return twoOutcomes(a, b);
             },
-            { { 'b', false, 8 } }, "a=err:8 b=err:8" },
-        { "sync: a completes b",
+            {{'b', false, 8}}, "a=err:8 b=err:8"},
+        {"sync: a completes b",
             [](TF a, TF b) {
                 a->sync(b);
                 return twoOutcomes(a, b);
             },
-            { { 'a', true, 8 }, { 'b', true, 1 } }, "a=ok:8 b=ok:8" },
-        { "copy follows its source", [](TF a, TF) { return watch(a->copy()); }, { { 'a', false, 2 } }, "err:2" },
-        { "bind: trigger completes with the other's outcome",
+            {{'a', true, 8}, {'b', true, 1}}, "a=ok:8 b=ok:8"},
+        {"copy follows its source", [](TF a, TF) { return watch(a->copy()); }, {{'a', false, 2}}, "err:2"},
+        {"bind: trigger completes with the other's outcome",
             [](TF a, TF b) {
                 a->bind(b);
                 return watch(a);
             },
-            { { 'b', true, 6 } }, "ok:6" },
+            {{'b', true, 6}}, "ok:6"},
     });
 }
 
@@ -239,8 +230,7 @@ TEST(Future, OrderOfCallbacks)
     });
     f->onError([&] { order.push_back("error"); });
     f->complete(1);
-    EXPECT_EQ(order,
-        (std::vector<std::string> { "success 1", "success 2", "late result ok:1", "result 1" }));
+    EXPECT_EQ(order, (std::vector<std::string> {"success 1", "success 2", "late result ok:1", "result 1"}));
 }
 
 TEST(Future, ASecondCompletionIsIgnoredAlsoFromInsideACallback)
@@ -255,7 +245,7 @@ TEST(Future, ASecondCompletionIsIgnoredAlsoFromInsideACallback)
     f->onResult([&](const Either<Failure, int>& r) { seen.push_back(describe(r)); });
     f->complete(1);
     f->fail(4);
-    EXPECT_EQ(seen, (std::vector<std::string> { "ok:1", "ok:1" }));
+    EXPECT_EQ(seen, (std::vector<std::string> {"ok:1", "ok:1"}));
 
     auto g = TriggerFuture<int>::create();
     g->fail(1);
@@ -321,7 +311,7 @@ TEST(Future, ACallbackMayDropTheLastReferenceToItsFuture)
     TriggerFuture<int>* producer = t.get();
     t.reset();
     producer->complete(1);
-    EXPECT_EQ(seen, (std::vector<std::string> { "drop", "result" }));
+    EXPECT_EQ(seen, (std::vector<std::string> {"drop", "result"}));
     EXPECT_TRUE(weak.expired());
 
     // Registering on a complete future, the callback running at once.
@@ -345,8 +335,8 @@ TEST(Future, ACombinedFutureOutlivesItsCaller)
 // A producer with a type constraint, as subclasses are.
 class ConstrainedFuture : public Future<> {
 public:
-    using Future::Future;
     using Future::_complete;
+    using Future::Future;
 };
 
 TEST(Future, JoinAndOrNeitherLeakNorForgetAFutureThatIsGone)
@@ -413,30 +403,30 @@ TEST(Future, CombinatorsReachTheOverriddenHooks)
     auto b = TriggerFuture<int>::create();
     a->unless(b);
     b->complete(5);
-    EXPECT_EQ(a->hooks, (std::vector<std::string> { "fail", "either" }));
+    EXPECT_EQ(a->hooks, (std::vector<std::string> {"fail", "either"}));
 
     auto c = HookedFuture::create();
     auto d = HookedFuture::create();
     c->mutex(d);
     c->complete(1);
-    EXPECT_EQ(c->hooks, (std::vector<std::string> { "either" }));
-    EXPECT_EQ(d->hooks, (std::vector<std::string> { "fail", "either" }));
+    EXPECT_EQ(c->hooks, (std::vector<std::string> {"either"}));
+    EXPECT_EQ(d->hooks, (std::vector<std::string> {"fail", "either"}));
     EXPECT_EQ(watch(d)(), "err:1");
 }
 
 TEST(Future, TypeConstraint)
 {
-    TypeConstraint strings { "String", [](const rt::Value& v) { return v.isString(); } };
+    TypeConstraint strings {"String", [](const rt::Value& v) { return v.isString(); }};
     struct Row {
         const char* name;
         rt::Value value;
         std::string expected;
     };
     const std::vector<Row> rows {
-        { "matching type", rt::Value("x"), "ok:x" },
-        { "other type", rt::Value(5), "err:Type constraint failed, result given as String but is of type Number" },
-        { "null never passes", rt::Value::null(),
-            "err:Type constraint failed, result given as String but is of type null" },
+        {"matching type", rt::Value("x"), "ok:x"},
+        {"other type", rt::Value(5), "err:Type constraint failed, result given as String but is of type Number"},
+        {"null never passes", rt::Value::null(),
+            "err:Type constraint failed, result given as String but is of type null"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

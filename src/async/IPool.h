@@ -3,8 +3,7 @@
 namespace brimble {
 
 // A keeper of reusable objects.
-template <typename T>
-class IPool {
+template<typename T> class IPool {
 public:
     virtual ~IPool() = default;
     // Creates size free elements ahead of use.

@@ -19,16 +19,14 @@ namespace brimble {
 // object); one bound to an (owner, member function) pair is identified by that pair, so binding the
 // same pair again names the same listener. A bound listener holds its owner weakly: once the owner
 // is gone the signal skips and drops it.
-template <typename... Args>
-class Listener {
+template<typename... Args> class Listener {
 public:
     using Ref = std::shared_ptr<const Listener>;
     using Params = std::vector<rt::Value>;
 
     // A new listener. The function takes the dispatched values, the values followed by the slot's
     // extra parameters (a const Params&), or nothing. An empty function gives a null listener.
-    template <typename F>
-    static Ref create(F&& f)
+    template<typename F> static Ref create(F&& f)
     {
         if constexpr (std::is_constructible_v<bool, F&>) {
             if (!static_cast<bool>(f))
@@ -41,8 +39,8 @@ public:
 
     // The listener named by (owner, member). The member takes the values, the values and the
     // params, or nothing.
-    template <typename O, typename M>
-        requires std::is_member_function_pointer_v<M>
+    template<typename O, typename M>
+    requires std::is_member_function_pointer_v<M>
     static Ref bind(const std::shared_ptr<O>& owner, M member)
     {
         auto l = keyOnly(owner.get(), member);
@@ -66,12 +64,9 @@ public:
     }
 
     // A listener that only names (owner, member), for removal.
-    template <typename O, typename M>
-        requires std::is_member_function_pointer_v<M>
-    static Ref key(const O* owner, M member)
-    {
-        return keyOnly(owner, member);
-    }
+    template<typename O, typename M>
+    requires std::is_member_function_pointer_v<M>
+    static Ref key(const O* owner, M member) { return keyOnly(owner, member); }
 
     bool sameAs(const Listener& other) const
     {
@@ -92,14 +87,13 @@ public:
 
 private:
     struct Key {
-        const void* owner { nullptr };
-        std::type_index memberType { typeid(void) };
+        const void* owner {nullptr};
+        std::type_index memberType {typeid(void)};
         std::array<unsigned char, 2 * sizeof(void*)> member {};
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    template <typename O, typename M>
-    static std::shared_ptr<Listener> keyOnly(const O* owner, M member)
+    template<typename O, typename M> static std::shared_ptr<Listener> keyOnly(const O* owner, M member)
     {
         static_assert(sizeof(M) <= 2 * sizeof(void*), "unsupported member function pointer");
         auto l = std::make_shared<Listener>(Token {});
@@ -111,8 +105,7 @@ private:
         return l;
     }
 
-    template <typename F>
-    static std::function<void(const Params&, const Args&...)> adapt(F&& f)
+    template<typename F> static std::function<void(const Params&, const Args&...)> adapt(F&& f)
     {
         using Fn = std::decay_t<F>;
         return [fn = Fn(std::forward<F>(f))](const Params& params, const Args&... values) mutable {
@@ -126,7 +119,7 @@ private:
 
     std::function<void(const Params&, const Args&...)> _call;
     std::optional<Key> _key;
-    bool _weak { false };
+    bool _weak {false};
     std::function<bool()> _alive;
 };
 

@@ -12,13 +12,12 @@ namespace detail {
 
 // The registrations of one signal. Slots refer to it weakly, so a slot that outlives its signal
 // removes nothing.
-template <typename... Args>
-class SignalCore : public std::enable_shared_from_this<SignalCore<Args...>> {
+template<typename... Args> class SignalCore : public std::enable_shared_from_this<SignalCore<Args...>> {
 public:
     using ListenerRef = typename Listener<Args...>::Ref;
     using SlotPtr = std::shared_ptr<Slot<Args...>>;
 
-    SlotList<Args...> slots { SlotList<Args...>::NIL };
+    SlotList<Args...> slots {SlotList<Args...>::NIL};
 
     SlotPtr registerListener(const ListenerRef& listener, bool once)
     {
@@ -65,8 +64,7 @@ public:
 } // namespace detail
 
 // A signal whose listeners are called once, by the next dispatch.
-template <typename... Args>
-class OnceSignal : public virtual IOnceSignal<Args...> {
+template<typename... Args> class OnceSignal : public virtual IOnceSignal<Args...> {
 public:
     using typename IOnceSignal<Args...>::ListenerRef;
     using typename IOnceSignal<Args...>::SlotPtr;
@@ -99,7 +97,7 @@ protected:
     const SlotList<Args...>& slots() const { return _core->slots; }
 
 private:
-    std::shared_ptr<detail::SignalCore<Args...>> _core { std::make_shared<detail::SignalCore<Args...>>() };
+    std::shared_ptr<detail::SignalCore<Args...>> _core {std::make_shared<detail::SignalCore<Args...>>()};
 };
 
 } // namespace brimble

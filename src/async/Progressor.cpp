@@ -48,7 +48,7 @@ void Progressor::_completeEither(Result res)
     struct Release {
         Progressor* p;
         ~Release() { p->releaseSignals(); }
-    } release { this };
+    } release {this};
     Future<rt::Value>::_completeEither(std::move(res));
 }
 

@@ -18,8 +18,7 @@ public:
 
     static std::shared_ptr<Progressor> create() { return std::make_shared<Progressor>(); }
     // A progressor that completes with f's outcome, its progress jumping to 1 then.
-    template <typename X>
-    static std::shared_ptr<Progressor> fromFuture(const std::shared_ptr<X>& f)
+    template<typename X> static std::shared_ptr<Progressor> fromFuture(const std::shared_ptr<X>& f)
     {
         auto p = create();
         p->reportFullProgressOnCompletion();
@@ -37,8 +36,7 @@ public:
     // A progressor that runs this one, then the progressor that func returns for this one's
     // success value (or nothing); its progress is this one's over the first half and the second
     // one's over the second half.
-    template <typename Fn>
-    std::shared_ptr<Progressor> chainProgress(Fn func)
+    template<typename Fn> std::shared_ptr<Progressor> chainProgress(Fn func)
     {
         return chainProgressWith([fn = std::move(func)](const rt::Value& v) mutable -> std::shared_ptr<Progressor> {
             return invokeOptionally(fn, v);
@@ -54,18 +52,18 @@ protected:
     void _updateProgress(double progress);
     void _completeEither(Result res) override;
 
-    bool autoComplete { false };
+    bool autoComplete {false};
 
 private:
     std::shared_ptr<Progressor> chainProgressWith(std::function<std::shared_ptr<Progressor>(const rt::Value&)> func);
     void reportFullProgressOnCompletion();
     void releaseSignals();
 
-    double _progress { 0 };
-    bool _paused { false };
-    std::shared_ptr<ISignal<>> _onPause { std::make_shared<Signal<>>() };
-    std::shared_ptr<ISignal<>> _onResume { std::make_shared<Signal<>>() };
-    std::shared_ptr<ISignal<double>> _onProgress { std::make_shared<Signal<double>>() };
+    double _progress {0};
+    bool _paused {false};
+    std::shared_ptr<ISignal<>> _onPause {std::make_shared<Signal<>>()};
+    std::shared_ptr<ISignal<>> _onResume {std::make_shared<Signal<>>()};
+    std::shared_ptr<ISignal<double>> _onProgress {std::make_shared<Signal<double>>()};
 };
 
 } // namespace brimble

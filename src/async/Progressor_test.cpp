@@ -37,7 +37,7 @@ TEST(Progressor, ProgressNeverDecreases)
     p->_updateProgress(0.3);
     p->_updateProgress(0.4);
     p->_updateProgress(1.7);
-    EXPECT_EQ(*seen, (std::vector<double> { 0.4, 0.4, 1 }));
+    EXPECT_EQ(*seen, (std::vector<double> {0.4, 0.4, 1}));
     EXPECT_EQ(p->progress(), 1);
     EXPECT_FALSE(p->isComplete()); // no autoComplete
     p->_complete(1);
@@ -54,13 +54,13 @@ TEST(Progressor, AutoCompleteAfterTheListenersSawOne)
     p->onProgress()->add([&](double v) { order.push_back("progress " + std::to_string(v).substr(0, 3)); });
     p->onSuccess([&](const rt::Value& v) { order.push_back("success " + v.toString()); });
     p->_updateProgress(1);
-    EXPECT_EQ(order, (std::vector<std::string> { "progress 1.0", "success null" }));
+    EXPECT_EQ(order, (std::vector<std::string> {"progress 1.0", "success null"}));
 }
 
 TEST(Progressor, AutoCompleteReachesTheOverriddenHook)
 {
     struct Hooked : TestProgressor {
-        int completions { 0 };
+        int completions {0};
         void _complete(rt::Value value) override
         {
             ++completions;
@@ -87,7 +87,7 @@ TEST(Progressor, PauseAndResume)
     p->_pause();
     p->_complete(nullptr);
     EXPECT_FALSE(p->isPaused()); // a complete progressor is never paused
-    EXPECT_EQ(heard, (std::vector<std::string> { "pause", "resume", "pause" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"pause", "resume", "pause"}));
 }
 
 TEST(Progressor, FromFuture)
@@ -99,7 +99,7 @@ TEST(Progressor, FromFuture)
     p->onError([&](const Failure& e) { error = e.toString(); });
     f->fail("E");
     EXPECT_EQ(error, "E");
-    EXPECT_EQ(*seen, (std::vector<double> { 1 }));
+    EXPECT_EQ(*seen, (std::vector<double> {1}));
     EXPECT_EQ(p->progress(), 1);
 }
 
@@ -114,7 +114,8 @@ TEST(Progressor, ChainProgressRunsInTwoHalves)
     });
     auto seen = record(chained);
     std::string result;
-    chained->onResult([&](const Either<Failure, rt::Value>& r) { result = r.isRight() ? r.right().toString() : "err"; });
+    chained->onResult(
+        [&](const Either<Failure, rt::Value>& r) { result = r.isRight() ? r.right().toString() : "err"; });
 
     first->_updateProgress(0.5);
     first->_complete("a");
@@ -122,7 +123,7 @@ TEST(Progressor, ChainProgressRunsInTwoHalves)
     second->_updateProgress(0.5);
     second->_updateProgress(0.2); // a step back is ignored all the way up
     second->_complete("b");
-    EXPECT_EQ(*seen, (std::vector<double> { 0.25, 0.5, 0.75 }));
+    EXPECT_EQ(*seen, (std::vector<double> {0.25, 0.5, 0.75}));
     EXPECT_EQ(result, "b");
     EXPECT_EQ(chained->progress(), 1);
 }
@@ -147,7 +148,7 @@ TEST(Progressor, ChainProgressFailureAndCompleteSecondHalf)
     auto c2 = first->chainProgress([done] { return done; });
     auto seen = record(c2);
     first->_complete(nullptr);
-    EXPECT_EQ(*seen, (std::vector<double> { 0.5, 1 }));
+    EXPECT_EQ(*seen, (std::vector<double> {0.5, 1}));
     EXPECT_TRUE(c2->isComplete());
 }
 

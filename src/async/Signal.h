@@ -7,8 +7,7 @@ namespace brimble {
 
 // A signal whose listeners stay until they are removed. Listeners run last-added first, over the
 // list as it stood when the dispatch began.
-template <typename... Args>
-class Signal : public OnceSignal<Args...>, public ISignal<Args...> {
+template<typename... Args> class Signal : public OnceSignal<Args...>, public ISignal<Args...> {
 public:
     using typename OnceSignal<Args...>::ListenerRef;
     using typename OnceSignal<Args...>::SlotPtr;

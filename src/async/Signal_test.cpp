@@ -17,10 +17,10 @@ TEST(Signal, ListenersRunLastAddedFirst)
 {
     Signal<int> s;
     Calls calls;
-    for (const char* name : { "a", "b", "c" })
+    for (const char* name : {"a", "b", "c"})
         s.add([&calls, name](int v) { calls.push_back(name + std::to_string(v)); });
     s.dispatch(1);
-    EXPECT_EQ(calls, (Calls { "c1", "b1", "a1" }));
+    EXPECT_EQ(calls, (Calls {"c1", "b1", "a1"}));
 }
 
 TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
@@ -33,15 +33,15 @@ TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
         Calls second; // and of the second
     };
     const std::vector<Row> rows {
-        { "added during a dispatch: heard from the next one",
+        {"added during a dispatch: heard from the next one",
             [](Signal<>& s, Calls& calls) {
                 s.add([&s, &calls] {
                     calls.push_back("a");
                     s.add([&calls] { calls.push_back("late"); });
                 });
             },
-            { "a" }, { "late", "a" } },
-        { "removed by an earlier listener: still heard this time",
+            {"a"}, {"late", "a"}},
+        {"removed by an earlier listener: still heard this time",
             [](Signal<>& s, Calls& calls) {
                 auto b = Listener<>::create([&calls] { calls.push_back("b"); });
                 s.add(b);
@@ -50,8 +50,8 @@ TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
                     s.remove(b);
                 });
             },
-            { "a", "b" }, { "a" } },
-        { "removeAll during a dispatch does not stop it",
+            {"a", "b"}, {"a"}},
+        {"removeAll during a dispatch does not stop it",
             [](Signal<>& s, Calls& calls) {
                 s.add([&calls] { calls.push_back("b"); });
                 s.add([&s, &calls] {
@@ -59,8 +59,8 @@ TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
                     s.removeAll();
                 });
             },
-            { "a", "b" }, {} },
-        { "a disabled slot is skipped",
+            {"a", "b"}, {}},
+        {"a disabled slot is skipped",
             [](Signal<>& s, Calls& calls) {
                 auto b = s.add([&calls] { calls.push_back("b"); });
                 s.add([&calls, b] {
@@ -68,8 +68,8 @@ TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
                     b->setEnabled(false);
                 });
             },
-            { "a" }, { "a" } },
-        { "a nested dispatch completes before the outer one goes on",
+            {"a"}, {"a"}},
+        {"a nested dispatch completes before the outer one goes on",
             [](Signal<>& s, Calls& calls) {
                 s.add([&calls] { calls.push_back("b"); });
                 auto nested = std::make_shared<bool>(false);
@@ -81,7 +81,7 @@ TEST(Signal, DispatchWalksTheListAsItStoodWhenItBegan)
                     }
                 });
             },
-            { "a", "a", "b", "b" }, { "a", "b" } },
+            {"a", "a", "b", "b"}, {"a", "b"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -105,7 +105,7 @@ TEST(Signal, AddOnce)
         ++heard;
         countSeen = s.numListeners();
     });
-    s.add([] { });
+    s.add([] {});
     s.addOnce(f);
     EXPECT_EQ(s.numListeners(), 2);
     s.dispatch("x");
@@ -143,7 +143,7 @@ TEST(Signal, ListenerIdentity)
     s.dispatch(0);
     EXPECT_EQ(calls, 1);
 
-    EXPECT_EQ(s.remove(Listener<int>::create([] { })), nullptr); // never added
+    EXPECT_EQ(s.remove(Listener<int>::create([] {})), nullptr); // never added
     EXPECT_EQ(s.remove(f), slot1);
     EXPECT_EQ(s.numListeners(), 0);
 
@@ -169,7 +169,7 @@ TEST(Signal, OwnerAndMemberPairs)
     s.add(owner, &Owner::onOther);
     EXPECT_EQ(s.numListeners(), 2);
     s.dispatch(3);
-    EXPECT_EQ(owner->heard, (std::vector<int> { -1, 3 }));
+    EXPECT_EQ(owner->heard, (std::vector<int> {-1, 3}));
     EXPECT_EQ(s.remove(owner.get(), &Owner::onValue), slot);
     EXPECT_EQ(s.numListeners(), 1);
 
@@ -182,14 +182,14 @@ TEST(Signal, OwnerAndMemberPairs)
 TEST(Signal, MisuseErrors)
 {
     Signal<int> s;
-    auto f = Listener<int>::create([] { });
+    auto f = Listener<int>::create([] {});
     s.addOnce(f);
     try {
         s.add(f);
         FAIL() << "no error";
     } catch (const rt::IllegalOperationError& e) {
-        EXPECT_STREQ(e.what(),
-            "You cannot addOnce() then add() the same listener without removing the relationship first.");
+        EXPECT_STREQ(
+            e.what(), "You cannot addOnce() then add() the same listener without removing the relationship first.");
     }
     EXPECT_EQ(s.addOnce(f), s.addOnce(f)); // same kind twice: one slot
 
@@ -199,15 +199,15 @@ TEST(Signal, MisuseErrors)
         std::string text;
     };
     const std::vector<Row> rows {
-        { "null listener", [&] { s.add(Signal<int>::ListenerRef()); }, "Given listener is null." },
-        { "empty function", [&] { s.add(std::function<void(int)>()); }, "Given listener is null." },
-        { "null listener set on a slot", [&] { s.addOnce(f)->setListener(nullptr); },
-            "Given listener is null.\nDid you want to set enabled to false instead?" },
-        { "slot without signal", [&] { Slot<int>(f, {}); }, "Internal signal reference has not been set yet." },
-        { "list with a tail but no head", [] { SlotList<int>(nullptr, SlotList<int>::NIL); },
-            "Parameter head cannot be null." },
-        { "list without head and tail", [] { SlotList<int>(nullptr); },
-            "Parameters head and tail are null. Use the NIL element instead." },
+        {"null listener", [&] { s.add(Signal<int>::ListenerRef()); }, "Given listener is null."},
+        {"empty function", [&] { s.add(std::function<void(int)>()); }, "Given listener is null."},
+        {"null listener set on a slot", [&] { s.addOnce(f)->setListener(nullptr); },
+            "Given listener is null.\nDid you want to set enabled to false instead?"},
+        {"slot without signal", [&] { Slot<int>(f, {}); }, "Internal signal reference has not been set yet."},
+        {"list with a tail but no head", [] { SlotList<int>(nullptr, SlotList<int>::NIL); },
+            "Parameter head cannot be null."},
+        {"list without head and tail", [] { SlotList<int>(nullptr); },
+            "Parameters head and tail are null. Use the NIL element instead."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -228,7 +228,7 @@ TEST(Signal, AThrowingListenerStopsTheDispatch)
     s.add([] { throw std::runtime_error("listener"); });
     s.addOnce([&] { calls.push_back("once"); });
     EXPECT_THROW(s.dispatch(), std::runtime_error);
-    EXPECT_EQ(calls, (Calls { "once" }));
+    EXPECT_EQ(calls, (Calls {"once"}));
     EXPECT_EQ(s.numListeners(), 2); // the once-slot already passed stays removed
 }
 
@@ -245,7 +245,7 @@ TEST(Signal, AListenerMayDestroyTheSignalItHears)
         model.reset();
     });
     model->changed.dispatch(1);
-    EXPECT_EQ(calls, (Calls { "first", "second" })); // the walk goes on over the list it took
+    EXPECT_EQ(calls, (Calls {"first", "second"})); // the walk goes on over the list it took
     EXPECT_EQ(model, nullptr);
 }
 
@@ -258,17 +258,17 @@ TEST(Signal, ParamsFollowTheDispatchedValues)
         for (const auto& p : params)
             got.push_back(p.toString());
     });
-    slot->setParams({ rt::Value(7) });
+    slot->setParams({rt::Value(7)});
     s.dispatch(1);
-    EXPECT_EQ(got, (std::vector<std::string> { "1", "7" }));
+    EXPECT_EQ(got, (std::vector<std::string> {"1", "7"}));
 }
 
 TEST(SlotList, SharesTheTailAndPrintsItself)
 {
     Signal<> s;
-    auto a = Listener<>::create([] { });
-    auto b = Listener<>::create([] { });
-    auto c = Listener<>::create([] { });
+    auto a = Listener<>::create([] {});
+    auto b = Listener<>::create([] {});
+    auto c = Listener<>::create([] {});
     auto sa = std::make_shared<Slot<>>(a, s.weakCore());
     auto sb = std::make_shared<Slot<>>(b, s.weakCore(), true);
     auto sc = std::make_shared<Slot<>>(c, s.weakCore());
@@ -276,7 +276,7 @@ TEST(SlotList, SharesTheTailAndPrintsItself)
     EXPECT_EQ(list.length(), 3);
     EXPECT_EQ(SlotList<>::NIL.length(), 0);
     EXPECT_EQ(list.find(b), sb);
-    EXPECT_FALSE(list.contains(Listener<>::create([] { })));
+    EXPECT_FALSE(list.contains(Listener<>::create([] {})));
     auto withoutB = list.filterNot(b);
     EXPECT_EQ(withoutB.length(), 2);
     EXPECT_EQ(withoutB.head(), sc);

@@ -12,13 +12,11 @@
 namespace brimble {
 
 namespace detail {
-template <typename... Args>
-class SignalCore;
+template<typename... Args> class SignalCore;
 }
 
 // A listener registered on a signal, with its once-kind and enabled flag.
-template <typename... Args>
-class Slot final : public ISlot {
+template<typename... Args> class Slot final : public ISlot {
 public:
     using ListenerRef = typename Listener<Args...>::Ref;
     using SignalRef = std::weak_ptr<detail::SignalCore<Args...>>;
@@ -87,9 +85,9 @@ private:
             throw rt::Error("Internal signal reference has not been set yet.");
     }
 
-    bool _enabled { true };
-    bool _once { false };
-    int _priority { 0 };
+    bool _enabled {true};
+    bool _once {false};
+    int _priority {0};
     SignalRef _signal;
     ListenerRef _listener;
     std::vector<rt::Value> _params;

@@ -13,8 +13,7 @@ namespace brimble {
 
 // An immutable list of slots, most recently added first. Versions of a signal's list share their
 // nodes, so a dispatch walks the list as it stood when it began without copying it.
-template <typename... Args>
-class SlotList {
+template<typename... Args> class SlotList {
 public:
     using SlotPtr = std::shared_ptr<Slot<Args...>>;
     using ListenerRef = typename Listener<Args...>::Ref;
@@ -29,7 +28,7 @@ public:
                 throw rt::ArgumentError("Parameter head cannot be null.");
             throw rt::ArgumentError("Parameters head and tail are null. Use the NIL element instead.");
         }
-        _node = std::make_shared<const Node>(Node { std::move(head), tail ? tail->_node : nullptr });
+        _node = std::make_shared<const Node>(Node {std::move(head), tail ? tail->_node : nullptr});
     }
 
     bool nonEmpty() const { return _node != nullptr; }
@@ -70,7 +69,7 @@ public:
             if (p->head->listener()->sameAs(*listener)) {
                 auto rest = p->tail;
                 for (auto it = front.rbegin(); it != front.rend(); ++it)
-                    rest = std::make_shared<const Node>(Node { *it, rest });
+                    rest = std::make_shared<const Node>(Node {*it, rest});
                 return SlotList(NodeTag {}, rest);
             }
             front.push_back(p->head);
@@ -88,8 +87,7 @@ public:
 
     // Walks the slots from the front. The nodes are immutable and this list holds them, so the
     // walk is unaffected by whatever the slots do to their signal.
-    template <typename F>
-    void forEach(F&& f) const
+    template<typename F> void forEach(F&& f) const
     {
         for (auto p = _node.get(); p; p = p->tail.get())
             f(p->head);
@@ -110,7 +108,6 @@ private:
     std::shared_ptr<const Node> _node;
 };
 
-template <typename... Args>
-inline const SlotList<Args...> SlotList<Args...>::NIL {};
+template<typename... Args> inline const SlotList<Args...> SlotList<Args...>::NIL {};
 
 } // namespace brimble

@@ -8,8 +8,7 @@
 namespace brimble {
 
 // A future its producer completes by hand. Only the first completion counts.
-template <typename T = rt::Value>
-class TriggerFuture : public Future<T> {
+template<typename T = rt::Value> class TriggerFuture : public Future<T> {
 public:
     using typename Future<T>::Result;
 
@@ -24,8 +23,7 @@ public:
         return f;
     }
     // A trigger future that completes with f's outcome.
-    template <typename X>
-    static std::shared_ptr<TriggerFuture> fromFuture(const std::shared_ptr<X>& f)
+    template<typename X> static std::shared_ptr<TriggerFuture> fromFuture(const std::shared_ptr<X>& f)
     {
         auto t = create();
         t->bind(f);
@@ -35,8 +33,7 @@ public:
     void complete(T res = detail::absentValue<T>()) { this->_completeEither(Result::Right(std::move(res))); }
     void fail(Failure error = {}) { this->_completeEither(Result::Left(std::move(error))); }
     void completeEither(Result res) { this->_completeEither(std::move(res)); }
-    template <typename X>
-    std::shared_ptr<TriggerFuture> bind(const std::shared_ptr<X>& f2)
+    template<typename X> std::shared_ptr<TriggerFuture> bind(const std::shared_ptr<X>& f2)
     {
         this->_bind(f2);
         return std::static_pointer_cast<TriggerFuture>(this->shared_from_this());

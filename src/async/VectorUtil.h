@@ -12,8 +12,7 @@ public:
     VectorUtil() = delete;
 
     // A new plain list holding the vector's elements in their order.
-    template <typename T>
-    static std::shared_ptr<rt::Array> arrayFromVector(const std::vector<T>& vector)
+    template<typename T> static std::shared_ptr<rt::Array> arrayFromVector(const std::vector<T>& vector)
     {
         auto a = rt::Array::create();
         a->items.reserve(vector.size());

@@ -1,11 +1,12 @@
 #include "live/BBLiveManager.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
 #include "live/controller/ChoosePowerupsScreenController.h"
 #include "live/controller/EventDetailsScreenController.h"
 #include "live/controller/EventListScreenController.h"
@@ -29,7 +30,6 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -61,7 +61,10 @@ BBLiveManager* s_current = nullptr;
 
 } // namespace
 
-BBLiveManager* BBLiveManager::current() { return s_current; }
+BBLiveManager* BBLiveManager::current()
+{
+    return s_current;
+}
 
 BBLiveManager::BBLiveManager()
     : _liveEventService(std::make_shared<LiveEventService>())
@@ -79,8 +82,7 @@ void BBLiveManager::init()
 {
     s_current = this;
     auto& login = brim::LoginService::instance();
-    login.loggedIn->add(
-        Listener<brim::LoginService::MePtr>::bind(shared_from_this(), &BBLiveManager::checkEnabled));
+    login.loggedIn->add(Listener<brim::LoginService::MePtr>::bind(shared_from_this(), &BBLiveManager::checkEnabled));
     login.loggedOut->add(Listener<>::bind(shared_from_this(), &BBLiveManager::onLoggedOut));
     _liveEventService->init(this);
     _ticketService->init(this);
@@ -279,7 +281,8 @@ void BBLiveManager::showTournamentFinalScreen(const std::shared_ptr<LiveEvent>& 
         });
 }
 
-void BBLiveManager::collectSuccess(const std::shared_ptr<LiveEvent>& evt, const std::shared_ptr<LiveEventRewardResult>& rslt)
+void BBLiveManager::collectSuccess(
+    const std::shared_ptr<LiveEvent>& evt, const std::shared_ptr<LiveEventRewardResult>& rslt)
 {
     auto* manager = screens();
     if (!manager)
@@ -301,7 +304,8 @@ void BBLiveManager::showBuyTicketsPopup()
     std::weak_ptr<BBLiveManager> weak = weak_from_this();
     manager
         ->showTwoButtonPopupWithFuture("Refill tickets",
-            "Refill your tickets for " + rt::numberToString(_ticketService->ticketRefillCost()) + " coins?", "Yes", "No")
+            "Refill your tickets for " + rt::numberToString(_ticketService->ticketRefillCost()) + " coins?", "Yes",
+            "No")
         ->onSuccess([weak] {
             if (auto self = weak.lock())
                 self->onYesBuyTickets();
@@ -347,7 +351,8 @@ FuturePtr<rt::Value> BBLiveManager::showLiveEventRewardPopup(const std::shared_p
 {
     auto pressed = TriggerFuture<rt::Value>::create();
     if (auto* manager = screens())
-        manager->showBigOneButtonPopup("Reward", LiveEventViewController::getRewardPopupText(result.get()),
+        manager->showBigOneButtonPopup(
+            "Reward", LiveEventViewController::getRewardPopupText(result.get()),
             [pressed] { pressed->complete(rt::Value()); }, "OK");
     return pressed;
 }
@@ -362,7 +367,8 @@ std::string BBLiveManager::disclaimerText()
            "secret Facebook group created by Corvane. ("
         + GameConfig::LIVE_GROUP_URL
         + ")\n\n"
-          "By clicking the \u2018Agree' button, you acknowledge and agree to the terms of the disclaimer above. If you click "
+          "By clicking the \u2018Agree' button, you acknowledge and agree to the terms of the disclaimer above. If you "
+          "click "
           "\u2018Disagree', you will be unable to access this temporary feature and will be excluded.";
 }
 
@@ -384,7 +390,8 @@ FuturePtr<rt::Value> BBLiveManager::showLiveEventRulesAndRewards()
 {
     auto pressed = TriggerFuture<rt::Value>::create();
     if (auto* manager = screens())
-        manager->showBigOneButtonPopup("Tournament Rules",
+        manager->showBigOneButtonPopup(
+            "Tournament Rules",
             "Brimble Tournament Rules:Players can enter as many times as they want while the tournament is live. Ranks "
             "are based on cumulative scores during the tournament period.\n\nRewards are given when a tournament ends.",
             [pressed] { pressed->complete(rt::Value()); }, "OK");

@@ -1,11 +1,11 @@
 #include "live/BBLiveManager.h"
 
-#include "core/settings/GameConfig.h"
 #include "brimsdk/services/LoginService.h"
-#include "testing/live/LiveTestLibrary.h"
+#include "core/settings/GameConfig.h"
 #include "live/controller/EventListScreenController.h"
 #include "live/logic/model/LevelRewardData.h"
 #include "live/logic/service/TicketService.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST_F(BBLiveManagerTest, TheFlagsDecideWhetherThePlayerMayPlay)
     };
     const Case cases[] = {{"no live flag", std::nullopt, std::nullopt, false},
         {"live, not answered", rt::Value(true), std::nullopt, true}, {"live, agreed", rt::Value(true), true, true},
-        {"live, declined", rt::Value(true), false, false}, {"live flag false counts", rt::Value(false), std::nullopt, true},
+        {"live, declined", rt::Value(true), false, false},
+        {"live flag false counts", rt::Value(false), std::nullopt, true},
         {"no live flag, agreed", std::nullopt, true, false}};
     for (const auto& c : cases) {
         user->setFlags({});
@@ -88,7 +89,8 @@ TEST_F(BBLiveManagerTest, ScreensArePairedWithOneControllerEachAndDisposedOnce)
     manager->showLiveEventDetails(ev);
     manager->showChoosePowerupsScreen(ev);
     manager->showLeaderboardScreen(ev);
-    EXPECT_EQ(screens().setups, (std::vector<std::string> {"eventList", "eventDetails", "choosePowerups", "leaderboard"}));
+    EXPECT_EQ(
+        screens().setups, (std::vector<std::string> {"eventList", "eventDetails", "choosePowerups", "leaderboard"}));
     EXPECT_EQ(manager->numScreenControllers(), 4u);
     auto list = screens().screens[0];
     EXPECT_EQ(list->onEventClicked().numListeners(), 1);

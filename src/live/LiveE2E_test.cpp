@@ -2,19 +2,16 @@
 // seeded, seen to open through the time watcher, a round with double-down played on the question
 // clock with clips from the storage service, answers posted with a made-up score, and the board
 // showing the score the server computed.
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "live/BBLiveManager.h"
-#include "testing/live/LiveE2EFixture.h"
-#include "testing/live/LiveTestLibrary.h"
 #include "live/controller/LiveEventTimeWatcher.h"
 #include "live/controller/LiveSoundController.h"
 #include "live/controller/QuizQuestionController.h"
@@ -30,6 +27,9 @@
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/live/LiveE2EFixture.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,8 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
         sound->close();
         EXPECT_FALSE(sound->play()); // a closed one does not: its clip is released
         // A made-up score: the server scores the answers itself.
-        round->myQuizAnswers()->setAnswer(round->getCurrentQuestionIndex(), LiveEventAnswer(true, time, 999, clock.powerupsUsed()));
+        round->myQuizAnswers()->setAnswer(
+            round->getCurrentQuestionIndex(), LiveEventAnswer(true, time, 999, clock.powerupsUsed()));
         round->getMyProgress()->answerQuestion(round->currentQuestion());
         ASSERT_EQ(round->state(), LiveQuizPlaythrough::QUESTION_COMPLETE);
         loop.advance(2000);

@@ -1,11 +1,11 @@
 #include "logic/BBServerRequest.h"
 
-#include "core/log/BQLogger.h"
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerRequest.h"
+#include "core/log/BQLogger.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/RequestData.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
@@ -20,7 +20,8 @@ std::map<std::string, std::shared_ptr<RequestData>>& BBServerRequest::_cachedDat
 {
     // Never destroyed, like the calls in flight: entries left at exit must not reach the loop.
     static auto* list = new std::map<std::string, std::shared_ptr<RequestData>>();
-    static const rt::testing::ResetOnce resetRegistration {"brimble::BBServerRequest", &BBServerRequest::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::BBServerRequest", &BBServerRequest::resetForTesting};
     return *list;
 }
 
@@ -47,7 +48,8 @@ bool BBServerRequest::removeFromCache(const std::string& requestId, bool cancelC
 
 void BBServerRequest::clearCachedDataList()
 {
-    std::erase_if(_cachedDataList(), [](const auto& item) { return item.second->isExpired() || item.second->isFailed(); });
+    std::erase_if(
+        _cachedDataList(), [](const auto& item) { return item.second->isExpired() || item.second->isFailed(); });
 }
 
 FuturePtr<rt::Value> BBServerRequest::brimbleCall(const std::string& path, rt::Value data, const std::string&,
@@ -110,7 +112,8 @@ FuturePtr<rt::Value> BBServerRequest::brimbleCall(const std::string& path, rt::V
     int start = rt::getTimer();
     std::string callId = ServerCall::makeCallId();
     Logger::server("[BBServerRequest.brimbleCall] CALL",
-        brim::LogMask::mask(url + " - " + "callId = " + callId + "attempt = " + "N/A" + " data = " + rt::JSON::stringify(data)));
+        brim::LogMask::mask(
+            url + " - " + "callId = " + callId + "attempt = " + "N/A" + " data = " + rt::JSON::stringify(data)));
     future->onSuccess([url, callId, start] {
         Logger::server("[BBServerRequest.brimbleCall.onSuccess] SUCCESS",
             "url = " + url + " :: callId = " + callId + " :: callTime = " + std::to_string(rt::getTimer() - start));
@@ -118,8 +121,9 @@ FuturePtr<rt::Value> BBServerRequest::brimbleCall(const std::string& path, rt::V
     future->onError([url, callId, start](const Failure& error) {
         ErrorReport report;
         report.errorID = error.value().toInt32();
-        report.message = brim::LogMask::mask("[ServerCall.brimbleCall.onError] ERROR :: type = " + error.toString()
-            + " :: url = " + url + " :: callId = " + callId + " :: callTime = " + std::to_string(rt::getTimer() - start));
+        report.message
+            = brim::LogMask::mask("[ServerCall.brimbleCall.onError] ERROR :: type = " + error.toString() + " :: url = "
+                + url + " :: callId = " + callId + " :: callTime = " + std::to_string(rt::getTimer() - start));
         Logger::raiseError(report);
     });
     return future;

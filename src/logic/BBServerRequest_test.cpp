@@ -1,23 +1,23 @@
 #include "logic/BBServerRequest.h"
 #include "logic/RequestData.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/server/ServerRequest.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/Outcome.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,10 @@ protected:
     }
 
     void handshake() { calls.onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}})); }
-    bool settle(const FuturePtr<rt::Value>& f) { return loop->runUntil([&] { return f->isComplete(); }); }
+    bool settle(const FuturePtr<rt::Value>& f)
+    {
+        return loop->runUntil([&] { return f->isComplete(); });
+    }
     std::vector<testing::LoggedRequest> sentTo(const std::string& path) const { return server.log(mark, "game", path); }
     void answer(const std::string& path, const std::string& body, int delayMs = 0)
     {
@@ -110,8 +113,8 @@ TEST_F(BBServerRequestTest, StoredRequestsAreSharedConsumedAndDropped)
         std::vector<FuturePtr<rt::Value>> futures;
         for (const auto& [id, consume] : c.calls) {
             answer("/quiz/get/", R"({"quiz":{"id":7}})", 100);
-            futures.push_back(BBServerRequest::brimbleCall(
-                "quiz/get/", rt::Value::newObject(), "GET", std::string(id), consume));
+            futures.push_back(
+                BBServerRequest::brimbleCall("quiz/get/", rt::Value::newObject(), "GET", std::string(id), consume));
         }
         for (const auto& f : futures)
             ASSERT_TRUE(settle(f));
@@ -205,8 +208,8 @@ TEST_F(BBServerRequestTest, QuizThroughThePlatformRequestNeedsALiveSession)
     game.user->setUserId(user.get("id").toString());
     game.user->setServerToken(user.get("token").toString());
 
-    auto quiz = BBServerRequest::brimbleCall("quiz/get/",
-        rt::Value::object({{"opponentId", rivalId}, {"genreId", "1"}}), "GET", std::string("q"), true);
+    auto quiz = BBServerRequest::brimbleCall(
+        "quiz/get/", rt::Value::object({{"opponentId", rivalId}, {"genreId", "1"}}), "GET", std::string("q"), true);
     ASSERT_TRUE(settle(quiz));
     ASSERT_TRUE(outcome(quiz)->isRight()) << errorOf(quiz);
     EXPECT_EQ(outcome(quiz)->right().get("opponentId").toString(), rivalId);

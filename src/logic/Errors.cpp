@@ -7,9 +7,9 @@ namespace brimble {
 
 namespace {
 
-template <size_t N>
-Errors::Result group(const Errors::Result& errorOrResult, const std::array<std::string_view, N>& codes,
-    std::string_view grouped)
+template<size_t N>
+Errors::Result group(
+    const Errors::Result& errorOrResult, const std::array<std::string_view, N>& codes, std::string_view grouped)
 {
     if (!errorOrResult.isLeft())
         return errorOrResult;
@@ -23,9 +23,8 @@ Errors::Result group(const Errors::Result& errorOrResult, const std::array<std::
 
 Errors::Result Errors::groupUsernameErrors(const Result& errorOrResult)
 {
-    static constexpr std::array<std::string_view, 6> codes {"usernameDefaultFormatError",
-        "usernameFirstCharacterError", "usernameBrim_ReservedError", "ALREADY_TAKEN", "usernameTooLong",
-        "usernameTooShort"};
+    static constexpr std::array<std::string_view, 6> codes {"usernameDefaultFormatError", "usernameFirstCharacterError",
+        "usernameBrim_ReservedError", "ALREADY_TAKEN", "usernameTooLong", "usernameTooShort"};
     return group(errorOrResult, codes, INVALID_USERNAME);
 }
 

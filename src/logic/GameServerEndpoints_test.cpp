@@ -1,10 +1,8 @@
 #include "logic/ServerCallManager.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ProfileId.h"
 #include "logic/ServerCall.h"
 #include "logic/User.h"
@@ -12,8 +10,10 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,7 @@ protected:
         game.user->setServerToken("tok-1");
         calls.onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
     }
-    ~GameServerEndpointsTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~GameServerEndpointsTest() override { rt::testing::resetAll(); }
 
     struct Player {
         std::string id, token;
@@ -122,7 +119,8 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
 {
     ServerCallManager& s = calls;
     auto none = [](const rt::Value&) {};
-    auto data = [](std::initializer_list<std::pair<std::string, rt::Value>> members) { return rt::Value::object(members); };
+    auto data
+        = [](std::initializer_list<std::pair<std::string, rt::Value>> members) { return rt::Value::object(members); };
     auto ids = rt::Value::array({"a", "b"});
     const Keys common {"v", "version"};
     const Keys player {"userId", "authToken", "v", "version"};
@@ -137,42 +135,107 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
         Keys keys;
     };
     const std::vector<Case> cases {
-        {"getQuiz", [&] { s.getQuiz(data({{"userId", "u-1"}, {"opponentId", "o"}}), none); }, "/quiz/get/",
-            with(player, {"opponentId", "isPremium"})},
-        {"getUserData", [&] { s.getUserData(data({{"userId", "u-1"}}), none); }, "/user/data/", player},
-        {"sendQuizResult", [&] { s.sendQuizResult(data({{"userId", "u-1"}, {"answers", ids}}), none, none); },
+        {"getQuiz",
+            [&] {
+                s.getQuiz(data({{"userId", "u-1"}, {"opponentId", "o"}}), none);
+            },
+            "/quiz/get/", with(player, {"opponentId", "isPremium"})},
+        {"getUserData",
+            [&] {
+                s.getUserData(data({{"userId", "u-1"}}), none);
+            },
+            "/user/data/", player},
+        {"sendQuizResult",
+            [&] {
+                s.sendQuizResult(data({{"userId", "u-1"}, {"answers", ids}}), none, none);
+            },
             "/quiz/finish/", with(player, {"answers"})},
-        {"getOrCreateGrando", [&] { s.getOrCreateGrando(data({{"authToken", "p"}})); }, "/user/get-create-grando/",
-            with(common, {"authToken"})},
-        {"updateUser", [&] { s.updateUser(data({{"userId", "u-1"}, {"description", "d"}}), none); }, "/user/update/",
-            with(player, {"description"})},
-        {"updatePassword", [&] { s.updatePassword(data({{"userId", "u-1"}, {"password", "pw"}}), none); },
+        {"getOrCreateGrando",
+            [&] {
+                s.getOrCreateGrando(data({{"authToken", "p"}}));
+            },
+            "/user/get-create-grando/", with(common, {"authToken"})},
+        {"updateUser",
+            [&] {
+                s.updateUser(data({{"userId", "u-1"}, {"description", "d"}}), none);
+            },
+            "/user/update/", with(player, {"description"})},
+        {"updatePassword",
+            [&] {
+                s.updatePassword(data({{"userId", "u-1"}, {"password", "pw"}}), none);
+            },
             "/user/updatepassword/", with(player, {"password"})},
-        {"upgradeTokenToGrando", [&] { s.upgradeTokenToGrando(data({{"grandwellToken", "g"}}), none); },
+        {"upgradeTokenToGrando",
+            [&] {
+                s.upgradeTokenToGrando(data({{"grandwellToken", "g"}}), none);
+            },
             "/user/grandwell/authenticate/", with(common, {"grandwellToken"})},
-        {"usePowerUp", [&] { s.usePowerUp(data({{"userId", "u-1"}}), none); }, "/user/powerup/use", player},
+        {"usePowerUp",
+            [&] {
+                s.usePowerUp(data({{"userId", "u-1"}}), none);
+            },
+            "/user/powerup/use", player},
         {"getPowerUpsList", [&] { s.getPowerUpsList(none); }, "/user/powerup/get", common},
-        {"purchaseGenre", [&] { s.purchaseGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none); }, "/user/genre/add",
-            with(player, {"genreId"})},
-        {"activateGenre", [&] { s.activateGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none); },
+        {"purchaseGenre",
+            [&] {
+                s.purchaseGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none);
+            },
+            "/user/genre/add", with(player, {"genreId"})},
+        {"activateGenre",
+            [&] {
+                s.activateGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none);
+            },
             "/user/genre/activate", with(player, {"genreId"})},
-        {"deactivateGenre", [&] { s.deactivateGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none); },
+        {"deactivateGenre",
+            [&] {
+                s.deactivateGenre(data({{"userId", "u-1"}, {"genreId", "3"}}), none);
+            },
             "/user/genre/deactivate", with(player, {"genreId"})},
-        {"purchasePowerUp", [&] { s.purchasePowerUp(data({{"userId", "u-1"}}), none); }, "/user/powerup/add", player},
-        {"addFreePlaylist", [&] { s.addFreePlaylist(data({{"userId", "u-1"}}), none); }, "/user/freePlaylist/add", player},
-        {"inviteForFreePlaylist", [&] { s.inviteForFreePlaylist(data({{"userId", "u-1"}}), none); },
+        {"purchasePowerUp",
+            [&] {
+                s.purchasePowerUp(data({{"userId", "u-1"}}), none);
+            },
+            "/user/powerup/add", player},
+        {"addFreePlaylist",
+            [&] {
+                s.addFreePlaylist(data({{"userId", "u-1"}}), none);
+            },
+            "/user/freePlaylist/add", player},
+        {"inviteForFreePlaylist",
+            [&] {
+                s.inviteForFreePlaylist(data({{"userId", "u-1"}}), none);
+            },
             "/user/freePlaylist/invite-friends", player},
-        {"nudgeUser", [&] { s.nudgeUser(data({{"userId", "u-1"}}), none); }, "/user/nudge/", player},
-        {"nudgeBatchUser", [&] { s.nudgeBatchUser(data({{"userId", "u-1"}}), none); }, "/user/nudge-batch/", player},
-        {"sendPasswordResetInstructions", [&] { s.sendPasswordResetInstructions(data({{"email", "a@b"}}), none); },
+        {"nudgeUser",
+            [&] {
+                s.nudgeUser(data({{"userId", "u-1"}}), none);
+            },
+            "/user/nudge/", player},
+        {"nudgeBatchUser",
+            [&] {
+                s.nudgeBatchUser(data({{"userId", "u-1"}}), none);
+            },
+            "/user/nudge-batch/", player},
+        {"sendPasswordResetInstructions",
+            [&] {
+                s.sendPasswordResetInstructions(data({{"email", "a@b"}}), none);
+            },
             "/user/passwordemail/", with(common, {"email"})},
         {"sendValidationEmail",
-            [&] { s.sendValidationEmail(data({{"email", "a@b"}, {"userId", "u-1"}, {"mailType", "verify"}}), none); },
+            [&] {
+                s.sendValidationEmail(data({{"email", "a@b"}, {"userId", "u-1"}, {"mailType", "verify"}}), none);
+            },
             "/user/verify-email/", with(player, {"email", "mailType"})},
-        {"deletePvpStatus", [&] { s.deletePvpStatus(data({{"opponentId", "o"}, {"userId", "u-1"}}), none); },
+        {"deletePvpStatus",
+            [&] {
+                s.deletePvpStatus(data({{"opponentId", "o"}, {"userId", "u-1"}}), none);
+            },
             "/quiz/delete/", with(player, {"opponentId"})},
         {"logout", [&] { s.logout("u-1", "iPhone"); }, "/user/logout/", with(player, {"deviceType"})},
-        {"getPushToken", [&] { s.getPushToken(data({{"userId", "u-1"}, {"deviceType", "x"}}), none); },
+        {"getPushToken",
+            [&] {
+                s.getPushToken(data({{"userId", "u-1"}, {"deviceType", "x"}}), none);
+            },
             "/user/pushToken/", with(player, {"deviceType"})},
         {"getAchievementsProgress", [&] { s.getAchievementsProgress("u-1", none); }, "/achievement/progress/", player},
         {"getAdvertisedPlaylists", [&] { s.getAdvertisedPlaylists("u-1", none); }, "/interstitial/playlists/", player},
@@ -182,27 +245,48 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
             "/interstitial/mobile-version-text/", with(player, {"phoneNumber"})},
         {"sendRateFeedback", [&] { s.sendRateFeedback("u-1", "good", 5); }, "/user/rate-feedback/",
             with(player, {"feedback", "rate"})},
-        {"setAdvancedSettings", [&] { s.setAdvancedSettings(data({{"userId", "u-1"}}), none); },
+        {"setAdvancedSettings",
+            [&] {
+                s.setAdvancedSettings(data({{"userId", "u-1"}}), none);
+            },
             "/user/updatepush-status/", player},
-        {"setFilterChatStatus", [&] { s.setFilterChatStatus(data({{"userId", "u-1"}})); },
+        {"setFilterChatStatus",
+            [&] {
+                s.setFilterChatStatus(data({{"userId", "u-1"}}));
+            },
             "/user/updatefilter-chat-status/", player},
         {"checkEmailExistence", [&] { s.checkEmailExistence("a@b", none); }, "/user/check-email/",
             with(common, {"email"})},
         {"checkLoginExistence", [&] { s.checkLoginExistence("me", none); }, "/user/check-login/",
             with(common, {"login"})},
         {"getUserFlags", [&] { s.getUserFlags("u-1"); }, "/user/flags/get/", player},
-        {"setUserFlags", [&] { s.setUserFlags("u-1", data({{"f", true}}), none, none); }, "/user/flags/update/",
-            with(player, {"flags"})},
+        {"setUserFlags",
+            [&] {
+                s.setUserFlags("u-1", data({{"f", true}}), none, none);
+            },
+            "/user/flags/update/", with(player, {"flags"})},
         {"deleteUserFlags", [&] { s.deleteUserFlags("u-1", ids, none, none); }, "/user/flags/delete/",
             with(player, {"flags"})},
-        {"getLatestChatMessages", [&] { s.getLatestChatMessages(data({{"userId", "u-1"}, {"opponentId", "o"}}), none); },
+        {"getLatestChatMessages",
+            [&] {
+                s.getLatestChatMessages(data({{"userId", "u-1"}, {"opponentId", "o"}}), none);
+            },
             "/chat/get", with(player, {"opponentId"})},
-        {"sendMessage", [&] { s.sendMessage(data({{"userId", "u-1"}, {"opponentId", "o"}, {"message", "hi"}}), none); },
+        {"sendMessage",
+            [&] {
+                s.sendMessage(data({{"userId", "u-1"}, {"opponentId", "o"}, {"message", "hi"}}), none);
+            },
             "/chat/send", with(player, {"opponentId", "message"})},
-        {"sendMessageWithGrando", [&] { s.sendMessageWithGrando(data({{"userId", "u-1"}}), none); },
+        {"sendMessageWithGrando",
+            [&] {
+                s.sendMessageWithGrando(data({{"userId", "u-1"}}), none);
+            },
             "/chat/send-grando/", player},
-        {"getStats", [&] { s.getStats(data({{"userId", "u-1"}, {"opponentId", "o"}}), none); }, "/quiz/stats/",
-            with(player, {"opponentId"})},
+        {"getStats",
+            [&] {
+                s.getStats(data({{"userId", "u-1"}, {"opponentId", "o"}}), none);
+            },
+            "/quiz/stats/", with(player, {"opponentId"})},
         {"getNewPlaylists", [&] { s.getNewPlaylists("u-1", none); }, "/interstitial/new-playlists/", player},
         {"getFeaturedPlaylist", [&] { s.getFeaturedPlaylist("u-1", "ref", none); }, "/campaign/featured-playlist/",
             with(player, {"displayedRef", "isPremium"})},
@@ -216,7 +300,8 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
         {"getLikedObjects", [&] { s.getLikedObjects(ids, ids, "fb", none, none); }, "/user/likes/is-liking/",
             with(common, {"users", "songs", "fbAccessToken"})},
         {"like", [&] { s.like(ids, "u-1", "fb"); }, "/user/likes/like/", with(player, {"songs", "fbAccessToken"})},
-        {"unlike", [&] { s.unlike(ids, "u-1", "fb"); }, "/user/likes/unlike/", with(player, {"songs", "fbAccessToken"})},
+        {"unlike", [&] { s.unlike(ids, "u-1", "fb"); }, "/user/likes/unlike/",
+            with(player, {"songs", "fbAccessToken"})},
         {"saveAlbumId", [&] { s.saveAlbumId("u-1", "al"); }, "/user/albumid/", with(player, {"albumId"})},
         {"getDisplayedFriends", [&] { s.getDisplayedFriends("u-1", ids, none, none); }, "/user/friends/select/",
             with(player, {"playingFriends"})},
@@ -226,8 +311,13 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
             with(common, {"events"})},
         {"incrementCounter", [&] { s.incrementCounter("c"); }, "/analytics/increment-counter/",
             with(common, {"counter"})},
-        {"getUserConfig", [&] { s.getUserConfig(data({{"userId", "u-1"}}), none); }, "/user/config/", player},
-        {"getPlaylistInfo", [&] { s.getPlaylistInfo("u-1", "3", none); }, "/user/genre/details", with(player, {"genreId"})},
+        {"getUserConfig",
+            [&] {
+                s.getUserConfig(data({{"userId", "u-1"}}), none);
+            },
+            "/user/config/", player},
+        {"getPlaylistInfo", [&] { s.getPlaylistInfo("u-1", "3", none); }, "/user/genre/details",
+            with(player, {"genreId"})},
         {"getNextSongsInfo", [&] { s.getNextSongsInfo("u-1", "3", 2, none); }, "/music/playlists/song-details/",
             with(player, {"genreId", "page"})},
         {"getProfileDetails", [&] { s.getProfileDetails("u-1", ProfileId::createFromFbId("fb-9"), none); },
@@ -236,21 +326,32 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
             "/user/profile/details/", with(common, {"grandoId"})},
         {"fetchAdditionalSongDetails", [&] { s.fetchAdditionalSongDetails("u-1", "p", 1, none); },
             "/music/songs/details/", with(player, {"profileId", "page"})},
-        {"getBandsInTownInfo", [&] { s.getBandsInTownInfo(ids, none); }, "/music/bandsintown/", with(common, {"artists"})},
+        {"getBandsInTownInfo", [&] { s.getBandsInTownInfo(ids, none); }, "/music/bandsintown/",
+            with(common, {"artists"})},
         {"getOpponentProfileDetailsList", [&] { s.getOpponentProfileDetailsList("u-1", "p", none); },
             "/user/profile/opponent-details/", with(player, {"profileId"})},
         {"getOpponentProfileDetailsFromGrandoId", [&] { s.getOpponentProfileDetailsFromGrandoId("u-1", "g", none); },
             "/user/profile/opponent-details/", with(player, {"profileGrandoId"})},
         {"reportProfile", [&] { s.reportProfile("u-1", "fb"); }, "/user/profile/report/", with(player, {"fbId"})},
-        {"trackCampaignClick", [&] { s.trackCampaignClick(3, "c"); }, "/campaign/track/", with(common, {"clicks", "cId"})},
+        {"trackCampaignClick", [&] { s.trackCampaignClick(3, "c"); }, "/campaign/track/",
+            with(common, {"clicks", "cId"})},
         {"updateOneTimeOffer", [&] { s.updateOneTimeOffer("u-1", "vip", none); }, "/interstitial/one-time-offer/",
             with(player, {"offerType"})},
-        {"reportSong", [&] { s.reportSong(data({{"userId", "u-1"}, {"song", "s"}, {"reason", "Other"}}), none); },
+        {"reportSong",
+            [&] {
+                s.reportSong(data({{"userId", "u-1"}, {"song", "s"}, {"reason", "Other"}}), none);
+            },
             "/music/songs/report/", with(player, {"song", "reason"})},
-        {"claimDailyBonus", [&] { s.claimDailyBonus(data({{"userId", "u-1"}}), none); }, "/user/daily-bonus/claim/",
-            player},
-        {"tradeDailyBonus", [&] { s.tradeDailyBonus(data({{"userId", "u-1"}}), none); }, "/user/daily-bonus/trade/",
-            player},
+        {"claimDailyBonus",
+            [&] {
+                s.claimDailyBonus(data({{"userId", "u-1"}}), none);
+            },
+            "/user/daily-bonus/claim/", player},
+        {"tradeDailyBonus",
+            [&] {
+                s.tradeDailyBonus(data({{"userId", "u-1"}}), none);
+            },
+            "/user/daily-bonus/trade/", player},
     };
     ASSERT_EQ(cases.size(), 67u);
     int64_t mark = server.logMark();
@@ -336,7 +437,8 @@ TEST_F(GameServerEndpointsTest, LocalGameServerChecksTheEnvelopeAndAnswersFromIt
 
     // Flags are kept, and the logged-out token is refused afterwards.
     auto flagged = TriggerFuture<rt::Value>::create();
-    calls.setUserFlags(id, rt::Value::object({{"seenIntro", true}}), ServerCallManager::futureToCallback(flagged), nullptr);
+    calls.setUserFlags(
+        id, rt::Value::object({{"seenIntro", true}}), ServerCallManager::futureToCallback(flagged), nullptr);
     ASSERT_TRUE(loop->runUntil([&] { return flagged->isComplete(); }));
     rt::Value flags;
     flagged->onSuccess([&](const rt::Value& v) { flags = v.get("data"); });
@@ -414,7 +516,8 @@ TEST_F(GameServerEndpointsTest, ARoundGoesFromItsCreatorToTheOpponentAndCountsFo
     EXPECT_EQ(pairing.get("bWeeklyScore").toInt32(), 0);
     EXPECT_TRUE(pairing.get("hasWonPreviousQuiz").strictEquals(rt::Value(true)));
     EXPECT_EQ(pairing.get("quiz").get("currentState").toString(), "completed");
-    EXPECT_EQ(pairing.get("chat").get("chatStatus").get("state").toString(), "OK") << "a completed round opens the chat";
+    EXPECT_EQ(pairing.get("chat").get("chatStatus").get("state").toString(), "OK")
+        << "a completed round opens the chat";
 
     // The second player starts the next round at once: he played the last turn and saw how it
     // ended, so it is not shown to him again.
@@ -444,7 +547,8 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
     // A pairing the control call makes, at the opponent's turn.
     server.control("POST", "/game/challenges",
         R"({"userId":")" + cid.id + R"(","opponentId":")" + dee.id + R"(","state":"secondPlayerTurn"})");
-    EXPECT_THROW(server.control("POST", "/game/challenges", R"({"userId":")" + cid.id + R"(","opponentId":")" + dee.id + R"("})"),
+    EXPECT_THROW(server.control(
+                     "POST", "/game/challenges", R"({"userId":")" + cid.id + R"(","opponentId":")" + dee.id + R"("})"),
         std::runtime_error)
         << "a pairing is made once";
 
@@ -454,10 +558,13 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
         });
     };
     auto nudge = [&](const Player& from, const Player& to) {
-        return as(from, [&](auto done) { calls.nudgeUser(rt::Value::object({{"opponentId", to.id}, {"userId", from.id}}), done); });
+        return as(from, [&](auto done) {
+            calls.nudgeUser(rt::Value::object({{"opponentId", to.id}, {"userId", from.id}}), done);
+        });
     };
     auto wrongCount = [&] {
-        auto data = rt::Value::object({{"userId", dee.id}, {"answers", rt::Value::array({rt::Value::object({{"answerTime", 1}, {"answerIndex", 0}})})},
+        auto data = rt::Value::object({{"userId", dee.id},
+            {"answers", rt::Value::array({rt::Value::object({{"answerTime", 1}, {"answerIndex", 0}})})},
             {"opponentId", cid.id}});
         return as(dee, [&](auto done) { calls.sendQuizResult(data, done, nullptr); });
     };
@@ -467,12 +574,19 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
         const char* error;
     };
     const Case cases[] = {
-        {"an unknown opponent", [&] { return getQuiz(cid, Player {"987654320", {}}, "1"); }, "UnkownOpponent"},
+        {"an unknown opponent",
+            [&] {
+                return getQuiz(cid, Player {"987654320", {}}, "1");
+            },
+            "UnkownOpponent"},
         {"oneself", [&] { return getQuiz(cid, cid, "1"); }, "UnkownOpponent"},
         {"an unknown playlist", [&] { return getQuiz(cid, eve, "99"); }, "MissingGenre"},
         {"the opponent's turn", [&] { return getQuiz(cid, dee); }, "NotUserTurn"},
         {"the answers of another quiz", wrongCount, "GENERIC_ERROR"},
-        {"a result without a pairing", [&] { return finish(eve, dee, rt::Value::object({{"questions", rt::Value::newArray()}}), true); },
+        {"a result without a pairing",
+            [&] {
+                return finish(eve, dee, rt::Value::object({{"questions", rt::Value::newArray()}}), true);
+            },
             "UnkownOpponent"},
         {"a nudge on one's own turn", [&] { return nudge(dee, cid); }, "NotUserTurn"},
         {"a nudge on the opponent's turn", [&] { return nudge(cid, dee); }, ""},
@@ -499,9 +613,13 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
     EXPECT_TRUE(random.value.get("isRandomEncounter").strictEquals(rt::Value(true)));
 
     // A deleted pairing is refused to both players, and stays listed with its deleter.
-    ASSERT_EQ(as(dee, [&](auto done) {
-        calls.deletePvpStatus(rt::Value::object({{"opponentId", cid.id}, {"userId", dee.id}, {"reportUser", false}}), done);
-    }).error, "");
+    ASSERT_EQ(as(dee,
+                  [&](auto done) {
+                      calls.deletePvpStatus(
+                          rt::Value::object({{"opponentId", cid.id}, {"userId", dee.id}, {"reportUser", false}}), done);
+                  })
+                  .error,
+        "");
     EXPECT_EQ(getQuiz(dee, cid).error, "PvpDeleted");
     EXPECT_EQ(getQuiz(cid, dee, "1").error, "PvpDeleted");
     rt::Value pvp = userData(cid).value.get("pvp");
@@ -509,7 +627,8 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
     EXPECT_EQ(pvp.at(0).get("deleterId").toString(), dee.id);
 
     // A completed round opens the chat; the message is kept and counted for the receiver.
-    server.control("POST", "/game/challenges", R"({"userId":")" + eve.id + R"(","opponentId":")" + cid.id + R"(","state":"completed"})");
+    server.control("POST", "/game/challenges",
+        R"({"userId":")" + eve.id + R"(","opponentId":")" + cid.id + R"(","state":"completed"})");
     Answer sent = chat(eve, cid, "good game");
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.value.get("sendStatus").toString(), "Ok");
@@ -517,7 +636,8 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
     bool counted = false;
     for (std::size_t i = 0; i < list.asArray()->length(); ++i) {
         if (list.at(i).get("aId").toString() == eve.id)
-            counted = list.at(i).get("chat").get("count").toInt32() == 1 && list.at(i).get("chat").get("messagesReceivedCount").toInt32() == 1;
+            counted = list.at(i).get("chat").get("count").toInt32() == 1
+                && list.at(i).get("chat").get("messagesReceivedCount").toInt32() == 1;
     }
     EXPECT_TRUE(counted) << "the unread message is in the receiver's pairing";
     // The chat's reply arrives decoded.
@@ -533,7 +653,9 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     Player fay = newPlayer("shop_fay");
     server.control("POST", "/game/players/" + fay.id, R"({"genres":[]})"); // no starter playlists: the shop's first
     auto buy = [&](const std::string& genreId) {
-        return as(fay, [&](auto done) { calls.purchaseGenre(rt::Value::object({{"userId", fay.id}, {"genreId", genreId}}), done); });
+        return as(fay, [&](auto done) {
+            calls.purchaseGenre(rt::Value::object({{"userId", fay.id}, {"genreId", genreId}}), done);
+        });
     };
     Answer payload = userData(fay);
     EXPECT_EQ(payload.value.get("config").get("starterMessages").at(0).get("text").toString(), "Good game!");
@@ -550,9 +672,12 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     rt::Value genres = userData(fay).value.get("user").get("genres");
     ASSERT_EQ(genres.asArray()->length(), 1u);
     EXPECT_EQ(genres.at(0).get("genreName").toString(), "Pop Parade");
-    EXPECT_EQ(as(fay, [&](auto done) {
-        calls.deactivateGenre(rt::Value::object({{"userId", fay.id}, {"genreId", "1"}}), done);
-    }).error, "TooFewGenresForUser");
+    EXPECT_EQ(as(fay,
+                  [&](auto done) {
+                      calls.deactivateGenre(rt::Value::object({{"userId", fay.id}, {"genreId", "1"}}), done);
+                  })
+                  .error,
+        "TooFewGenresForUser");
 
     // Power-ups are bought from the list with coins.
     Answer packs = as(fay, [&](auto done) { calls.getPowerUpsList(done); });
@@ -582,7 +707,8 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     calls.like(rt::Value::array({"101", "102"}), fay.id, "fb-token");
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     Answer likes = as(fay, [&](auto done) {
-        calls.getLikedObjects(rt::Value::array({rt::Value(fay.id)}), rt::Value::array({"101", "103"}), "fb-token", done, nullptr);
+        calls.getLikedObjects(
+            rt::Value::array({rt::Value(fay.id)}), rt::Value::array({"101", "103"}), "fb-token", done, nullptr);
     });
     EXPECT_EQ(likes.value.get("101").at(0).toString(), fay.id);
     EXPECT_EQ(likes.value.get("103").asArray()->length(), 0u);
@@ -611,7 +737,11 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     ASSERT_EQ(claimed.error, "");
     EXPECT_EQ(amount(claimed.value.get("user")), before + (playlist ? 1 : won.get("label").toNumber()));
     EXPECT_FALSE(claimed.value.get("user").hasOwn("dailyBonus"));
-    EXPECT_EQ(as(fay, [&](auto done) { calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done); }).error,
+    EXPECT_EQ(as(fay,
+                  [&](auto done) {
+                      calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done);
+                  })
+                  .error,
         "GENERIC_ERROR");
 
     // A permalink resolves to the song with its sample under "soundUrl".
@@ -630,9 +760,12 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     Player hal = newPlayer("match_hal");
     for (const Player* p : {&gus, &hal}) {
         server.control("POST", "/game/players/" + p->id, R"({"genres":[]})"); // "4" their only playlist
-        ASSERT_EQ(as(*p, [&](auto done) {
-            calls.purchaseGenre(rt::Value::object({{"userId", p->id}, {"genreId", "4"}}), done);
-        }).error, "");
+        ASSERT_EQ(as(*p,
+                      [&](auto done) {
+                          calls.purchaseGenre(rt::Value::object({{"userId", p->id}, {"genreId", "4"}}), done);
+                      })
+                      .error,
+            "");
     }
 
     // Suggestions are players without a pairing, renewed at a time to come.
@@ -659,7 +792,8 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     game.user->setServerToken(hal.token);
     calls.like(rt::Value::array({"301", "302"}), hal.id, "fb-token");
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
-    Answer profile = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId(hal.id), done); });
+    Answer profile
+        = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId(hal.id), done); });
     rt::Value page = profile.value.get("data");
     EXPECT_EQ(page.get("id").toString(), hal.id);
     EXPECT_EQ(page.get("userPlaylists").at(0).get("genreId").toString(), "4");
@@ -668,7 +802,8 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     std::string platformId = card.get("brimId").toString();
     Answer byPlatform = as(gus, [&](auto done) { calls.getProfileDetailsFromGrandoId(gus.id, platformId, done); });
     EXPECT_EQ(byPlatform.value.get("data").get("id").toString(), hal.id) << "a profile asked for without a session";
-    Answer unknown = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
+    Answer unknown
+        = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
     EXPECT_EQ(unknown.error, "UnknownUser");
 }
 

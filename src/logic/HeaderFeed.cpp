@@ -25,13 +25,37 @@ Signals& signals()
 
 } // namespace
 
-Signal<int>& HeaderFeed::cashAmount() { return signals().cashAmount; }
-Signal<int>& HeaderFeed::powerupAmount() { return signals().powerupAmount; }
-Signal<int>& HeaderFeed::bestWeeklyScore() { return signals().bestWeeklyScore; }
-Signal<int>& HeaderFeed::genreCount() { return signals().genreCount; }
-Signal<int>& HeaderFeed::notTriedCount() { return signals().notTriedCount; }
-Signal<std::int64_t>& HeaderFeed::vipEnd() { return signals().vipEnd; }
-Signal<std::int64_t>& HeaderFeed::bestMatchesReset() { return signals().bestMatchesReset; }
-Signal<std::int64_t>& HeaderFeed::weeklyScoreReset() { return signals().weeklyScoreReset; }
+Signal<int>& HeaderFeed::cashAmount()
+{
+    return signals().cashAmount;
+}
+Signal<int>& HeaderFeed::powerupAmount()
+{
+    return signals().powerupAmount;
+}
+Signal<int>& HeaderFeed::bestWeeklyScore()
+{
+    return signals().bestWeeklyScore;
+}
+Signal<int>& HeaderFeed::genreCount()
+{
+    return signals().genreCount;
+}
+Signal<int>& HeaderFeed::notTriedCount()
+{
+    return signals().notTriedCount;
+}
+Signal<std::int64_t>& HeaderFeed::vipEnd()
+{
+    return signals().vipEnd;
+}
+Signal<std::int64_t>& HeaderFeed::bestMatchesReset()
+{
+    return signals().bestMatchesReset;
+}
+Signal<std::int64_t>& HeaderFeed::weeklyScoreReset()
+{
+    return signals().weeklyScoreReset;
+}
 
 } // namespace brimble

@@ -1,12 +1,9 @@
 #include "logic/User.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/SessionController.h"
@@ -15,11 +12,14 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -157,12 +157,13 @@ TEST_F(PlayerRecordE2E, ASettingTurnedOffStaysOffThroughTheServersRecordAndARest
             [](const User& u) { return u.getShouldPostOGAction(); }},
         {"the power-up question in chat", [] { SettingsController::saveDontShowChatConfirmationPowerUpAgain(true); },
             [](const User& u) { return u.getShowChatConfirmationPowerUp(); }},
-        {"push notifications", [this] {
-             bool saved = false;
-             SettingsController::instance()->setShouldSaveAdvanceSettingsOnServer(
-                 rt::Value::object({{"shouldPush", false}}), [&](const rt::Value&, bool ok) { saved = ok; });
-             EXPECT_TRUE(loop->runUntil([&] { return saved; })) << "the server took the change";
-         },
+        {"push notifications",
+            [this] {
+                bool saved = false;
+                SettingsController::instance()->setShouldSaveAdvanceSettingsOnServer(
+                    rt::Value::object({{"shouldPush", false}}), [&](const rt::Value&, bool ok) { saved = ok; });
+                EXPECT_TRUE(loop->runUntil([&] { return saved; })) << "the server took the change";
+            },
             [](const User& u) { return u.getIsPushNotifEnabled(); }},
     };
     SettingsController settings;

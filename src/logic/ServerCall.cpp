@@ -1,8 +1,8 @@
 #include "logic/ServerCall.h"
 
+#include "brimsdk/server/LogMask.h"
 #include "core/log/BQLogger.h"
 #include "core/log/Logger.h"
-#include "brimsdk/server/LogMask.h"
 #include "runtime/json/FormEncoding.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/IOErrorEvent.h"
@@ -175,8 +175,8 @@ std::string ServerCall::callLine() const
 {
     if (!_urlRequest)
         return std::string();
-    return brim::LogMask::mask(_urlRequest->url() + " - " + "callId = " + _callId + ", attempt = "
-        + std::to_string(_callAttempts) + " data = " + formText(*_urlRequest));
+    return brim::LogMask::mask(_urlRequest->url() + " - " + "callId = " + _callId
+        + ", attempt = " + std::to_string(_callAttempts) + " data = " + formText(*_urlRequest));
 }
 
 void ServerCall::onLoaderComplete()
@@ -215,9 +215,9 @@ void ServerCall::fail(int errorID, const std::string& errorText)
     int elapsed = rt::getTimer() - _callTime;
     std::string url = _urlRequest ? _urlRequest->url() : std::string();
     std::string body = bodyText(_urlLoader);
-    std::string text = "url = " + url + " :: errorId = " + std::to_string(errorID)
-        + " :: errorText = " + errorText + " :: data = " + body + " :: callId = " + _callId
-        + " :: callTime = " + std::to_string(elapsed) + " :: attempts=" + std::to_string(_callAttempts);
+    std::string text = "url = " + url + " :: errorId = " + std::to_string(errorID) + " :: errorText = " + errorText
+        + " :: data = " + body + " :: callId = " + _callId + " :: callTime = " + std::to_string(elapsed)
+        + " :: attempts=" + std::to_string(_callAttempts);
     ErrorReport report;
     report.errorID = errorID;
     report.message = brim::LogMask::mask("[ServerCall.onLoaderIOError] ERROR :: " + text);

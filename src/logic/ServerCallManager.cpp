@@ -1,13 +1,13 @@
 #include "logic/ServerCallManager.h"
 
+#include "brimsdk/anes/INetworkInfo.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/server/LogMask.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IStartupLoader.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/INetworkInfo.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/server/LogMask.h"
 #include "logic/ProfileId.h"
 #include "logic/ServerCall.h"
 #include "logic/User.h"
@@ -31,14 +31,16 @@ namespace {
 std::optional<std::string>& rootUrl()
 {
     static std::optional<std::string> url;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::ServerCallManager", &ServerCallManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::ServerCallManager", &ServerCallManager::resetForTesting};
     return url;
 }
 
 ServerCallManager::LoaderFactory& loaderFactory()
 {
     static ServerCallManager::LoaderFactory factory;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::ServerCallManager", &ServerCallManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::ServerCallManager", &ServerCallManager::resetForTesting};
     return factory;
 }
 
@@ -164,7 +166,8 @@ std::vector<std::pair<std::string, std::string>> ServerCallManager::objectToURLV
     return rt::FormEncoding::fields(object);
 }
 
-std::shared_ptr<rt::URLRequest> ServerCallManager::buildRequest(std::string url, const std::string& method, rt::Value data)
+std::shared_ptr<rt::URLRequest> ServerCallManager::buildRequest(
+    std::string url, const std::string& method, rt::Value data)
 {
     if (url.find("http") == std::string::npos)
         url = serverURL() + url;
@@ -185,7 +188,8 @@ std::shared_ptr<rt::URLRequest> ServerCallManager::buildRequest(std::string url,
     auto fields = objectToURLVariables(data);
     if (!trusted) {
         auto before = fields.size();
-        std::erase_if(fields, [](const auto& field) { return field.first == "authToken" || field.first == "grandwellToken"; });
+        std::erase_if(
+            fields, [](const auto& field) { return field.first == "authToken" || field.first == "grandwellToken"; });
         if (before != fields.size())
             Logger::warn("ServerCallManager.call", "tokens left out of a call to another host: " + url);
     }
@@ -281,7 +285,8 @@ ServerCallManager::Handler ServerCallManager::jsonCallback(Callback callback)
 void ServerCallManager::discardServerError(const rt::Value& failure)
 {
     rt::Value data = failure.get("data");
-    Logger::warn("ServerCallManager.discardServerError", brim::LogMask::mask(data.isUndefined() ? "" : data.toString()));
+    Logger::warn(
+        "ServerCallManager.discardServerError", brim::LogMask::mask(data.isUndefined() ? "" : data.toString()));
 }
 
 void ServerCallManager::onServerError(const rt::Value&)
@@ -357,7 +362,8 @@ void ServerCallManager::doCheckVersion()
         {"https", "true"},
         {"isPremium", GameConstants::isPremium ? "true" : "false"},
     });
-    call(GameConfig::CHECK_VERSION_URL(), "POST", body,
+    call(
+        GameConfig::CHECK_VERSION_URL(), "POST", body,
         [this, alive, answered](const rt::Value& data) {
             if (alive.expired() || *answered)
                 return;
@@ -423,7 +429,8 @@ void ServerCallManager::onCheckVersion(rt::Value data)
         // failed check, as a 500 or a reset is. Taking it for a wrong version would sign the
         // player out and send them to the store for nothing.
         Logger::error("onCheckVersion", "unknown response. assert that we have a wrong build version.");
-        failCheck(rt::Value::object({{"errorID", 0}, {"text", "unreadable version answer"}, {"data", rt::Value::null()}}));
+        failCheck(
+            rt::Value::object({{"errorID", 0}, {"text", "unreadable version answer"}, {"data", rt::Value::null()}}));
         return;
     }
     auto callbacks = std::move(_checkVersionCallbacks);
@@ -502,7 +509,8 @@ FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
     });
     if (!earlySuccess) {
         std::weak_ptr<int> alive = _alive;
-        call("user/get-create-grando/", "POST", data,
+        call(
+            "user/get-create-grando/", "POST", data,
             [future, state](const rt::Value& body) {
                 state->ownOver = true;
                 if (state->done)
@@ -611,8 +619,7 @@ void ServerCallManager::getProfileDetails(const std::string& userId, const Profi
 void ServerCallManager::reportProfile(const std::string& userId, const std::string& facebookId, Handler callback)
 {
     call("user/profile/report/", "POST", obj({{"userId", userId}, {"fbId", facebookId}}),
-        callback ? std::move(callback) : Handler(defaultCallback),
-        failureHandler(OnFail::Log));
+        callback ? std::move(callback) : Handler(defaultCallback), failureHandler(OnFail::Log));
 }
 
 void ServerCallManager::reportSong(const rt::Value& data, Handler callback, Handler onFail)
@@ -628,8 +635,11 @@ void ServerCallManager::reportSong(const rt::Value& data, Handler callback, Hand
 }
 
 // The operations of the table, each one call.
-#define BRIMBLE_DEFINE_SERVER_CALL(method, parameters, path, data, success, failure) \
-    void ServerCallManager::method parameters { call(path, "POST", data, success, failure); }
+#define BRIMBLE_DEFINE_SERVER_CALL(method, parameters, path, data, success, failure)                                   \
+    void ServerCallManager::method parameters                                                                          \
+    {                                                                                                                  \
+        call(path, "POST", data, success, failure);                                                                    \
+    }
 BRIMBLE_SERVER_CALLS(BRIMBLE_DEFINE_SERVER_CALL)
 #undef BRIMBLE_DEFINE_SERVER_CALL
 

@@ -6,8 +6,8 @@
 // server operation.
 
 #include "async/Future.h"
-#include "logic/ServerCallTable.h"
 #include "async/TriggerFuture.h"
+#include "logic/ServerCallTable.h"
 #include "runtime/values/Value.h"
 
 #include <functional>

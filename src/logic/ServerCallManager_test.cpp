@@ -4,22 +4,22 @@
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
-#include "runtime/values/ByteArray.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/ByteArray.h"
 #include "testing/DevServer.h"
 #include "testing/Outcome.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +96,8 @@ protected:
     std::vector<testing::LoggedRequest> sentTo(const std::string& path) const { return server.log(mark, "game", path); }
     bool printedContaining(const std::string& text) const
     {
-        return std::any_of(
-            printed.begin(), printed.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(printed.begin(), printed.end(),
+            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     rt::testing::ManualLoop loop;
@@ -195,7 +195,8 @@ TEST_F(ServerCallManagerTest, UnreadableVersionAnswersFailTheCheckAsATransportFa
         EXPECT_EQ(answered, 0);
         ASSERT_EQ(game.popups.size(), 1u);
         EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
-        EXPECT_TRUE(printedLine("[Error] - onCheckVersion - unknown response. assert that we have a wrong build version."));
+        EXPECT_TRUE(
+            printedLine("[Error] - onCheckVersion - unknown response. assert that we have a wrong build version."));
         EXPECT_EQ(printedContaining("onCheckVersion - Wrong Formatted JSON data"), c.jsonError);
         EXPECT_EQ(ServerCallManager::serverUrl(), std::nullopt);
 
@@ -283,7 +284,6 @@ TEST_F(ServerCallManagerTest, InternetConnectionFollowsTheNetworkService)
     game.network = nullptr;
     EXPECT_FALSE(calls.hasInternetConnection());
 }
-
 
 TEST_F(ServerCallManagerTest, EnvelopeAddsTheCommonParametersAndTheSessionTokenOnlyWhereItBelongs)
 {
@@ -556,7 +556,8 @@ TEST_F(ServerCallManagerTest, QuizResultWithoutAnswersIsReportedAndStillPosted)
     handshake();
     signIn();
     bool done = false;
-    calls.sendQuizResult(rt::Value::object({{"userId", "u-1"}, {"opponentId", "o-2"}, {"answers", rt::Value::newArray()}}),
+    calls.sendQuizResult(
+        rt::Value::object({{"userId", "u-1"}, {"opponentId", "o-2"}, {"answers", rt::Value::newArray()}}),
         [&](const rt::Value&) { done = true; }, nullptr);
     ASSERT_TRUE(loop->runUntil([&] { return done; }));
     EXPECT_TRUE(printedContaining("Finish Error userId: u-1 opponentId: o-2"));

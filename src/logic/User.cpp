@@ -1,11 +1,11 @@
 #include "logic/User.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
+#include "core/log/Logger.h"
 #include "logic/HeaderFeed.h"
 #include "logic/PlatformUser.h"
 #include "logic/PowerUpError.h"
@@ -92,7 +92,8 @@ const std::vector<std::string>& User::EUROPE_REGIONS()
 User::User() = default;
 User::~User() = default;
 
-void User::useStorage(std::shared_ptr<brim::IStorageManager> storage, std::shared_ptr<brim::ICredentialStore> credentials)
+void User::useStorage(
+    std::shared_ptr<brim::IStorageManager> storage, std::shared_ptr<brim::ICredentialStore> credentials)
 {
     if (storage)
         storageInUse().storage = std::move(storage);

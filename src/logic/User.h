@@ -43,8 +43,8 @@ public:
 
     // Where the local copy and the protected entries go: by default the platform's storage
     // manager and the desktop credential file. Null keeps the current one.
-    static void useStorage(std::shared_ptr<brim::IStorageManager> storage,
-        std::shared_ptr<brim::ICredentialStore> credentials = nullptr);
+    static void useStorage(
+        std::shared_ptr<brim::IStorageManager> storage, std::shared_ptr<brim::ICredentialStore> credentials = nullptr);
     static brim::IStorageManager& storage();
     static brim::ICredentialStore& credentials();
 

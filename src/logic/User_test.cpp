@@ -1,10 +1,7 @@
 #include "logic/User.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "brimsdk/datastore/CredentialStore.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
-#include "testing/brimsdk/BrimLogCapture.h"
+#include "core/log/Logger.h"
 #include "logic/PowerUpError.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/vo/ABTest.h"
@@ -14,11 +11,14 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,7 @@ protected:
         Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
         HeaderFeedListeners::listen();
     }
-    ~UserTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~UserTest() override { rt::testing::resetAll(); }
 
     std::filesystem::path copyFile() const { return storage.storage() / std::string(User::FILE_URI); }
     std::filesystem::path credentialFile() const { return storage.storage() / std::string(User::CREDENTIALS_FILE); }
@@ -89,7 +86,8 @@ TEST_F(UserTest, UpdateWithObjectAppliesEachMemberByItsRule)
                 EXPECT_FALSE(u.getGenres().has_value());
                 EXPECT_EQ(GenreCountUIManager::pushes(), 0);
             }},
-        {"genres as a string", R"({"genres":"1"})", none, [](const User& u) { EXPECT_FALSE(u.getGenres().has_value()); }},
+        {"genres as a string", R"({"genres":"1"})", none,
+            [](const User& u) { EXPECT_FALSE(u.getGenres().has_value()); }},
         {"dailyBonus with a board held", R"({"dailyBonus":{"items":[{"label":"x"}]}})", holdBoard,
             [](const User& u) {
                 ASSERT_TRUE(u.getDailySpin());
@@ -105,7 +103,8 @@ TEST_F(UserTest, UpdateWithObjectAppliesEachMemberByItsRule)
             }},
         {"shouldRemainOffline true", R"({"shouldRemainOffline":true})", none,
             [](const User& u) { EXPECT_FALSE(u.getIsOnlineStatusShown()); }},
-        {"shouldRemainOffline false", R"({"shouldRemainOffline":false})", [](User& u) { u.setIsOnlineStatusShown(false); },
+        {"shouldRemainOffline false", R"({"shouldRemainOffline":false})",
+            [](User& u) { u.setIsOnlineStatusShown(false); },
             [](const User& u) { EXPECT_TRUE(u.getIsOnlineStatusShown()); }},
         {"counters pushed", R"({"cash":"120","powerups":4.9,"genres":[{"genreId":"7"},{"genreId":"7"}]})", none,
             [](const User& u) {
@@ -116,7 +115,8 @@ TEST_F(UserTest, UpdateWithObjectAppliesEachMemberByItsRule)
                 EXPECT_EQ(u.getGenreCount(), 1);
             }},
         {"age as unsigned", R"({"age":-1})", none, [](const User& u) { EXPECT_EQ(u.getAge(), 4294967295u); }},
-        {"flags of another kind", R"({"flags":[1],"fbPostSettingsForMsg":"x"})", [](User& u) { u.addFlag("kept", true); },
+        {"flags of another kind", R"({"flags":[1],"fbPostSettingsForMsg":"x"})",
+            [](User& u) { u.addFlag("kept", true); },
             [](const User& u) {
                 EXPECT_TRUE(u.hasFlag("kept"));
                 EXPECT_EQ(u.getPostOnFbWallSettings().asObject()->size(), 0u);

@@ -15,7 +15,10 @@ namespace brimble::testing {
 
 class FakeSound : public ISound {
 public:
-    explicit FakeSound(std::string url) : _url(std::move(url)) { }
+    explicit FakeSound(std::string url)
+        : _url(std::move(url))
+    {
+    }
     void doLoad() override { }
     void play(double, std::int32_t, const rt::SoundTransform*) override { calls.push_back("play"); }
     void pause() override { calls.push_back("pause"); }

@@ -17,7 +17,8 @@ public:
     virtual ~ISound() = default;
 
     virtual void doLoad() = 0;
-    virtual void play(double startTime = 0, std::int32_t loops = 0, const rt::SoundTransform* sndTransform = nullptr) = 0;
+    virtual void play(double startTime = 0, std::int32_t loops = 0, const rt::SoundTransform* sndTransform = nullptr)
+        = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
     // Releases one holder's claim (see hold()); the last one, or a player nobody holds, ends it.

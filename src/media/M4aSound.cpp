@@ -44,9 +44,8 @@ void M4aSound::requestAudio()
         if (auto me = self.lock())
             me->onNetStatus(e);
     });
-    _stream->addEventListener(rt::AsyncErrorEvent::ASYNC_ERROR, self, [](rt::AsyncErrorEvent& e) {
-        Logger::debug(TAG, e.text());
-    });
+    _stream->addEventListener(
+        rt::AsyncErrorEvent::ASYNC_ERROR, self, [](rt::AsyncErrorEvent& e) { Logger::debug(TAG, e.text()); });
     _stream->client.onMetaData = [self](const rt::Value& info) {
         if (auto me = self.lock())
             me->_length = static_cast<std::int32_t>(info.get("duration").toNumber());

@@ -212,10 +212,12 @@ void Song::showSongErrorPopup()
     auto* game = IGame::instance();
     if (!game)
         return;
-    game->showErrorPopup(game->getText("SONG_ERROR_POPUP_TITLE"), game->getText("SONG_ERROR_POPUP_BODY"), [] {
-        if (auto* g = IGame::instance())
-            g->showMainScreen();
-    },
+    game->showErrorPopup(
+        game->getText("SONG_ERROR_POPUP_TITLE"), game->getText("SONG_ERROR_POPUP_BODY"),
+        [] {
+            if (auto* g = IGame::instance())
+                g->showMainScreen();
+        },
         false);
 }
 

@@ -1,11 +1,11 @@
 #include "media/SongPlayerManager.h"
 
+#include "brimsdk/anes/INetworkInfo.h"
+#include "brimsdk/utils/BrimTools.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/INetworkInfo.h"
-#include "brimsdk/utils/BrimTools.h"
 #include "media/ISound.h"
 #include "media/M4aSound.h"
 #include "media/Mp3Sound.h"
@@ -30,7 +30,8 @@ SongPlayerManager::SongPlayerManager()
 std::map<std::string, std::shared_ptr<ISound>>& SongPlayerManager::cachedSounds()
 {
     static std::map<std::string, std::shared_ptr<ISound>> cache;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::SongPlayerManager", &SongPlayerManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::SongPlayerManager", &SongPlayerManager::resetForTesting};
     return cache;
 }
 
@@ -47,8 +48,8 @@ std::optional<std::string> SongPlayerManager::getUrlString(const rt::Value& obj,
     const auto& noM4a = GameConstants::noM4aDevices;
     bool listed = GameConstants::mobileDeviceModel
         && std::find(noM4a.begin(), noM4a.end(), *GameConstants::mobileDeviceModel) != noM4a.end();
-    bool aac = GameConstants::useM4aLoading && !listed
-        && (!brim::BrimTools::isAndroid() || GameConstants::useM4aOnAndroid);
+    bool aac
+        = GameConstants::useM4aLoading && !listed && (!brim::BrimTools::isAndroid() || GameConstants::useM4aOnAndroid);
     if (aac) {
         std::string_view key;
         if (hasVipBoost) {
@@ -125,8 +126,8 @@ void SongPlayerManager::logLoadingTime(std::int32_t time)
         loadingTimes.erase(loadingTimes.begin());
     std::int64_t sum = std::accumulate(loadingTimes.begin(), loadingTimes.end(), std::int64_t {0});
     averageLoad = static_cast<std::int32_t>(sum / static_cast<std::int64_t>(loadingTimes.size()));
-    Logger::info("Average load time for past " + std::to_string(loadingTimes.size())
-        + " songs: " + std::to_string(averageLoad));
+    Logger::info(
+        "Average load time for past " + std::to_string(loadingTimes.size()) + " songs: " + std::to_string(averageLoad));
 }
 
 std::shared_ptr<ISound> SongPlayerManager::checkSoundCache(const std::string& url, bool cache)

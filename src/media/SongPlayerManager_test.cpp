@@ -2,9 +2,9 @@
 
 #include "media/ISound.h"
 #include "media/M4aSound.h"
-#include "testing/media/MediaTestFixture.h"
 #include "media/Mp3Sound.h"
 #include "media/Song.h"
+#include "testing/media/MediaTestFixture.h"
 
 #include <functional>
 
@@ -46,9 +46,17 @@ TEST_F(SongPlayerManagerTest, ChoosesTheVariant)
     } cases[] = {
         {"defaults", {}, allVariants(), false, "https://a.test/s10.m4a"},
         {"defaults, boost", {}, allVariants(), true, "https://a.test/sd.m4a"},
-        {"slow", [](auto& m, auto&, auto&) { for (int i = 0; i < 5; ++i) m.logLoadingTime(5000); }, allVariants(),
-            false, "https://a.test/m10.m4a"},
-        {"slow, boost", [](auto& m, auto&, auto&) { for (int i = 0; i < 5; ++i) m.logLoadingTime(5000); },
+        {"slow",
+            [](auto& m, auto&, auto&) {
+                for (int i = 0; i < 5; ++i)
+                    m.logLoadingTime(5000);
+            },
+            allVariants(), false, "https://a.test/m10.m4a"},
+        {"slow, boost",
+            [](auto& m, auto&, auto&) {
+                for (int i = 0; i < 5; ++i)
+                    m.logLoadingTime(5000);
+            },
             allVariants(), true, "https://a.test/m15.m4a"},
         {"fast, boost", [](auto& m, auto&, auto&) { m.logLoadingTime(100); }, allVariants(), true,
             "https://a.test/hd.m4a"},
@@ -68,8 +76,9 @@ TEST_F(SongPlayerManagerTest, ChoosesTheVariant)
                 GameConstants::useM4aOnAndroid = true;
             },
             allVariants(), false, "https://a.test/s10.m4a"},
-        {"chosen variant missing", {}, rt::Value::object({{"aac-/mono/10s/", rt::Value("https://a.test/m10.m4a")},
-                                           {"songUrl", rt::Value("abc.mp3")}}),
+        {"chosen variant missing", {},
+            rt::Value::object(
+                {{"aac-/mono/10s/", rt::Value("https://a.test/m10.m4a")}, {"songUrl", rt::Value("abc.mp3")}}),
             false, std::string(ROOT) + "free/abc.mp3"},
         {"boost, VIP on Wi-Fi", [](auto&, auto& g, auto&) { g.vip = true; },
             rt::Value::object({{"songUrl", rt::Value("abc.mp3")}}), true, std::string(ROOT) + "paid/20sHD/abc.mp3"},
@@ -103,8 +112,8 @@ TEST_F(SongPlayerManagerTest, ChoosesTheVariant)
 TEST_F(SongPlayerManagerTest, RelativeNamesThatLeaveTheSampleFolderCountAsAbsent)
 {
     GameConstants::useM4aLoading = false;
-    for (const char* name : {"../x.mp3", "a/../../x.mp3", "/etc/x.mp3", "a\\b.mp3", "a?b=1.mp3", "a#b.mp3",
-             "file:x.mp3", "a\nb.mp3"}) {
+    for (const char* name :
+        {"../x.mp3", "a/../../x.mp3", "/etc/x.mp3", "a\\b.mp3", "a?b=1.mp3", "a#b.mp3", "file:x.mp3", "a\nb.mp3"}) {
         auto urls = rt::Value::object({{"songUrl", rt::Value(name)}, {"m4aUrl", rt::Value("https://x.test/a.m4a")}});
         EXPECT_EQ(manager.getUrlString(urls), std::nullopt) << name;
         EXPECT_EQ(manager.getSound(urls), nullptr) << name;

@@ -1,12 +1,12 @@
 #include "media/ISound.h"
 #include "media/M4aSound.h"
-#include "testing/media/MediaTestFixture.h"
 #include "media/Song.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/net/URLStream.h"
 #include "testing/DevServer.h"
+#include "testing/media/MediaTestFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -128,9 +128,8 @@ TEST_F(SongSamplesE2E, DesktopStreamsThatCannotPlayEndInIoError)
 
 TEST_F(SongSamplesE2E, ASlowChunkedStreamIsNotCompleteAtTheFirstPoll)
 {
-    server.script(ScriptedReply("storage", "/samples/aac/stereo/10s/3.m4a")
-                      .inChunks({2000}, 1500)
-                      .withChunkedEncoding());
+    server.script(
+        ScriptedReply("storage", "/samples/aac/stereo/10s/3.m4a").inChunks({2000}, 1500).withChunkedEncoding());
     auto sound = M4aSound::create(server.url("storage") + "/samples/aac/stereo/10s/3.m4a");
     record(*sound);
     sound->doLoad();

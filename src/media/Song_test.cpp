@@ -1,9 +1,9 @@
 #include "media/Song.h"
 
 #include "media/ISound.h"
-#include "testing/media/MediaTestFixture.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/media/MediaTestFixture.h"
 
 namespace brimble {
 namespace {

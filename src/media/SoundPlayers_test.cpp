@@ -1,8 +1,8 @@
 #include "media/M4aSound.h"
+#include "media/Mp3Sound.h"
 #include "platform/M4aSoundAndroid.h"
 #include "platform/M4aSoundiOS.h"
 #include "testing/media/MediaTestFixture.h"
-#include "media/Mp3Sound.h"
 
 namespace brimble {
 namespace {

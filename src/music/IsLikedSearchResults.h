@@ -19,7 +19,7 @@ public:
 
     // Whether the list under the object's like id holds the user id as a text (a number never
     // matches); false for a missing id and for a member that is no list.
-    template <typename Likeable> bool isLiked(const Likeable& object, std::string_view userId) const
+    template<typename Likeable> bool isLiked(const Likeable& object, std::string_view userId) const
     {
         return isLikedId(object.getBackEndLikeId(), userId);
     }

@@ -1,8 +1,8 @@
 #include "music/LikeManager.h"
 
+#include "brimsdk/anes/IFacebook.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "brimsdk/anes/IFacebook.h"
 #include "logic/controller/ProfileController.h"
 #include "media/ILikeableObject.h"
 #include "media/Song.h"

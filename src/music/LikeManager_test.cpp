@@ -1,9 +1,9 @@
 #include "music/LikeManager.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
+#include "testing/core/FakeGame.h"
 #include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>

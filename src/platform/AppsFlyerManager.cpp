@@ -15,7 +15,8 @@ AppsFlyerManager& AppsFlyerManager::instance()
 {
     if (!s_instance)
         s_instance = std::make_unique<AppsFlyerManager>(SingletonLock {});
-        static const rt::testing::ResetOnce resetRegistration {"brimble::AppsFlyerManager", &AppsFlyerManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::AppsFlyerManager", &AppsFlyerManager::resetForTesting};
     return *s_instance;
 }
 

@@ -13,7 +13,8 @@
 
 namespace brimble {
 
-const rt::testing::ResetOnce resetRegistration {"brimble::CrashlyticsController", &CrashlyticsController::resetForTesting};
+const rt::testing::ResetOnce resetRegistration {
+    "brimble::CrashlyticsController", &CrashlyticsController::resetForTesting};
 
 void CrashlyticsController::start()
 {

@@ -2,13 +2,13 @@
 #include "platform/MobileAppsUtil.h"
 #include "platform/MobileDeviceUtil.h"
 
-#include "testing/core/FakeGame.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/halves/AirCapabilities.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +64,14 @@ TEST_F(DeviceCapabilitiesTest, TheMessagingAppOpensAtItsPathOrItsStorePage)
         (std::vector<std::string> {"natterly://profile/me", "natterly://chat/contact/7"}));
     SimulatedDevice::current().schemes.clear();
     MobileAppsUtil::launchNatterly(std::string("/profile/me"));
-    EXPECT_EQ(argv, std::vector<std::string> {MobileAppsUtil::APPLE_APP_STORE_URL_PREFIX + MobileAppsUtil::NATTERLY_FREE_APPLE_ID});
+    EXPECT_EQ(argv,
+        std::vector<std::string> {MobileAppsUtil::APPLE_APP_STORE_URL_PREFIX + MobileAppsUtil::NATTERLY_FREE_APPLE_ID});
     rt::Capabilities::useProfile("Android");
     MobileAppsUtil::launchNatterly();
     EXPECT_EQ(argv.back(), MobileAppsUtil::GOOGLE_PLAY_STORE_URL_PREFIX + MobileAppsUtil::NATTERLY_FREE_GOOGLE_ID);
-    EXPECT_EQ(game.events, (std::vector<std::string> {"Launch Natterly App", "Launch Natterly App",
-                               "Launch Natterly Store", "Launch Natterly Store"}));
+    EXPECT_EQ(game.events,
+        (std::vector<std::string> {
+            "Launch Natterly App", "Launch Natterly App", "Launch Natterly Store", "Launch Natterly Store"}));
 }
 
 TEST_F(DeviceCapabilitiesTest, ThePremiumMovieQuizIsPreferredAndOffDeviceNothingOpens)

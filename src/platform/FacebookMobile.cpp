@@ -108,7 +108,8 @@ void FacebookMobile::startSession(Flow& flow, Done success, Done cancelled, Fail
     flow = {std::move(success), std::move(cancelled), std::move(error)};
     _openOrReauthorizeFlowStartTime = rt::getTimer();
     std::weak_ptr<int> alive = _alive;
-    extension().openSessionWithReadPermissions(GameConstants::facebookReadPermissions,
+    extension().openSessionWithReadPermissions(
+        GameConstants::facebookReadPermissions,
         [this, alive, pairing](bool ok, bool userCancelled, const std::optional<std::string>& message) {
             if (!alive.lock())
                 return;
@@ -152,7 +153,8 @@ void FacebookMobile::endFlow(Flow& flow, bool success, bool userCancelled, const
         chosen();
 }
 
-void FacebookMobile::loginWithFacebookCallback(bool success, bool userCancelled, const std::optional<std::string>& error)
+void FacebookMobile::loginWithFacebookCallback(
+    bool success, bool userCancelled, const std::optional<std::string>& error)
 {
     endFlow(_logIn, success, userCancelled, error);
 }
@@ -234,8 +236,8 @@ void FacebookMobile::askPermissions(const rt::Value& permissions, Done success, 
                     if (reply.isObject() && reply.get("error").isObject()) {
                         // An error is no answer about the permissions, whatever the cache holds.
                         rt::Value message = reply.get("error").get("message");
-                        return askPermissionsCallback(
-                            false, false, message.isString() && !message.asString().empty() ? message.asString() : "Facebook Error");
+                        return askPermissionsCallback(false, false,
+                            message.isString() && !message.asString().empty() ? message.asString() : "Facebook Error");
                     }
                     if (reply.isObject() && reply.hasOwn("permissions"))
                         storePermissions(reply.get("permissions"));
@@ -267,8 +269,8 @@ void FacebookMobile::getFriends(Callback callback)
             callback(*script->friendsReply);
         return;
     }
-    extension().requestWithGraphPath(
-        "me/friends", rt::Value::object({{"fields", "installed,first_name,last_name,picture"}}), "GET", std::move(callback));
+    extension().requestWithGraphPath("me/friends",
+        rt::Value::object({{"fields", "installed,first_name,last_name,picture"}}), "GET", std::move(callback));
 }
 
 void FacebookMobile::sendFrictionlessRequest(const std::string& message, const std::optional<std::string>& actionType,
@@ -340,8 +342,8 @@ void FacebookMobile::post(const std::string& name, const std::string& picture, c
     const std::string& message, const rt::Value&)
 {
     record("post");
-    rt::Value parameters = rt::Value::object({{"message", message}, {"name", name}, {"picture", picture}, {"link", link},
-        {"caption", caption}, {"description", description}});
+    rt::Value parameters = rt::Value::object({{"message", message}, {"name", name}, {"picture", picture},
+        {"link", link}, {"caption", caption}, {"description", description}});
     if (to && !to->empty())
         parameters.set("to", *to);
     extension().dialog("feed", parameters, std::move(callback), true);
@@ -388,13 +390,14 @@ void FacebookMobile::fetchLikePageOnFacebook(const std::string& pageId)
 {
     record("fetchLikePageOnFacebook");
     std::weak_ptr<int> alive = _alive;
-    extension().requestWithGraphPath("me/likes/" + pageId, rt::Value::null(), "GET", [this, alive](const rt::Value& reply) {
-        if (!alive.lock() || !reply.isObject() || !reply.get("data").isArray())
-            return;
-        for (const auto& page : reply.get("data").asArray()->items)
-            if (page.isObject() && page.hasOwn("id"))
-                _pagesLiked[page.get("id").toString()] = true;
-    });
+    extension().requestWithGraphPath(
+        "me/likes/" + pageId, rt::Value::null(), "GET", [this, alive](const rt::Value& reply) {
+            if (!alive.lock() || !reply.isObject() || !reply.get("data").isArray())
+                return;
+            for (const auto& page : reply.get("data").asArray()->items)
+                if (page.isObject() && page.hasOwn("id"))
+                    _pagesLiked[page.get("id").toString()] = true;
+        });
 }
 
 bool FacebookMobile::isLikingPageOnFacebook(const std::string& pageId)

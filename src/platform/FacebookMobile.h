@@ -114,7 +114,6 @@ private:
     Flow _pairing;
     Flow _askPermissions;
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
-
 };
 
 } // namespace brimble

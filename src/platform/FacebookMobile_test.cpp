@@ -3,7 +3,6 @@
 // dialogs and the deferred app link.
 #include "platform/FacebookMobile.h"
 
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"
@@ -18,6 +17,7 @@
 #include "runtime/loop/Trace.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -75,7 +75,8 @@ protected:
         facebook->initFacebook("4242");
     }
     // This device's account on the social network; its id.
-    std::string seed(const std::vector<std::string>& permissions = {}, const nlohmann::json& extra = nlohmann::json::object())
+    std::string seed(
+        const std::vector<std::string>& permissions = {}, const nlohmann::json& extra = nlohmann::json::object())
     {
         nlohmann::json body = extra;
         body["device"] = device;
@@ -99,7 +100,8 @@ protected:
     std::string askPublish()
     {
         std::vector<std::string> outcomes;
-        facebook->askPublishPermissions(rt::Value::array({"publish_actions"}), [&] { outcomes.push_back("success"); },
+        facebook->askPublishPermissions(
+            rt::Value::array({"publish_actions"}), [&] { outcomes.push_back("success"); },
             [&] { outcomes.push_back("cancelled"); }, [&](const std::string& e) { outcomes.push_back(e); });
         pump([&] { return !outcomes.empty(); });
         loop.runUntilIdle();
@@ -136,8 +138,10 @@ TEST_F(SocialNetworkTest, TheDevicesAccountLogsInAndItsTokenIsCachedForTheOwnerO
     // A second login while the first is pending: only the second caller hears of it, once.
     int firstCalls = 0, secondCalls = 0;
     native::DeviceLog::clear();
-    facebook->loginWithFacebook([&] { ++firstCalls; }, [&] { ++firstCalls; }, [&](const std::string&) { ++firstCalls; });
-    facebook->loginWithFacebook([&] { ++secondCalls; }, [&] { ++secondCalls; }, [&](const std::string&) { ++secondCalls; });
+    facebook->loginWithFacebook(
+        [&] { ++firstCalls; }, [&] { ++firstCalls; }, [&](const std::string&) { ++firstCalls; });
+    facebook->loginWithFacebook(
+        [&] { ++secondCalls; }, [&] { ++secondCalls; }, [&](const std::string&) { ++secondCalls; });
     ASSERT_TRUE(pump([&] {
         auto lines = native::DeviceLog::lines();
         return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -158,7 +162,7 @@ TEST_F(SocialNetworkTest, TheDevicesAccountLogsInAndItsTokenIsCachedForTheOwnerO
     EXPECT_EQ(asked[0].field("device"), device);
     EXPECT_EQ(asked[0].field("behavior"), "default") << "the system flow is off by default";
 
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(cache().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
 
@@ -226,12 +230,15 @@ TEST_F(SocialNetworkTest, TheCachedTokenOpensTheSessionAtTheNextStartAndAnUnread
 
     // The unsolicited opening report does not end a permission request started meanwhile.
     std::vector<std::string> outcomes;
-    facebook->askPublishPermissions(rt::Value::array({"publish_actions"}), [&] { outcomes.push_back("success"); },
+    facebook->askPublishPermissions(
+        rt::Value::array({"publish_actions"}), [&] { outcomes.push_back("success"); },
         [&] { outcomes.push_back("cancelled"); }, [&](const std::string& e) { outcomes.push_back(e); });
     ASSERT_TRUE(pump([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, std::vector<std::string>({"success"}));
 
-    { std::ofstream(cache()) << "{not json"; }
+    {
+        std::ofstream(cache()) << "{not json";
+    }
     newRun();
     EXPECT_FALSE(facebook->isLogIn());
     EXPECT_FALSE(std::filesystem::exists(cache()));
@@ -252,8 +259,10 @@ TEST_F(SocialNetworkTest, PublishPermissionsAreConfirmedByTheGrantedList)
     EXPECT_EQ(queried[0].field("fields"), "permissions");
 
     // A permissions reply holding an error fails, although the cache holds the permission.
-    server.script(ScriptedReply("social", "/me").withStatus(400).withBody(
-        R"({"error":{"message":"Invalid OAuth access token.","type":"OAuthException","code":190}})"));
+    server.script(
+        ScriptedReply("social", "/me")
+            .withStatus(400)
+            .withBody(R"({"error":{"message":"Invalid OAuth access token.","type":"OAuthException","code":190}})"));
     EXPECT_EQ(askPublish(), "Invalid OAuth access token.");
     scriptOAuth(400, R"({"error":{"message":"no","type":"UserCancelled","code":4201}})");
     EXPECT_EQ(askPublish(), "cancelled");
@@ -266,8 +275,8 @@ TEST_F(SocialNetworkTest, AMissingPermissionIsAnEventAndAnErrorAnswer)
     seed({"email"});
     ASSERT_EQ(login(), "success");
     std::vector<std::string> needed;
-    Facebook::getInstance().addEventListener(FacebookPermissionEvent::PERMISSION_NEEDED,
-        [&](FacebookPermissionEvent& e) { needed = e.permissions(); });
+    Facebook::getInstance().addEventListener(
+        FacebookPermissionEvent::PERMISSION_NEEDED, [&](FacebookPermissionEvent& e) { needed = e.permissions(); });
     rt::Value posted = answer([](Facebook::AnswerCallback done) {
         Facebook::getInstance().requestWithGraphPath("me/feed", rt::Value::object({{"message", "hi"}}), "POST", done);
     });
@@ -284,7 +293,8 @@ TEST_F(SocialNetworkTest, AMissingPermissionIsAnEventAndAnErrorAnswer)
 
 TEST_F(SocialNetworkTest, TheAdaptersGraphPathsAndTheBatchOfTwenty)
 {
-    std::string friendId = nlohmann::json::parse(server.control("POST", "/social/users", R"({"firstName":"Ann"})"))["facebookId"];
+    std::string friendId
+        = nlohmann::json::parse(server.control("POST", "/social/users", R"({"firstName":"Ann"})"))["facebookId"];
     std::string me = seed({"email", "publish_actions"}, {{"friends", {friendId}}});
     ASSERT_EQ(login(), "success");
     mark = server.logMark();
@@ -358,8 +368,9 @@ TEST_F(SocialNetworkTest, DialogsAnswerTheirResultCancelAndError)
     });
     EXPECT_TRUE(cancelled.get("cancel").toBoolean()) << rt::JSON::stringify(cancelled);
 
-    server.script(ScriptedReply("social", "/dialog/feed").withStatus(400).withBody(
-        R"({"error":{"message":"Feed is off","type":"OAuthException","code":368}})"));
+    server.script(ScriptedReply("social", "/dialog/feed")
+                      .withStatus(400)
+                      .withBody(R"({"error":{"message":"Feed is off","type":"OAuthException","code":368}})"));
     rt::Value failed = answer([&](Facebook::AnswerCallback done) {
         facebook->post("Brimble", "https://p", "https://l", "c", "d", std::nullopt, done, "m", rt::Value::null());
     });
@@ -369,7 +380,8 @@ TEST_F(SocialNetworkTest, DialogsAnswerTheirResultCancelAndError)
 
     // Without the social network's app the share dialog is not shown: an error answers it.
     rt::Value share = answer([&](Facebook::AnswerCallback done) {
-        Facebook::getInstance().shareLinkDialog("https://l", "n", std::nullopt, std::nullopt, std::nullopt, rt::Value::null(), done);
+        Facebook::getInstance().shareLinkDialog(
+            "https://l", "n", std::nullopt, std::nullopt, std::nullopt, rt::Value::null(), done);
     });
     EXPECT_TRUE(share.get("error").isObject());
 }
@@ -388,10 +400,12 @@ TEST_F(SocialNetworkTest, TheDeferredAppLinkOpensOnlyTheAppsOwnSchemes)
         return false;
     };
     native::DeviceLog::clear();
-    server.control("POST", "/social/applinks", nlohmann::json({{"device", device}, {"url", "https://elsewhere.localhost/x"}}).dump());
+    server.control("POST", "/social/applinks",
+        nlohmann::json({{"device", device}, {"url", "https://elsewhere.localhost/x"}}).dump());
     facebook->openDeferredAppLink();
     ASSERT_TRUE(pump(dropped));
-    server.control("POST", "/social/applinks", nlohmann::json({{"device", device}, {"url", "brimble://challenge/12345"}}).dump());
+    server.control(
+        "POST", "/social/applinks", nlohmann::json({{"device", device}, {"url", "brimble://challenge/12345"}}).dump());
     facebook->openDeferredAppLink();
     ASSERT_TRUE(pump([&] { return !invoked.empty(); }));
     EXPECT_EQ(invoked, std::vector<std::string>({"brimble://challenge/12345"}));

@@ -2,10 +2,10 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IJsonUtil.h"
 #include "core/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
-#include "core/seams/IJsonUtil.h"
 #include "platform/images/JpegFastEncoder.h"
 #include "platform/net/MultipartURLLoader.h"
 #include "runtime/display/BitmapData.h"
@@ -31,7 +31,10 @@ constexpr const char* PICTURE_NAME = "picture.jpg";
 // The graph API's code for a parameter it refuses, here the album the photo is posted to.
 constexpr int UNKNOWN_ALBUM_CODE = 100;
 
-std::string graphBase() { return GameConfig::GRAPH_URL + "/"; }
+std::string graphBase()
+{
+    return GameConfig::GRAPH_URL + "/";
+}
 
 std::string accessToken()
 {
@@ -89,7 +92,10 @@ void removeLoadingScreen()
 
 } // namespace
 
-const std::string& FacebookScreenshotUploader::ALBUM_DESCRIPTION() { return GameConfig::FACEBOOK_APP_PAGE_URL; }
+const std::string& FacebookScreenshotUploader::ALBUM_DESCRIPTION()
+{
+    return GameConfig::FACEBOOK_APP_PAGE_URL;
+}
 
 FacebookScreenshotUploader::FacebookScreenshotUploader(
     std::shared_ptr<rt::BitmapData> screenshot, std::optional<std::string> tags, std::string comment)
@@ -121,7 +127,8 @@ void FacebookScreenshotUploader::askPhotoPermission()
     SessionController* session = SessionController::instance();
     if (!session)
         Logger::warn(LOG_TITLE, "No session to ask permissions with");
-    askPermission(session && session->hasFacebookPhotoPermissions(), "photo",
+    askPermission(
+        session && session->hasFacebookPhotoPermissions(), "photo",
         [session] { return session->askFacebookPhotoPermissionsIfNecessary(TRACKING_REF); },
         &FacebookScreenshotUploader::onPhotoPermissionSuccess, &FacebookScreenshotUploader::onPhotoPermissionFail);
 }
@@ -141,13 +148,15 @@ void FacebookScreenshotUploader::onPhotoPermissionFail()
 void FacebookScreenshotUploader::askPublishPermission()
 {
     SessionController* session = SessionController::instance();
-    askPermission(session && session->hasFacebookPublishPermissions(), "publish",
+    askPermission(
+        session && session->hasFacebookPublishPermissions(), "publish",
         [session] { return session->askFacebookPublishPermissionsIfNecessary(TRACKING_REF); },
-        &FacebookScreenshotUploader::onFacebookPermissionSuccess, &FacebookScreenshotUploader::onFacebookPermissionFail);
+        &FacebookScreenshotUploader::onFacebookPermissionSuccess,
+        &FacebookScreenshotUploader::onFacebookPermissionFail);
 }
 
-void FacebookScreenshotUploader::askPermission(bool held, const std::string& kind,
-    const std::function<FuturePtr<rt::Value>()>& ask, Step granted, Step refused)
+void FacebookScreenshotUploader::askPermission(
+    bool held, const std::string& kind, const std::function<FuturePtr<rt::Value>()>& ask, Step granted, Step refused)
 {
     if (held) {
         Logger::info("Already have " + kind + " permission");
@@ -162,11 +171,12 @@ void FacebookScreenshotUploader::askPermission(bool held, const std::string& kin
     showLoadingScreen();
     std::weak_ptr<int> alive = _alive;
     // The loading screen goes before the next step starts, which may show its own.
-    ask()->onSuccess([this, alive, granted] {
-             removeLoadingScreen();
-             if (!alive.expired())
-                 (this->*granted)();
-         })
+    ask()
+        ->onSuccess([this, alive, granted] {
+            removeLoadingScreen();
+            if (!alive.expired())
+                (this->*granted)();
+        })
         ->onError([this, alive, refused] {
             removeLoadingScreen();
             if (!alive.expired())
@@ -201,8 +211,8 @@ void FacebookScreenshotUploader::createAlbum()
 void FacebookScreenshotUploader::requestNewAlbum()
 {
     // The album's audience is the peer's own format, kept as the game always sent it.
-    Fields fields {{"name", std::string(ALBUM_NAME)}, {"message", ALBUM_DESCRIPTION()},
-        {"privacy", "{\"value\":\"EVERYONE\"}"}};
+    Fields fields {
+        {"name", std::string(ALBUM_NAME)}, {"message", ALBUM_DESCRIPTION()}, {"privacy", "{\"value\":\"EVERYONE\"}"}};
     Logger::info("Create album", ALBUM_NAME);
     callGraphApi("me/albums", &FacebookScreenshotUploader::onAlbumCreated, std::move(fields), "POST");
 }
@@ -317,13 +327,12 @@ void FacebookScreenshotUploader::listenTo(const std::shared_ptr<rt::URLLoader>& 
 {
     std::weak_ptr<int> alive = _alive;
     std::weak_ptr<rt::URLLoader> weak = loader;
-    _loaderListeners = {
-        loader->addEventListener(rt::Event::COMPLETE,
-            [this, alive, weak] {
-                auto fired = weak.lock();
-                if (!alive.expired() && fired)
-                    graphApiCallback(fired);
-            }),
+    _loaderListeners = {loader->addEventListener(rt::Event::COMPLETE,
+                            [this, alive, weak] {
+                                auto fired = weak.lock();
+                                if (!alive.expired() && fired)
+                                    graphApiCallback(fired);
+                            }),
         loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [this, alive, weak](rt::Event& event) {
             auto fired = weak.lock();
             if (!alive.expired() && fired)

@@ -1,9 +1,8 @@
 #include "platform/FacebookScreenshotUploader.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
 #include "render/JpegDecoder.h"
@@ -12,6 +11,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/values/ByteArray.h"
+#include "testing/core/FakeGame.h"
 
 #include "testing/DevServer.h"
 
@@ -178,8 +178,8 @@ TEST_F(FacebookScreenshotUploaderTest, TheAlbumIsMadeOnceAndReusedByTheNextUploa
     EXPECT_EQ(made[0].field("access_token"), DevServer::masked("tok-secret-1"));
     auto photos = server.log(mark, "social", "/alb1/photos");
     ASSERT_EQ(photos.size(), 1u);
-    EXPECT_EQ(partNames(photos[0]), (std::vector<std::string> {"filename", "message", "access_token", "tags",
-                                        "Filename", "Filedata", "Upload"}));
+    EXPECT_EQ(partNames(photos[0]),
+        (std::vector<std::string> {"filename", "message", "access_token", "tags", "Filename", "Filedata", "Upload"}));
     rt::Value file = part(photos[0], "Filedata");
     EXPECT_EQ(file.get("filename").toString(), "picture.jpg");
     EXPECT_EQ(file.get("contentType").toString(), "application/octet-stream");
@@ -230,8 +230,8 @@ TEST_F(FacebookScreenshotUploaderTest, ScreenshotsTallerThan640PixelsAreShrunkWi
         int sentWidth;
         int sentHeight;
     };
-    for (const Case c : {Case {640, 500, 500, 640}, Case {641, 641, 640, 640}, Case {1077, 640, 380, 639},
-             Case {400, 900, 900, 400}}) {
+    for (const Case c :
+        {Case {640, 500, 500, 640}, Case {641, 641, 640, 640}, Case {1077, 640, 380, 639}, Case {400, 900, 900, 400}}) {
         SCOPED_TRACE(c.height);
         auto original = screenshot(c.width, c.height);
         FacebookScreenshotUploader up(original, std::nullopt);
@@ -315,8 +315,8 @@ TEST_F(FacebookScreenshotUploaderTest, ThePhotoStepTestsThePhotoPermission)
         bool publish;
         std::vector<std::string> asked;
     };
-    for (const Case& c : {Case {true, false, {"publish:screenshot upload"}}, Case {false, true, {"photo:screenshot upload"}},
-             Case {true, true, {}}}) {
+    for (const Case& c : {Case {true, false, {"publish:screenshot upload"}},
+             Case {false, true, {"photo:screenshot upload"}}, Case {true, true, {}}}) {
         SCOPED_TRACE(std::to_string(c.photo) + std::to_string(c.publish));
         session.asked.clear();
         session.photo = c.photo;

@@ -1,14 +1,14 @@
 #include "platform/GameCenterManager.h"
 
+#include "brimsdk/utils/BrimTools.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/utils/BrimTools.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/native/GameCenter.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "runtime/testing/ResetList.h"
 
 #include <algorithm>
@@ -31,7 +31,8 @@ GameCenterManager& GameCenterManager::create()
 {
     s_instance.reset(new GameCenterManager());
     IGameCenter::setCurrent(s_instance.get());
-    static const rt::testing::ResetOnce resetRegistration {"brimble::GameCenterManager", &GameCenterManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::GameCenterManager", &GameCenterManager::resetForTesting};
     return *s_instance;
 }
 

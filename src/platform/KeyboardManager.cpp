@@ -1,11 +1,11 @@
 #include "platform/KeyboardManager.h"
 
-#include "core/display/StageMetrics.h"
-#include "core/seams/IGame.h"
-#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/utils/BrimTools.h"
+#include "core/display/StageMetrics.h"
+#include "core/seams/IGame.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "runtime/loop/Trace.h"
@@ -21,7 +21,8 @@ namespace {
 std::unique_ptr<KeyboardManager>& instanceSlot()
 {
     static std::unique_ptr<KeyboardManager> instance;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::KeyboardManager", &KeyboardManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::KeyboardManager", &KeyboardManager::resetForTesting};
     return instance;
 }
 
@@ -76,7 +77,8 @@ rt::Rectangle KeyboardManager::getKeyboardRect()
     return *r;
 }
 
-std::optional<rt::Rectangle> KeyboardManager::getSavedKeyboardRect(const std::optional<std::string>& orientationToReturn)
+std::optional<rt::Rectangle> KeyboardManager::getSavedKeyboardRect(
+    const std::optional<std::string>& orientationToReturn)
 {
     if (DeviceUtil::isiOS()) {
         if (!StageMetrics::stage)

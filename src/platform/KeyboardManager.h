@@ -22,7 +22,8 @@ public:
     bool hasSavedKeyboardSize();
     rt::Rectangle getKeyboardRect();
     rt::Rectangle tempRect() const;
-    std::optional<rt::Rectangle> getSavedKeyboardRect(const std::optional<std::string>& orientationToReturn = std::nullopt);
+    std::optional<rt::Rectangle> getSavedKeyboardRect(
+        const std::optional<std::string>& orientationToReturn = std::nullopt);
     std::optional<rt::Rectangle> getRectFromKeyboardObject(
         const rt::Value& keyboardObj, const std::optional<std::string>& orientationToReturn = std::nullopt);
     void saveKeyboardRectToMemory();

@@ -1,6 +1,5 @@
 #include "platform/KeyboardManager.h"
 
-#include "testing/core/FakeGame.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "platform/native/halves/KeyboardSize.h"
@@ -11,8 +10,9 @@
 #include "runtime/files/File.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
+#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 

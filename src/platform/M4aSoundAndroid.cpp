@@ -34,10 +34,11 @@ void M4aSoundAndroid::doLoad()
 {
     std::weak_ptr<M4aSoundAndroid> self = weak_from_this();
     if (!_errorListener)
-        _errorListener = _airAACPlayer->addEventListener(AirAACPlayer::AAC_PLAYER_ERROR, self, [self](rt::ErrorEvent& e) {
-            if (auto me = self.lock())
-                me->onError(e.text());
-        });
+        _errorListener
+            = _airAACPlayer->addEventListener(AirAACPlayer::AAC_PLAYER_ERROR, self, [self](rt::ErrorEvent& e) {
+                  if (auto me = self.lock())
+                      me->onError(e.text());
+              });
     Logger::info("[M4aSoundAndroid]", "Loading M4a " + _url);
     auto listen = [&] {
         if (!_preparedListener)

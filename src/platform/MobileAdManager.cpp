@@ -1,18 +1,18 @@
 #include "platform/MobileAdManager.h"
 
-#include "core/log/Logger.h"
+#include "async/FutureTimer.h"
 #include "core/display/StageMetrics.h"
+#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
-#include "async/FutureTimer.h"
 #include "logic/User.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirMoPub.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
-#include "core/seams/IScreenManager.h"
 
 #include <utility>
 #include <vector>

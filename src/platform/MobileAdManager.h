@@ -1,8 +1,8 @@
 #pragma once
 
 #include "async/TriggerFuture.h"
-#include "runtime/loop/EventDispatcher.h"
 #include "logic/interstitials/AdManager.h"
+#include "runtime/loop/EventDispatcher.h"
 
 #include <memory>
 #include <optional>

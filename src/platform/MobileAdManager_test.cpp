@@ -1,7 +1,6 @@
 #include "platform/MobileAdManager.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
@@ -14,9 +13,10 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "testing/RecordingScreenManager.h"
-#include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
+#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +44,22 @@ protected:
         // closes 3 s after it is shown.
         native::MoPubSdk::shared().reset();
         sdkCalls = native::installRecorder(native::MoPubSdk::shared().recorderSeam());
-        native::MoPubSdk::shared().setFillSource([this](const native::AdRequest& request, native::MoPubSdk::Answer answer) {
-            requests.push_back(request);
-            bool fills = script.empty() || script.front();
-            if (!script.empty())
-                script.pop_front();
-            if (!fills)
-                return answer(std::nullopt);
-            native::AdCreative creative;
-            creative.id = "c";
-            creative.width = request.width;
-            creative.height = request.height;
-            creative.clickUrl = "https://ads.localhost/";
-            creative.closeAfterMs = 3000;
-            answer(creative);
-        });
+        native::MoPubSdk::shared().setFillSource(
+            [this](const native::AdRequest& request, native::MoPubSdk::Answer answer) {
+                requests.push_back(request);
+                bool fills = script.empty() || script.front();
+                if (!script.empty())
+                    script.pop_front();
+                if (!fills)
+                    return answer(std::nullopt);
+                native::AdCreative creative;
+                creative.id = "c";
+                creative.width = request.width;
+                creative.height = request.height;
+                creative.clickUrl = "https://ads.localhost/";
+                creative.closeAfterMs = 3000;
+                answer(creative);
+            });
     }
     void TearDown() override
     {
@@ -169,7 +170,8 @@ TEST_F(MobileAdManagerTest, NoFullScreenAdsForVipPremiumOrTheTest)
         native::MoPubSdk::shared().reset();
         game.vip = block == 0;
         GameConstants::isPremium = block == 1;
-        game.enabledTests = block == 2 ? std::vector<std::string> {"disableAdInterstitials"} : std::vector<std::string> {};
+        game.enabledTests
+            = block == 2 ? std::vector<std::string> {"disableAdInterstitials"} : std::vector<std::string> {};
         MobileAdManager ads;
         ads.init();
         ads.cacheInterstitialIfNecessary();

@@ -21,8 +21,8 @@ public:
     bool canPostPictureOnTwitter() override;
     void postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData) override;
     bool hasInstagramEnabled() override { return false; }
-    void postPictureOnInstagram(const std::string&, const std::shared_ptr<rt::BitmapData>&, double, double, double,
-        double) override
+    void postPictureOnInstagram(
+        const std::string&, const std::shared_ptr<rt::BitmapData>&, double, double, double, double) override
     {
     }
     bool canSaveOnDisk() override { return false; }

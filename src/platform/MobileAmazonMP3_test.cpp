@@ -28,7 +28,8 @@ TEST(MobileAmazonMP3Test, OpensTheAlbumElseTheTrackElseASearch)
         {"album and track", rt::Value::object({{"albumASIN", "ALBUM1"}, {"trackASIN", "TRACK1"}}),
             "/album/ALBUM1/highlight:TRACK1?tag=ref"},
         {"track only", rt::Value::object({{"albumASIN", ""}, {"trackASIN", "TRACK1"}}), "/track/TRACK1?tag=ref"},
-        {"neither", rt::Value::object({{"artist", "Artist"}, {"title", "Title"}}), "/artist#search/Artist Title?tag=ref"},
+        {"neither", rt::Value::object({{"artist", "Artist"}, {"title", "Title"}}),
+            "/artist#search/Artist Title?tag=ref"},
     };
     for (const char* profile : {"iPhone5", "Android"}) {
         rt::Capabilities::useProfile(profile);

@@ -58,7 +58,7 @@ bool MobileAppsUtil::launchNatterly(const std::optional<std::string>& path)
 {
     natterlyLaunchSeam().record(path.value_or(""));
     record(AirCapabilities::instance().canOpenURL(NATTERLY_FREE_URL_SCHEME) ? "Launch Natterly App"
-                                                                             : "Launch Natterly Store");
+                                                                            : "Launch Natterly Store");
     return launchApp(NATTERLY_FREE_URL_SCHEME, path, NATTERLY_FREE_APPLE_ID, NATTERLY_FREE_GOOGLE_ID);
 }
 

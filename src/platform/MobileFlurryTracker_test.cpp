@@ -112,8 +112,9 @@ TEST_F(TrackerSessionTest, TheWarningComesFromThe999thCountedCallUntilTheSession
     EXPECT_EQ(events(), std::vector<std::string> {"998th"});
     tracker.logEvent("999th", rt::Value::null());
     tracker.logEvent("1000th", rt::Value::null());
-    EXPECT_EQ(events(), (std::vector<std::string> {"998th", MobileFlurryTracker::TOO_MANY_EVENTS, "999th",
-                            MobileFlurryTracker::TOO_MANY_EVENTS, "1000th"}));
+    EXPECT_EQ(events(),
+        (std::vector<std::string> {
+            "998th", MobileFlurryTracker::TOO_MANY_EVENTS, "999th", MobileFlurryTracker::TOO_MANY_EVENTS, "1000th"}));
     tracker.stopSession();
     tracker.stopSession();
     tracker.startSession();
@@ -132,8 +133,9 @@ TEST_F(TrackerSessionTest, ErrorsPauseCrashReportingAndGendersMapToTwoLetters)
     std::vector<std::string> seen;
     for (const auto& r : recorder->entries())
         seen.push_back(r.kind + ":" + r.name);
-    EXPECT_EQ(seen, (std::vector<std::string> {"crashReporting:false", "error:id", "crashReporting:true", "age:30",
-                        "gender:f", "age:30", "gender:m"}));
+    EXPECT_EQ(seen,
+        (std::vector<std::string> {
+            "crashReporting:false", "error:id", "crashReporting:true", "age:30", "gender:f", "age:30", "gender:m"}));
 }
 
 TEST(MobileFlurryTrackerGateTest, NothingOpensBeforeInit)

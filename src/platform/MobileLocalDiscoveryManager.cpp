@@ -5,7 +5,10 @@
 
 namespace brimble {
 
-MobileLocalDiscoveryManager::~MobileLocalDiscoveryManager() { stopListening(); }
+MobileLocalDiscoveryManager::~MobileLocalDiscoveryManager()
+{
+    stopListening();
+}
 
 bool MobileLocalDiscoveryManager::isSupported()
 {

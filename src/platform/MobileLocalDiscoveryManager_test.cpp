@@ -6,8 +6,8 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "testing/FreePorts.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/FreePorts.h"
 
 #include <gtest/gtest.h>
 

@@ -42,8 +42,9 @@ TEST(NetworkInfoServiceTest, TheWifiAnswerChangesOnActivationWithOneLogLine)
     for (const auto& l : lines)
         if (l.find("NetworkInfo") != std::string::npos)
             wifi.push_back(l);
-    EXPECT_EQ(wifi, (std::vector<std::string> {"[Info] - NetworkInfo - Device is now on Wifi",
-                        "[Info] - NetworkInfo - Device is not on Wifi anymore"}));
+    EXPECT_EQ(wifi,
+        (std::vector<std::string> {
+            "[Info] - NetworkInfo - Device is now on Wifi", "[Info] - NetworkInfo - Device is not on Wifi anymore"}));
     Logger::resetForTesting();
     native::AirNetworkInfo::setSourceForTesting({});
     AirNetworkInfo::resetForTesting();

@@ -1,9 +1,9 @@
 #include "platform/PushNotificationManager.h"
 
+#include "brimsdk/anes/IStorageManager.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
-#include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"
 #include "platform/native/PushNotificationEvent.h"
@@ -57,8 +57,8 @@ PushNotificationManager::PushNotificationManager()
             if (alive.lock())
                 onPushNotificationToken(event);
         });
-    extension.addEventListener(
-        PushNotificationEvent::NOTIFICATION_RECEIVED_WHEN_IN_FOREGROUND_EVENT, [this, alive](PushNotificationEvent& event) {
+    extension.addEventListener(PushNotificationEvent::NOTIFICATION_RECEIVED_WHEN_IN_FOREGROUND_EVENT,
+        [this, alive](PushNotificationEvent& event) {
             if (alive.lock())
                 onNotificationReceived(true, event);
         });
@@ -149,9 +149,9 @@ void PushNotificationManager::onPushNotificationToken(PushNotificationEvent& eve
 void PushNotificationManager::onNotificationReceived(bool inForeground, PushNotificationEvent& event)
 {
     const rt::Value& parameters = event.parameters;
-    Logger::info("PushNotificationManager", std::string("Received push notification in ")
-            + (inForeground ? "foreground" : "background") + " with params: "
-            + (parameters.isNull() ? std::string("null") : rt::JSON::stringify(parameters)));
+    Logger::info("PushNotificationManager",
+        std::string("Received push notification in ") + (inForeground ? "foreground" : "background")
+            + " with params: " + (parameters.isNull() ? std::string("null") : rt::JSON::stringify(parameters)));
     if (parameters.isNullish() || inForeground)
         return;
     if (parameters.hasOwn("path")) {

@@ -33,8 +33,8 @@ public:
     std::optional<std::string> token() override;
     void registerForPushNotifications() override;
     void setBadgeNumberValue(int value) override;
-    void sendLocalNotification(const std::string& message, std::int64_t timestamp, int recurrenceType = 0,
-        int notificationId = 0) override;
+    void sendLocalNotification(
+        const std::string& message, std::int64_t timestamp, int recurrenceType = 0, int notificationId = 0) override;
     void cancelLocalNotification(int notificationId = 0) override;
 
     bool hasAskedPushNotificationPermission();

@@ -3,7 +3,6 @@
 #include "platform/PushNotificationManager.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"
 #include "platform/native/halves/AirPushNotification.h"
@@ -13,8 +12,9 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "testing/MemoryStorage.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/MemoryStorage.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +126,13 @@ TEST_F(PushNotificationManagerTest, OpenedNotificationsOpenTheirDeepLink)
         {"a challenge while in front", State::Active, challenge, std::nullopt},
         {"a challenge that started the application behind", State::Background, challenge, std::nullopt},
         {"a path before the type", State::Inactive,
-            rt::Value::object({{"type", "app.challenge"}, {"sender", "12345"}, {"path", "/shop/coins"}}), "/shop/coins"},
+            rt::Value::object({{"type", "app.challenge"}, {"sender", "12345"}, {"path", "/shop/coins"}}),
+            "/shop/coins"},
         {"a longer challenge kind", State::Inactive,
             rt::Value::object({{"type", "app.challenge.accepted"}, {"sender", "7"}}), "/challenge/7"},
         {"a kind holding the challenge further in", State::Inactive,
             rt::Value::object({{"type", "x.app.challenge"}, {"sender", "7"}}), std::nullopt},
-        {"a challenge without a sender", State::Inactive, rt::Value::object({{"type", "app.challenge"}}),
-            std::nullopt},
+        {"a challenge without a sender", State::Inactive, rt::Value::object({{"type", "app.challenge"}}), std::nullopt},
         {"no payload", State::Inactive, rt::Value::null(), std::nullopt},
     };
     auto manager = start();
@@ -150,8 +150,9 @@ TEST_F(PushNotificationManagerTest, OpenedNotificationsOpenTheirDeepLink)
 
 TEST_F(PushNotificationManagerTest, TheLaunchNotificationOpensItsPathOnceStarted)
 {
-    StarterNotificationChecker::applicationDidFinishLaunching(rt::Value::object(
-        {{StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY, rt::Value::object({{"path", "/shop"}})}}));
+    StarterNotificationChecker::applicationDidFinishLaunching(
+        rt::Value::object({{StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY,
+            rt::Value::object({{"path", "/shop"}})}}));
     auto manager = start();
     EXPECT_EQ(game.deepLinks->path(), "/shop");
 }

@@ -19,8 +19,8 @@ constexpr const char* FallbackFamily = "DejaVu Sans";
 }
 
 struct FontRegistry::State {
-    PangoFontMap* fontMap { nullptr };
-    PangoContext* context { nullptr };
+    PangoFontMap* fontMap {nullptr};
+    PangoContext* context {nullptr};
     // The runtime's font name to the description its file declares.
     std::map<std::string, PangoFontDescription*> registered;
     // Which file each name was registered from, to notice a re-registration.

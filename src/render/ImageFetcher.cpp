@@ -15,8 +15,7 @@ namespace brimble {
 rt::Loader::Fetcher ImageFetcher::fetcher()
 {
     return [](const std::string& url, std::function<void(std::vector<std::uint8_t>)> done,
-               std::function<void(std::string)> failed,
-               std::function<void(std::uint64_t, std::uint64_t)> progress) {
+               std::function<void(std::string)> failed, std::function<void(std::uint64_t, std::uint64_t)> progress) {
         std::string error = "Error #2035: URL Not Found. URL: " + url;
         auto stream = rt::URLStream::create();
         // The stream keeps itself alive through this holder until it ends.

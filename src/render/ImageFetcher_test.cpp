@@ -41,7 +41,7 @@ protected:
 
     struct Outcome {
         std::string end; // "complete" or "ioError <id>"
-        int progress { 0 };
+        int progress {0};
     };
     Outcome load(const std::shared_ptr<rt::Loader>& loader, const std::string& url, bool closeAfter = false)
     {
@@ -60,19 +60,17 @@ protected:
 
     std::string storage(const std::string& path) { return server.url("storage") + path; }
 
-    DevServer& server { DevServer::shared() };
+    DevServer& server {DevServer::shared()};
     rt::testing::ManualLoop loop;
 };
 
 TEST_F(ImageLoading, AScriptedPictureLoadsIntoABitmap)
 {
     auto picture = rt::BitmapData::create(6, 4, false, 0xFF336699);
-    server.script(ScriptedReply("storage", "/pictures/a.png")
-                      .withHeader("Content-Type", "image/png")
-                      .withBody([&] {
-                          auto b = brimble::PngEncoder::encode(*picture);
-                          return std::string(b.begin(), b.end());
-                      }()));
+    server.script(ScriptedReply("storage", "/pictures/a.png").withHeader("Content-Type", "image/png").withBody([&] {
+        auto b = brimble::PngEncoder::encode(*picture);
+        return std::string(b.begin(), b.end());
+    }()));
     auto loader = rt::Loader::create();
     auto o = load(loader, storage("/pictures/a.png"));
     EXPECT_EQ(o.end, "complete");
@@ -94,9 +92,9 @@ TEST_F(ImageLoading, FailuresEndInTheirErrors)
         std::string end;
     };
     std::vector<Row> rows = {
-        { "404", storage("/pictures/missing.png"), "ioError 2035" },
-        { "a text body", storage("/pictures/text.png"), "ioError 2124" },
-        { "a file URL", "file:///etc/hostname", "ioError 2035" },
+        {"404", storage("/pictures/missing.png"), "ioError 2035"},
+        {"a text body", storage("/pictures/text.png"), "ioError 2124"},
+        {"a file URL", "file:///etc/hostname", "ioError 2035"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

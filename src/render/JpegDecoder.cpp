@@ -2,8 +2,8 @@
 
 #include "render/ImageLimits.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <new>
@@ -24,8 +24,12 @@ struct ErrorTrap {
     std::longjmp(trap->jump, 1);
 }
 
-void quiet(j_common_ptr, int) { }
-void quietMessage(j_common_ptr) { }
+void quiet(j_common_ptr, int)
+{
+}
+void quietMessage(j_common_ptr)
+{
+}
 
 // Everything that needs freeing when libjpeg jumps out lives outside the jumping function's frame.
 struct Decoding {
@@ -33,7 +37,7 @@ struct Decoding {
     ErrorTrap trap;
     std::shared_ptr<rt::BitmapData> bitmap;
     std::vector<JSAMPLE> row;
-    bool created { false };
+    bool created {false};
     ~Decoding()
     {
         if (created)
@@ -70,7 +74,7 @@ bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size)
     bool inverted = cmyk && d.info.saw_Adobe_marker;
     auto& px = d.bitmap->pixels();
     while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW rows[1] = { d.row.data() };
+        JSAMPROW rows[1] = {d.row.data()};
         int y = int(d.info.output_scanline);
         if (jpeg_read_scanlines(&d.info, rows, 1) != 1)
             return false;

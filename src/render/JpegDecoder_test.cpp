@@ -50,7 +50,7 @@ std::vector<std::uint8_t> encode(Kind kind, int w = 16, int h = 8)
                 p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255;
             }
         }
-        JSAMPROW rows[1] = { row.data() };
+        JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> encode(Kind kind, int w = 16, int h = 8)
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 24)
 {
-    for (int s : { 16, 8, 0 }) {
+    for (int s : {16, 8, 0}) {
         if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance)
             return false;
     }
@@ -76,9 +76,9 @@ TEST(JpegDecoder, DecodesEveryKindOfFile)
         Kind kind;
         std::uint32_t left, right;
     };
-    for (const Row& r : { Row { "baseline", Kind::Baseline, 0xFFFF0000, 0xFF0000FF },
-             Row { "progressive", Kind::Progressive, 0xFFFF0000, 0xFF0000FF },
-             Row { "grey", Kind::Grey, 0xFF282828, 0xFFDCDCDC }, Row { "cmyk", Kind::Cmyk, 0xFFFF0000, 0xFF0000FF } }) {
+    for (const Row& r : {Row {"baseline", Kind::Baseline, 0xFFFF0000, 0xFF0000FF},
+             Row {"progressive", Kind::Progressive, 0xFFFF0000, 0xFF0000FF},
+             Row {"grey", Kind::Grey, 0xFF282828, 0xFFDCDCDC}, Row {"cmyk", Kind::Cmyk, 0xFFFF0000, 0xFF0000FF}}) {
         SCOPED_TRACE(r.name);
         auto bitmap = brimble::ImageDecoder::decode(encode(r.kind));
         ASSERT_NE(bitmap, nullptr);
@@ -106,7 +106,8 @@ TEST(JpegDecoder, BadBytesGiveNull)
             break;
         }
     }
-    for (const auto& bytes : { truncated, header, huge, std::vector<std::uint8_t> {}, std::vector<std::uint8_t> { 'G', 'I', 'F' } })
+    for (const auto& bytes :
+        {truncated, header, huge, std::vector<std::uint8_t> {}, std::vector<std::uint8_t> {'G', 'I', 'F'}})
         EXPECT_EQ(JpegDecoder::decode(bytes), nullptr);
     // A corrupt body decodes to something or nothing, but never reads past the input.
     (void)JpegDecoder::decode(corrupt);

@@ -45,8 +45,8 @@ rt::TextMetricsProvider::FontMetrics PangoTextMetrics::metrics(const rt::TextFor
         return it->second;
     FontRegistry& fonts = FontRegistry::instance();
     PangoFontMetrics* m = pango_context_get_metrics(fonts.context(), fonts.describe(format), nullptr);
-    FontMetrics result { double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE,
-        double(pango_font_metrics_get_descent(m)) / PANGO_SCALE };
+    FontMetrics result {double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE,
+        double(pango_font_metrics_get_descent(m)) / PANGO_SCALE};
     pango_font_metrics_unref(m);
     _metrics.emplace(k, result);
     return result;

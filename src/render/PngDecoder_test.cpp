@@ -3,8 +3,8 @@
 #include "render/PngEncoder.h"
 
 #include "runtime/display/Bitmap.h"
-#include "runtime/loop/IOErrorEvent.h"
 #include "runtime/display/Loader.h"
+#include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>

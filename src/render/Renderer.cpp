@@ -40,20 +40,20 @@ using namespace draw;
 
 struct Renderer::Impl final : KeptPixels::GroupSource {
     BitmapSurfaces bitmaps;
-    DrawingReads drawingReads { bitmaps };
-    ShapePainter shapes { bitmaps };
+    DrawingReads drawingReads {bitmaps};
+    ShapePainter shapes {bitmaps};
     TextPainter text;
     KeptPixels kept;
     // Device pixels per stage pixel: filters and hairlines are measured in stage pixels.
-    double pixelScale { 1 };
+    double pixelScale {1};
     // From the stage's coordinates to the device's, for masks that stand elsewhere in the tree.
     rt::Matrix stageToDevice;
     // A plain mask's path.
     std::vector<PathOp> maskPath;
     // The opaque bitmap drawn into last, and its count of changes as the drawing left it.
-    const rt::BitmapData* lastTarget { nullptr };
-    std::uint64_t lastTargetChanges { 0 };
-    std::pair<int, int> lastTargetSize { 0, 0 };
+    const rt::BitmapData* lastTarget {nullptr};
+    std::uint64_t lastTargetChanges {0};
+    std::pair<int, int> lastTargetSize {0, 0};
 
     // --- the tree ---
 
@@ -177,7 +177,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
 
     KeptPixels::Placement placement(cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct) const
     {
-        return { m, ct, cairo_get_antialias(cr), pixelScale };
+        return {m, ct, cairo_get_antialias(cr), pixelScale};
     }
 
     // --- subtrees kept as bitmaps ---
@@ -291,9 +291,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         const KeptPixels::Placement at = placement(cr, m, ct);
         const bool keep = worthKeeping(g)
             && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))));
-        if (!keep
-            || !kept.paintGradient(g, cr, at,
-                [&](cairo_t* into, const rt::Matrix& through) { shapes.draw(g, into, through, ct, pixelScale); }))
+        if (!keep || !kept.paintGradient(g, cr, at, [&](cairo_t* into, const rt::Matrix& through) {
+                shapes.draw(g, into, through, ct, pixelScale);
+            }))
             shapes.draw(g, cr, m, ct, pixelScale);
     }
 
@@ -401,7 +401,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         // The same drawing, filters, place and clip as last time: the same pixels.
         std::vector<std::uint64_t> reads;
         int budget = 4096;
-        const std::array<double, 4> area { x0, y0, x1, y1 };
+        const std::array<double, 4> area {x0, y0, x1, y1};
         const bool keepable = drawingReads.subtree(o, true, reads, budget, true);
         const KeptPixels::Placement at = placement(cr, m, ct);
         if (cairo_surface_t* layer = kept.filteredLayer(o, keepable, reads, filters, at, area)) {
@@ -416,7 +416,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         cairo_surface_flush(s);
         // A Cairo image's rows of 32-bit pixels follow each other unpadded.
         auto* base = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
-        applyFilters({ base, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) }, w, h, filters, pixelScale);
+        applyFilters({base, static_cast<std::size_t>(w) * static_cast<std::size_t>(h)}, w, h, filters, pixelScale);
         cairo_surface_mark_dirty(s);
         paintAt(cr, s, x0, y0);
         if (!keepable) {
@@ -440,7 +440,8 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             cairo_surface_t* s = plain ? bitmaps.surfaceOf(data) : BitmapSurfaces::makeSurface(*data, &ct);
             setMatrix(into, through);
             cairo_set_source_surface(into, s, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(into), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_filter(
+                cairo_get_source(into), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
             cairo_rectangle(into, 0, 0, data->width(), data->height());
             cairo_clip(into);
             if (plain)
@@ -477,15 +478,17 @@ Renderer::Renderer()
 {
 }
 
-Renderer::~Renderer() { uninstall(); }
+Renderer::~Renderer()
+{
+    uninstall();
+}
 
 void Renderer::install()
 {
-    rt::BitmapData::setDrawHandler([this](rt::BitmapData& target, const rt::DisplayObject& source,
-                                       const rt::Matrix* matrix, const rt::ColorTransform* colors,
-                                       const rt::Rectangle* clip, bool smoothing, std::string_view blend) {
-        drawInto(target, source, matrix, colors, clip, smoothing, blend);
-    });
+    rt::BitmapData::setDrawHandler(
+        [this](rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,
+            const rt::ColorTransform* colors, const rt::Rectangle* clip, bool smoothing,
+            std::string_view blend) { drawInto(target, source, matrix, colors, clip, smoothing, blend); });
     rt::StageText::setDrawHandler([this](const rt::StageText& text, rt::BitmapData& target) {
         std::vector<std::uint32_t> pre(target.pixels().size());
         toPremultiplied(target.pixels().data(), pre.data(), pre.size());
@@ -595,9 +598,8 @@ void Renderer::drawStageText(const rt::StageText& text, cairo_t* cr, const rt::M
     }
     PangoLayout* l = _impl->text.layout();
     pango_layout_set_font_description(l,
-        FontRegistry::instance().describe(
-            text.fontFamily().empty() ? std::string("DejaVu Sans") : text.fontFamily(), text.fontSize(),
-            text.fontWeight() == "bold", false));
+        FontRegistry::instance().describe(text.fontFamily().empty() ? std::string("DejaVu Sans") : text.fontFamily(),
+            text.fontSize(), text.fontWeight() == "bold", false));
     pango_layout_set_text(l, shown.data(), int(shown.size()));
     const bool right = text.textAlign() == "right" || text.textAlign() == "end";
     const double room = vp.width - 8;
@@ -605,9 +607,10 @@ void Renderer::drawStageText(const rt::StageText& text, cairo_t* cr, const rt::M
     if (text.multiline()) {
         pango_layout_set_width(l, int(room * PANGO_SCALE));
         pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(l, text.textAlign() == "center" ? PANGO_ALIGN_CENTER
-                : right                                            ? PANGO_ALIGN_RIGHT
-                                                                   : PANGO_ALIGN_LEFT);
+        pango_layout_set_alignment(l,
+            text.textAlign() == "center" ? PANGO_ALIGN_CENTER
+                : right                  ? PANGO_ALIGN_RIGHT
+                                         : PANGO_ALIGN_LEFT);
     } else {
         // A one-line field never wraps: text wider than the box runs past its edge, the end in
         // sight while it is typed into, as on the device, and its start otherwise.
@@ -710,8 +713,8 @@ void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, 
         PangoRectangle logical;
         pango_layout_get_extents(l, nullptr, &logical);
         std::uint32_t ink = ((c >> 16 & 0xFF) * 3 + (c >> 8 & 0xFF) * 6 + (c & 0xFF)) / 10 > 128 ? 0x000000 : 0xFFFFFF;
-        cairo_set_source_rgb(cr, double((ink >> 16) & 0xFF) / 255, double((ink >> 8) & 0xFF) / 255,
-            double(ink & 0xFF) / 255);
+        cairo_set_source_rgb(
+            cr, double((ink >> 16) & 0xFF) / 255, double((ink >> 8) & 0xFF) / 255, double(ink & 0xFF) / 255);
         cairo_move_to(cr, frame.x + 4, frame.y + (frame.height - double(logical.height) / PANGO_SCALE) / 2);
         pango_cairo_show_layout(cr, l);
         pango_layout_set_width(l, -1);
@@ -800,7 +803,7 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     }
     _impl->lastTarget = opaque ? &target : nullptr;
     _impl->lastTargetChanges = target.changeCount();
-    _impl->lastTargetSize = { target.width(), target.height() };
+    _impl->lastTargetSize = {target.width(), target.height()};
 }
 
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)

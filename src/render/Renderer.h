@@ -68,7 +68,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
-    bool _installed { false };
+    bool _installed {false};
 };
 
 } // namespace brimble

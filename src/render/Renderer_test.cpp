@@ -2,12 +2,12 @@
 
 #include "render/PangoTextMetrics.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
-#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/Font.h"
@@ -28,14 +28,17 @@ using brimble::Renderer;
 struct Sample {
     int x, y;
     std::uint32_t rgb;
-    int tolerance { 12 };
+    int tolerance {12};
 };
 
-int channel(std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+int channel(std::uint32_t c, int shift)
+{
+    return int((c >> shift) & 0xFF);
+}
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance)
 {
-    for (int s : { 16, 8, 0 }) {
+    for (int s : {16, 8, 0}) {
         if (std::abs(channel(a, s) - channel(b, s)) > tolerance)
             return false;
     }
@@ -89,7 +92,7 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
     std::vector<std::shared_ptr<rt::StageText>> keep;
     std::vector<std::shared_ptr<rt::NativeOverlay>> overlays;
     const std::vector<Scene> scenes = {
-        { "a square under a parent scaled 2 and rotated 90",
+        {"a square under a parent scaled 2 and rotated 90",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto parent = rt::Sprite::create();
                 parent->setScaleX(2);
@@ -100,31 +103,31 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 parent->addChild(square(0, 0, 10, 0xFF0000));
                 s->addChild(parent);
             },
-            { { 50, 20, 0xFF0000 }, { 41, 29, 0xFF0000 }, { 70, 20, 0xFFFFFF }, { 50, 35, 0xFFFFFF } } },
-        { "alpha 0.5 over white",
+            {{50, 20, 0xFF0000}, {41, 29, 0xFF0000}, {70, 20, 0xFFFFFF}, {50, 35, 0xFFFFFF}}},
+        {"alpha 0.5 over white",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(0, 0, 50, 0xFF0000);
                 sq->setAlpha(0.5);
                 s->addChild(sq);
             },
-            { { 25, 25, 0xFF8080 } } },
-        { "a colour offset down the tree",
+            {{25, 25, 0xFF8080}}},
+        {"a colour offset down the tree",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto parent = rt::Sprite::create();
                 parent->setColorTransform(rt::ColorTransform(1, 1, 1, 1, 255, 0, 0, 0));
                 parent->addChild(square(0, 0, 50, 0x000000));
                 s->addChild(parent);
             },
-            { { 25, 25, 0xFF0000 } } },
-        { "a hidden parent hides its children",
+            {{25, 25, 0xFF0000}}},
+        {"a hidden parent hides its children",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto parent = rt::Sprite::create();
                 parent->setVisible(false);
                 parent->addChild(square(0, 0, 50, 0xFF0000));
                 s->addChild(parent);
             },
-            { { 25, 25, 0xFFFFFF } } },
-        { "scrollRect clips and offsets",
+            {{25, 25, 0xFFFFFF}}},
+        {"scrollRect clips and offsets",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sp = rt::Sprite::create();
                 sp->graphics().beginFill(0xFF0000);
@@ -136,8 +139,8 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 sp->setY(10);
                 s->addChild(sp);
             },
-            { { 15, 15, 0x0000FF }, { 28, 28, 0x0000FF }, { 35, 15, 0xFFFFFF }, { 15, 35, 0xFFFFFF } } },
-        { "a circular mask clips and is not drawn",
+            {{15, 15, 0x0000FF}, {28, 28, 0x0000FF}, {35, 15, 0xFFFFFF}, {15, 35, 0xFFFFFF}}},
+        {"a circular mask clips and is not drawn",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto content = square(0, 0, 100, 0xFF0000);
                 auto mask = rt::Shape::create();
@@ -147,9 +150,8 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 s->addChild(mask);
                 content->setMask(mask);
             },
-            { { 50, 50, 0xFF0000 }, { 50, 32, 0xFF0000 }, { 50, 25, 0xFFFFFF }, { 35, 35, 0xFFFFFF },
-                { 10, 10, 0xFFFFFF } } },
-        { "a masked, scaled bitmap after a moved sibling stays under its mask",
+            {{50, 50, 0xFF0000}, {50, 32, 0xFF0000}, {50, 25, 0xFFFFFF}, {35, 35, 0xFFFFFF}, {10, 10, 0xFFFFFF}}},
+        {"a masked, scaled bitmap after a moved sibling stays under its mask",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 // What drew last must not leave its place to the masked layers.
                 auto before = square(0, 0, 10, 0x0000FF);
@@ -168,19 +170,18 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 bitmap->setMask(mask);
                 s->addChild(clip);
             },
-            { { 50, 50, 0xFF0000 }, { 22, 22, 0xFF0000 }, { 78, 78, 0xFF0000 }, { 10, 10, 0xFFFFFF },
-                { 90, 90, 0x0000FF } } },
-        { "a linear gradient shows its end colours",
+            {{50, 50, 0xFF0000}, {22, 22, 0xFF0000}, {78, 78, 0xFF0000}, {10, 10, 0xFFFFFF}, {90, 90, 0x0000FF}}},
+        {"a linear gradient shows its end colours",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sh = rt::Shape::create();
                 rt::Matrix m;
                 m.createGradientBox(100, 100);
-                sh->graphics().beginGradientFill("linear", { 0xFF0000, 0x0000FF }, { 1, 1 }, { 0, 255 }, m);
+                sh->graphics().beginGradientFill("linear", {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, m);
                 sh->graphics().drawRect(0, 0, 100, 100);
                 s->addChild(sh);
             },
-            { { 1, 50, 0xFF0000, 16 }, { 98, 50, 0x0000FF, 16 }, { 50, 50, 0x800080, 20 } } },
-        { "a hairline stays one pixel under a scale of 4",
+            {{1, 50, 0xFF0000, 16}, {98, 50, 0x0000FF, 16}, {50, 50, 0x800080, 20}}},
+        {"a hairline stays one pixel under a scale of 4",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sp = rt::Sprite::create();
                 sp->setScaleX(4);
@@ -190,16 +191,16 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 sp->graphics().lineTo(22, 12.625);
                 s->addChild(sp);
             },
-            { { 50, 50, 0x000000, 40 }, { 50, 52, 0xFFFFFF }, { 50, 48, 0xFFFFFF } } },
-        { "round corners leave the corner empty",
+            {{50, 50, 0x000000, 40}, {50, 52, 0xFFFFFF}, {50, 48, 0xFFFFFF}}},
+        {"round corners leave the corner empty",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sh = rt::Shape::create();
                 sh->graphics().beginFill(0xFF0000);
                 sh->graphics().drawRoundRect(10, 10, 80, 80, 40);
                 s->addChild(sh);
             },
-            { { 12, 12, 0xFFFFFF }, { 50, 12, 0xFF0000 }, { 12, 50, 0xFF0000 }, { 87, 87, 0xFFFFFF } } },
-        { "\"add\" brightens what is below",
+            {{12, 12, 0xFFFFFF}, {50, 12, 0xFF0000}, {12, 50, 0xFF0000}, {87, 87, 0xFFFFFF}}},
+        {"\"add\" brightens what is below",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 s->setColor(0x404040);
                 auto sq = square(0, 0, 50, 0x800000);
@@ -209,19 +210,19 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 other->setBlendMode("multiply");
                 s->addChild(other);
             },
-            { { 25, 25, 0xC04040 }, { 75, 25, 0x800000 }, { 25, 75, 0x404040 } } },
-        { "a glow shows outside the edge",
+            {{25, 25, 0xC04040}, {75, 25, 0x800000}, {25, 75, 0x404040}}},
+        {"a glow shows outside the edge",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(40, 40, 20, 0x000000);
                 rt::GlowFilter glow;
                 glow.color = 0xFF0000;
                 glow.blurX = glow.blurY = 8;
                 glow.strength = 4;
-                sq->setFilters({ glow });
+                sq->setFilters({glow});
                 s->addChild(sq);
             },
-            { { 50, 50, 0x000000 }, { 62, 50, 0xFF0000, 60 }, { 90, 50, 0xFFFFFF } } },
-        { "a knocked-out glow removes the object",
+            {{50, 50, 0x000000}, {62, 50, 0xFF0000, 60}, {90, 50, 0xFFFFFF}}},
+        {"a knocked-out glow removes the object",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(40, 40, 20, 0x000000);
                 rt::GlowFilter glow;
@@ -229,22 +230,22 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 glow.blurX = glow.blurY = 8;
                 glow.strength = 4;
                 glow.knockout = true;
-                sq->setFilters({ glow });
+                sq->setFilters({glow});
                 s->addChild(sq);
             },
-            { { 50, 50, 0xFFFFFF }, { 62, 50, 0xFF0000, 60 } } },
-        { "a drop shadow at its distance and angle",
+            {{50, 50, 0xFFFFFF}, {62, 50, 0xFF0000, 60}}},
+        {"a drop shadow at its distance and angle",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(20, 20, 20, 0xFF0000);
                 rt::DropShadowFilter shadow;
                 shadow.distance = 10;
                 shadow.angle = 90;
                 shadow.blurX = shadow.blurY = 0;
-                sq->setFilters({ shadow });
+                sq->setFilters({shadow});
                 s->addChild(sq);
             },
-            { { 30, 30, 0xFF0000 }, { 30, 45, 0x000000, 20 }, { 45, 30, 0xFFFFFF }, { 30, 55, 0xFFFFFF } } },
-        { "a mask inside a shadowed panel, after a sibling, clips where it stands",
+            {{30, 30, 0xFF0000}, {30, 45, 0x000000, 20}, {45, 30, 0xFFFFFF}, {30, 55, 0xFFFFFF}}},
+        {"a mask inside a shadowed panel, after a sibling, clips where it stands",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto box = rt::Sprite::create();
                 box->setX(20);
@@ -268,20 +269,21 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 shadow.distance = 2;
                 shadow.blurX = shadow.blurY = 5;
                 shadow.strength = 0;
-                box->setFilters({ shadow });
+                box->setFilters({shadow});
                 box->setCacheAsBitmap(true);
                 auto outer = rt::Sprite::create();
                 outer->setY(40);
                 outer->addChild(box);
                 s->addChild(outer);
             },
-            { { 40, 62, 0xFF0000 }, { 40, 77, 0xFF0000 }, { 40, 57, 0xFFFFFF }, { 40, 85, 0x00FF00 }, { 58, 62, 0xFF0000 }, { 15, 65, 0xFFFFFF } } },
-        { "the grey colour matrix gives r = g = b",
+            {{40, 62, 0xFF0000}, {40, 77, 0xFF0000}, {40, 57, 0xFFFFFF}, {40, 85, 0x00FF00}, {58, 62, 0xFF0000},
+                {15, 65, 0xFFFFFF}}},
+        {"the grey colour matrix gives r = g = b",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(0, 0, 50, 0x3080E0);
                 rt::ColorMatrixFilter grey;
-                grey.matrix = { 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0, 0, 0, 1, 0 };
-                sq->setFilters({ grey });
+                grey.matrix = {0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0, 0, 0, 1, 0};
+                sq->setFilters({grey});
                 s->addChild(sq);
             },
             {},
@@ -290,16 +292,16 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 EXPECT_LE(std::abs(channel(c, 16) - channel(c, 8)), 2);
                 EXPECT_LE(std::abs(channel(c, 8) - channel(c, 0)), 2);
                 EXPECT_NEAR(channel(c, 16), 0.3 * 0x30 + 0.59 * 0x80 + 0.11 * 0xE0, 3);
-            } },
-        { "a pressed button shows its down state",
+            }},
+        {"a pressed button shows its down state",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto button = rt::SimpleButton::create(square(0, 0, 50, 0xFF0000), square(0, 0, 50, 0x00FF00),
                     square(0, 0, 50, 0x0000FF), square(0, 0, 50, 0));
                 s->addChild(button);
                 s->touchBegin(25, 25);
             },
-            { { 25, 25, 0x0000FF } } },
-        { "a native text box shows above the display list",
+            {{25, 25, 0x0000FF}}},
+        {"a native text box shows above the display list",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 s->addChild(square(0, 0, 100, 0xFF0000));
                 auto text = rt::StageText::create();
@@ -307,8 +309,8 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 text->setViewPort(rt::Rectangle(10, 10, 60, 30));
                 keep.push_back(text);
             },
-            { { 60, 35, 0xFFFFFF }, { 5, 5, 0xFF0000 }, { 80, 80, 0xFF0000 } } },
-        { "a one-line text box keeps a text too wide for it on its one line",
+            {{60, 35, 0xFFFFFF}, {5, 5, 0xFF0000}, {80, 80, 0xFF0000}}},
+        {"a one-line text box keeps a text too wide for it on its one line",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto text = rt::StageText::create();
                 text->setStage(s);
@@ -331,8 +333,8 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                     inked = row;
                 }
                 EXPECT_EQ(bands, 1);
-            } },
-        { "a native view shows its picture, scaled, above a text box",
+            }},
+        {"a native view shows its picture, scaled, above a text box",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto text = rt::StageText::create();
                 text->setStage(s);
@@ -351,7 +353,7 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 overlays.push_back(overlay);
                 overlays.push_back(hidden);
             },
-            { { 50, 90, 0x00FF00 }, { 2, 82, 0x00FF00 }, { 25, 25, 0xFFFFFF }, { 50, 70, 0xFFFFFF } } },
+            {{50, 90, 0x00FF00}, {2, 82, 0x00FF00}, {25, 25, 0xFFFFFF}, {50, 70, 0xFFFFFF}}},
     };
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -379,7 +381,7 @@ TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
         g.clear();
         rt::Matrix box;
         box.createGradientBox(60, 40, 0, 0, 0);
-        g.beginGradientFill("radial", { from, to }, { 1, 0.6 }, { 0, 255 }, box, "pad", "rgb", 0);
+        g.beginGradientFill("radial", {from, to}, {1, 0.6}, {0, 255}, box, "pad", "rgb", 0);
         g.drawRoundRect(0, 0, 60, 40, 12);
         g.endFill();
     };
@@ -397,11 +399,11 @@ TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
         return frame;
     };
     const std::vector<Step> steps = {
-        { "first drawing", [] {} },
-        { "drawn again unchanged", [] {} },
-        { "other colours", [&] { fill(kept->graphics(), 0x00FF00, 0xFFFF00); } },
-        { "moved", [&] { kept->setX(40); } },
-        { "tinted", [&] { kept->setColorTransform(rt::ColorTransform(1, 0.5, 1, 1, 0, 0, 40, 0)); } },
+        {"first drawing", [] {}},
+        {"drawn again unchanged", [] {}},
+        {"other colours", [&] { fill(kept->graphics(), 0x00FF00, 0xFFFF00); }},
+        {"moved", [&] { kept->setX(40); }},
+        {"tinted", [&] { kept->setColorTransform(rt::ColorTransform(1, 0.5, 1, 1, 0, 0, 40, 0)); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -425,7 +427,7 @@ TEST_F(RendererTest, ALargeStillGradientIsKeptUnaskedAndFollowsItsChanges)
         g.clear();
         rt::Matrix box;
         box.createGradientBox(320, 300, 0, 0, 0);
-        g.beginGradientFill("radial", { from, to }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb", 0);
+        g.beginGradientFill("radial", {from, to}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
         g.drawRect(0, 0, 320, 300);
         g.endFill();
         g.beginFill(0x000000, 0.4);
@@ -436,12 +438,12 @@ TEST_F(RendererTest, ALargeStillGradientIsKeptUnaskedAndFollowsItsChanges)
     stage->addChild(backdrop);
     stage->addChild(square(40, 40, 30, 0xFFFFFF));
     const std::vector<Step> steps = {
-        { "first drawing", [] {} },
-        { "still", [] {} },
-        { "other colours", [&] { fill(0xFF0000, 0x00FF00); } },
-        { "moved every frame", [&] { backdrop->setX(backdrop->x() + 3); } },
-        { "moved again", [&] { backdrop->setX(backdrop->x() + 3); } },
-        { "tinted", [&] { backdrop->setAlpha(0.5); } },
+        {"first drawing", [] {}},
+        {"still", [] {}},
+        {"other colours", [&] { fill(0xFF0000, 0x00FF00); }},
+        {"moved every frame", [&] { backdrop->setX(backdrop->x() + 3); }},
+        {"moved again", [&] { backdrop->setX(backdrop->x() + 3); }},
+        {"tinted", [&] { backdrop->setAlpha(0.5); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -460,7 +462,7 @@ TEST_F(RendererTest, AnAddedSubtreeReachesAsFarAsItsPlainDrawing)
         std::function<void(rt::Sprite&)> build;
     };
     const std::vector<Case> cases = {
-        { "a sharp miter joint under a parent scaled 3", 3,
+        {"a sharp miter joint under a parent scaled 3", 3,
             [](rt::Sprite& root) {
                 auto arrow = rt::Shape::create();
                 arrow->graphics().lineStyle(4, 0xFF8040, 1, false, "normal", "square", "miter", 10);
@@ -468,23 +470,23 @@ TEST_F(RendererTest, AnAddedSubtreeReachesAsFarAsItsPlainDrawing)
                 arrow->graphics().lineTo(12, 2);
                 arrow->graphics().lineTo(0, 4);
                 root.addChild(arrow);
-            } },
-        { "an unscaled thick line under a parent shrunk to a fifth", 0.2,
+            }},
+        {"an unscaled thick line under a parent shrunk to a fifth", 0.2,
             [](rt::Sprite& root) {
                 auto line = rt::Shape::create();
                 line->graphics().lineStyle(12, 0x40FF80, 1, false, "none");
                 line->graphics().moveTo(0, 0);
                 line->graphics().lineTo(40, 40);
                 root.addChild(line);
-            } },
-        { "a glowing square and a bordered text box", 1,
+            }},
+        {"a glowing square and a bordered text box", 1,
             [](rt::Sprite& root) {
                 auto glowing = square(0, 0, 10, 0x2080FF);
                 rt::GlowFilter glow;
                 glow.color = 0xFFFF00;
                 glow.blurX = glow.blurY = 12;
                 glow.strength = 4;
-                glowing->setFilters({ glow });
+                glowing->setFilters({glow});
                 root.addChild(glowing);
                 auto tf = rt::TextField::create();
                 tf->setBorder(true);
@@ -494,7 +496,7 @@ TEST_F(RendererTest, AnAddedSubtreeReachesAsFarAsItsPlainDrawing)
                 tf->setX(14);
                 tf->setY(16);
                 root.addChild(tf);
-            } },
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,7 +554,7 @@ TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)
     auto kept = rt::Shape::create();
     rt::Matrix box;
     box.createGradientBox(50, 40, 0.3, 0, 0);
-    kept->graphics().beginGradientFill("linear", { 0xFF0000, 0x00FF00 }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb", 0);
+    kept->graphics().beginGradientFill("linear", {0xFF0000, 0x00FF00}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
     kept->graphics().drawRect(0, 0, 50, 40);
     kept->setX(12);
     kept->setY(9);
@@ -655,35 +657,39 @@ TEST_F(RendererTest, AKeptGroupShowsEveryChangeInsideIt)
     stage->addChild(row);
 
     const std::vector<Step> steps = {
-        { "first drawing", [] {} },
-        { "unchanged", [] {} },
-        { "a grandchild redrawn", [&] {
-             grandchild->graphics().clear();
-             grandchild->graphics().beginFill(0xFF00FF);
-             grandchild->graphics().drawCircle(10, 10, 9);
-         } },
-        { "a grandchild moved", [&] { grandchild->setX(4); } },
-        { "a grandchild hidden", [&] { grandchild->setVisible(false); } },
-        { "a grandchild shown half clear", [&] {
-             grandchild->setVisible(true);
-             grandchild->setAlpha(0.5);
-         } },
-        { "the bitmap's pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 3, 6), 0xFFFF0000); } },
-        { "the text changed", [&] { label->setText("cd"); } },
-        { "the text's background changed", [&] { label->setBackgroundColor(0xFFFF00); } },
-        { "moved by whole pixels", [&] {
-             asked->setX(9);
-             row->setY(60);
-         } },
-        { "moved by a fraction of a pixel", [&] {
-             asked->setX(9.5);
-             row->setX(10.25);
-         } },
-        { "tinted from above", [&] { asked->setAlpha(0.6); } },
-        { "an icon recoloured", [&] { icons[3]->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 90, 0)); } },
-        { "the mask moved", [&] { disc->setX(30); } },
-        { "a child added", [&] { row->addChild(square(0, 20, 8, 0xFFFFFF)); } },
-        { "a child removed", [&] { row->removeChild(icons[0]); } },
+        {"first drawing", [] {}},
+        {"unchanged", [] {}},
+        {"a grandchild redrawn",
+            [&] {
+                grandchild->graphics().clear();
+                grandchild->graphics().beginFill(0xFF00FF);
+                grandchild->graphics().drawCircle(10, 10, 9);
+            }},
+        {"a grandchild moved", [&] { grandchild->setX(4); }},
+        {"a grandchild hidden", [&] { grandchild->setVisible(false); }},
+        {"a grandchild shown half clear",
+            [&] {
+                grandchild->setVisible(true);
+                grandchild->setAlpha(0.5);
+            }},
+        {"the bitmap's pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 3, 6), 0xFFFF0000); }},
+        {"the text changed", [&] { label->setText("cd"); }},
+        {"the text's background changed", [&] { label->setBackgroundColor(0xFFFF00); }},
+        {"moved by whole pixels",
+            [&] {
+                asked->setX(9);
+                row->setY(60);
+            }},
+        {"moved by a fraction of a pixel",
+            [&] {
+                asked->setX(9.5);
+                row->setX(10.25);
+            }},
+        {"tinted from above", [&] { asked->setAlpha(0.6); }},
+        {"an icon recoloured", [&] { icons[3]->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 90, 0)); }},
+        {"the mask moved", [&] { disc->setX(30); }},
+        {"a child added", [&] { row->addChild(square(0, 20, 8, 0xFFFFFF)); }},
+        {"a child removed", [&] { row->removeChild(icons[0]); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -719,27 +725,29 @@ TEST_F(RendererTest, AKeptFilteredLayerShowsEveryChangeOfItsObject)
     shadow.blurX = 6;
     shadow.blurY = 6;
     shadow.strength = 0.6;
-    panel->setFilters({ shadow });
+    panel->setFilters({shadow});
     stage->addChild(panel);
 
     const std::vector<Step> steps = {
-        { "first drawing", [] {} },
-        { "unchanged", [] {} },
-        { "a child redrawn", [&] {
-             inside->graphics().clear();
-             inside->graphics().beginFill(0xC03030);
-             inside->graphics().drawCircle(20, 20, 18);
-         } },
-        { "a child moved", [&] { inside->setX(6); } },
-        { "the text changed", [&] { label->setText("cd"); } },
-        { "the shadow changed", [&] {
-             shadow.distance = 8;
-             panel->setFilters({ shadow });
-         } },
-        { "moved by whole pixels", [&] { panel->setX(30); } },
-        { "moved by a fraction of a pixel", [&] { panel->setY(12.5); } },
-        { "half off the stage", [&] { panel->setX(95); } },
-        { "tinted", [&] { panel->setAlpha(0.5); } },
+        {"first drawing", [] {}},
+        {"unchanged", [] {}},
+        {"a child redrawn",
+            [&] {
+                inside->graphics().clear();
+                inside->graphics().beginFill(0xC03030);
+                inside->graphics().drawCircle(20, 20, 18);
+            }},
+        {"a child moved", [&] { inside->setX(6); }},
+        {"the text changed", [&] { label->setText("cd"); }},
+        {"the shadow changed",
+            [&] {
+                shadow.distance = 8;
+                panel->setFilters({shadow});
+            }},
+        {"moved by whole pixels", [&] { panel->setX(30); }},
+        {"moved by a fraction of a pixel", [&] { panel->setY(12.5); }},
+        {"half off the stage", [&] { panel->setX(95); }},
+        {"tinted", [&] { panel->setAlpha(0.5); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -776,15 +784,15 @@ TEST_F(RendererTest, AKeptScaledPictureShowsEveryChangeOfItsPixelsAndPlace)
     stage->addChild(again);
 
     const std::vector<Step> steps = {
-        { "first drawing", [] {} },
-        { "unchanged", [] {} },
-        { "its pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 20, 10), 0xFF00FF00); } },
-        { "moved", [&] { picture->setX(12); } },
-        { "scaled", [&] { picture->setScaleY(2.2); } },
-        { "turned", [&] { again->setRotation(20); } },
-        { "half clear", [&] { picture->setAlpha(0.5); } },
-        { "tinted", [&] { again->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 40, 0, 0)); } },
-        { "another bitmap", [&] { picture->setBitmapData(pixels(0xFF004000)); } },
+        {"first drawing", [] {}},
+        {"unchanged", [] {}},
+        {"its pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 20, 10), 0xFF00FF00); }},
+        {"moved", [&] { picture->setX(12); }},
+        {"scaled", [&] { picture->setScaleY(2.2); }},
+        {"turned", [&] { again->setRotation(20); }},
+        {"half clear", [&] { picture->setAlpha(0.5); }},
+        {"tinted", [&] { again->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 40, 0, 0)); }},
+        {"another bitmap", [&] { picture->setBitmapData(pixels(0xFF004000)); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);

@@ -1,9 +1,9 @@
 #include "shell/CommandLine.h"
 
 #include "core/log/Milestones.h"
-#include "shell/SettingsError.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Error.h"
+#include "shell/SettingsError.h"
 
 #include <charconv>
 #include <filesystem>
@@ -25,8 +25,8 @@ double milliseconds(const std::string& flag, const std::string& value)
 // The names the game logs at the milestone level: any other text would never end the run.
 std::string milestone(const std::string& name)
 {
-    const std::string_view known[] = {Milestones::START_EXECUTION, Milestones::ON_START,
-        Milestones::SHOW_MAIN_SCREEN, "onFocusIn", Milestones::GAME_READY};
+    const std::string_view known[] = {Milestones::START_EXECUTION, Milestones::ON_START, Milestones::SHOW_MAIN_SCREEN,
+        "onFocusIn", Milestones::GAME_READY};
     std::string list;
     for (std::string_view k : known) {
         if (k == name)
@@ -84,7 +84,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         }
         std::string name = flag.substr(2);
         bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || name == "snapshot"
-            || name == "snapshot-every" || name == "layout-report" || name == "launch-notification" || Settings::findKey(name);
+            || name == "snapshot-every" || name == "layout-report" || name == "launch-notification"
+            || Settings::findKey(name);
         if (!known)
             throw SettingsError("unknown option " + flag + " (see --help)");
         if (!value) {

@@ -3,7 +3,6 @@
 // desktop's browser when the app is not installed.
 #include "shell/SimulatedPhone.h"
 
-#include "testing/core/FakeGame.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAACPlayer.h"
 #include "platform/native/AirCapabilities.h"
@@ -19,8 +18,9 @@
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

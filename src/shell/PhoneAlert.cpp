@@ -28,7 +28,8 @@ constexpr std::uint32_t INK = 0x000000;
 constexpr std::uint32_t BUTTON_INK = 0x007AFF;
 constexpr std::uint32_t RULE = 0xC8C7CC;
 
-std::shared_ptr<rt::TextField> label(const std::string& text, double width, double size, bool bold, std::uint32_t colour)
+std::shared_ptr<rt::TextField> label(
+    const std::string& text, double width, double size, bool bold, std::uint32_t colour)
 {
     auto field = rt::TextField::create();
     rt::TextFormat format("DejaVu Sans", size, colour, bold);

@@ -1,30 +1,30 @@
 #include "shell/Program.h"
 #include "shell/SettingsError.h"
 
-#include "core/log/Logger.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "catalogue/BuiltInCatalogue.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/vo/Playlist.h"
 #include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/files/File.h"
-#include "runtime/text/Font.h"
 #include "runtime/display/Loader.h"
+#include "runtime/display/Stage.h"
+#include "runtime/files/File.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
-#include "runtime/display/Stage.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/text/Font.h"
 
 #include "platform/native/halves/StarterNotificationChecker.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "ui/PictureManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,8 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     EXPECT_TRUE(fs::is_directory(root / "storage"));
     // Private to the player: the storage will hold the credential file.
     for (const char* dir : {"storage", "cache"})
-        EXPECT_EQ(fs::status(root / dir).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        EXPECT_EQ(
+            fs::status(root / dir).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
             << dir;
     EXPECT_EQ(brimble::GameConfig::serviceKeys().TAPJOY_ANDROID_APP_SECRET_KEY, "fromSettings");
     EXPECT_EQ(rt::URLRequestDefaults::caFile(), (root / "ca.pem").string());
@@ -237,8 +238,8 @@ TEST_F(ProgramTest, ADirectoryThatIsNotThereOrABadDescriptorStopsTheStart)
 
 TEST_F(ProgramTest, SnapshotsAreStageSizedAndNumberedHeadless)
 {
-    CommandLine options = CommandLine::parse({"--headless", "--snapshot", (root / "shot.png").string(),
-        "--snapshot-every", "100"});
+    CommandLine options
+        = CommandLine::parse({"--headless", "--snapshot", (root / "shot.png").string(), "--snapshot-every", "100"});
     {
         Program program(settings, options, loop.loop());
         program.setStartHook([](const std::shared_ptr<rt::Stage>& stage) { stage->setColor(0x2B1B4A); });

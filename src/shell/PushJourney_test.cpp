@@ -4,7 +4,6 @@
 #include "shell/SimulatedPhone.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/PushNotificationManager.h"
 #include "platform/native/PushNotification.h"
@@ -17,6 +16,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/MemoryStorage.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -86,7 +86,8 @@ TEST_F(PushJourney, AChallengeOpenedFromTheBackgroundOpensItsPage)
 
     // In front: only logged.
     nlohmann::ordered_json challenge = {{"type", "app.challenge"}, {"sender", "12345"}};
-    server.control("POST", "/push", nlohmann::ordered_json({{"token", token}, {"payload", challenge}, {"state", "active"}}).dump());
+    server.control("POST", "/push",
+        nlohmann::ordered_json({{"token", token}, {"payload", challenge}, {"state", "active"}}).dump());
     ASSERT_TRUE(loop->runUntil([&] {
         for (const auto& line : traced)
             if (line.find("Received push notification in foreground") != std::string::npos)
@@ -95,8 +96,8 @@ TEST_F(PushJourney, AChallengeOpenedFromTheBackgroundOpensItsPage)
     }));
     EXPECT_EQ(game.deepLinks->path(), std::nullopt);
 
-    server.control(
-        "POST", "/push", nlohmann::ordered_json({{"token", token}, {"payload", challenge}, {"state", "inactive"}}).dump());
+    server.control("POST", "/push",
+        nlohmann::ordered_json({{"token", token}, {"payload", challenge}, {"state", "inactive"}}).dump());
     ASSERT_TRUE(loop->runUntil([&] { return game.deepLinks->path().has_value(); }));
     EXPECT_EQ(game.deepLinks->path(), "/challenge/12345");
 

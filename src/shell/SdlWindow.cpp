@@ -52,10 +52,10 @@ std::uint32_t keyCodeOf(SDL_Keycode key)
 
 struct SdlWindow::Impl {
     std::shared_ptr<rt::Stage> stage;
-    Renderer* renderer { nullptr };
-    SDL_Window* window { nullptr };
+    Renderer* renderer {nullptr};
+    SDL_Window* window {nullptr};
     std::shared_ptr<rt::BitmapData> lastFrame;
-    bool fingerDown { false };
+    bool fingerDown {false};
 
     ~Impl()
     {
@@ -100,12 +100,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(std::shared_ptr<rt::Stage> stage, Ren
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // The first size fits the screen, leaving room for the window's frame.
-        double scale = std::min({ 1.0, usable.w * 0.95 / w, usable.h * 0.9 / h });
+        double scale = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.9 / h});
         w = std::max(1, int(w * scale));
         h = std::max(1, int(h * scale));
     }
-    impl->window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    impl->window = SDL_CreateWindow(
+        "Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!impl->window) {
         why = SDL_GetError();
         return nullptr;
@@ -141,7 +141,7 @@ rt::Point SdlWindow::toStage(double windowX, double windowY) const
     _impl->size(w, h);
     double scale, ox, oy;
     _impl->fit(w, h, scale, ox, oy);
-    return { (windowX - ox) / scale, (windowY - oy) / scale };
+    return {(windowX - ox) / scale, (windowY - oy) / scale};
 }
 
 void SdlWindow::pumpEvents()
@@ -235,8 +235,8 @@ void SdlWindow::pumpEvents()
                 break;
             }
             std::uint32_t code = key == SDLK_RETURN || key == SDLK_KP_ENTER ? 13
-                : key == SDLK_BACKSPACE                                   ? 8
-                                                                          : keyCodeOf(key);
+                : key == SDLK_BACKSPACE                                     ? 8
+                                                                            : keyCodeOf(key);
             if (code == 0)
                 break;
             // Printable keys reach the focus as text input; their key events come with it.
@@ -286,13 +286,16 @@ void SdlWindow::present()
     for (auto& p : px)
         p |= 0xFF000000u;
     SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, stride, target->format->format, target->pixels,
-        target->pitch);
+    SDL_ConvertPixels(
+        w, h, SDL_PIXELFORMAT_ARGB8888, data, stride, target->format->format, target->pixels, target->pitch);
     SDL_UnlockSurface(target);
     cairo_surface_destroy(s);
     SDL_UpdateWindowSurface(_impl->window);
 }
 
-std::shared_ptr<rt::BitmapData> SdlWindow::readBack() const { return _impl->lastFrame; }
+std::shared_ptr<rt::BitmapData> SdlWindow::readBack() const
+{
+    return _impl->lastFrame;
+}
 
 } // namespace brimble

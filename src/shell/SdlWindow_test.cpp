@@ -70,7 +70,7 @@ TEST_F(WindowTest, APressIsATouchAtTheStagePoint)
     double barX = (w - 640 * scale) / 2;
     std::vector<std::string> seen;
     // Touches reach the game as mouse events in the default input mode.
-    for (auto type : { "mouseDown", "mouseMove", "mouseUp" })
+    for (auto type : {"mouseDown", "mouseMove", "mouseUp"})
         stage->addEventListener(type, [&seen](rt::Event& e) { seen.push_back(e.type()); });
     push(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
     window->pumpEvents();
@@ -81,7 +81,7 @@ TEST_F(WindowTest, APressIsATouchAtTheStagePoint)
     window->pumpEvents();
     EXPECT_NEAR(stage->pointerPosition().x, 64, 1 / scale + 0.01);
     EXPECT_NEAR(stage->pointerPosition().y, 113.6, 1 / scale + 0.01);
-    EXPECT_EQ(seen, (std::vector<std::string> { "mouseDown", "mouseMove", "mouseUp" }));
+    EXPECT_EQ(seen, (std::vector<std::string> {"mouseDown", "mouseMove", "mouseUp"}));
     // No hover: moves without the button are not touches.
     push(SDL_MOUSEMOTION, 1, 1);
     window->pumpEvents();
@@ -151,7 +151,7 @@ TEST_F(WindowTest, EscapeIsTheBackKeyOnAndroidAndClosingCallsTheHandler)
     rt::Capabilities::useProfile("Android");
     key(SDLK_ESCAPE);
     window->pumpEvents();
-    EXPECT_EQ(keys, (std::vector<std::uint32_t> { SdlWindow::BACK_KEY }));
+    EXPECT_EQ(keys, (std::vector<std::uint32_t> {SdlWindow::BACK_KEY}));
 
     int closed = 0;
     window->setCloseHandler([&] { ++closed; });

@@ -74,7 +74,8 @@ static std::string checkedText(std::string_view name, std::string_view value)
         if (value.size() != 16)
             throw SettingsError("expected 16 characters, not " + std::to_string(value.size()));
     } else if (name == "realtime-retry-cap-ms") {
-        if (value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos || std::stol(std::string(value)) < 1000)
+        if (value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos
+            || std::stol(std::string(value)) < 1000)
             throw SettingsError("expected a whole number of milliseconds of at least 1000, not " + inQuotes(value));
     } else if (name == "store-domain") {
         auto address = rt::URLAddress::parse("https://x." + std::string(value));
@@ -90,9 +91,11 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "discovery-ports") {
         std::size_t count = 0;
         for (const std::string& port : Settings::splitHosts(std::string(value))) {
-            bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+            bool digits
+                = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
             if (!digits || std::stoi(port) < 1024 || std::stoi(port) > 65535 || ++count > 64)
-                throw SettingsError("expected up to 64 comma-separated ports from 1024 to 65535, not " + inQuotes(value));
+                throw SettingsError(
+                    "expected up to 64 comma-separated ports from 1024 to 65535, not " + inQuotes(value));
         }
     } else if (name == "push-registration") {
         if (value != "succeed" && value != "fail")
@@ -117,7 +120,8 @@ const std::vector<Settings::Key>& Settings::keys()
         {"music-url", Kind::Url, "base URL of the music services", &Settings::musicUrl},
         {"storage-url", Kind::Url, "base URL of the cloud storage", &Settings::storageUrl},
         {"sdk-url", Kind::Url, "base URL of the analytics SDK's collector", &Settings::sdkUrl},
-        {"web-url", Kind::Url, "base URL of the game's web host: terms and privacy pages, store pages and referral links",
+        {"web-url", Kind::Url,
+            "base URL of the game's web host: terms and privacy pages, store pages and referral links",
             &Settings::webUrl},
         {"store-domain", Kind::Text, "the app store's web domain; its hosts serve the store pages",
             &Settings::storeDomain},
@@ -173,7 +177,8 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::deepLinkCanvasHosts},
         {"realtime-origin-suffix", Kind::Text, "ends the publish/subscribe hosts: a dot, a domain, maybe :PORT",
             &Settings::realtimeOriginSuffix},
-        {"realtime-subscribe-key", Kind::Text, "the publish/subscribe service's public key, when the platform gives none",
+        {"realtime-subscribe-key", Kind::Text,
+            "the publish/subscribe service's public key, when the platform gives none",
             &Settings::realtimeSubscribeKey},
         {"realtime-cipher-iv", Kind::Text, "the 16 characters that start the chain of enciphered channel messages",
             &Settings::realtimeCipherIV},

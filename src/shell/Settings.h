@@ -48,7 +48,7 @@ struct Settings {
     std::string fontDir;
     // The analytics, ad and offer-wall keys and ids; the built-in ones unless set. Secrets: no
     // message, help text or log line shows their values.
-    GameConfig::ServiceKeys serviceKeys { GameConfig::defaultServiceKeys() };
+    GameConfig::ServiceKeys serviceKeys {GameConfig::defaultServiceKeys()};
     // Host names, comma-separated, that may serve as the game server's root and receive its
     // tokens; empty: the game server's own host alone.
     std::string gameServerHosts;
@@ -88,9 +88,9 @@ struct Settings {
         std::string_view name;
         Kind kind;
         std::string_view help;
-        std::string Settings::*member { nullptr };
+        std::string Settings::*member {nullptr};
         // Set for Kind::Secret in place of `member`.
-        std::string GameConfig::ServiceKeys::*secret { nullptr };
+        std::string GameConfig::ServiceKeys::*secret {nullptr};
     };
     // Every key, in the order the help lists them.
     static const std::vector<Key>& keys();

@@ -145,8 +145,8 @@ TEST_F(SettingsTest, TheStoreDomainDefaultsToTheLocalOne)
 {
     Settings s;
     EXPECT_EQ(s.storeDomain, "apps.localhost");
-    s.read("store-domain = store.test\nsdk-url = https://127.0.0.1:4200\nweb-url = https://127.0.0.1:4201/\n",
-        "f.conf", root);
+    s.read("store-domain = store.test\nsdk-url = https://127.0.0.1:4200\nweb-url = https://127.0.0.1:4201/\n", "f.conf",
+        root);
     EXPECT_EQ(s.storeDomain, "store.test");
     EXPECT_EQ(s.sdkUrl, "https://127.0.0.1:4200");
     EXPECT_EQ(s.webUrl, "https://127.0.0.1:4201");
@@ -254,7 +254,8 @@ TEST_F(SettingsTest, ServiceKeysAreSettingsWithBuiltInDefaults)
     EXPECT_EQ(Settings().serviceKeys.TAPJOY_IOS_APP_SECRET_KEY, builtIn.TAPJOY_IOS_APP_SECRET_KEY);
     EXPECT_EQ(Settings().serviceKeys.FLURRY_AMAZON_API_KEY, builtIn.FLURRY_AMAZON_API_KEY);
 
-    std::string file = write("keys.conf", "tapjoy-android-app-secret-key = fromDeployment\nflurry-ios-api-key = FILEKEY\n");
+    std::string file
+        = write("keys.conf", "tapjoy-android-app-secret-key = fromDeployment\nflurry-ios-api-key = FILEKEY\n");
     Settings s = CommandLine::parse({"--settings", file, "--flurry-ios-api-key", "FLAGKEY"}).settings();
     EXPECT_EQ(s.serviceKeys.TAPJOY_ANDROID_APP_SECRET_KEY, "fromDeployment");
     EXPECT_EQ(s.serviceKeys.FLURRY_IOS_API_KEY, "FLAGKEY");

@@ -10,10 +10,10 @@
 #include "platform/native/halves/AirAlert.h"
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
-#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/AirMoPub.h"
 #include "platform/native/halves/AirMultiPeerConnectivity.h"
 #include "platform/native/halves/AirPushNotification.h"
+#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/loop/Trace.h"
@@ -70,8 +70,9 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
     setUpStoreHosts(settings, device);
     native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
-    native::Keychain::shared().configure(
-        settings.keychain == "secret-service" ? native::Keychain::Backend::SecretService : native::Keychain::Backend::Files,
+    native::Keychain::shared().configure(settings.keychain == "secret-service"
+            ? native::Keychain::Backend::SecretService
+            : native::Keychain::Backend::Files,
         settings.keychainDir);
     GameCenter::setServer(settings.sdkUrl);
     AppsFlyerInterface::setServer(settings.sdkUrl);

@@ -4,8 +4,8 @@
 #include "platform/native/AirAmazonMP3.h"
 #include "platform/native/AppsFlyerInterface.h"
 #include "platform/native/halves/AirFlurry.h"
-#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/AirPushNotification.h"
+#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Trace.h"
@@ -25,8 +25,8 @@ TEST(SimulatedPhoneTest, StorePagesLiveOnTheStoreDomainAtTheWebServersSchemeAndP
         std::string amazonUs;
     };
     const Case cases[] = {
-        {"apps.localhost", "", "http://itunes.apps.localhost/app/id", "http://play.apps.localhost/store/apps/details?id=",
-            "https://mp3-us.apps.localhost"},
+        {"apps.localhost", "", "http://itunes.apps.localhost/app/id",
+            "http://play.apps.localhost/store/apps/details?id=", "https://mp3-us.apps.localhost"},
         {"store.test", "https://127.0.0.1:4201", "https://itunes.store.test:4201/app/id",
             "https://play.store.test:4201/store/apps/details?id=", "https://mp3-us.store.test:4201"},
     };

@@ -7,11 +7,12 @@
 // to hold them.
 #include "shell/Program.h"
 
-#include "core/log/Logger.h"
 #include "app/game/Game.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "brimsdk/datastore/StorageManager.h"
+#include "core/log/Logger.h"
+#include "core/seams/IPushNotificationManager.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ScreenshotController.h"
@@ -19,7 +20,6 @@
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/FacebookMobile.h"
-#include "core/seams/IPushNotificationManager.h"
 #include "platform/native/common/DeviceLog.h"
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirPushNotification.h"
@@ -114,7 +114,8 @@ protected:
         settings.sdkUrl = server.url("sdk");
         settings.webUrl = server.url("web");
         settings.graphUrl = server.url("social");
-        settings.realtimeOriginSuffix = ".realtime.localhost:" + settings.realtimeUrl.substr(settings.realtimeUrl.rfind(':') + 1);
+        settings.realtimeOriginSuffix
+            = ".realtime.localhost:" + settings.realtimeUrl.substr(settings.realtimeUrl.rfind(':') + 1);
         settings.caFile = server.caFile();
         settings.storageDir = (run / "storage").string();
         settings.cacheDir = (run / "cache").string();
@@ -287,7 +288,8 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
     loop.advance(1000);
     control("POST", "/push",
         {{"token", pushToken}, {"payload", {{"type", "app.challenge"}, {"sender", "12345"}}}, {"state", "inactive"}});
-    ASSERT_TRUE(pump([&] { return game.deepLinkingController()->path() == std::optional<std::string>("/challenge/12345"); }));
+    ASSERT_TRUE(
+        pump([&] { return game.deepLinkingController()->path() == std::optional<std::string>("/challenge/12345"); }));
     rt::NativeApplication::instance().activate();
     // The challenge against that player: its game starts at the playlist pick.
     ASSERT_TRUE(pump([&] { return opponent() == "12345"; }));
@@ -340,7 +342,7 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
         check(file.string(), readFile(file), file);
     // The stores that keep a token are the owner's alone.
     for (const fs::path& kept : {tokenCache, run / "keychain", phoneToken, run / "cache"}) {
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(kept.c_str(), &info), 0) << kept;
         EXPECT_EQ(info.st_mode & 077, 0u) << kept;
     }

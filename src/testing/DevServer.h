@@ -74,7 +74,7 @@ inline ScriptedReply trickling(std::string service, std::string path, const std:
 // Runs a test's manual loop until `done` while a reply trickles in, its clock moving 5 s for each
 // tenth of a second of real time (in which about four bytes come); the loop time waited, at most
 // `mostMs`.
-template <typename ManualLoop, typename Done>
+template<typename ManualLoop, typename Done>
 double waitWhileTrickling(ManualLoop& loop, Done done, double mostMs = 300000)
 {
     double waited = 0;

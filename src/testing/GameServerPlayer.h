@@ -3,17 +3,17 @@
 // The game's server calls pointed at the local game server for a test, and a new player signed in
 // there: what the shop's tests against the local servers start from.
 
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerRequest.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
 
 #include <functional>
 #include <memory>
@@ -23,8 +23,8 @@ namespace brimble::testing {
 
 // The platform library's request layer configured at once (no app record, no platform token) and
 // `calls` sending to the local game server.
-inline void useLocalGameServer(DevServer& server, const std::shared_ptr<TriggerFuture<rt::Value>>& configured,
-    ServerCallManager& calls)
+inline void useLocalGameServer(
+    DevServer& server, const std::shared_ptr<TriggerFuture<rt::Value>>& configured, ServerCallManager& calls)
 {
     rt::URLRequestDefaults::setCAFile(server.caFile());
     GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
@@ -50,8 +50,7 @@ inline void leaveLocalGameServer(DevServer& server)
 
 // Lets the local servers answer, the manual clock following the wall clock in steps of 50 ms,
 // until `done` holds or twenty seconds have passed; whether it holds.
-template <typename F>
-bool pumpUntil(rt::testing::ManualLoop& loop, const F& done)
+template<typename F> bool pumpUntil(rt::testing::ManualLoop& loop, const F& done)
 {
     for (int i = 0; i < 400 && !done(); ++i) {
         loop->runUntil(done, 50);

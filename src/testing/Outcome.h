@@ -7,8 +7,7 @@
 namespace brimble::testing {
 
 // What a future holds once settled, read through its callbacks; none while it is pending.
-template <typename T>
-std::optional<Either<Failure, T>> outcome(const FuturePtr<T>& future)
+template<typename T> std::optional<Either<Failure, T>> outcome(const FuturePtr<T>& future)
 {
     std::optional<Either<Failure, T>> seen;
     future->onResult([&](const Either<Failure, T>& r) { seen = r; });

@@ -25,7 +25,8 @@ struct SignedInAccount {
 };
 
 // A new account named `username`, signed in to the game server through `calls`.
-inline SignedInAccount signInAccount(DevServer& server, ServerCallManager& calls, const std::string& username, const Wait& wait)
+inline SignedInAccount signInAccount(
+    DevServer& server, ServerCallManager& calls, const std::string& username, const Wait& wait)
 {
     auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
     SignedInAccount account {seeded.get("userId").toString(), seeded.get("authToken").toString(), {}, {}};

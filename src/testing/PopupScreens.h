@@ -14,7 +14,8 @@ namespace brimble::testing {
 
 class PopupScreens : public RecordingScreenManager {
 public:
-    FuturePtr showOneButtonPopupWithFuture(const std::string& title, const std::string&, const std::string&, bool, bool) override
+    FuturePtr showOneButtonPopupWithFuture(
+        const std::string& title, const std::string&, const std::string&, bool, bool) override
     {
         return open(title);
     }

@@ -5,8 +5,8 @@
 // buttons, and logs one line per screen or popup shown as the manager does.
 
 #include "core/log/Logger.h"
-#include "runtime/display/Sprite.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/display/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +70,8 @@ public:
         lastSongStartPlaying = startPlaying;
         shown("showSongDetailScreen");
     }
-    void showErrorPopup(const std::string& title, const std::string& msg, Callback callback = nullptr, bool = false) override
+    void showErrorPopup(
+        const std::string& title, const std::string& msg, Callback callback = nullptr, bool = false) override
     {
         popupShown({"error", title, msg, std::move(callback), nullptr, {}});
     }
@@ -88,17 +89,47 @@ public:
     }
 
     // The rest only records.
-    std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { record("getCurrentScreen"); return nullptr; }
+    std::shared_ptr<rt::DisplayObject> getCurrentScreen() override
+    {
+        record("getCurrentScreen");
+        return nullptr;
+    }
     void showScreen(const rt::ClassInfo&, bool) override { record("showScreen"); }
     void showPreviousScreen() override { shown("showPreviousScreen"); }
     void clearPreviousScreensUntil(const rt::ClassInfo&) override { record("clearPreviousScreensUntil"); }
-    FuturePtr toast(const std::string&, const std::string&) override { record("toast"); return Future<rt::Value>::create(); }
+    FuturePtr toast(const std::string&, const std::string&) override
+    {
+        record("toast");
+        return Future<rt::Value>::create();
+    }
     void removePullUp() override { record("removePullUp"); }
-    std::shared_ptr<rt::Sprite> currentPullUp() override { record("currentPullUp"); return nullptr; }
-    FuturePtr showOneButtonPopupWithFuture(const std::string&, const std::string&, const std::string&, bool, bool) override { record("showOneButtonPopupWithFuture"); return Future<rt::Value>::create(); }
-    FuturePtr showTwoButtonPopupWithFuture(const std::string&, const std::string&, const std::optional<std::string>&, const std::optional<std::string>&, bool, TextProcessFunction) override { record("showTwoButtonPopupWithFuture"); return Future<rt::Value>::create(); }
-    FuturePtr showErrorPopupWithFuture(const std::string&, const std::string&, bool) override { record("showErrorPopupWithFuture"); return Future<rt::Value>::create(); }
-    FuturePtr showPopUpWithFuture(const PopUpWithFutureFactory&, std::vector<rt::Value>) override { record("showPopUpWithFuture"); return Future<rt::Value>::create(); }
+    std::shared_ptr<rt::Sprite> currentPullUp() override
+    {
+        record("currentPullUp");
+        return nullptr;
+    }
+    FuturePtr showOneButtonPopupWithFuture(
+        const std::string&, const std::string&, const std::string&, bool, bool) override
+    {
+        record("showOneButtonPopupWithFuture");
+        return Future<rt::Value>::create();
+    }
+    FuturePtr showTwoButtonPopupWithFuture(const std::string&, const std::string&, const std::optional<std::string>&,
+        const std::optional<std::string>&, bool, TextProcessFunction) override
+    {
+        record("showTwoButtonPopupWithFuture");
+        return Future<rt::Value>::create();
+    }
+    FuturePtr showErrorPopupWithFuture(const std::string&, const std::string&, bool) override
+    {
+        record("showErrorPopupWithFuture");
+        return Future<rt::Value>::create();
+    }
+    FuturePtr showPopUpWithFuture(const PopUpWithFutureFactory&, std::vector<rt::Value>) override
+    {
+        record("showPopUpWithFuture");
+        return Future<rt::Value>::create();
+    }
     void updateLoading() override { record("updateLoading"); }
     void refreshCrossPromoCount(int) override { record("refreshCrossPromoCount"); }
     void showSignupScreen() override { shown("showSignupScreen"); }
@@ -111,21 +142,53 @@ public:
     void refreshDisplayedFriends(const rt::Value&) override { record("refreshDisplayedFriends"); }
     void coverPvpListOnPlayScreen() override { record("coverPvpListOnPlayScreen"); }
     void refreshPvpListAfterNudge(const rt::Value&) override { record("refreshPvpListAfterNudge"); }
-    bool isPlayScreen() override { record("isPlayScreen"); return playScreen; }
+    bool isPlayScreen() override
+    {
+        record("isPlayScreen");
+        return playScreen;
+    }
     void showDailySpinScreen() override { record("showDailySpinScreen"); }
     void showSelectGenreScreen() override { record("showSelectGenreScreen"); }
     void showSelectGenreScreenBeginner() override { record("showSelectGenreScreenBeginner"); }
     void updateLoadingScreenQuizData(const std::string&, bool, bool) override { record("updateLoadingScreenQuizData"); }
-    std::shared_ptr<IPlayQuizScreen> getQuizView() override { record("getQuizView"); return nullptr; }
-    std::shared_ptr<IPlayQuizScreen> showQuizLoadingScreen(const std::string&, const std::string&, const std::string&, const std::string&, bool, const std::string&, bool, const std::string&) override { record("showQuizLoadingScreen"); return nullptr; }
+    std::shared_ptr<IPlayQuizScreen> getQuizView() override
+    {
+        record("getQuizView");
+        return nullptr;
+    }
+    std::shared_ptr<IPlayQuizScreen> showQuizLoadingScreen(const std::string&, const std::string&, const std::string&,
+        const std::string&, bool, const std::string&, bool, const std::string&) override
+    {
+        record("showQuizLoadingScreen");
+        return nullptr;
+    }
     void updateLoadingScreenCounter() override { record("updateLoadingScreenCounter"); }
-    bool isShopScreen() override { record("isShopScreen"); return false; }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override { record("showResultScreen"); }
+    bool isShopScreen() override
+    {
+        record("isShopScreen");
+        return false;
+    }
+    void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override
+    {
+        record("showResultScreen");
+    }
     void showFriendListScreen() override { record("showFriendListScreen"); }
     void showNatterlyFriendsList() override { record("showNatterlyFriendsList"); }
-    std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override { record("showSelectMultipleChatFriends"); return nullptr; }
-    std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() override { record("showSelectMultipleFacebookFriends"); return nullptr; }
-    FuturePtr showShareVuriVirup(const std::shared_ptr<Song>&) override { record("showShareVuriVirup"); return Future<rt::Value>::create(); }
+    std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override
+    {
+        record("showSelectMultipleChatFriends");
+        return nullptr;
+    }
+    std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() override
+    {
+        record("showSelectMultipleFacebookFriends");
+        return nullptr;
+    }
+    FuturePtr showShareVuriVirup(const std::shared_ptr<Song>&) override
+    {
+        record("showShareVuriVirup");
+        return Future<rt::Value>::create();
+    }
     void showSocialFeaturesFriendListScreen() override { record("showSocialFeaturesFriendListScreen"); }
     void updateFriendsList(const rt::Value&, DataCallback, Callback) override { record("updateFriendsList"); }
     void showCashScreen(const rt::Value&) override { record("showCashScreen"); }
@@ -134,10 +197,22 @@ public:
     void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>&) override { record("updatePowerUpList"); }
     void showShopScreen(const std::string&) override { record("showShopScreen"); }
     void showPlaylistBrowseScreen() override { record("showPlaylistBrowseScreen"); }
-    void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>&) override { record("showCategorySubListScreen"); }
-    void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override { record("showCategoryViewScreen"); }
-    void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override { record("showOldCategoryViewScreen"); }
-    void showPlaylistListViewScreen(const rt::Value&, const std::string&) override { record("showPlaylistListViewScreen"); }
+    void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>&) override
+    {
+        record("showCategorySubListScreen");
+    }
+    void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override
+    {
+        record("showCategoryViewScreen");
+    }
+    void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override
+    {
+        record("showOldCategoryViewScreen");
+    }
+    void showPlaylistListViewScreen(const rt::Value&, const std::string&) override
+    {
+        record("showPlaylistListViewScreen");
+    }
     void updateGenreList(const rt::Value&, const rt::Value&) override { record("updateGenreList"); }
     void showAccountSettingsScreen(const std::shared_ptr<User>&) override { record("showAccountSettingsScreen"); }
     void showAccountSettingsFBScreen(const std::shared_ptr<User>&) override { record("showAccountSettingsFBScreen"); }
@@ -153,17 +228,30 @@ public:
     void showAchievements(bool) override { record("showAchievements"); }
     void showAchievementsList(const rt::Value&) override { record("showAchievementsList"); }
     void toggleCurrentSongUI(bool) override { record("toggleCurrentSongUI"); }
-    void showArtistEventDetailsScreen(const std::shared_ptr<BandsInTownEventData>&, Callback) override { record("showArtistEventDetailsScreen"); }
+    void showArtistEventDetailsScreen(const std::shared_ptr<BandsInTownEventData>&, Callback) override
+    {
+        record("showArtistEventDetailsScreen");
+    }
     void showSettingsScreen() override { record("showSettingsScreen"); }
-    bool canDisplayReferralScreen() override { record("canDisplayReferralScreen"); return false; }
+    bool canDisplayReferralScreen() override
+    {
+        record("canDisplayReferralScreen");
+        return false;
+    }
     void showValidationEmailSentPopup() override { record("showValidationEmailSentPopup"); }
     void showNotSignedWithFBPopUp(const std::string&, Callback) override { record("showNotSignedWithFBPopUp"); }
-    void showSocialFeaturePopUp(const std::string&, bool, const rt::Value&, Callback) override { record("showSocialFeaturePopUp"); }
+    void showSocialFeaturePopUp(const std::string&, bool, const rt::Value&, Callback) override
+    {
+        record("showSocialFeaturePopUp");
+    }
     void showInviteFriendPopUp() override { record("showInviteFriendPopUp"); }
     void showEmailActionPopUp() override { record("showEmailActionPopUp"); }
     void showTooManyChallengesVipPopUp() override { record("showTooManyChallengesVipPopUp"); }
     void showTooManyChallengesPopUp() override { record("showTooManyChallengesPopUp"); }
-    void showYouTubePopUp(const std::shared_ptr<Song>&, const std::string&, Callback) override { record("showYouTubePopUp"); }
+    void showYouTubePopUp(const std::shared_ptr<Song>&, const std::string&, Callback) override
+    {
+        record("showYouTubePopUp");
+    }
     void cancelYouTubeSearch() override { record("cancelYouTubeSearch"); }
     void showFreeCoinsPopUp() override { shown("showFreeCoinsPopUp"); }
     void showBonusPopUp(const std::string&, int) override { record("showBonusPopUp"); }
@@ -178,10 +266,25 @@ public:
     void showShopFreePlaylistThanksPopUp() override { record("showShopFreePlaylistThanksPopUp"); }
     void showBuyCoinsPopUp(const rt::Value&) override { record("showBuyCoinsPopUp"); }
     void showBuyCoinsForPackPopUp(const PowerUpPack&) override { record("showBuyCoinsPopUp"); }
-    FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override { record("showBuyPowerUpsPopUp"); return Future<rt::Value>::create(); }
-    bool isAchievementNotificationDisplayed() override { record("isAchievementNotificationDisplayed"); return false; }
-    int numberOfAchievementNotificationsQueued() override { record("numberOfAchievementNotificationsQueued"); return 0; }
-    void queueAchievementNotification(const std::string&, const std::string&) override { record("queueAchievementNotification"); }
+    FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override
+    {
+        record("showBuyPowerUpsPopUp");
+        return Future<rt::Value>::create();
+    }
+    bool isAchievementNotificationDisplayed() override
+    {
+        record("isAchievementNotificationDisplayed");
+        return false;
+    }
+    int numberOfAchievementNotificationsQueued() override
+    {
+        record("numberOfAchievementNotificationsQueued");
+        return 0;
+    }
+    void queueAchievementNotification(const std::string&, const std::string&) override
+    {
+        record("queueAchievementNotification");
+    }
     std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>&) override
     {
         record("showInterstitial");
@@ -194,17 +297,35 @@ public:
         record("showPlaylistInterstitial");
         return interstitialScreen;
     }
-    std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool) override { shown("showPostToFriendPopUp"); return nullptr; }
-    void showChatScreen(const std::shared_ptr<PvPStatus>&, const std::shared_ptr<User>&, const std::string&, const std::string&) override { record("showChatScreen"); }
-    bool shouldDisplayBanner() override { record("shouldDisplayBanner"); return false; }
+    std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool) override
+    {
+        shown("showPostToFriendPopUp");
+        return nullptr;
+    }
+    void showChatScreen(const std::shared_ptr<PvPStatus>&, const std::shared_ptr<User>&, const std::string&,
+        const std::string&) override
+    {
+        record("showChatScreen");
+    }
+    bool shouldDisplayBanner() override
+    {
+        record("shouldDisplayBanner");
+        return false;
+    }
     void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>&) override { record("showAdvancedSettings"); }
     void showVersionInfoScreen() override { record("showVersionInfoScreen"); }
     void updateChatScreen(const MessageList&, bool, bool) override { record("updateChatScreen"); }
     void undoLastMessage() override { record("undoLastMessage"); }
-    void showInfoChatMessageEnabledInPopup(const std::string&, int, int) override { record("showInfoChatMessageEnabledInPopup"); }
+    void showInfoChatMessageEnabledInPopup(const std::string&, int, int) override
+    {
+        record("showInfoChatMessageEnabledInPopup");
+    }
     void showInfoBannedUserPopup() override { record("showInfoBannedUserPopup"); }
     void showUserPowerUpConfirmationPopup(Callback, Callback) override { record("showUserPowerUpConfirmationPopup"); }
-    void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>&) override { record("showDeleteUserConfirmationPopUp"); }
+    void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>&) override
+    {
+        record("showDeleteUserConfirmationPopUp");
+    }
     void updateStatsScreen(const rt::Value&) override { record("updateStatsScreen"); }
     void showSendMessageError() override { record("showSendMessageError"); }
     void showSendMessageSuccess() override { record("showSendMessageSuccess"); }
@@ -212,25 +333,61 @@ public:
     void showGenreListAtLocale(const rt::Value&) override { record("showGenreListAtLocale"); }
     void showBestMatchesScreen(const rt::Value&, int) override { record("showBestMatchesScreen"); }
     void updateBestMatchesList(const rt::Value&, const rt::Value&) override { record("updateBestMatchesList"); }
-    bool isBestMatchesScreen() override { record("isBestMatchesScreen"); return false; }
-    std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(const rt::Value&, const rt::Value&, bool) override { record("showNewChallengeDetailsScreen"); return nullptr; }
+    bool isBestMatchesScreen() override
+    {
+        record("isBestMatchesScreen");
+        return false;
+    }
+    std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(const rt::Value&, const rt::Value&, bool) override
+    {
+        record("showNewChallengeDetailsScreen");
+        return nullptr;
+    }
     void showNoPictureExplanationPopUp() override { record("showNoPictureExplanationPopUp"); }
-    void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>&) override { record("showScreenshotPublishOptions"); }
-    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>&) override { record("showScreenshotPublishFacebook"); }
-    void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>&) override { record("showScreenshotPublishTwitter"); }
+    void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>&) override
+    {
+        record("showScreenshotPublishOptions");
+    }
+    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>&) override
+    {
+        record("showScreenshotPublishFacebook");
+    }
+    void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>&) override
+    {
+        record("showScreenshotPublishTwitter");
+    }
     void showNudgePopup(const std::string&, const rt::Value&) override { record("showNudgePopup"); }
     void showPlaylistInfo(const std::string&, const std::string&, bool) override { record("showPlaylistInfo"); }
-    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>&) override { record("updatePlaylistInfoWithDetails"); }
+    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>&) override
+    {
+        record("updatePlaylistInfoWithDetails");
+    }
     void setPlaylistActivationState(bool, bool) override { record("setPlaylistActivationState"); }
     void hasBoughtPlaylist(const std::shared_ptr<Genre>&) override { record("hasBoughtPlaylist"); }
     void updatePlaylistInfoWithSongs(const rt::Value&, bool, bool) override { record("updatePlaylistInfoWithSongs"); }
-    void showProfileScreen(const std::shared_ptr<ProfileId>&, const std::shared_ptr<PvPStatus>&) override { record("showProfileScreen"); }
+    void showProfileScreen(const std::shared_ptr<ProfileId>&, const std::shared_ptr<PvPStatus>&) override
+    {
+        record("showProfileScreen");
+    }
     void updateProfileScreen(const std::shared_ptr<ProfileDetails>&) override { record("updateProfileScreen"); }
-    void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>&) override { record("showMusicCompatibilityScreen"); }
-    void showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>&, bool) override { record("showOwnedPlaylistsScreen"); }
+    void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>&) override
+    {
+        record("showMusicCompatibilityScreen");
+    }
+    void showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>&, bool) override
+    {
+        record("showOwnedPlaylistsScreen");
+    }
     void showLikedSongScreen(const std::shared_ptr<ProfileDetails>&) override { record("showLikedSongScreen"); }
-    void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>&) override { record("showCurrentOpponentsScreen"); }
-    void showEditProfileScreen(const std::shared_ptr<ProfileDetails>&, const std::shared_ptr<User>&, const std::shared_ptr<brim::BrimMe>&) override { record("showEditProfileScreen"); }
+    void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>&) override
+    {
+        record("showCurrentOpponentsScreen");
+    }
+    void showEditProfileScreen(const std::shared_ptr<ProfileDetails>&, const std::shared_ptr<User>&,
+        const std::shared_ptr<brim::BrimMe>&) override
+    {
+        record("showEditProfileScreen");
+    }
     void updateOpponentListScreen(const rt::Value&) override { record("updateOpponentListScreen"); }
     void showProfileBigPicture(const std::string&, const std::string&) override { record("showProfileBigPicture"); }
     void updateLikedSongs() override { record("updateLikedSongs"); }
@@ -240,18 +397,56 @@ public:
     void showLocalMatchScreen(const ProfileDetailsList&) override { record("showLocalMatchScreen"); }
     void updateLocalMatchScreen(const ProfileDetailsList&) override { record("updateLocalMatchScreen"); }
     void showInterstitials() override { record("showInterstitials"); }
-    void showReportSongScreen(const std::shared_ptr<Song>&, const std::string&) override { record("showReportSongScreen"); }
-    bool isCurrentScreen(const rt::ClassInfo&) override { record("isCurrentScreen"); return false; }
+    void showReportSongScreen(const std::shared_ptr<Song>&, const std::string&) override
+    {
+        record("showReportSongScreen");
+    }
+    bool isCurrentScreen(const rt::ClassInfo&) override
+    {
+        record("isCurrentScreen");
+        return false;
+    }
     void pausePvpCarousel() override { record("pausePvpCarousel"); }
     void resumePvpCarousel() override { record("resumePvpCarousel"); }
-    void showBigOneButtonPopup(const std::string&, const std::string&, Callback, const std::string&, bool, bool) override { record("showBigOneButtonPopup"); }
-    void showBigTwoButtonPopup(const std::string&, const std::string&, Callback, Callback, const std::optional<std::string>&, const std::optional<std::string>&, bool, TextProcessFunction) override { record("showBigTwoButtonPopup"); }
-    std::shared_ptr<IEventListScreen> setupEventListScreen() override { record("setupEventListScreen"); return nullptr; }
-    std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override { record("setupEventDetailsScreen"); return nullptr; }
-    std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override { record("setupChoosePowerupsScreen"); return nullptr; }
-    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>&, const std::shared_ptr<LiveEventQuiz>&) override { record("startLiveEventQuiz"); }
-    std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override { record("setupLeaderboardScreen"); return nullptr; }
-    std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override { record("setupTournamentFinalScreen"); return nullptr; }
+    void showBigOneButtonPopup(
+        const std::string&, const std::string&, Callback, const std::string&, bool, bool) override
+    {
+        record("showBigOneButtonPopup");
+    }
+    void showBigTwoButtonPopup(const std::string&, const std::string&, Callback, Callback,
+        const std::optional<std::string>&, const std::optional<std::string>&, bool, TextProcessFunction) override
+    {
+        record("showBigTwoButtonPopup");
+    }
+    std::shared_ptr<IEventListScreen> setupEventListScreen() override
+    {
+        record("setupEventListScreen");
+        return nullptr;
+    }
+    std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override
+    {
+        record("setupEventDetailsScreen");
+        return nullptr;
+    }
+    std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override
+    {
+        record("setupChoosePowerupsScreen");
+        return nullptr;
+    }
+    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>&, const std::shared_ptr<LiveEventQuiz>&) override
+    {
+        record("startLiveEventQuiz");
+    }
+    std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override
+    {
+        record("setupLeaderboardScreen");
+        return nullptr;
+    }
+    std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override
+    {
+        record("setupTournamentFinalScreen");
+        return nullptr;
+    }
 
 private:
     void record(const std::string& name) { calls.push_back(name); }

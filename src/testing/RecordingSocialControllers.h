@@ -93,7 +93,10 @@ public:
 
 class RecordingAchievementController : public AchievementController {
 public:
-    void getAchievementsProgress(ProgressCallback callback) override { progressRequests.push_back(std::move(callback)); }
+    void getAchievementsProgress(ProgressCallback callback) override
+    {
+        progressRequests.push_back(std::move(callback));
+    }
     std::vector<ProgressCallback> progressRequests;
 };
 

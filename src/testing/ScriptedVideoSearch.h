@@ -38,7 +38,8 @@ public:
     void finish(const std::vector<std::string>& ids)
     {
         for (const auto& id : ids)
-            _videos.push_back(std::make_shared<VideoData>(rt::Value::object({{"id", rt::Value::object({{"$t", "tag:videos:video:" + id}})}})));
+            _videos.push_back(std::make_shared<VideoData>(
+                rt::Value::object({{"id", rt::Value::object({{"$t", "tag:videos:video:" + id}})}})));
         dispatchEvent(std::make_shared<rt::Event>(COMPLETE));
     }
     void fail() { dispatchEvent(std::make_shared<rt::Event>(FAILED)); }

@@ -13,9 +13,15 @@ namespace brimble {
 
 namespace {
 
-bool isNumberText(const std::string& text) { return !std::isnan(rt::stringToNumber(text)); }
+bool isNumberText(const std::string& text)
+{
+    return !std::isnan(rt::stringToNumber(text));
+}
 
-rt::Value asValue(const std::shared_ptr<Animation>& a) { return rt::Value(std::static_pointer_cast<rt::ScriptObject>(a)); }
+rt::Value asValue(const std::shared_ptr<Animation>& a)
+{
+    return rt::Value(std::static_pointer_cast<rt::ScriptObject>(a));
+}
 
 } // namespace
 
@@ -27,7 +33,9 @@ std::shared_ptr<FrameTimeline> FrameTimeline::create(rt::Value vars)
     return tl;
 }
 
-FrameTimeline::FrameTimeline(rt::Value vars) : SimpleTimeline(std::move(vars)), _labels(rt::Object::create())
+FrameTimeline::FrameTimeline(rt::Value vars)
+    : SimpleTimeline(std::move(vars))
+    , _labels(rt::Object::create())
 {
     autoRemoveChildren = this->vars->get("autoRemoveChildren").looseEquals(true);
     smoothChildTiming = this->vars->get("smoothChildTiming").looseEquals(true);
@@ -53,14 +61,16 @@ const rt::ClassInfo& FrameTimeline::classInfo() const
     return info;
 }
 
-FrameTimeline& FrameTimeline::to(const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position)
+FrameTimeline& FrameTimeline::to(
+    const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position)
 {
     if (duration == 0 || std::isnan(duration))
         return set(target, vars, position);
     return add(asValue(FrameTween::create(target, duration, vars)), position);
 }
 
-FrameTimeline& FrameTimeline::from(const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position)
+FrameTimeline& FrameTimeline::from(
+    const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position)
 {
     return add(asValue(FrameTween::from(target, duration, vars)), position);
 }
@@ -76,8 +86,8 @@ FrameTimeline& FrameTimeline::fromTo(const rt::Value& target, double duration, c
 FrameTimeline& FrameTimeline::staggerTo(const rt::Value& targets, double duration, const rt::Value& vars,
     double stagger, const rt::Value& position, const rt::Value& onCompleteAll, const rt::Value& onCompleteAllParams)
 {
-    auto tl = create(rt::Value::object({ { "onComplete", onCompleteAll }, { "onCompleteParams", onCompleteAllParams },
-        { "smoothChildTiming", smoothChildTiming } }));
+    auto tl = create(rt::Value::object({{"onComplete", onCompleteAll}, {"onCompleteParams", onCompleteAllParams},
+        {"smoothChildTiming", smoothChildTiming}}));
     for (std::size_t i = 0; targets.isArray() && i < targets.asArray()->length(); ++i) {
         if (!vars.get("startAt").isNullish())
             vars.set("startAt", _copy(vars.get("startAt")));
@@ -130,7 +140,7 @@ FrameTimeline& FrameTimeline::addPause(const rt::Value& position, const rt::Valu
             self->_pauseCallback(args.size() > 0 ? args[0] : rt::Value(), args.size() > 1 ? args[1] : rt::Value(),
                 args.size() > 2 ? args[2] : rt::Value());
     });
-    return call(rt::Value(pauser), rt::Value::array({ "{self}", callback, params }), position);
+    return call(rt::Value(pauser), rt::Value::array({"{self}", callback, params}), position);
 }
 
 void FrameTimeline::_pauseCallback(const rt::Value& tween, const rt::Value& callback, const rt::Value& params)
@@ -239,18 +249,19 @@ double FrameTimeline::_parseTimeOrLabel(
     return timeOrLabel.toNumber() + offset;
 }
 
-FrameTimeline& FrameTimeline::add(const rt::Value& givenValue, const rt::Value& givenPosition, std::string_view align, double stagger)
+FrameTimeline& FrameTimeline::add(
+    const rt::Value& givenValue, const rt::Value& givenPosition, std::string_view align, double stagger)
 {
     rt::Value value = givenValue;
-    double position = givenPosition.isNumber() ? givenPosition.asNumber()
-                                                : _parseTimeOrLabel(givenPosition, 0, true, value);
+    double position
+        = givenPosition.isNumber() ? givenPosition.asNumber() : _parseTimeOrLabel(givenPosition, 0, true, value);
     if (!value.as<Animation>()) {
         if (value.isArray()) {
             double running = position;
             const auto items = value.asArray()->items;
             for (auto element : items) {
                 if (element.isArray())
-                    element = asValue(create(rt::Value::object({ { "tweens", element } })));
+                    element = asValue(create(rt::Value::object({{"tweens", element}})));
                 add(element, running);
                 if (!element.isString() && !rt::isFunction(element)) {
                     if (auto child = element.as<Animation>()) {
@@ -640,7 +651,8 @@ std::shared_ptr<FrameTimeline> FrameTimeline::exportRoot(rt::Value givenVars, bo
     while (tween) {
         std::shared_ptr<Animation> next = tween->_next;
         auto ft = std::dynamic_pointer_cast<FrameTween>(tween);
-        bool delayedCall = ft && ft->target.identity() && ft->target.identity() == ft->vars->get("onComplete").identity();
+        bool delayedCall
+            = ft && ft->target.identity() && ft->target.identity() == ft->vars->get("onComplete").identity();
         if (!(omitDelayedCalls && delayedCall))
             tl->add(tween, tween->_startTime - tween->_delay);
         tween = std::move(next);

@@ -25,8 +25,10 @@ public:
     FrameTimeline& add(const rt::Value& value, const rt::Value& position = "+=0", std::string_view align = "normal",
         double stagger = 0) override;
     FrameTimeline& insert(const rt::Value& value, const rt::Value& timeOrLabel = 0) override;
-    FrameTimeline& to(const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position = "+=0");
-    FrameTimeline& from(const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position = "+=0");
+    FrameTimeline& to(
+        const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position = "+=0");
+    FrameTimeline& from(
+        const rt::Value& target, double duration, const rt::Value& vars, const rt::Value& position = "+=0");
     FrameTimeline& fromTo(const rt::Value& target, double duration, const rt::Value& fromVars, const rt::Value& toVars,
         const rt::Value& position = "+=0");
     FrameTimeline& staggerTo(const rt::Value& targets, double duration, const rt::Value& vars, double stagger,
@@ -38,8 +40,8 @@ public:
     FrameTimeline& staggerFromTo(const rt::Value& targets, double duration, const rt::Value& fromVars,
         const rt::Value& toVars, double stagger = 0, const rt::Value& position = "+=0",
         const rt::Value& onCompleteAll = rt::Value::null(), const rt::Value& onCompleteAllParams = rt::Value::null());
-    FrameTimeline& call(const rt::Value& callback, const rt::Value& params = rt::Value::null(),
-        const rt::Value& position = "+=0");
+    FrameTimeline& call(
+        const rt::Value& callback, const rt::Value& params = rt::Value::null(), const rt::Value& position = "+=0");
     FrameTimeline& set(const rt::Value& target, const rt::Value& vars, const rt::Value& position = "+=0");
     FrameTimeline& addPause(const rt::Value& position = "+=0", const rt::Value& callback = rt::Value::null(),
         const rt::Value& params = rt::Value::null());
@@ -75,8 +77,7 @@ public:
     FrameTimeline& _remove(Animation* tween, bool skipDisable = false) override;
     double rawTime() override;
 
-    static std::shared_ptr<FrameTimeline> exportRoot(
-        rt::Value vars = rt::Value::null(), bool omitDelayedCalls = true);
+    static std::shared_ptr<FrameTimeline> exportRoot(rt::Value vars = rt::Value::null(), bool omitDelayedCalls = true);
     static rt::Value _prepVars(rt::Value vars);
     static rt::Value _copy(const rt::Value& vars);
 

@@ -11,19 +11,24 @@ namespace {
 
 using FrameTimelineTest = testing::TweenTest;
 
-rt::Value av(const std::shared_ptr<Animation>& a) { return rt::Value(std::static_pointer_cast<rt::ScriptObject>(a)); }
+rt::Value av(const std::shared_ptr<Animation>& a)
+{
+    return rt::Value(std::static_pointer_cast<rt::ScriptObject>(a));
+}
 std::shared_ptr<FrameTween> tween(double duration, double delay = 0)
 {
-    return FrameTween::to(rt::Value::object({ { "x", 0 } }), duration,
-        rt::Value::object({ { "x", 1 }, { "delay", delay }, { "ease", rt::Value(Linear::easeNone()) } }));
+    return FrameTween::to(rt::Value::object({{"x", 0}}), duration,
+        rt::Value::object({{"x", 1}, {"delay", delay}, {"ease", rt::Value(Linear::easeNone())}}));
 }
 
 TEST_F(FrameTimelineTest, TheQuizScreensSequenceEndToEnd)
 {
     auto sprite = rt::Sprite::create();
     auto tl = FrameTimeline::create();
-    auto a = FrameTween::to(rt::Value(sprite), 0.5, rt::Value::object({ { "x", 100 }, { "ease", rt::Value(Linear::easeNone()) } }));
-    auto b = FrameTween::to(rt::Value(sprite), 0.5, rt::Value::object({ { "y", 50 }, { "ease", rt::Value(Linear::easeNone()) } }));
+    auto a = FrameTween::to(
+        rt::Value(sprite), 0.5, rt::Value::object({{"x", 100}, {"ease", rt::Value(Linear::easeNone())}}));
+    auto b = FrameTween::to(
+        rt::Value(sprite), 0.5, rt::Value::object({{"y", 50}, {"ease", rt::Value(Linear::easeNone())}}));
     tl->add(av(a));
     tl->add(av(b));
     tl->play();
@@ -44,8 +49,8 @@ TEST_F(FrameTimelineTest, Positions)
         rt::Value position;
         double expected;
     };
-    for (const Case& c : { Case { "overlap", "-=0.5", 1.5 }, Case { "gap", "+=1", 3 }, Case { "missing label", "L", 2 },
-             Case { "label offset", "L+=2", 4 }, Case { "digit text", "3", 3 } }) {
+    for (const Case& c : {Case {"overlap", "-=0.5", 1.5}, Case {"gap", "+=1", 3}, Case {"missing label", "L", 2},
+             Case {"label offset", "L+=2", 4}, Case {"digit text", "3", 3}}) {
         SCOPED_TRACE(c.name);
         auto tl = FrameTimeline::create();
         tl->add(av(tween(2)));
@@ -70,12 +75,12 @@ TEST_F(FrameTimelineTest, ListAlignments)
         const char* align;
         double a, b, c;
     };
-    for (const Case& c : { Case { "normal", "normal", 1.1, 1.6, 2.1 }, Case { "sequence", "sequence", 1.1, 2.7, 4.3 },
-             Case { "start", "start", 1, 1.5, 2 } }) {
+    for (const Case& c : {Case {"normal", "normal", 1.1, 1.6, 2.1}, Case {"sequence", "sequence", 1.1, 2.7, 4.3},
+             Case {"start", "start", 1, 1.5, 2}}) {
         SCOPED_TRACE(c.name);
         auto tl = FrameTimeline::create();
         auto a = tween(1, 0.1), b = tween(1, 0.1), d = tween(1, 0.1);
-        tl->add(rt::Value::array({ av(a), av(b), av(d) }), 1, c.align, 0.5);
+        tl->add(rt::Value::array({av(a), av(b), av(d)}), 1, c.align, 0.5);
         EXPECT_NEAR(a->_startTime, c.a, 1e-9);
         EXPECT_NEAR(b->_startTime, c.b, 1e-9);
         EXPECT_NEAR(d->_startTime, c.c, 1e-9);
@@ -88,7 +93,7 @@ TEST_F(FrameTimelineTest, NestedListsFunctionsAndOtherValues)
     Logger::logCallback = [&](const std::string& title, const std::string&, int) { debug.push_back(title); };
     auto tl = FrameTimeline::create();
     auto a = tween(1), b = tween(2), c = tween(1);
-    tl->add(rt::Value::array({ rt::Value::array({ av(a), av(b) }), av(c) }));
+    tl->add(rt::Value::array({rt::Value::array({av(a), av(b)}), av(c)}));
     EXPECT_EQ(a->timeline, b->timeline);
     EXPECT_NE(a->timeline, tl.get());
     EXPECT_EQ(c->_startTime, 0);
@@ -114,7 +119,7 @@ TEST_F(FrameTimelineTest, DurationWriterAndShifts)
     tl->duration(4);
     EXPECT_EQ(tl->timeScale(), 0.5);
 
-    auto shifted = FrameTimeline::create(rt::Value::object({ { "smoothChildTiming", true } }));
+    auto shifted = FrameTimeline::create(rt::Value::object({{"smoothChildTiming", true}}));
     auto early = tween(1), late = tween(1);
     shifted->add(av(early), 0);
     shifted->add(av(late), 1);
@@ -136,13 +141,15 @@ TEST_F(FrameTimelineTest, CompletionRules)
     auto done = rt::Value(rt::Function::create([&] { ++completes; }));
     auto back = rt::Value(rt::Function::create([&] { ++reverses; }));
 
-    auto zero = FrameTimeline::create(rt::Value::object({ { "onComplete", done } }));
-    zero->add(av(FrameTween::to(rt::Value::object({ { "x", 0 } }), 0, rt::Value::object({ { "x", 1 }, { "immediateRender", false } }))), 0);
+    auto zero = FrameTimeline::create(rt::Value::object({{"onComplete", done}}));
+    zero->add(
+        av(FrameTween::to(rt::Value::object({{"x", 0}}), 0, rt::Value::object({{"x", 1}, {"immediateRender", false}}))),
+        0);
     loop.advance(200);
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(zero->_gc);
 
-    auto blocked = FrameTimeline::create(rt::Value::object({ { "onComplete", done } }));
+    auto blocked = FrameTimeline::create(rt::Value::object({{"onComplete", done}}));
     auto paused = tween(0.2);
     blocked->add(av(tween(0.3)), 0);
     blocked->add(av(paused), 0);
@@ -151,7 +158,7 @@ TEST_F(FrameTimelineTest, CompletionRules)
     EXPECT_EQ(completes, 1);
     EXPECT_FALSE(blocked->_gc);
 
-    auto tl = FrameTimeline::create(rt::Value::object({ { "onComplete", done }, { "onReverseComplete", back } }));
+    auto tl = FrameTimeline::create(rt::Value::object({{"onComplete", done}, {"onReverseComplete", back}}));
     tl->add(av(tween(0.3)));
     loop.advance(400);
     EXPECT_EQ(completes, 2);
@@ -164,9 +171,9 @@ TEST_F(FrameTimelineTest, StaggersSetsAndExportingTheRoot)
 {
     int all = 0;
     auto done = rt::Value(rt::Function::create([&] { ++all; }));
-    auto targets = rt::Value::array({ rt::Value::object({ { "x", 0 } }), rt::Value::object({ { "x", 0 } }) });
+    auto targets = rt::Value::array({rt::Value::object({{"x", 0}}), rt::Value::object({{"x", 0}})});
     auto tl = FrameTimeline::create();
-    tl->staggerTo(targets, 0.2, rt::Value::object({ { "x", 1 } }), 0.3, "+=0", done);
+    tl->staggerTo(targets, 0.2, rt::Value::object({{"x", 1}}), 0.3, "+=0", done);
     EXPECT_NEAR(tl->duration(), 0.5, 1e-9);
     loop.advance(300);
     EXPECT_EQ(targets.at(0).get("x").toNumber(), 1);
@@ -177,11 +184,11 @@ TEST_F(FrameTimelineTest, StaggersSetsAndExportingTheRoot)
 
     // A zero-length child applies at once only at the playhead of a running timeline.
     auto sets = FrameTimeline::create();
-    auto a = rt::Value::object({ { "x", 0 } });
-    sets->to(a, 0, rt::Value::object({ { "x", 5 } }), 0);
+    auto a = rt::Value::object({{"x", 0}});
+    sets->to(a, 0, rt::Value::object({{"x", 5}}), 0);
     EXPECT_EQ(a.get("x").toNumber(), 5);
-    auto later = rt::Value::object({ { "x", 0 } });
-    sets->set(later, rt::Value::object({ { "x", 5 } }), 1);
+    auto later = rt::Value::object({{"x", 0}});
+    sets->set(later, rt::Value::object({{"x", 5}}), 1);
     EXPECT_EQ(later.get("x").toNumber(), 0);
 
     auto moving = tween(1);
@@ -206,7 +213,9 @@ TEST_F(FrameTimelineTest, OnCompleteKillingTheNextSiblingAndItsTimeline)
         if (auto t = weakTl.lock())
             t->kill();
     }));
-    tl->add(av(FrameTween::to(rt::Value::object({ { "x", 0 } }), 0.2, rt::Value::object({ { "x", 1 }, { "onComplete", killer } }))), 0);
+    tl->add(
+        av(FrameTween::to(rt::Value::object({{"x", 0}}), 0.2, rt::Value::object({{"x", 1}, {"onComplete", killer}}))),
+        0);
     tl.reset();
     loop.advance(400);
     EXPECT_EQ(sibling, nullptr);

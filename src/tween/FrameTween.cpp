@@ -24,12 +24,12 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr std::array<std::string_view, 35> reservedProps { "ease", "delay", "overwrite", "onComplete",
+constexpr std::array<std::string_view, 35> reservedProps {"ease", "delay", "overwrite", "onComplete",
     "onCompleteParams", "onCompleteScope", "useFrames", "runBackwards", "startAt", "onUpdate", "onUpdateParams",
     "onUpdateScope", "onStart", "onStartParams", "onStartScope", "onReverseComplete", "onReverseCompleteParams",
-    "onReverseCompleteScope", "onRepeat", "onRepeatParams", "onRepeatScope", "easeParams", "yoyo",
-    "onCompleteListener", "onUpdateListener", "onStartListener", "onReverseCompleteListener", "onRepeatListener",
-    "orientToBezier", "immediateRender", "repeat", "repeatDelay", "data", "paused", "reversed" };
+    "onReverseCompleteScope", "onRepeat", "onRepeatParams", "onRepeatScope", "easeParams", "yoyo", "onCompleteListener",
+    "onUpdateListener", "onStartListener", "onReverseCompleteListener", "onRepeatListener", "orientToBezier",
+    "immediateRender", "repeat", "repeatDelay", "data", "paused", "reversed"};
 
 struct RegistryEntry {
     rt::Value target;
@@ -51,7 +51,10 @@ std::map<std::string, int, std::less<>>& overwriteTable()
     return table;
 }
 
-bool isListOfObjects(const rt::Value& v) { return v.isArray() && v.at(0).isReferenceType(); }
+bool isListOfObjects(const rt::Value& v)
+{
+    return v.isArray() && v.at(0).isReferenceType();
+}
 
 // A change written as "+=N" or "-=N": the sign character followed by 1, times N.
 double relativeChange(const std::string& text)
@@ -60,7 +63,10 @@ double relativeChange(const std::string& text)
     return rt::parseInt(sign, 10) * rt::stringToNumber(text.substr(2));
 }
 
-bool isRelative(const rt::Value& v) { return v.isString() && v.asString().size() > 1 && v.asString()[1] == '='; }
+bool isRelative(const rt::Value& v)
+{
+    return v.isString() && v.asString().size() > 1 && v.asString()[1] == '=';
+}
 
 } // namespace
 
@@ -74,14 +80,20 @@ const std::shared_ptr<Ease>& FrameTween::defaultEase()
     return e;
 }
 
-const std::map<std::string, int, std::less<>>& FrameTween::_overwriteLookup() { return overwriteTable(); }
+const std::map<std::string, int, std::less<>>& FrameTween::_overwriteLookup()
+{
+    return overwriteTable();
+}
 
 bool FrameTween::isReservedProp(std::string_view key)
 {
     return std::find(reservedProps.begin(), reservedProps.end(), key) != reservedProps.end();
 }
 
-bool FrameTween::hasPlugin(std::string_view name) { return pluginRegistry().count(std::string(name)) != 0; }
+bool FrameTween::hasPlugin(std::string_view name)
+{
+    return pluginRegistry().count(std::string(name)) != 0;
+}
 
 void FrameTween::resetForTesting()
 {
@@ -134,9 +146,10 @@ std::shared_ptr<FrameTween> FrameTween::create(const rt::Value& target, double d
 void FrameTween::_construct(double duration)
 {
     if (overwriteTable().empty()) {
-        overwriteTable() = { { "none", 0 }, { "all", 1 }, { "auto", 2 }, { "concurrent", 3 }, { "allOnStart", 4 },
-            { "preexisting", 5 }, { "true", 1 }, { "false", 0 } };
-        ticker()->addEventListener(rt::Event::ENTER_FRAME, [] { FrameTween::_dumpGarbage(); }, false, -1);
+        overwriteTable() = {{"none", 0}, {"all", 1}, {"auto", 2}, {"concurrent", 3}, {"allOnStart", 4},
+            {"preexisting", 5}, {"true", 1}, {"false", 0}};
+        ticker()->addEventListener(
+            rt::Event::ENTER_FRAME, [] { FrameTween::_dumpGarbage(); }, false, -1);
     }
     ratio = 0;
     _ease = defaultEase();
@@ -198,19 +211,23 @@ std::shared_ptr<FrameTween> FrameTween::fromTo(
     rt::Value to = _prepVars(toVars, true);
     rt::Value fromV = _prepVars(fromVars, false);
     to.set("startAt", fromV);
-    to.set("immediateRender", !(to.get("immediateRender").looseEquals(false) || fromV.get("immediateRender").looseEquals(false)));
+    to.set("immediateRender",
+        !(to.get("immediateRender").looseEquals(false) || fromV.get("immediateRender").looseEquals(false)));
     return create(target, duration, to);
 }
 
-std::shared_ptr<FrameTween> FrameTween::set(const rt::Value& target, const rt::Value& vars) { return create(target, 0, vars); }
+std::shared_ptr<FrameTween> FrameTween::set(const rt::Value& target, const rt::Value& vars)
+{
+    return create(target, 0, vars);
+}
 
 std::shared_ptr<FrameTween> FrameTween::delayedCall(
     double delay, const rt::Value& callback, const rt::Value& params, bool useFrames)
 {
     return create(callback, 0,
-        rt::Value::object({ { "delay", delay }, { "onComplete", callback }, { "onCompleteParams", params },
-            { "onReverseComplete", callback }, { "onReverseCompleteParams", params }, { "immediateRender", false },
-            { "useFrames", useFrames }, { "overwrite", 0 } }));
+        rt::Value::object({{"delay", delay}, {"onComplete", callback}, {"onCompleteParams", params},
+            {"onReverseComplete", callback}, {"onReverseCompleteParams", params}, {"immediateRender", false},
+            {"useFrames", useFrames}, {"overwrite", 0}}));
 }
 
 std::shared_ptr<FrameTween::SiblingList> FrameTween::_register(
@@ -267,7 +284,10 @@ void FrameTween::killTweensOf(const rt::Value& target, const rt::Value& onlyActi
         tweens[i]->_kill(v, target);
 }
 
-void FrameTween::killDelayedCallsTo(const rt::Value& func) { killTweensOf(func, false, rt::Value::null()); }
+void FrameTween::killDelayedCallsTo(const rt::Value& func)
+{
+    killTweensOf(func, false, rt::Value::null());
+}
 
 bool FrameTween::_applyOverwrite(const rt::Value& target, FrameTween& tween, const PropLookup* props, int mode,
     const std::shared_ptr<SiblingList>& siblings)
@@ -562,7 +582,8 @@ bool FrameTween::killWith(const KillSet* kill, const rt::Value& givenTarget)
                 break;
             }
         }
-    } else if (!_states.empty() && (tgt.identity() == target.identity()) && (tgt.isReferenceType() || tgt.strictEquals(target))) {
+    } else if (!_states.empty() && (tgt.identity() == target.identity())
+        && (tgt.isReferenceType() || tgt.strictEquals(target))) {
         state = &_states[0];
     }
     if (!state)
@@ -572,7 +593,7 @@ bool FrameTween::killWith(const KillSet* kill, const rt::Value& givenTarget)
         if (!state->overwritten)
             state->overwritten.emplace();
     } else {
-        state->overwritten = Overwritten { true, {} };
+        state->overwritten = Overwritten {true, {}};
     }
     Overwritten& record = *state->overwritten;
     PropLookup& lookup = state->propLookup;
@@ -720,11 +741,20 @@ void FrameTween::render(double time, bool suppressEvents, bool force)
             if (_easeType == 3)
                 w *= 2;
             switch (_easePower) {
-            case 1: w *= w; break;
-            case 2: w *= w * w; break;
-            case 3: w *= w * w * w; break;
-            case 4: w *= w * w * w * w; break;
-            default: break;
+            case 1:
+                w *= w;
+                break;
+            case 2:
+                w *= w * w;
+                break;
+            case 3:
+                w *= w * w * w;
+                break;
+            case 4:
+                w *= w * w * w * w;
+                break;
+            default:
+                break;
             }
             ratio = _easeType == 1 ? 1 - w : _easeType == 2 ? w : (q < 0.5 ? w / 2 : 1 - w / 2);
         } else {

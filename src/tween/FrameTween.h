@@ -28,7 +28,7 @@ public:
     using PropLookup = std::map<std::string, PropTween*, std::less<>>;
     // What other tweens took over before this one initialised: some names, or everything.
     struct Overwritten {
-        bool all { false };
+        bool all {false};
         std::set<std::string, std::less<>> names;
     };
     using SiblingList = std::vector<std::shared_ptr<FrameTween>>;
@@ -90,25 +90,25 @@ public:
     FrameTween& invalidate() override;
 
     // What a render reads comes first.
-    double ratio { 0 };
+    double ratio {0};
     std::shared_ptr<PropTween> _firstPT;
-    int _easeType { 0 };
-    int _easePower { 0 };
+    int _easeType {0};
+    int _easePower {0};
     std::shared_ptr<Ease> _ease;
     std::shared_ptr<FrameTween> _startAt;
     rt::Value target;
     // Per target; one state for a single target.
     std::vector<TargetState> _states;
-    bool _multi { false };
-    bool _hasOverwrittenProps { false };
-    int _overwrite { 0 };
-    bool _notifyPluginsOfEnabled { false };
+    bool _multi {false};
+    bool _hasOverwrittenProps {false};
+    int _overwrite {0};
+    bool _notifyPluginsOfEnabled {false};
 
 private:
     struct KillSet {
         std::vector<std::string> keys;
-        const void* identity { nullptr };
-        bool tempKill { false };
+        const void* identity {nullptr};
+        bool tempKill {false};
     };
     void _construct(double duration);
     // _kill with the names to take (null: everything) and the target.

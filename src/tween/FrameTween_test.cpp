@@ -13,7 +13,10 @@ namespace {
 
 using FrameTweenTest = testing::TweenTest;
 
-rt::Value obj(double x) { return rt::Value::object({ { "x", x } }); }
+rt::Value obj(double x)
+{
+    return rt::Value::object({{"x", x}});
+}
 rt::Value linear(std::initializer_list<std::pair<std::string, rt::Value>> members)
 {
     rt::Value v = rt::Value::object(members);
@@ -24,7 +27,7 @@ rt::Value linear(std::initializer_list<std::pair<std::string, rt::Value>> member
 TEST_F(FrameTweenTest, DefaultEaseOnADisplayObject)
 {
     auto sprite = rt::Sprite::create();
-    FrameTween::to(rt::Value(sprite), 1, rt::Value::object({ { "x", 100 } }));
+    FrameTween::to(rt::Value(sprite), 1, rt::Value::object({{"x", 100}}));
     loop.advance(500);
     EXPECT_DOUBLE_EQ(sprite->x(), 75);
     loop.advance(500);
@@ -36,7 +39,7 @@ TEST_F(FrameTweenTest, DefaultEaseOnADisplayObject)
 TEST_F(FrameTweenTest, StartValuesAreReadAtTheFirstRender)
 {
     auto target = obj(0);
-    FrameTween::to(target, 1, linear({ { "x", 10 } }));
+    FrameTween::to(target, 1, linear({{"x", 10}}));
     target.set("x", 5);
     loop.advance(500);
     EXPECT_DOUBLE_EQ(target.get("x").toNumber(), 7.5);
@@ -49,11 +52,11 @@ TEST_F(FrameTweenTest, EndValues)
         rt::Value end;
         double expected;
     };
-    for (const Case& c : { Case { "number", 100, 100 }, Case { "plus", "+=100", 150 }, Case { "minus", "-=50", 0 },
-             Case { "numeric text is a change", "100", 150 }, Case { "true is a change of 1", true, 51 } }) {
+    for (const Case& c : {Case {"number", 100, 100}, Case {"plus", "+=100", 150}, Case {"minus", "-=50", 0},
+             Case {"numeric text is a change", "100", 150}, Case {"true is a change of 1", true, 51}}) {
         SCOPED_TRACE(c.name);
         auto target = obj(50);
-        FrameTween::to(target, 1, rt::Value::object({ { "x", c.end } }));
+        FrameTween::to(target, 1, rt::Value::object({{"x", c.end}}));
         loop.advance(1000);
         EXPECT_DOUBLE_EQ(target.get("x").toNumber(), c.expected);
     }
@@ -62,7 +65,7 @@ TEST_F(FrameTweenTest, EndValues)
 TEST_F(FrameTweenTest, SetAppliesBeforeReturning)
 {
     auto target = obj(0);
-    FrameTween::set(target, rt::Value::object({ { "x", 5 } }));
+    FrameTween::set(target, rt::Value::object({{"x", 5}}));
     EXPECT_EQ(target.get("x").toNumber(), 5);
 }
 
@@ -73,7 +76,7 @@ TEST_F(FrameTweenTest, NullTargetIsRefusedAndNeverRendered)
     for (auto* a = Animation::_rootTimeline->_first.get(); a; a = a->_next.get())
         ++before;
     try {
-        FrameTween::to(rt::Value::null(), 2, rt::Value::object({ { "x", 1 }, { "data", "d" } }));
+        FrameTween::to(rt::Value::null(), 2, rt::Value::object({{"x", 1}, {"data", "d"}}));
         FAIL() << "no error";
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.message(), "Cannot tween a null object. Duration: 2, data: d");
@@ -93,25 +96,25 @@ TEST_F(FrameTweenTest, OverwriteModes)
         bool firstDisabledAtOnce;
     };
     const std::vector<Case> cases {
-        { "default auto", rt::Value(), false, false },
-        { "0", 0, true, false },
-        { "none", "none", true, false },
-        { "false", false, true, false },
-        { "unknown name", "whatever", true, false },
-        { "1", 1, false, true },
-        { "all", "all", false, true },
-        { "true", true, false, true },
-        { "auto", "auto", false, false },
-        { "concurrent", 3, false, false },
-        { "allOnStart", "allOnStart", false, false },
-        { "preexisting", 5, false, false },
+        {"default auto", rt::Value(), false, false},
+        {"0", 0, true, false},
+        {"none", "none", true, false},
+        {"false", false, true, false},
+        {"unknown name", "whatever", true, false},
+        {"1", 1, false, true},
+        {"all", "all", false, true},
+        {"true", true, false, true},
+        {"auto", "auto", false, false},
+        {"concurrent", 3, false, false},
+        {"allOnStart", "allOnStart", false, false},
+        {"preexisting", 5, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto target = rt::Value::object({ { "x", 0 }, { "y", 0 } });
-        auto first = FrameTween::to(target, 1, linear({ { "x", 100 }, { "y", 100 } }));
+        auto target = rt::Value::object({{"x", 0}, {"y", 0}});
+        auto first = FrameTween::to(target, 1, linear({{"x", 100}, {"y", 100}}));
         loop.advance(100);
-        auto vars = linear({ { "x", -100 } });
+        auto vars = linear({{"x", -100}});
         if (!c.mode.isUndefined())
             vars.set("overwrite", c.mode);
         auto second = FrameTween::to(target, 1, vars);
@@ -129,9 +132,9 @@ TEST_F(FrameTweenTest, AutoOverwriteDisablesATweenLeftWithoutProperties)
     auto target = obj(0);
     int completions = 0;
     auto done = rt::Value(rt::Function::create([&] { ++completions; }));
-    auto first = FrameTween::to(target, 1, linear({ { "x", 100 }, { "onComplete", done } }));
+    auto first = FrameTween::to(target, 1, linear({{"x", 100}, {"onComplete", done}}));
     loop.advance(100);
-    FrameTween::to(target, 1, linear({ { "x", 0 } }));
+    FrameTween::to(target, 1, linear({{"x", 0}}));
     loop.advance(2000);
     EXPECT_TRUE(first->_gc);
     EXPECT_EQ(completions, 0);
@@ -145,14 +148,15 @@ TEST_F(FrameTweenTest, OnCompleteOnceWithItsParameters)
         got = a;
         ++calls;
     });
-    auto t = FrameTween::to(obj(0), 1, linear({ { "x", 1 }, { "onComplete", f }, { "onCompleteParams", rt::Value::array({ 1, "b" }) } }));
+    auto t = FrameTween::to(
+        obj(0), 1, linear({{"x", 1}, {"onComplete", f}, {"onCompleteParams", rt::Value::array({1, "b"})}}));
     loop.advance(1500);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].toString(), "b");
     t->render(1);
     EXPECT_EQ(calls, 1);
-    auto quiet = FrameTween::to(obj(0), 1, linear({ { "x", 1 }, { "onComplete", f } }));
+    auto quiet = FrameTween::to(obj(0), 1, linear({{"x", 1}, {"onComplete", f}}));
     quiet->render(1, true);
     EXPECT_EQ(calls, 1);
 }
@@ -182,23 +186,23 @@ TEST_F(FrameTweenTest, DelayedCallsAndKilling)
     loop.advance(1000);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(other.get("x").toNumber(), 1);
-    FrameTween::delayedCall(0.2, f, rt::Value::array({ 1 }));
+    FrameTween::delayedCall(0.2, f, rt::Value::array({1}));
     loop.advance(300);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(FrameTweenTest, KillTweensOfWithVarsAndListTargets)
 {
-    auto a = rt::Value::object({ { "x", 0 }, { "y", 0 } });
+    auto a = rt::Value::object({{"x", 0}, {"y", 0}});
     auto b = obj(0);
-    auto t = FrameTween::to(a, 1, linear({ { "x", 10 }, { "y", 10 } }));
+    auto t = FrameTween::to(a, 1, linear({{"x", 10}, {"y", 10}}));
     loop.advance(100);
-    FrameTween::killTweensOf(a, rt::Value::object({ { "x", true } }));
+    FrameTween::killTweensOf(a, rt::Value::object({{"x", true}}));
     loop.advance(900);
     EXPECT_DOUBLE_EQ(a.get("x").toNumber(), 1);
     EXPECT_DOUBLE_EQ(a.get("y").toNumber(), 10);
 
-    auto pair = FrameTween::to(rt::Value::array({ a, b }), 1, linear({ { "x", 100 } }));
+    auto pair = FrameTween::to(rt::Value::array({a, b}), 1, linear({{"x", 100}}));
     loop.advance(100);
     FrameTween::killTweensOf(a);
     loop.advance(900);
@@ -206,9 +210,9 @@ TEST_F(FrameTweenTest, KillTweensOfWithVarsAndListTargets)
     EXPECT_EQ(b.get("x").toNumber(), 100);
 
     auto c = obj(0);
-    FrameTween::to(rt::Value::array({ a, c }), 1, obj(5));
-    FrameTween::to(c, 1, rt::Value::object({ { "y", 5 } }));
-    EXPECT_EQ(FrameTween::getTweensOf(rt::Value::array({ a, c })).size(), 2u);
+    FrameTween::to(rt::Value::array({a, c}), 1, obj(5));
+    FrameTween::to(c, 1, rt::Value::object({{"y", 5}}));
+    EXPECT_EQ(FrameTween::getTweensOf(rt::Value::array({a, c})).size(), 2u);
     FrameTween::killTweensOf(c);
     // The tween of both keeps a; only the tween of c alone is disabled.
     EXPECT_EQ(FrameTween::getTweensOf(c).size(), 1u);
@@ -216,7 +220,7 @@ TEST_F(FrameTweenTest, KillTweensOfWithVarsAndListTargets)
 
 TEST_F(FrameTweenTest, AListWhoseFirstElementIsANumberIsOneTarget)
 {
-    auto list = rt::Value::array({ 1, 2 });
+    auto list = rt::Value::array({1, 2});
     list.set("x", 0);
     auto t = FrameTween::to(list, 1, obj(10));
     EXPECT_FALSE(t->_multi);
@@ -226,8 +230,8 @@ TEST_F(FrameTweenTest, AListWhoseFirstElementIsANumberIsOneTarget)
 
 TEST_F(FrameTweenTest, FromAndFromTo)
 {
-    auto a = rt::Value::object({ { "alpha", 1 } });
-    FrameTween::from(a, 1, linear({ { "alpha", 0 } }));
+    auto a = rt::Value::object({{"alpha", 1}});
+    FrameTween::from(a, 1, linear({{"alpha", 0}}));
     EXPECT_EQ(a.get("alpha").toNumber(), 0);
     loop.advance(500);
     EXPECT_DOUBLE_EQ(a.get("alpha").toNumber(), 0.5);
@@ -235,13 +239,13 @@ TEST_F(FrameTweenTest, FromAndFromTo)
     EXPECT_EQ(a.get("alpha").toNumber(), 1);
 
     auto b = obj(50);
-    FrameTween::fromTo(b, 1, obj(0), linear({ { "x", 100 } }));
+    FrameTween::fromTo(b, 1, obj(0), linear({{"x", 100}}));
     EXPECT_EQ(b.get("x").toNumber(), 0);
     loop.advance(500);
     EXPECT_DOUBLE_EQ(b.get("x").toNumber(), 50);
 
     auto c = obj(50);
-    FrameTween::fromTo(c, 1, rt::Value::object({ { "x", 0 }, { "immediateRender", false } }), obj(100));
+    FrameTween::fromTo(c, 1, rt::Value::object({{"x", 0}, {"immediateRender", false}}), obj(100));
     EXPECT_EQ(c.get("x").toNumber(), 50);
 }
 
@@ -251,7 +255,7 @@ TEST_F(FrameTweenTest, AThrowingCallbackBecomesAnUncaughtErrorAndTheEngineGoesOn
     auto boom = rt::Value(rt::Function::create([]() -> rt::Value { throw rt::Error("boom"); }));
     auto target = obj(0);
     FrameTween::delayedCall(0.1, boom);
-    FrameTween::to(target, 1, linear({ { "x", 10 } }));
+    FrameTween::to(target, 1, linear({{"x", 10}}));
     loop.advance(200);
     EXPECT_EQ(errors.size(), 1u);
     loop.advance(300);
@@ -262,12 +266,11 @@ TEST_F(FrameTweenTest, ASelfReferencingFinishedTweenIsFreedAfterTheSweep)
 {
     std::weak_ptr<FrameTween> weak;
     int calls = 0;
-    auto f = rt::Value(rt::Function::create([&](const std::vector<rt::Value>& a) {
-        calls += a.at(0).as<FrameTween>() ? 1 : 0;
-    }));
+    auto f = rt::Value(
+        rt::Function::create([&](const std::vector<rt::Value>& a) { calls += a.at(0).as<FrameTween>() ? 1 : 0; }));
     {
-        auto t = FrameTween::to(obj(0), 0.2, rt::Value::object({ { "x", 1 }, { "onComplete", f },
-                                                 { "onCompleteParams", rt::Value::array({ "{self}" }) } }));
+        auto t = FrameTween::to(obj(0), 0.2,
+            rt::Value::object({{"x", 1}, {"onComplete", f}, {"onCompleteParams", rt::Value::array({"{self}"})}}));
         weak = t;
     }
     loop.advance(300);
@@ -285,8 +288,8 @@ TEST_F(FrameTweenTest, ATweenStillRegisteredWhenTheEngineEndsIsFreedWithItsTarge
         double runMs;
         bool killFirst;
     };
-    for (const Case& c : { Case { "not started", 0, false }, Case { "running", 150, false },
-             Case { "finished before the sweep", 400, false }, Case { "killed before the sweep", 150, true } }) {
+    for (const Case& c : {Case {"not started", 0, false}, Case {"running", 150, false},
+             Case {"finished before the sweep", 400, false}, Case {"killed before the sweep", 150, true}}) {
         SCOPED_TRACE(c.name);
         std::weak_ptr<FrameTween> weakTween;
         std::weak_ptr<rt::Sprite> weakTarget;
@@ -299,9 +302,9 @@ TEST_F(FrameTweenTest, ATweenStillRegisteredWhenTheEngineEndsIsFreedWithItsTarge
                 if (weakSprite.lock())
                     ++calls;
             }));
-            auto other = FrameTween::to(rt::Value(sprite), 1, linear({ { "y", 10 } }));
+            auto other = FrameTween::to(rt::Value(sprite), 1, linear({{"y", 10}}));
             weakTween = FrameTween::to(rt::Value(sprite), 0.3,
-                rt::Value::object({ { "x", 100 }, { "ease", rt::Value(Cubic::easeOut()) }, { "onComplete", then } }));
+                rt::Value::object({{"x", 100}, {"ease", rt::Value(Cubic::easeOut())}, {"onComplete", then}}));
             loop.advance(c.runMs);
             if (c.killFirst)
                 FrameTween::killTweensOf(rt::Value(sprite));
@@ -325,7 +328,7 @@ TEST_F(FrameTweenTest, OnCompleteKillingTheNextSiblingAndItsOwnTween)
         first->kill();
         first.reset();
     }));
-    first = FrameTween::to(target, 0.1, rt::Value::object({ { "x", 1 }, { "onComplete", killer } }));
+    first = FrameTween::to(target, 0.1, rt::Value::object({{"x", 1}, {"onComplete", killer}}));
     auto secondTarget = obj(0);
     second = FrameTween::to(secondTarget, 1, obj(1));
     auto third = FrameTween::to(obj(0), 1, obj(1));

@@ -1,10 +1,12 @@
 #include "ui/BaseDailySpinScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "art/FrameScript.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/DailySpinController.h"
 #include "logic/controller/ScreenshotController.h"
@@ -26,10 +28,8 @@
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/tween/Tween.h"
 
 #include <cmath>
@@ -78,7 +78,8 @@ BaseDailySpinScreen::~BaseDailySpinScreen()
 
 const rt::ClassInfo& BaseDailySpinScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui::BaseDailySpinScreen", [] { return nullptr; });
+    static const rt::ClassInfo& info
+        = AbstractScreen::registerScreenClass("ui::BaseDailySpinScreen", [] { return nullptr; });
     return info;
 }
 
@@ -143,7 +144,10 @@ std::vector<BaseDailySpinScreen::AvailableTile> BaseDailySpinScreen::getAvailabl
     return list;
 }
 
-void BaseDailySpinScreen::onDoCardFlip() { playSound(SoundBundler::CardFlip); }
+void BaseDailySpinScreen::onDoCardFlip()
+{
+    playSound(SoundBundler::CardFlip);
+}
 
 bool BaseDailySpinScreen::checkDailySpin(const std::shared_ptr<DailySpin>& bonus)
 {
@@ -193,7 +197,8 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
                         [weak](const std::shared_ptr<rt::BitmapData>& bitmap,
                             const std::shared_ptr<rt::DisplayObject>& into) {
                             if (auto self = weak.lock())
-                                self->onPlaylistLoaded(bitmap, std::dynamic_pointer_cast<rt::DisplayObjectContainer>(into));
+                                self->onPlaylistLoaded(
+                                    bitmap, std::dynamic_pointer_cast<rt::DisplayObjectContainer>(into));
                         },
                         holder, false, false);
                 } else {
@@ -209,8 +214,8 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
     }
 }
 
-void BaseDailySpinScreen::onPlaylistLoaded(
-    const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObjectContainer>& imageContainer)
+void BaseDailySpinScreen::onPlaylistLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData,
+    const std::shared_ptr<rt::DisplayObjectContainer>& imageContainer)
 {
     if (!imageContainer || !bitmapData)
         return;
@@ -466,8 +471,8 @@ FuturePtr<> BaseDailySpinScreen::exitWithErrorIfClaimFailed(const Either<Failure
         exit();
         return Future<rt::Value>::completedEither(claimResult);
     }
-    auto popup = screens->showErrorPopupWithFuture(
-        TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"), TranslationManager::getText("SERVER_ERROR_POPUP_BODY"));
+    auto popup = screens->showErrorPopupWithFuture(TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"),
+        TranslationManager::getText("SERVER_ERROR_POPUP_BODY"));
     popup->onError([weak] {
         if (auto s = weak.lock())
             s->exit();
@@ -519,8 +524,8 @@ FuturePtr<> BaseDailySpinScreen::tweenTilePostSpin(const std::shared_ptr<rt::Dis
         return Future<rt::Value>::completed(rt::Value::null());
     auto entries = std::make_shared<std::vector<Tween::PropertyTween>>();
     auto add = [&](std::string property, double start, double focus) {
-        entries->push_back({obj, std::move(property), scaleUp ? start : focus, scaleUp ? focus : start,
-            Tween::EASING_HALF_SINE_OUT});
+        entries->push_back(
+            {obj, std::move(property), scaleUp ? start : focus, scaleUp ? focus : start, Tween::EASING_HALF_SINE_OUT});
     };
     add("x", _tileStartX, focusTileX());
     add("y", _tileStartY, focusTileY());
@@ -548,7 +553,8 @@ FuturePtr<> BaseDailySpinScreen::flipTileToCoinsPart1()
     _flipContainer->setY(won->y());
     _oldParent->addChild(_flipContainer);
     _endScale = _flipContainer->scaleX();
-    for (const std::shared_ptr<rt::DisplayObject>& part : {std::static_pointer_cast<rt::DisplayObject>(won), _highlight}) {
+    for (const std::shared_ptr<rt::DisplayObject>& part :
+        {std::static_pointer_cast<rt::DisplayObject>(won), _highlight}) {
         if (!part)
             continue;
         part->setX(-half);
@@ -562,7 +568,8 @@ FuturePtr<> BaseDailySpinScreen::flipTileToCoinsPart1()
     std::string prize = "100 Coins";
     if (_dailySpin) {
         for (const auto& item : _dailySpin->items) {
-            if (item->frameName == std::optional<std::string>("medCoins") && item->label == std::optional<std::string>("100")) {
+            if (item->frameName == std::optional<std::string>("medCoins")
+                && item->label == std::optional<std::string>("100")) {
                 prize = localizedName(*item);
                 break;
             }
@@ -637,7 +644,8 @@ std::string BaseDailySpinScreen::shareMessage() const
         return std::string();
     bool playlist = _winner->picUrl && !_winner->picUrl->empty();
     rt::Value values = rt::Value::object({{playlist ? "name" : "item", localizedName(*_winner)}});
-    std::string text = TranslationManager::getText(playlist ? "DAILY_SPIN_SHARE_PLAYLIST" : "DAILY_SPIN_SHARE_ITEMS", values);
+    std::string text
+        = TranslationManager::getText(playlist ? "DAILY_SPIN_SHARE_PLAYLIST" : "DAILY_SPIN_SHARE_ITEMS", values);
     return text + " " + GameConfig::PRODUCT_SITE_URL + "/play";
 }
 

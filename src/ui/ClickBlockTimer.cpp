@@ -48,15 +48,16 @@ struct Guard {
             block.target->removeEventListener(type, this, &Guard::clickBlock, true);
         block.target->setMouseEnabled(true);
         block.target->setMouseChildren(true);
-        activeBlocks.erase(std::find_if(activeBlocks.begin(), activeBlocks.end(),
-            [&](const Block& b) { return b.timer == block.timer; }));
+        activeBlocks.erase(std::find_if(
+            activeBlocks.begin(), activeBlocks.end(), [&](const Block& b) { return b.timer == block.timer; }));
     }
 };
 
 Guard& guard()
 {
     static Guard g;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::ClickBlockTimer", &ClickBlockTimer::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::ClickBlockTimer", &ClickBlockTimer::resetForTesting};
     return g;
 }
 

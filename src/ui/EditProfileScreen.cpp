@@ -1,12 +1,14 @@
 #include "ui/EditProfileScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
@@ -24,10 +26,8 @@
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
@@ -62,9 +62,9 @@ void EditProfileScreen::registerScreen(ScreenRegistry& registry)
 {
     AbstractScreen::registerScreenClass(
         registry.EditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
-    registry.EditProfileScreen.factory = [](const std::shared_ptr<ProfileDetails>& details,
-                                             const std::shared_ptr<User>& user,
-                                             const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
+    registry.EditProfileScreen.factory
+        = [](const std::shared_ptr<ProfileDetails>& details, const std::shared_ptr<User>& user,
+              const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
 }
 
 void EditProfileScreen::onArrive()
@@ -146,7 +146,8 @@ void EditProfileScreen::setupContent()
     auto frame = requirePart<rt::MovieClip>(_view, "profileIMG");
     auto picture = requirePart<rt::MovieClip>(frame, "picture");
     std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
-    PictureManager::loadOtherUserPicture(facebookId, _brimUser ? _brimUser->id() : "",
+    PictureManager::loadOtherUserPicture(
+        facebookId, _brimUser ? _brimUser->id() : "",
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (auto self = weak.lock())
                 self->onPictureLoaded(data, container);
@@ -207,8 +208,8 @@ void EditProfileScreen::onScrollPositionChange()
     struct Input {
         const std::shared_ptr<MovingNativeText>& field;
         const char* clip;
-    } inputs[] {{_usernameNt, "usernameTextfield"}, {_firstnameNt, "firstnameTextfield"},
-        {_lastnameNt, "lastnameTextfield"}};
+    } inputs[] {
+        {_usernameNt, "usernameTextfield"}, {_firstnameNt, "firstnameTextfield"}, {_lastnameNt, "lastnameTextfield"}};
     for (const auto& input : inputs) {
         if (!input.field)
             continue;

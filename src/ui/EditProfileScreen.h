@@ -56,7 +56,8 @@ private:
     void setupContent();
     void onNatterlyFeatureClick();
     void onTextChanged();
-    void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void renderTopNavigationButtonsForEdit();
     void cancelEditProfile();
     void saveEditProfile();

@@ -1,6 +1,5 @@
 #include "ui/EditProfileScreen.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField.h"
@@ -9,6 +8,7 @@
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ProfileDetails.h"
@@ -17,15 +17,15 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/OldEditProfileScreen.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ public:
     std::shared_ptr<TriggerFuture<rt::Value>> reply;
 };
 
-template <typename T = rt::MovieClip>
+template<typename T = rt::MovieClip>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
     auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
@@ -150,8 +150,8 @@ TEST_F(EditProfileScreenTest, EveryFieldIsLabelledEvenWhenTheNamesAreEmpty)
     auto view = screen->view();
     ASSERT_EQ(input(screen, "firstnameTextfield")->text(), "");
     ASSERT_EQ(input(screen, "lastnameTextfield")->text(), "");
-    for (const char* field : {"usernameTextfield", "firstnameTextfield", "lastnameTextfield", "locationTextfield",
-             "descriptionTextfield"}) {
+    for (const char* field :
+        {"usernameTextfield", "firstnameTextfield", "lastnameTextfield", "locationTextfield", "descriptionTextfield"}) {
         auto box = child(view, field)->getBounds(view.get());
         // A label is a shown text of the view just above the field, over its width.
         bool labelled = false;
@@ -170,8 +170,8 @@ TEST_F(EditProfileScreenTest, EveryFieldIsLabelledEvenWhenTheNamesAreEmpty)
 
 TEST_F(EditProfileScreenTest, ALongDescriptionStopsAt150AndInputsFreezeWhileScrolling)
 {
-    auto details = std::make_shared<ProfileDetails>(
-        rt::Value::object({{"id", "me"}, {"description", std::string(180, 'x')}}));
+    auto details
+        = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}, {"description", std::string(180, 'x')}}));
     auto screen = open(details);
     auto description = input(screen, "descriptionTextfield");
     EXPECT_EQ(description->text().size(), 150u);
@@ -210,7 +210,8 @@ TEST_F(EditProfileScreenTest, TheOlderEditorGreysALockedNameAndSavesTheLowerCase
     tap(editable->saveButton());
     EXPECT_EQ(profiles.saved.back(), "newname||-|-");
     profiles.reply->fail(rt::Value("ALREADY_TAKEN"));
-    EXPECT_EQ(std::dynamic_pointer_cast<KivTextField>(child(editable->view(), "usernameTextfield"))->currentLabel(), "wrong");
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<KivTextField>(child(editable->view(), "usernameTextfield"))->currentLabel(), "wrong");
     stage->removeChildren();
     EXPECT_FALSE(NativeText::getById(OldEditProfileScreen::USERNAME_FIELD));
 }

@@ -6,7 +6,8 @@ std::shared_ptr<NativeText> EmailNativeText::replaceInstance(const std::shared_p
     const std::string& identifier, FocusCallback onFocus, rt::Value properties, std::optional<rt::TextFormat> tFormat)
 {
     if (properties.isNullish())
-        properties = rt::Value::object({{"softKeyboardType", rt::Value("email")}, {"returnKeyLabel", rt::Value("next")}});
+        properties
+            = rt::Value::object({{"softKeyboardType", rt::Value("email")}, {"returnKeyLabel", rt::Value("next")}});
     if (!tFormat) {
         rt::TextFormat format;
         format.font = "Futura";

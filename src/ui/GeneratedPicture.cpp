@@ -15,7 +15,7 @@ namespace brimble {
 namespace {
 
 // Colours of the house that keep a white mark readable (3:1 or better).
-constexpr unsigned int Palette[] = { 0x116785, 0x2B1B4A, 0x188FCD, 0xE5484D, 0x5E8C00, 0xC4501A, 0x00A1D6, 0x6B4FA0 };
+constexpr unsigned int Palette[] = {0x116785, 0x2B1B4A, 0x188FCD, 0xE5484D, 0x5E8C00, 0xC4501A, 0x00A1D6, 0x6B4FA0};
 
 constexpr int Samples = 3; // per axis, for smooth edges
 

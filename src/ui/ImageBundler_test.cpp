@@ -1,10 +1,10 @@
 #include "ui/ImageBundler.h"
 
 #include "core/log/Logger.h"
+#include "render/ImageDecoder.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
-#include "render/ImageDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(ImageBundler, WithoutAPictureDecoderTheImageIsNullAndLogged)
     Logger::resetForTesting();
     Logger::setConsole([](const std::string&) {});
     int warnings = 0;
-    Logger::logCallback = [&](const std::string&, const std::string&, int level) { warnings += level == Logger::LEVEL_WARN; };
+    Logger::logCallback
+        = [&](const std::string&, const std::string&, int level) { warnings += level == Logger::LEVEL_WARN; };
     EXPECT_FALSE(ImageBundler::create("duel1"));
     Logger::resetForTesting();
     EXPECT_EQ(warnings, 1);

@@ -27,7 +27,10 @@
 
 namespace brimble {
 
-std::string LayoutIssue::toString() const { return screen + ": " + path + ": " + rule + ": " + detail; }
+std::string LayoutIssue::toString() const
+{
+    return screen + ": " + path + ": " + rule + ": " + detail;
+}
 
 namespace {
 
@@ -42,11 +45,14 @@ double luminance(unsigned int rgb)
     return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
 }
 
-int channel(unsigned int rgb, int shift) { return int((rgb >> shift) & 0xFF); }
+int channel(unsigned int rgb, int shift)
+{
+    return int((rgb >> shift) & 0xFF);
+}
 
 bool near(unsigned int a, unsigned int b, int tolerance)
 {
-    for (int s : { 16, 8, 0 }) {
+    for (int s : {16, 8, 0}) {
         if (std::abs(channel(a, s) - channel(b, s)) > tolerance)
             return false;
     }
@@ -56,7 +62,7 @@ bool near(unsigned int a, unsigned int b, int tolerance)
 unsigned int mix(unsigned int over, unsigned int under, double alpha)
 {
     unsigned int out = 0;
-    for (int s : { 16, 8, 0 }) {
+    for (int s : {16, 8, 0}) {
         double c = channel(over, s) * alpha + channel(under, s) * (1 - alpha);
         out |= unsigned(std::clamp(int(std::lround(c)), 0, 255)) << s;
     }
@@ -67,10 +73,14 @@ unsigned int transformed(unsigned int rgb, const rt::ColorTransform& ct)
 {
     auto one = [](int c, double m, double o) { return unsigned(std::clamp(int(std::lround(c * m + o)), 0, 255)); };
     return one(channel(rgb, 16), ct.redMultiplier, ct.redOffset) << 16
-        | one(channel(rgb, 8), ct.greenMultiplier, ct.greenOffset) << 8 | one(channel(rgb, 0), ct.blueMultiplier, ct.blueOffset);
+        | one(channel(rgb, 8), ct.greenMultiplier, ct.greenOffset) << 8
+        | one(channel(rgb, 0), ct.blueMultiplier, ct.blueOffset);
 }
 
-std::string text(double n) { return rt::numberToString(std::round(n * 10) / 10); }
+std::string text(double n)
+{
+    return rt::numberToString(std::round(n * 10) / 10);
+}
 
 std::string rectText(const rt::Rectangle& r)
 {
@@ -100,8 +110,8 @@ std::string label(const rt::DisplayObject& object, int index)
 // picture as its child.
 bool picturePart(const std::string& name)
 {
-    static const char* holders[] = { "picture", "Picture", "pic", "Pic", "cover", "Cover", "photo", "Photo", "image",
-        "Image", "artwork", "Artwork", "picInsert" };
+    static const char* holders[] = {"picture", "Picture", "pic", "Pic", "cover", "Cover", "photo", "Photo", "image",
+        "Image", "artwork", "Artwork", "picInsert"};
     for (const char* h : holders) {
         if (name.find(h) != std::string::npos)
             return true;
@@ -138,7 +148,8 @@ bool tappable(const rt::DisplayObject& object)
 
 class Checker {
 public:
-    Checker(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screen, const LayoutCheckOptions& options)
+    Checker(
+        const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screen, const LayoutCheckOptions& options)
         : _stage(stage)
         , _frame(frame)
         , _screen(screen)
@@ -187,8 +198,8 @@ private:
     };
     // What the visit carries down from an object's ancestors besides its clip and alpha.
     struct Above {
-        bool offStageReported { false }; // an ancestor already stands off the stage
-        bool takesTaps { false }; // an ancestor takes taps, so all of it answers a tap
+        bool offStageReported {false}; // an ancestor already stands off the stage
+        bool takesTaps {false}; // an ancestor takes taps, so all of it answers a tap
     };
 
     bool on(std::string_view rule) const
@@ -199,7 +210,7 @@ private:
 
     void report(const std::string& path, std::string_view rule, std::string detail)
     {
-        _issues.push_back({ _screen, path, std::string(rule), std::move(detail) });
+        _issues.push_back({_screen, path, std::string(rule), std::move(detail)});
     }
 
     static const rt::Graphics* ownDrawing(const rt::DisplayObject& object)
@@ -259,8 +270,8 @@ private:
 
     // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
     // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
-    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha, bool mouse,
-        Above above)
+    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha,
+        bool mouse, Above above)
     {
         auto drawn = drawnAlpha(object, parentAlpha);
         if (!drawn)
@@ -275,8 +286,8 @@ private:
         if (&object != &_stage && onStage) {
             if (const rt::Graphics* drawing = ownDrawing(object); drawing && alpha >= 0.95) {
                 for (const rt::Rectangle& area : opaqueAreas(*drawing))
-                    _covers.push_back({ drawnIndex(object), object.concatenatedMatrix().transformRect(area).intersection(clip),
-                        &object, path });
+                    _covers.push_back({drawnIndex(object),
+                        object.concatenatedMatrix().transformRect(area).intersection(clip), &object, path});
             }
             const bool takes = mouse && tappable(object);
             if (!above.offStageReported && !takes && !underCover(object) && on(LayoutRule::ContentOffStage))
@@ -308,7 +319,8 @@ private:
         if (&object != &_stage && picturePart(object.name()) && container->numChildren() == 0 && onStage
             && _options.picturesSettled && on(LayoutRule::PlaceholderPicture))
             report(path, LayoutRule::PlaceholderPicture,
-                "the holder " + rectText(bounds) + " shows the art's placeholder: no picture was loaded or drawn into it");
+                "the holder " + rectText(bounds)
+                    + " shows the art's placeholder: no picture was loaded or drawn into it");
         bool childrenTakeMouse = mouse;
         if (auto* interactive = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
             childrenTakeMouse = mouse && interactive->mouseChildren();
@@ -390,7 +402,7 @@ private:
         std::string content = field.text();
         if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
             if (field.type() == "input" && !covered)
-                _fields.push_back({ path, shown });
+                _fields.push_back({path, shown});
             return;
         }
         const double boxWidth = field.scaleX() == 0 ? 0 : field.width() / std::abs(field.scaleX());
@@ -414,15 +426,15 @@ private:
                 what += what.empty() ? "taller" : " and taller";
             if (!what.empty())
                 report(path, LayoutRule::TextClipped,
-                    "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what + " than its field ("
-                        + text(boxWidth) + " x " + text(boxHeight) + ")");
+                    "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what
+                        + " than its field (" + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
         if (!covered) {
             if (on(LayoutRule::LowContrast) && !inInactiveControl(field))
                 checkContrast(field, path, bounds, shown, alpha, content);
-            _texts.push_back({ path, content, inkArea(field, bounds).intersection(shown),
+            _texts.push_back({path, content, inkArea(field, bounds).intersection(shown),
                 transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field,
-                lineAreas(field, shown) });
+                lineAreas(field, shown)});
         }
     }
 
@@ -611,7 +623,8 @@ private:
             if (!child)
                 continue;
             forEachShown(*child, 1, [&](const rt::DisplayObject& o, double) {
-                if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(&o); interactive && !interactive->mouseEnabled())
+                if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(&o);
+                    interactive && !interactive->mouseEnabled())
                     return false;
                 if (tappable(o)) {
                     taps.push_back(&o);
@@ -695,7 +708,7 @@ private:
     {
         for (const auto& native : _stage.stageTexts()) {
             if (native && native->visible() && native->text().empty())
-                _fields.push_back({ "native text field", native->viewPort() });
+                _fields.push_back({"native text field", native->viewPort()});
         }
         // Closeness is the art's: the screens are laid out 640 units wide and scaled to the
         // stage's width, so a label 60 units above its field is as close on a 1080-pixel stage
@@ -737,14 +750,15 @@ private:
                 opaque = fill->alpha >= 0.95;
             } else if (auto* gradient = std::get_if<rt::Graphics::BeginGradientFill>(&command)) {
                 opaque = !gradient->alphas.empty()
-                    && std::all_of(gradient->alphas.begin(), gradient->alphas.end(), [](double a) { return a >= 0.95; });
+                    && std::all_of(
+                        gradient->alphas.begin(), gradient->alphas.end(), [](double a) { return a >= 0.95; });
             } else if (std::holds_alternative<rt::Graphics::BeginBitmapFill>(command)
                 || std::holds_alternative<rt::Graphics::EndFill>(command)) {
                 opaque = false;
             } else if (auto* r = std::get_if<rt::Graphics::DrawRect>(&command); r && opaque) {
                 areas.emplace_back(r->x, r->y, r->width, r->height);
             } else if (auto* rr = std::get_if<rt::Graphics::DrawRoundRect>(&command); rr && opaque) {
-                const double inset = std::min({ rr->ellipseWidth, rr->ellipseHeight, rr->width, rr->height }) * 0.15;
+                const double inset = std::min({rr->ellipseWidth, rr->ellipseHeight, rr->width, rr->height}) * 0.15;
                 areas.emplace_back(rr->x + inset, rr->y + inset, rr->width - 2 * inset, rr->height - 2 * inset);
             }
         }
@@ -779,8 +793,10 @@ private:
     // The text's own area in stage coordinates: its lines inside the box, as the alignment puts them.
     rt::Rectangle inkArea(const rt::TextField& field, const rt::Rectangle& bounds) const
     {
-        const double sx = field.scaleX() == 0 ? 0 : bounds.width / std::max(1e-9, field.width() / std::abs(field.scaleX()));
-        const double sy = field.scaleY() == 0 ? 0 : bounds.height / std::max(1e-9, field.height() / std::abs(field.scaleY()));
+        const double sx
+            = field.scaleX() == 0 ? 0 : bounds.width / std::max(1e-9, field.width() / std::abs(field.scaleX()));
+        const double sy
+            = field.scaleY() == 0 ? 0 : bounds.height / std::max(1e-9, field.height() / std::abs(field.scaleY()));
         const double boxWidth = bounds.width / std::max(sx, 1e-9);
         const double tw = std::min(field.textWidth(), std::max(0.0, boxWidth - 4));
         const double th = std::min(field.textHeight(), std::max(0.0, bounds.height / std::max(sy, 1e-9) - 4));
@@ -863,7 +879,8 @@ private:
             if (!near(behind, ink, 40))
                 return; // a glyph-filled box cannot be judged
         } else {
-            auto best = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            auto best
+                = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
             behind = exact[best->first];
         }
         const unsigned int drawn = alpha < 1 ? mix(ink, behind, alpha) : ink;
@@ -885,8 +902,8 @@ private:
         // 0x00A1D6, is 2.97, that is 3.0:1.
         if (std::round(ratio * 10) / 10 < _options.minimumContrast)
             report(path, LayoutRule::LowContrast,
-                "\"" + excerpt(content) + "\" in " + hex(drawn) + " on " + hex(behind) + ": " + text(ratio) + ":1, under "
-                    + text(_options.minimumContrast) + ":1");
+                "\"" + excerpt(content) + "\" in " + hex(drawn) + " on " + hex(behind) + ": " + text(ratio)
+                    + ":1, under " + text(_options.minimumContrast) + ":1");
     }
 
     const rt::Stage& _stage;
@@ -899,7 +916,7 @@ private:
     std::vector<Cover> _covers;
     std::vector<Field> _fields;
     std::map<const rt::DisplayObject*, int> _order;
-    int _lastCover { -1 };
+    int _lastCover {-1};
 };
 
 } // namespace

@@ -39,9 +39,9 @@ inline constexpr std::string_view UnlabelledField = "unlabelled-field";
 struct LayoutCheckOptions {
     // Whether every picture the screen asked for has arrived or failed; until then an empty
     // picture holder is only waiting.
-    bool picturesSettled { true };
+    bool picturesSettled {true};
     // The lowest contrast a text may have with what is drawn behind it.
-    double minimumContrast { 3.0 };
+    double minimumContrast {3.0};
     // The rules to run, by their names above; empty runs every rule.
     std::vector<std::string> rules {};
 };

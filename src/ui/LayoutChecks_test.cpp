@@ -18,8 +18,8 @@ namespace {
 
 using namespace brimble;
 
-std::shared_ptr<rt::TextField> label(std::string_view name, std::string_view text, std::uint32_t color, double x, double y,
-    double w, double h)
+std::shared_ptr<rt::TextField> label(
+    std::string_view name, std::string_view text, std::uint32_t color, double x, double y, double w, double h)
 {
     auto f = rt::TextField::create();
     f->setName(std::string(name));
@@ -55,7 +55,7 @@ std::shared_ptr<rt::Sprite> arrowButton(std::string_view name, double x, double 
     button->graphics().moveTo(20, 15);
     button->graphics().lineTo(40, 30);
     button->graphics().lineTo(20, 45);
-    button->addEventListener(rt::MouseEvent::CLICK, [] { });
+    button->addEventListener(rt::MouseEvent::CLICK, [] {});
     return button;
 }
 
@@ -70,8 +70,8 @@ std::shared_ptr<rt::Sprite> row(std::string_view name, double y)
 // A centred body wrapped to a long line and a short last one, as a popup's message wraps.
 std::shared_ptr<rt::TextField> wrappedBody()
 {
-    auto body = label("body", "Show your friends the songs you love and the playlists you know best. Ready?",
-        0x4C626D, 20, 400, 600, 110);
+    auto body = label("body", "Show your friends the songs you love and the playlists you know best. Ready?", 0x4C626D,
+        20, 400, 600, 110);
     body->setMultiline(true);
     body->setWordWrap(true);
     rt::TextFormat centred;
@@ -95,7 +95,7 @@ void sound(rt::Stage& stage)
     card->addChild(label("title", "Hello", 0x4C626D, 20, 20, 300, 40));
     auto button = box("play", 0x00A1D6, 20, 100, 300, 88);
     button->addChild(label("caption", "Play", 0xFFFFFF, 20, 24, 260, 40));
-    button->addEventListener(rt::MouseEvent::CLICK, [] { });
+    button->addEventListener(rt::MouseEvent::CLICK, [] {});
     card->addChild(button);
     auto holder = box("friendsPicture", 0xD4E2EB, 400, 20, 90, 90);
     holder->addChild(rt::Bitmap::create(rt::BitmapData::create(90, 90, false, 0x336699)));
@@ -112,11 +112,11 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         std::string_view rule;
         LayoutCheckOptions options {};
     } cases[] = {
-        { "a sound screen", [](rt::Stage&) { }, "", {} },
-        { "a name wider than its field",
+        {"a sound screen", [](rt::Stage&) {}, "", {}},
+        {"a name wider than its field",
             [](rt::Stage& s) { s.addChild(label("friendsName", "Bartholomew Fitzgerald", 0x4C626D, 20, 400, 60, 40)); },
-            "root.friendsName", LayoutRule::TextClipped },
-        { "a lone capital whose descent runs into the bottom gutter",
+            "root.friendsName", LayoutRule::TextClipped},
+        {"a lone capital whose descent runs into the bottom gutter",
             [](rt::Stage& s) {
                 auto letter = label("letter", "A", 0x4C626D, 20, 400, 40, 25);
                 rt::TextFormat small;
@@ -124,51 +124,52 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 letter->setTextFormat(small);
                 s.addChild(letter);
             },
-            "", {} },
-        { "a caption taller than its field",
+            "", {}},
+        {"a caption taller than its field",
             [](rt::Stage& s) { s.addChild(label("caption", "Tall", 0x4C626D, 20, 400, 300, 12)); }, "root.caption",
-            LayoutRule::TextClipped },
-        { "a wrapped text whose second line falls below its field",
+            LayoutRule::TextClipped},
+        {"a wrapped text whose second line falls below its field",
             [](rt::Stage& s) {
-                auto note = label("pendingRequests", "Love movies too? Get the movie quiz!", 0x4C626D, 20, 400, 300, 40);
+                auto note
+                    = label("pendingRequests", "Love movies too? Get the movie quiz!", 0x4C626D, 20, 400, 300, 40);
                 note->setMultiline(true);
                 note->setWordWrap(true);
                 s.addChild(note);
             },
-            "root.pendingRequests", LayoutRule::TextClipped },
-        { "a page half off the right of the stage",
+            "root.pendingRequests", LayoutRule::TextClipped},
+        {"a page half off the right of the stage",
             [](rt::Stage& s) {
                 auto page = box("page", 0xFFFFFF, 400, 400, 480, 200);
-                page->addEventListener(rt::MouseEvent::CLICK, [] { });
+                page->addEventListener(rt::MouseEvent::CLICK, [] {});
                 s.addChild(page);
             },
-            "root.page", LayoutRule::TappableOffStage },
-        { "rows scrolled out of a list's window",
+            "root.page", LayoutRule::TappableOffStage},
+        {"rows scrolled out of a list's window",
             [](rt::Stage& s) {
                 auto list = box("list", 0xFFFFFF, 0, 200, 640, 1200);
                 list->setScrollRect(rt::Rectangle(0, 300, 640, 400));
-                for (double y : { 0.0, 250.0, 500.0 }) {
+                for (double y : {0.0, 250.0, 500.0}) {
                     auto row = box("row", 0xFFFFFF, 20, y, 600, 200);
-                    row->addEventListener(rt::MouseEvent::CLICK, [] { });
+                    row->addEventListener(rt::MouseEvent::CLICK, [] {});
                     list->addChild(row);
                 }
                 s.addChild(list);
             },
-            "", {} },
-        { "a list whose window starts above the stage",
+            "", {}},
+        {"a list whose window starts above the stage",
             [](rt::Stage& s) {
                 auto list = box("list", 0xFFFFFF, 0, -100, 640, 1200);
                 list->setScrollRect(rt::Rectangle(0, 0, 640, 400));
                 auto row = box("row", 0xFFFFFF, 20, 0, 600, 200);
-                row->addEventListener(rt::MouseEvent::CLICK, [] { });
+                row->addEventListener(rt::MouseEvent::CLICK, [] {});
                 list->addChild(row);
                 s.addChild(list);
             },
-            "root.list.row", LayoutRule::TappableOffStage },
-        { "white on the light background",
+            "root.list.row", LayoutRule::TappableOffStage},
+        {"white on the light background",
             [](rt::Stage& s) { s.addChild(label("answer", "Artist", 0xFFFFFF, 20, 400, 300, 40)); }, "root.answer",
-            LayoutRule::LowContrast },
-        { "white on a pale button that stands disabled, and on the same button enabled",
+            LayoutRule::LowContrast},
+        {"white on a pale button that stands disabled, and on the same button enabled",
             [](rt::Stage& s) {
                 auto timeline = std::make_shared<rt::Timeline>();
                 timeline->totalFrames = 2;
@@ -186,51 +187,51 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                     s.addChild(button);
                 }
             },
-            "root.sendButton.textfield", LayoutRule::LowContrast },
-        { "dark yellow on yellow",
+            "root.sendButton.textfield", LayoutRule::LowContrast},
+        {"dark yellow on yellow",
             [](rt::Stage& s) {
                 auto badge = box("badge", 0xFDC83D, 20, 400, 300, 60);
                 badge->addChild(label("amount", "250", 0xD9A21B, 10, 10, 200, 40));
                 s.addChild(badge);
             },
-            "root.badge.amount", LayoutRule::LowContrast },
-        { "a shadow under its text",
+            "root.badge.amount", LayoutRule::LowContrast},
+        {"a shadow under its text",
             [](rt::Stage& s) {
                 s.addChild(label("underTextfield", "You won", 0xE8F0F4, 22, 402, 300, 40));
                 s.addChild(label("textfield", "You won", 0x4C626D, 20, 400, 300, 40));
             },
-            "", {} },
-        { "white on the glow, over its dark shadow",
+            "", {}},
+        {"white on the glow, over its dark shadow",
             [](rt::Stage& s) {
                 auto glow = box("glow", 0x33C0E4, 0, 380, 640, 100);
                 glow->addChild(label("textfield2", "Pop Parade", 0x116785, 22, 22, 300, 40));
                 glow->addChild(label("textfield", "Pop Parade", 0xFFFFFF, 20, 20, 300, 40));
                 s.addChild(glow);
             },
-            "", {} },
-        { "a count's old and new number in one slot",
+            "", {}},
+        {"a count's old and new number in one slot",
             [](rt::Stage& s) {
                 auto slot = box("userCounter", 0xFFFFFF, 20, 400, 80, 50);
                 slot->addChild(label("previous", "4", 0x116785, 0, 4, 80, 42));
                 slot->addChild(label("next", "5", 0x116785, 0, 4, 80, 42));
                 s.addChild(slot);
             },
-            "root.userCounter.next", LayoutRule::TextOverText },
-        { "a page laid over the page it replaces, their titles in one colour",
+            "root.userCounter.next", LayoutRule::TextOverText},
+        {"a page laid over the page it replaces, their titles in one colour",
             [](rt::Stage& s) {
                 s.addChild(label("header1", "Here are your 4", 0x4C626D, 20, 400, 400, 40));
                 auto page = box("picker", 0xE8F0F4, 0, 380, 640, 200);
                 page->addChild(label("headerText", "Pick a playlist", 0x4C626D, 20, 20, 400, 40));
                 s.addChild(page);
             },
-            "", {} },
-        { "a caption covered by a button",
+            "", {}},
+        {"a caption covered by a button",
             [](rt::Stage& s) {
                 s.addChild(label("waitingTextfield", "Waiting", 0x7C828D, 20, 400, 300, 40));
                 s.addChild(box("action", 0x00A1D6, 10, 390, 320, 60));
             },
-            "", {} },
-        { "a faint text behind a popup's veil, and one on the popup",
+            "", {}},
+        {"a faint text behind a popup's veil, and one on the popup",
             [](rt::Stage& s) {
                 s.addChild(label("behind", "Send", 0xFFFFFF, 20, 400, 300, 40));
                 s.addChild(box("veil", 0x000000, 0, 0, 640, 960));
@@ -239,53 +240,52 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 popup->addChild(label("body", "Stickers", 0xFDC83D, 20, 20, 300, 40));
                 s.addChild(popup);
             },
-            "root.popup.body", LayoutRule::LowContrast },
-        { "an empty picture holder",
-            [](rt::Stage& s) { s.addChild(box("userPicture", 0xD4E2EB, 20, 400, 90, 90)); }, "root.userPicture",
-            LayoutRule::PlaceholderPicture },
-        { "an empty holder while pictures still load",
+            "root.popup.body", LayoutRule::LowContrast},
+        {"an empty picture holder", [](rt::Stage& s) { s.addChild(box("userPicture", 0xD4E2EB, 20, 400, 90, 90)); },
+            "root.userPicture", LayoutRule::PlaceholderPicture},
+        {"an empty holder while pictures still load",
             [](rt::Stage& s) { s.addChild(box("userPicture", 0xD4E2EB, 20, 400, 90, 90)); }, "", {},
-            LayoutCheckOptions { false } },
-        { "a blue square that takes taps and shows nothing",
+            LayoutCheckOptions {false}},
+        {"a blue square that takes taps and shows nothing",
             [](rt::Stage& s) {
                 auto share = box("shareButton", 0x00A1D6, 20, 400, 80, 80);
-                share->addEventListener(rt::MouseEvent::CLICK, [] { });
+                share->addEventListener(rt::MouseEvent::CLICK, [] {});
                 s.addChild(share);
             },
-            "root.shareButton", LayoutRule::BlankTappable },
-        { "a button showing its mark, and a veil that closes its popup",
+            "root.shareButton", LayoutRule::BlankTappable},
+        {"a button showing its mark, and a veil that closes its popup",
             [](rt::Stage& s) {
                 auto veil = box("veil", 0x000000, 0, 0, 640, 960);
                 veil->setAlpha(0.3);
-                veil->addEventListener(rt::MouseEvent::CLICK, [] { });
+                veil->addEventListener(rt::MouseEvent::CLICK, [] {});
                 s.addChild(veil);
                 s.addChild(arrowButton("next", 20, 400));
             },
-            "", {} },
-        { "a page standing half a stage to the right",
+            "", {}},
+        {"a page standing half a stage to the right",
             [](rt::Stage& s) {
                 auto page = box("concertPage", 0xFFFFFF, 320, 400, 640, 300);
                 page->addChild(label("title", "Concert", 0x4C626D, 20, 20, 600, 40));
                 s.addChild(page);
             },
-            "root.concertPage", LayoutRule::ContentOffStage },
-        { "a title whose words run past the stage's left edge",
+            "root.concertPage", LayoutRule::ContentOffStage},
+        {"a title whose words run past the stage's left edge",
             [](rt::Stage& s) { s.addChild(label("title", "Concert", 0x4C626D, -40, 400, 300, 40)); }, "root.title",
-            LayoutRule::ContentOffStage },
-        { "a band wider than the stage behind its text",
+            LayoutRule::ContentOffStage},
+        {"a band wider than the stage behind its text",
             [](rt::Stage& s) {
                 auto band = box("band", 0xFFFFFF, -20, 400, 680, 80);
                 band->addChild(label("title", "Concert", 0x4C626D, 40, 20, 300, 40));
                 s.addChild(band);
             },
-            "", {} },
-        { "a box drawn over part of a text",
+            "", {}},
+        {"a box drawn over part of a text",
             [](rt::Stage& s) {
                 s.addChild(label("weekText", "Your week", 0x4C626D, 20, 400, 300, 40));
                 s.addChild(box("greyBox", 0xD4E2EB, 10, 410, 50, 20));
             },
-            "root.weekText", LayoutRule::TextCovered },
-        { "a button just after a centred body's short last line",
+            "root.weekText", LayoutRule::TextCovered},
+        {"a button just after a centred body's short last line",
             [](rt::Stage& s) {
                 auto body = wrappedBody();
                 s.addChild(body);
@@ -293,8 +293,8 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width + 10,
                     body->y() + body->textHeight() - 30, 30, 30));
             },
-            "", {} },
-        { "a button over the letters of a centred body's short last line",
+            "", {}},
+        {"a button over the letters of a centred body's short last line",
             [](rt::Stage& s) {
                 auto body = wrappedBody();
                 s.addChild(body);
@@ -302,45 +302,45 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width - 30,
                     body->y() + body->textHeight() - 30, 30, 30));
             },
-            "root.body", LayoutRule::TextCovered },
-        { "a list row that opens only from its arrow",
+            "root.body", LayoutRule::TextCovered},
+        {"a list row that opens only from its arrow",
             [](rt::Stage& s) {
                 auto r = row("reasonRow", 400);
                 r->addChild(arrowButton("arrow", 570, 15));
                 s.addChild(r);
             },
-            "root.reasonRow", LayoutRule::RowTapFraction },
-        { "a row that takes taps itself, and a row with a captioned button",
+            "root.reasonRow", LayoutRule::RowTapFraction},
+        {"a row that takes taps itself, and a row with a captioned button",
             [](rt::Stage& s) {
                 auto whole = row("reasonRow", 400);
                 whole->addChild(arrowButton("arrow", 570, 15));
-                whole->addEventListener(rt::MouseEvent::CLICK, [] { });
+                whole->addEventListener(rt::MouseEvent::CLICK, [] {});
                 s.addChild(whole);
                 auto friendRow = row("friendRow", 500);
                 auto play = box("play", 0x00A1D6, 480, 10, 140, 70);
                 play->addChild(label("caption", "Play", 0xFFFFFF, 20, 15, 100, 40));
-                play->addEventListener(rt::MouseEvent::CLICK, [] { });
+                play->addEventListener(rt::MouseEvent::CLICK, [] {});
                 friendRow->addChild(play);
                 s.addChild(friendRow);
             },
-            "", {} },
-        { "a row whose player's photo opens the player, and a row drawn just under a title's descent",
+            "", {}},
+        {"a row whose player's photo opens the player, and a row drawn just under a title's descent",
             [](rt::Stage& s) {
                 auto r = row("friendRow", 382);
                 auto photo = rt::Sprite::create();
                 photo->addChild(rt::Bitmap::create(rt::BitmapData::create(80, 80, false, 0x336699)));
                 photo->setX(540);
                 photo->setY(5);
-                photo->addEventListener(rt::MouseEvent::CLICK, [] { });
+                photo->addEventListener(rt::MouseEvent::CLICK, [] {});
                 r->addChild(photo);
                 s.addChild(label("tabTitle", "Online", 0x4C626D, 20, 360, 300, 44));
                 s.addChild(r);
             },
-            "", {} },
-        { "an empty name field with nothing saying what it takes",
+            "", {}},
+        {"an empty name field with nothing saying what it takes",
             [](rt::Stage& s) { s.addChild(inputField("firstName", 20, 400)); }, "root.firstName",
-            LayoutRule::UnlabelledField },
-        { "empty fields with a label above, a label to the left and a hint inside",
+            LayoutRule::UnlabelledField},
+        {"empty fields with a label above, a label to the left and a hint inside",
             [](rt::Stage& s) {
                 s.addChild(label("firstNameLabel", "First name", 0x4C626D, 20, 360, 300, 40));
                 s.addChild(inputField("firstName", 20, 400));
@@ -349,15 +349,15 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(inputField("email", 20, 600));
                 s.addChild(label("emailHint", "Your e-mail", 0x7C828D, 22, 605, 250, 40));
             },
-            "", {} },
-        { "only the rules asked for run",
+            "", {}},
+        {"only the rules asked for run",
             [](rt::Stage& s) {
                 s.addChild(inputField("firstName", 20, 400));
                 s.addChild(label("title", "Concert", 0x4C626D, -40, 500, 300, 40));
             },
             "root.title", LayoutRule::ContentOffStage,
-            LayoutCheckOptions { .rules = { std::string(LayoutRule::ContentOffStage) } } },
-        { "faults that nobody sees",
+            LayoutCheckOptions {.rules = {std::string(LayoutRule::ContentOffStage)}}},
+        {"faults that nobody sees",
             [](rt::Stage& s) {
                 auto hidden = label("hidden", "Bartholomew Fitzgerald", 0xFFFFFF, 20, 400, 60, 40);
                 hidden->setVisible(false);
@@ -366,7 +366,7 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 clear->setAlpha(0);
                 s.addChild(clear);
             },
-            "", {} },
+            "", {}},
     };
     for (auto& c : cases) {
         rt::testing::ManualLoop loop;
@@ -396,8 +396,8 @@ TEST(LayoutChecks, AFieldsLabelIsCloseByTheArtsUnitsOnEveryStageWidth)
     struct Case {
         double gap; // between the label's box and the field, in the art's units
         bool labelled;
-    } cases[] = { { 40, true }, { 120, false } };
-    for (double width : { 640.0, 1080.0 }) {
+    } cases[] = {{40, true}, {120, false}};
+    for (double width : {640.0, 1080.0}) {
         for (const Case& c : cases) {
             rt::testing::ManualLoop loop;
             Renderer renderer;

@@ -1,10 +1,10 @@
 #include "ui/LoadingOverlay.h"
 
 #include "art/SymbolLibrary.h"
-#include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "core/display/Futura.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

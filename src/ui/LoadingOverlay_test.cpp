@@ -1,13 +1,13 @@
 #include "ui/LoadingOverlay.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/text/Font.h"
-#include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/text/Font.h"
+#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -78,7 +78,8 @@ void MobileUIUtils::unRegisterBackButtonForAndroid(std::uint64_t registration)
 
 void MobileUIUtils::unRegisterBackButtonForAndroid()
 {
-    rt::NativeApplication::instance().removeEventListener(rt::KeyboardEvent::KEY_DOWN, &route(), &BackKeyRoute::onKeyDown);
+    rt::NativeApplication::instance().removeEventListener(
+        rt::KeyboardEvent::KEY_DOWN, &route(), &BackKeyRoute::onKeyDown);
     backCallback() = nullptr;
 }
 

@@ -6,10 +6,10 @@
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Error.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
@@ -31,8 +31,8 @@ TEST_F(MobileUIUtilsTest, TheBackKeyReachesTheLastCallbackAndIsAlwaysCancelled)
 {
     auto stage = rt::Stage::create();
     std::vector<bool> cancelled;
-    rt::NativeApplication::instance().addEventListener(rt::KeyboardEvent::KEY_DOWN,
-        [&](rt::Event& e) { cancelled.push_back(e.isDefaultPrevented()); }, false, -1);
+    rt::NativeApplication::instance().addEventListener(
+        rt::KeyboardEvent::KEY_DOWN, [&](rt::Event& e) { cancelled.push_back(e.isDefaultPrevented()); }, false, -1);
     MobileUIUtils::registerBackButtonForAndroid([](rt::KeyboardEvent&) { FAIL() << "replaced"; });
     std::vector<unsigned> heard;
     MobileUIUtils::registerBackButtonForAndroid([&](rt::KeyboardEvent& e) { heard.push_back(e.keyCode); });
@@ -61,8 +61,8 @@ TEST_F(MobileUIUtilsTest, AScreenLeavingAfterTheNextOneTookTheKeyLeavesItWithThe
     // Its own release ends the routing: the key is left to the system again.
     MobileUIUtils::unRegisterBackButtonForAndroid(nextKey);
     bool cancelled = true;
-    rt::NativeApplication::instance().addEventListener(rt::KeyboardEvent::KEY_DOWN,
-        [&](rt::Event& e) { cancelled = e.isDefaultPrevented(); }, false, -1);
+    rt::NativeApplication::instance().addEventListener(
+        rt::KeyboardEvent::KEY_DOWN, [&](rt::Event& e) { cancelled = e.isDefaultPrevented(); }, false, -1);
     stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
     EXPECT_EQ(next, 1);
     EXPECT_FALSE(cancelled);

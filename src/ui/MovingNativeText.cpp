@@ -15,7 +15,8 @@ namespace {
 NativeText::Instances& instances()
 {
     static NativeText::Instances registry;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::MovingNativeText", &MovingNativeText::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::MovingNativeText", &MovingNativeText::resetForTesting};
     return registry;
 }
 
@@ -55,7 +56,10 @@ std::shared_ptr<MovingNativeText> MovingNativeText::getById(std::string_view ide
     return std::static_pointer_cast<MovingNativeText>(findIn(instances(), identifier));
 }
 
-void MovingNativeText::dispose(std::string_view identifier) { disposeIn(instances(), identifier); }
+void MovingNativeText::dispose(std::string_view identifier)
+{
+    disposeIn(instances(), identifier);
+}
 
 std::vector<std::shared_ptr<NativeText>> MovingNativeText::retrieveByScreen(std::string_view screenClass)
 {
@@ -82,7 +86,8 @@ void MovingNativeText::setupEventListeners(bool focusIn, bool focusOut, bool key
                 ((*field).*callback)(event, field);
         };
     };
-    st->addEventListener(rt::SoftKeyboardEvent::SOFT_KEYBOARD_ACTIVATE, weak, forward(&MovingNativeText::onKeyboardActivate));
+    st->addEventListener(
+        rt::SoftKeyboardEvent::SOFT_KEYBOARD_ACTIVATE, weak, forward(&MovingNativeText::onKeyboardActivate));
     st->addEventListener(
         rt::SoftKeyboardEvent::SOFT_KEYBOARD_ACTIVATING, weak, forward(&MovingNativeText::onKeyboardActivating));
     st->addEventListener(

@@ -1,9 +1,12 @@
 #include "ui/MusicCompatibilityDetailList.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/ToggleButton.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
@@ -15,11 +18,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 
@@ -33,12 +33,10 @@ constexpr std::uint32_t DARK_TEXT = 0x4C626D;
 constexpr std::uint32_t GREY_TEXT = 0xADBAC0;
 
 // Highest first by a numeric key, stable, so that equal keys keep the profile's order.
-template <typename Key>
-void sortDescending(std::vector<std::shared_ptr<Genre>>& list, Key key)
+template<typename Key> void sortDescending(std::vector<std::shared_ptr<Genre>>& list, Key key)
 {
-    std::stable_sort(list.begin(), list.end(), [&key](const auto& a, const auto& b) {
-        return (a ? key(*a) : 0) > (b ? key(*b) : 0);
-    });
+    std::stable_sort(list.begin(), list.end(),
+        [&key](const auto& a, const auto& b) { return (a ? key(*a) : 0) > (b ? key(*b) : 0); });
 }
 
 const Genre* at(const std::vector<std::shared_ptr<Genre>>& list, std::size_t i)
@@ -102,9 +100,11 @@ void MusicCompatibilityDetailList::setupFixedContent()
     };
     IGame* game = IGame::instance();
     if (auto id = game ? game->getUserFacebookId() : std::nullopt)
-        PictureManager::loadOtherUserPicture(*id, {}, photo, Screen::requirePart<rt::MovieClip>(userPicture, "picture"));
+        PictureManager::loadOtherUserPicture(
+            *id, {}, photo, Screen::requirePart<rt::MovieClip>(userPicture, "picture"));
     if (auto id = _profileDetails ? _profileDetails->getFacebookId() : std::nullopt)
-        PictureManager::loadOtherUserPicture(*id, {}, photo, Screen::requirePart<rt::MovieClip>(opponentPicture, "picture"));
+        PictureManager::loadOtherUserPicture(
+            *id, {}, photo, Screen::requirePart<rt::MovieClip>(opponentPicture, "picture"));
     struct Tab {
         const char* name;
         const char* key;
@@ -116,8 +116,8 @@ void MusicCompatibilityDetailList::setupFixedContent()
         UIUtils::verticalCenterTextfield(description);
         button->setCacheAsBitmap(true);
     }
-    for (const std::shared_ptr<rt::DisplayObject>& cached :
-        std::initializer_list<std::shared_ptr<rt::DisplayObject>> {userPicture, opponentPicture, userName, opponentName})
+    for (const std::shared_ptr<rt::DisplayObject>& cached : std::initializer_list<std::shared_ptr<rt::DisplayObject>> {
+             userPicture, opponentPicture, userName, opponentName})
         cached->setCacheAsBitmap(true);
 }
 
@@ -125,7 +125,8 @@ void MusicCompatibilityDetailList::setupTabs()
 {
     std::weak_ptr<MusicCompatibilityDetailList> weak
         = std::static_pointer_cast<MusicCompatibilityDetailList>(sharedDisplayObject());
-    for (auto [name, state] : {std::pair {"masteredTab", MASTERED_STATE}, {"sentTab", SENT_STATE}, {"likeTab", LIKES_STATE}}) {
+    for (auto [name, state] :
+        {std::pair {"masteredTab", MASTERED_STATE}, {"sentTab", SENT_STATE}, {"likeTab", LIKES_STATE}}) {
         Screen::requirePart(_view, name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
             if (auto self = weak.lock())
                 self->goToTab(state);
@@ -182,7 +183,8 @@ void MusicCompatibilityDetailList::startPanel(int rows, double rowHeight)
     _content->addChild(ProfilePageParts::listBackground(rows, rowHeight));
 }
 
-void MusicCompatibilityDetailList::addRow(const std::shared_ptr<rt::MovieClip>& row, double x, double y, double separatorAt)
+void MusicCompatibilityDetailList::addRow(
+    const std::shared_ptr<rt::MovieClip>& row, double x, double y, double separatorAt)
 {
     row->setX(x);
     row->setY(y);
@@ -264,7 +266,8 @@ void MusicCompatibilityDetailList::setupSentItem(
     };
     side("opponentPlaylist", "opponentSent", opponentGenre,
         _profileDetails && _profileDetails->getIsPresentInUserGenre(opponentGenre));
-    side("userPlaylists", "userSent", userGenre, _profileDetails && _profileDetails->getIsPresentInProfileGenre(userGenre));
+    side("userPlaylists", "userSent", userGenre,
+        _profileDetails && _profileDetails->getIsPresentInProfileGenre(userGenre));
     item->setCacheAsBitmap(true);
 }
 

@@ -49,7 +49,8 @@ private:
     void renderForState();
     void updateTabs();
     void renderMasteredItems();
-    void setupMasteredItem(const std::shared_ptr<rt::MovieClip>& item, const Genre* opponentGenre, const Genre* userGenre);
+    void setupMasteredItem(
+        const std::shared_ptr<rt::MovieClip>& item, const Genre* opponentGenre, const Genre* userGenre);
     void renderSentItems();
     void setupSentItem(const std::shared_ptr<rt::MovieClip>& item, const Genre* opponentGenre, const Genre* userGenre);
     void renderLikesItems();

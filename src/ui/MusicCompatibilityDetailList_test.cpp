@@ -36,7 +36,8 @@ protected:
         stage->addChild(list);
         return list;
     }
-    static std::shared_ptr<rt::DisplayObject> tab(const std::shared_ptr<MusicCompatibilityDetailList>& list, const char* name)
+    static std::shared_ptr<rt::DisplayObject> tab(
+        const std::shared_ptr<MusicCompatibilityDetailList>& list, const char* name)
     {
         return child(list->view(), name);
     }
@@ -116,7 +117,8 @@ TEST_F(MusicCompatibilityDetailListTest, LikesAreAskedForOnTheFirstVisitOnlyAndA
 {
     rt::Value page = likesPage(3);
     page.set("nextPage", 1);
-    auto details = twoPlayers(rt::Value::object({{"likes", page}, {"userLikes", rt::Value::array({"like0", "like2"})}}));
+    auto details
+        = twoPlayers(rt::Value::object({{"likes", page}, {"userLikes", rt::Value::array({"like0", "like2"})}}));
     auto list = open(details);
     EXPECT_TRUE(profiles.requests.empty());
     click(tab(list, "likeTab"));

@@ -8,9 +8,15 @@
 
 namespace brimble {
 
-bool MusicCompatibilityManager::isHighRange(int number) { return number >= COMPATIBILITY_HIGH_RANGE_THRESHOLD; }
+bool MusicCompatibilityManager::isHighRange(int number)
+{
+    return number >= COMPATIBILITY_HIGH_RANGE_THRESHOLD;
+}
 
-bool MusicCompatibilityManager::isHighestRange(int number) { return number >= COMPATIBILITY_HIGHEST_RANGE_THRESHOLD; }
+bool MusicCompatibilityManager::isHighestRange(int number)
+{
+    return number >= COMPATIBILITY_HIGHEST_RANGE_THRESHOLD;
+}
 
 void MusicCompatibilityManager::setCompatibilityNumber(int number, const std::shared_ptr<rt::MovieClip>& movieClip,
     const std::shared_ptr<rt::TextField>& textfield, const std::shared_ptr<rt::TextField>& percentTextfield,

@@ -9,7 +9,7 @@
 namespace rt {
 class MovieClip;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -28,10 +28,11 @@ public:
     static bool isHighRange(int number);
     // On a light background; a percentage of 100 stands 50 units further left.
     static void setCompatibilityNumber(int number, const std::shared_ptr<rt::MovieClip>& movieClip,
-        const std::shared_ptr<rt::TextField>& textfield, const std::shared_ptr<rt::TextField>& percentTextfield = nullptr,
-        int paddingInt = 0);
+        const std::shared_ptr<rt::TextField>& textfield,
+        const std::shared_ptr<rt::TextField>& percentTextfield = nullptr, int paddingInt = 0);
     static void setCompatibilityNumberForDarkBackground(int number, const std::shared_ptr<rt::MovieClip>& movieClip,
-        const std::shared_ptr<rt::TextField>& textfield, const std::shared_ptr<rt::TextField>& percentTextfield = nullptr);
+        const std::shared_ptr<rt::TextField>& textfield,
+        const std::shared_ptr<rt::TextField>& percentTextfield = nullptr);
 
 private:
     static bool isHighestRange(int number);

@@ -116,7 +116,8 @@ std::shared_ptr<NativeText> NativeText::replaceInstance(const std::shared_ptr<rt
         field->setupEventListeners(true, true, true);
     else
         field->setupEventListeners(toReplace->hasEventListener(rt::FocusEvent::FOCUS_IN),
-            toReplace->hasEventListener(rt::FocusEvent::FOCUS_OUT), toReplace->hasEventListener(rt::TextEvent::TEXT_INPUT));
+            toReplace->hasEventListener(rt::FocusEvent::FOCUS_OUT),
+            toReplace->hasEventListener(rt::TextEvent::TEXT_INPUT));
     instances().emplace_back(identifier, field);
     return field;
 }
@@ -130,9 +131,15 @@ std::shared_ptr<NativeText> NativeText::findIn(const Instances& registry, std::s
     return nullptr;
 }
 
-std::shared_ptr<NativeText> NativeText::getById(std::string_view identifier) { return findIn(instances(), identifier); }
+std::shared_ptr<NativeText> NativeText::getById(std::string_view identifier)
+{
+    return findIn(instances(), identifier);
+}
 
-void NativeText::dispose(std::string_view identifier) { disposeIn(instances(), identifier); }
+void NativeText::dispose(std::string_view identifier)
+{
+    disposeIn(instances(), identifier);
+}
 
 void NativeText::disposeIn(Instances& registry, std::string_view identifier)
 {
@@ -244,12 +251,30 @@ void NativeText::setProperties(const rt::Value& properties)
     }
 }
 
-void NativeText::assignFocus() { st->assignFocus(); }
-std::string NativeText::text() const { return st->text(); }
-void NativeText::setText(std::string_view value) { st->setText(value); }
-int NativeText::maxChars() const { return st->maxChars(); }
-void NativeText::setMaxChars(int value) { st->setMaxChars(value); }
-void NativeText::setTextColor(std::uint32_t value) { st->setColor(value); }
+void NativeText::assignFocus()
+{
+    st->assignFocus();
+}
+std::string NativeText::text() const
+{
+    return st->text();
+}
+void NativeText::setText(std::string_view value)
+{
+    st->setText(value);
+}
+int NativeText::maxChars() const
+{
+    return st->maxChars();
+}
+void NativeText::setMaxChars(int value)
+{
+    st->setMaxChars(value);
+}
+void NativeText::setTextColor(std::uint32_t value)
+{
+    st->setColor(value);
+}
 
 void NativeText::setTextFormat(const rt::TextFormat& value)
 {
@@ -319,7 +344,10 @@ void NativeText::toLowerCase()
     setForceLowerCase(true);
 }
 
-void NativeText::dispose() { st->dispose(); }
+void NativeText::dispose()
+{
+    st->dispose();
+}
 
 void NativeText::freeze(bool replaceWithBitmaps)
 {
@@ -330,7 +358,8 @@ void NativeText::freeze(bool replaceWithBitmaps)
         return;
     _frozen = true;
     if (replaceWithBitmaps && st->stage()) {
-        auto pixels = rt::BitmapData::create(rt::toInt32(viewport.width), rt::toInt32(viewport.height), true, 0x00000000);
+        auto pixels
+            = rt::BitmapData::create(rt::toInt32(viewport.width), rt::toInt32(viewport.height), true, 0x00000000);
         st->drawViewPortToBitmapData(pixels);
         _snapshot = rt::Bitmap::create(pixels, "auto", false);
         _snapshot->setX(0);
@@ -357,7 +386,8 @@ void NativeText::unfreeze()
         st->setVisible(true);
     } catch (const rt::Error& e) {
         if (e.errorID() == DISPOSED_ERROR)
-            Logger::warn("Couldn't set StageText visible on NativeText.unfreeze because the StageText was already disposed");
+            Logger::warn(
+                "Couldn't set StageText visible on NativeText.unfreeze because the StageText was already disposed");
         else
             Logger::error(e.what());
     }

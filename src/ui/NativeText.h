@@ -93,14 +93,12 @@ protected:
     void onChange();
     void toLowerCase();
     std::shared_ptr<rt::MovieClip> getParentAsMovieClip() const;
-    template<typename T> std::shared_ptr<T> self()
-    {
-        return std::static_pointer_cast<T>(sharedDisplayObject());
-    }
+    template<typename T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(sharedDisplayObject()); }
 
     // The registry operations, over one registry.
     static void disposeIn(Instances& instances, std::string_view identifier);
-    static std::vector<std::shared_ptr<NativeText>> retrieveIn(const Instances& instances, std::string_view screenClass);
+    static std::vector<std::shared_ptr<NativeText>> retrieveIn(
+        const Instances& instances, std::string_view screenClass);
     static std::shared_ptr<NativeText> findIn(const Instances& instances, std::string_view identifier);
 
     std::shared_ptr<rt::StageText> st;

@@ -1,7 +1,7 @@
 #include "ui/NativeText.h"
 
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -11,10 +11,10 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/reflect/Function.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/EmailNativeText.h"
 #include "ui/MovingNativeText.h"
 #include "ui/UIUtils.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +132,9 @@ TEST_F(NativeTextTest, FreezingShowsAPictureOnlyWhenAskedAndOnStage)
     field->freeze(false);
     field->dispose();
     field->unfreeze();
-    EXPECT_EQ(warnings, std::vector<std::string> {
-        "Couldn't set StageText visible on NativeText.unfreeze because the StageText was already disposed"});
+    EXPECT_EQ(warnings,
+        std::vector<std::string> {
+            "Couldn't set StageText visible on NativeText.unfreeze because the StageText was already disposed"});
 }
 
 TEST_F(NativeTextTest, RetrieveByScreenMatchesTheBareClassNameFollowedByMore)
@@ -142,7 +143,8 @@ TEST_F(NativeTextTest, RetrieveByScreenMatchesTheBareClassNameFollowedByMore)
         NativeText::replaceInstance(newPlaceholder(*symbol), id);
     std::vector<std::string> found;
     for (const auto& field : NativeText::retrieveByScreen("ui.screens.profile::EditProfileScreen"))
-        found.push_back(field->text() + "@" + std::to_string(field == NativeText::getById("EditProfileScreen.username")));
+        found.push_back(
+            field->text() + "@" + std::to_string(field == NativeText::getById("EditProfileScreen.username")));
     EXPECT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], "hello@1");
     EXPECT_EQ(NativeText::retrieveByScreen().size(), 4u);
@@ -167,7 +169,8 @@ TEST_F(NativeTextTest, EnterAndNextCallTheSymbolsHandlerAndAreCancelled)
     EXPECT_TRUE(field->stageText()->pressReturn()) << "a null handler: only cancelled";
     auto holder = rt::Sprite::create();
     stage->addChild(holder);
-    auto plain = NativeText::replaceInstance(newPlaceholder(*holder), "S.b", nullptr, rt::Value::null(), std::nullopt, 1, true);
+    auto plain = NativeText::replaceInstance(
+        newPlaceholder(*holder), "S.b", nullptr, rt::Value::null(), std::nullopt, 1, true);
     EXPECT_TRUE(plain->stageText()->pressNext()) << "another parent: only cancelled";
     EXPECT_EQ(calls, 2);
 }
@@ -269,8 +272,9 @@ TEST_F(NativeTextTest, MovingFieldsHaveTheirOwnRegistryAndCallbacksThatGetTheFie
     field->stageText()->pressNext();
     field->stageText()->dismissKeyboard();
     EXPECT_EQ(symbol->currentLabel(), "wrong") << "focus never moves the symbol";
-    EXPECT_EQ(calls, (std::vector<std::string> {"softKeyboardActivating field", "softKeyboardActivate field", "symbol",
-                         "field 13", "symbol", "softKeyboardDeactivate field"}));
+    EXPECT_EQ(calls,
+        (std::vector<std::string> {"softKeyboardActivating field", "softKeyboardActivate field", "symbol", "field 13",
+            "symbol", "softKeyboardDeactivate field"}));
     auto second = newPlaceholder(*symbol);
     EXPECT_EQ(MovingNativeText::replaceInstance(second, "Chat.input"), field);
     EXPECT_TRUE(second->visible());

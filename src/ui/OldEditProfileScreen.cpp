@@ -1,11 +1,13 @@
 #include "ui/OldEditProfileScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
@@ -21,10 +23,8 @@
 #include "runtime/values/Text.h"
 #include "ui/NativeText.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
@@ -33,8 +33,9 @@
 
 namespace brimble {
 
-std::shared_ptr<OldEditProfileScreen> OldEditProfileScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails,
-    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+std::shared_ptr<OldEditProfileScreen> OldEditProfileScreen::create(
+    const std::shared_ptr<ProfileDetails>& profileDetails, const std::shared_ptr<User>& user,
+    const std::shared_ptr<brim::BrimMe>& brimUser)
 {
     return std::shared_ptr<OldEditProfileScreen>(new OldEditProfileScreen(profileDetails, user, brimUser));
 }
@@ -49,8 +50,9 @@ OldEditProfileScreen::OldEditProfileScreen(const std::shared_ptr<ProfileDetails>
 
 const rt::ClassInfo& OldEditProfileScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().OldEditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    static const rt::ClassInfo& info
+        = AbstractScreen::registerScreenClass(ScreenRegistry::instance().OldEditProfileScreen.qualifiedName,
+            [] { return create(nullptr, nullptr, nullptr); });
     return info;
 }
 
@@ -58,9 +60,9 @@ void OldEditProfileScreen::registerScreen(ScreenRegistry& registry)
 {
     AbstractScreen::registerScreenClass(
         registry.OldEditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
-    registry.OldEditProfileScreen.factory = [](const std::shared_ptr<ProfileDetails>& details,
-                                                const std::shared_ptr<User>& user,
-                                                const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
+    registry.OldEditProfileScreen.factory
+        = [](const std::shared_ptr<ProfileDetails>& details, const std::shared_ptr<User>& user,
+              const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
 }
 
 void OldEditProfileScreen::onArrive()
@@ -129,7 +131,8 @@ void OldEditProfileScreen::setupContent()
     auto picture = requirePart<rt::MovieClip>(_view, "profileIMG.picture");
     std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
     if (!facebookId.empty()) {
-        PictureManager::loadOtherUserPicture(facebookId, {},
+        PictureManager::loadOtherUserPicture(
+            facebookId, {},
             [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 if (auto self = weak.lock())
                     self->onPictureLoaded(data, container);

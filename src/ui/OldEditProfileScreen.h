@@ -44,7 +44,8 @@ private:
     void onLeave() override;
     void setupContent();
     void onTextChanged();
-    void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void renderTopNavigationButtonsForEdit();
     void cancelEditProfile();
     void saveEditProfile();

@@ -1,9 +1,9 @@
 #include "ui/PictureManager.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
@@ -22,8 +22,7 @@ namespace brimble {
 namespace {
 
 // A cache of at most PictureManager::cacheLimit entries; the oldest stored entry goes first.
-template <typename T>
-class BoundedCache {
+template<typename T> class BoundedCache {
 public:
     const T* find(const std::string& key) const
     {
@@ -69,10 +68,10 @@ std::map<std::shared_ptr<rt::Loader>, Listeners>& pending()
     return loaders;
 }
 
-template <typename F>
-void listen(const std::shared_ptr<rt::Loader>& loader, std::string_view type, F&& fn)
+template<typename F> void listen(const std::shared_ptr<rt::Loader>& loader, std::string_view type, F&& fn)
 {
-    pending()[loader].emplace_back(std::string(type), loader->contentLoaderInfo()->addEventListener(type, std::forward<F>(fn)));
+    pending()[loader].emplace_back(
+        std::string(type), loader->contentLoaderInfo()->addEventListener(type, std::forward<F>(fn)));
 }
 
 void finished(const std::shared_ptr<rt::Loader>& loader)
@@ -136,7 +135,8 @@ void handOut(const PictureManager::Callback& callback, const Stored& stored,
 
 } // namespace
 
-void PictureManager::loadMyUserPicture(UIUtils::PictureCallback callback, const std::shared_ptr<rt::DisplayObject>& container)
+void PictureManager::loadMyUserPicture(
+    UIUtils::PictureCallback callback, const std::shared_ptr<rt::DisplayObject>& container)
 {
     auto me = brim::Brim::me();
     if (!me || !me->profile())
@@ -332,12 +332,16 @@ void PictureManager::loadArtwork(
             callback.bitmap()(GeneratedPicture::cover(song->getBackEndLikeId(), COVER_SIDE), container);
         return;
     }
-    loadInto(artwork, song->getBackEndLikeId(), url, std::move(callback), container, returnLoader, false, 0xFFFFFFFF,
+    loadInto(
+        artwork, song->getBackEndLikeId(), url, std::move(callback), container, returnLoader, false, 0xFFFFFFFF,
         [](const std::string& text) { Logger::warn(TAG, "[tolm] onArtworkLoadError:  IOErrorEvent = " + text); },
         &PictureManager::cloneStoredLoader, true);
 }
 
-void PictureManager::resetArtwork() { artwork = {}; }
+void PictureManager::resetArtwork()
+{
+    artwork = {};
+}
 
 void PictureManager::loadImage(const std::string& imageUrl, Callback callback,
     const std::shared_ptr<rt::DisplayObject>& container, bool returnLoader, bool isTransparent)
@@ -346,14 +350,21 @@ void PictureManager::loadImage(const std::string& imageUrl, Callback callback,
         Logger::warn(TAG, "no imageUrl specified");
         return;
     }
-    loadInto(images, imageUrl, imageUrl, std::move(callback), container, returnLoader, isTransparent,
+    loadInto(
+        images, imageUrl, imageUrl, std::move(callback), container, returnLoader, isTransparent,
         isTransparent ? 0x00FFFFFF : 0xFFFFFFFF, [](const std::string&) { Logger::warn(TAG, "load error"); },
         &PictureManager::cloneStoredLoader, false);
 }
 
-void PictureManager::resetImages() { images = {}; }
+void PictureManager::resetImages()
+{
+    images = {};
+}
 
-void PictureManager::resetProfileImages() { friendsPictures = {}; }
+void PictureManager::resetProfileImages()
+{
+    friendsPictures = {};
+}
 
 void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::PictureCallback callback,
     const std::shared_ptr<rt::DisplayObject>& container, bool isTransparent)
@@ -376,19 +387,19 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
             callback(GeneratedPicture::cover(imageUrl, COVER_SIDE), container);
     };
     listen(loader, rt::Event::COMPLETE, [weak, imageUrl, callback, container, isTransparent, failed] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto bitmap = makeBitmap(*self, isTransparent, isTransparent ? 0x00FFFFFF : 0xFFFFFFFF);
-            if (!bitmap) {
-                failed();
-                return;
-            }
-            finished(self);
-            shopImages.store(imageUrl, bitmap);
-            if (callback)
-                callback(bitmap, container);
-        });
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto bitmap = makeBitmap(*self, isTransparent, isTransparent ? 0x00FFFFFF : 0xFFFFFFFF);
+        if (!bitmap) {
+            failed();
+            return;
+        }
+        finished(self);
+        shopImages.store(imageUrl, bitmap);
+        if (callback)
+            callback(bitmap, container);
+    });
     listen(loader, "ioError", [failed] { failed(); });
     loader->load(imageUrl);
 }
@@ -400,11 +411,26 @@ void PictureManager::clearShopCache()
     shopImages = {};
 }
 
-std::size_t PictureManager::loadsInFlight() { return pending().size(); }
+std::size_t PictureManager::loadsInFlight()
+{
+    return pending().size();
+}
 
-std::size_t PictureManager::cachedPlayerPictures() { return friendsPictures.size(); }
-std::size_t PictureManager::cachedArtwork() { return artwork.size(); }
-std::size_t PictureManager::cachedImages() { return images.size(); }
-std::size_t PictureManager::cachedShopImages() { return shopImages.size(); }
+std::size_t PictureManager::cachedPlayerPictures()
+{
+    return friendsPictures.size();
+}
+std::size_t PictureManager::cachedArtwork()
+{
+    return artwork.size();
+}
+std::size_t PictureManager::cachedImages()
+{
+    return images.size();
+}
+std::size_t PictureManager::cachedShopImages()
+{
+    return shopImages.size();
+}
 
 } // namespace brimble

@@ -45,17 +45,19 @@ public:
     class Callback {
     public:
         Callback() = default;
-        template <typename F>
-            requires std::invocable<F&, const std::shared_ptr<rt::BitmapData>&,
-                const std::shared_ptr<rt::DisplayObject>&>
-        Callback(F f)
+        template<typename F>
+        requires std::invocable < F&, const std::shared_ptr<rt::BitmapData>
+        &,
+            const std::shared_ptr<rt::DisplayObject>& > Callback(F f)
             : _bitmap(std::move(f))
         {
         }
-        template <typename F>
-            requires std::invocable<F&, const std::shared_ptr<rt::Loader>&, const std::shared_ptr<rt::DisplayObject>&>
-            && (!std::invocable<F&, const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&>)
-        Callback(F f)
+        template<typename F>
+        requires std::invocable < F&, const std::shared_ptr<rt::Loader>
+        &,
+            const std::shared_ptr<rt::DisplayObject>& > &&(
+                !std::invocable<F&, const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&>)
+                                                            Callback(F f)
             : _loader(std::move(f))
         {
         }

@@ -1,5 +1,5 @@
-#include "ui/PictureManager.h"
 #include "ui/GeneratedPicture.h"
+#include "ui/PictureManager.h"
 
 #include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
@@ -193,7 +193,8 @@ TEST_F(PictureManagerTest, AServedPlaylistCoverIsThePictureDrawnForItsId)
     // Inside the cover, away from its note: the shop's picture stands on white, the drawn one on nothing.
     for (auto [x, y] : {std::pair {50, 12}, std::pair {12, 50}, std::pair {85, 85}})
         EXPECT_EQ(handed[0]->getPixel32(x, y), drawn->getPixel32(x, y)) << x << "," << y;
-    EXPECT_NE(GeneratedPicture::cover("8", 100)->getPixel32(50, 12), drawn->getPixel32(50, 12)) << "another id, another colour";
+    EXPECT_NE(GeneratedPicture::cover("8", 100)->getPixel32(50, 12), drawn->getPixel32(50, 12))
+        << "another id, another colour";
 }
 
 TEST_F(PictureManagerTest, RefusesWhatIsNoPictureOrTooBig)
@@ -221,9 +222,8 @@ TEST_F(PictureManagerTest, RefusesWhatIsNoPictureOrTooBig)
 TEST_F(PictureManagerTest, EveryLoaderHandedOutIsTheCallersOwn)
 {
     std::vector<std::shared_ptr<rt::Loader>> loaders;
-    PictureManager::Callback keep = [&](const std::shared_ptr<rt::Loader>& l, const std::shared_ptr<rt::DisplayObject>&) {
-        loaders.push_back(l);
-    };
+    PictureManager::Callback keep = [&](const std::shared_ptr<rt::Loader>& l,
+                                        const std::shared_ptr<rt::DisplayObject>&) { loaders.push_back(l); };
     Song song(rt::Value::object({{"id", "s1"}, {"picUrl", storage() + "/images/cover1"}}));
     PictureManager::loadArtwork(&song, keep, nullptr, true);
     EXPECT_TRUE(loop->runUntil([&] { return loaders.size() == 1; }));

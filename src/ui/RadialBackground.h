@@ -20,7 +20,8 @@ public:
         auto background = rt::Shape::create();
         rt::Matrix box;
         box.createGradientBox(UIUtils::stageWidth, UIUtils::stageHeight, 0, 0, 0);
-        background->graphics().beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
+        background->graphics().beginGradientFill(
+            "radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
         background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
         background->graphics().endFill();
         background->setCacheAsBitmap(true);

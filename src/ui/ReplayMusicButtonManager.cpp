@@ -1,7 +1,7 @@
 #include "ui/ReplayMusicButtonManager.h"
 
-#include "core/seams/IGame.h"
 #include "art/widgets/BasePlayMusicButton.h"
+#include "core/seams/IGame.h"
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
@@ -30,7 +30,8 @@ struct State {
 State& state()
 {
     static State s;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::ReplayMusicButtonManager", &ReplayMusicButtonManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::ReplayMusicButtonManager", &ReplayMusicButtonManager::resetForTesting};
     return s;
 }
 
@@ -56,9 +57,15 @@ void stopListening()
 
 } // namespace
 
-const std::shared_ptr<Song>& ReplayMusicButtonManager::currentPlayingSong() { return state().currentPlayingSong; }
+const std::shared_ptr<Song>& ReplayMusicButtonManager::currentPlayingSong()
+{
+    return state().currentPlayingSong;
+}
 
-bool ReplayMusicButtonManager::songIsLoading() { return state().songIsLoading; }
+bool ReplayMusicButtonManager::songIsLoading()
+{
+    return state().songIsLoading;
+}
 
 void ReplayMusicButtonManager::resetForTesting()
 {
@@ -79,7 +86,8 @@ void ReplayMusicButtonManager::setupPlayMusicButton(
     if (!playMusicButton)
         return;
     auto& songs = state().songs;
-    std::erase_if(songs, [&](const auto& entry) { return entry.first.expired() || entry.first.lock() == playMusicButton; });
+    std::erase_if(
+        songs, [&](const auto& entry) { return entry.first.expired() || entry.first.lock() == playMusicButton; });
     songs.emplace_back(playMusicButton, song);
     playMusicButton->gotoAndStop("playButton");
     if (playMusicButton->musicPlayingProgress)
@@ -103,7 +111,8 @@ void ReplayMusicButtonManager::onPlayMusicButtonClick(const std::shared_ptr<Base
         pauseSongPlayback();
 }
 
-void ReplayMusicButtonManager::loadSong(const std::shared_ptr<BasePlayMusicButton>& playBtn, const std::shared_ptr<Song>& song)
+void ReplayMusicButtonManager::loadSong(
+    const std::shared_ptr<BasePlayMusicButton>& playBtn, const std::shared_ptr<Song>& song)
 {
     State& s = state();
     // A download that gave up (its error popup) never reports its clip: it no longer holds the
@@ -154,7 +163,8 @@ void ReplayMusicButtonManager::onPlayButtonEnterFrame()
 {
     State& s = state();
     const auto& button = s.currentPlayingButton;
-    if (!button || !button->musicPlayingProgress || !s.currentPlayingSong || button->currentFrameLabel() != "pauseButton")
+    if (!button || !button->musicPlayingProgress || !s.currentPlayingSong
+        || button->currentFrameLabel() != "pauseButton")
         return;
     const double p = s.currentPlayingSong->progress();
     if (p < 1)

@@ -22,8 +22,8 @@ public:
     // The playback records since the last call, oldest first; the list is emptied.
     static rt::Value getPlayBackTrackingInfo();
     // A row's button shows "playButton" with its ring empty and plays `song` when tapped.
-    static void setupPlayMusicButton(const std::shared_ptr<BasePlayMusicButton>& playMusicButton,
-        const std::shared_ptr<Song>& song);
+    static void setupPlayMusicButton(
+        const std::shared_ptr<BasePlayMusicButton>& playMusicButton, const std::shared_ptr<Song>& song);
     static void onPlayMusicButtonClick(const std::shared_ptr<BasePlayMusicButton>& playBtn);
     // The current clip stops and is recorded; its button returns to "playButton".
     static void stopSongPlayback();

@@ -1,10 +1,8 @@
 #include "ui/ReplayMusicButtonManager.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/WidgetBases.h"
-#include "testing/media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
@@ -14,6 +12,8 @@
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
+#include "testing/media/FakeSongPlayerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,7 @@ struct ReplayMusicButtonManagerTest : ::testing::Test {
         WidgetBases::registerAll(SymbolLibrary::instance());
         game.songs = songs;
     }
-    ~ReplayMusicButtonManagerTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~ReplayMusicButtonManagerTest() override { rt::testing::resetAll(); }
     std::shared_ptr<BasePlayMusicButton> button(const char* id)
     {
         auto b = SymbolLibrary::instance().createAs<BasePlayMusicButton>("LoadingPlayMusicButton");
@@ -50,8 +47,14 @@ struct ReplayMusicButtonManagerTest : ::testing::Test {
         ReplayMusicButtonManager::setupPlayMusicButton(b, song);
         return b;
     }
-    static std::string label(const std::shared_ptr<BasePlayMusicButton>& b) { return b->currentFrameLabel().value_or(""); }
-    int clipRecords() const { return static_cast<int>(std::count(game.events.begin(), game.events.end(), "Play Song Clip")); }
+    static std::string label(const std::shared_ptr<BasePlayMusicButton>& b)
+    {
+        return b->currentFrameLabel().value_or("");
+    }
+    int clipRecords() const
+    {
+        return static_cast<int>(std::count(game.events.begin(), game.events.end(), "Play Song Clip"));
+    }
 
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
@@ -98,10 +101,11 @@ TEST_F(ReplayMusicButtonManagerTest, AnAbortOrAFailedDownloadLetsTheNextTapLoad)
         const char* name;
         std::function<void(ReplayMusicButtonManagerTest&)> end;
     };
-    for (const Case& c : {Case {"abort", [](ReplayMusicButtonManagerTest&) {
-                              ReplayMusicButtonManager::abortSong();
-                              ReplayMusicButtonManager::stopSongPlayback();
-                          }},
+    for (const Case& c : {Case {"abort",
+                              [](ReplayMusicButtonManagerTest&) {
+                                  ReplayMusicButtonManager::abortSong();
+                                  ReplayMusicButtonManager::stopSongPlayback();
+                              }},
              Case {"failed offline", [](ReplayMusicButtonManagerTest& t) {
                        t.game.online = false;
                        t.songs->sounds.back()->fail();

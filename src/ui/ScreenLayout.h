@@ -16,7 +16,7 @@ namespace brimble::ScreenLayout {
 
 // The part at `path` ("button.textfield") under `from`, as T; null when any step is missing or
 // of another type.
-template <typename T = rt::DisplayObject>
+template<typename T = rt::DisplayObject>
 std::shared_ptr<T> findPart(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
     std::shared_ptr<rt::DisplayObject> at = from;
@@ -31,8 +31,9 @@ std::shared_ptr<T> findPart(const std::shared_ptr<rt::DisplayObject>& from, std:
 
 // A part the screen cannot show itself without. Its absence is a fault of the art, said at once
 // and by name, rather than a blank button found later on the screen.
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> requirePart(const std::shared_ptr<rt::DisplayObject>& from, std::string_view symbol, std::string_view path)
+template<typename T = rt::DisplayObject>
+std::shared_ptr<T> requirePart(
+    const std::shared_ptr<rt::DisplayObject>& from, std::string_view symbol, std::string_view path)
 {
     if (auto part = findPart<T>(from, path))
         return part;

@@ -1,9 +1,9 @@
 #include "ui/SendingMessageTootlipUtil.h"
 
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {
@@ -18,8 +18,8 @@ std::shared_ptr<rt::Sprite> SendingMessageTootlipUtil::createTooltipMessage(
     shape->graphics().endFill();
 
     auto field = rt::TextField::create();
-    field->setDefaultTextFormat(rt::TextFormat(std::string("Futura Medium"), 25, fontColor, {}, {}, {}, {}, {},
-        std::string("center")));
+    field->setDefaultTextFormat(
+        rt::TextFormat(std::string("Futura Medium"), 25, fontColor, {}, {}, {}, {}, {}, std::string("center")));
     field->setTextColor(fontColor);
     field->setEmbedFonts(true);
     TranslationManager::setText(field, keyText, rt::Value::null(), false, false);

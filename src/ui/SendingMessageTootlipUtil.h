@@ -18,8 +18,8 @@ public:
 
     static constexpr std::uint32_t DEFAULT_FONT_COLOR = 0x4E2C1D;
 
-    static std::shared_ptr<rt::Sprite> createTooltipMessage(
-        std::string_view keyText, std::uint32_t lineColor, std::uint32_t fillColor, std::uint32_t fontColor = DEFAULT_FONT_COLOR);
+    static std::shared_ptr<rt::Sprite> createTooltipMessage(std::string_view keyText, std::uint32_t lineColor,
+        std::uint32_t fillColor, std::uint32_t fontColor = DEFAULT_FONT_COLOR);
     static std::shared_ptr<rt::Sprite> createSendingMessage(std::string_view keyText = "CHAT_SENDING_MESSAGE");
     static std::shared_ptr<rt::Sprite> createSuccessMessage(std::string_view keyText = "CHAT_SENDING_MESSAGE_SUCCESS");
     static std::shared_ptr<rt::Sprite> createErrorMessage(std::string_view keyText = "CHAT_SENDING_MESSAGE_ERROR");

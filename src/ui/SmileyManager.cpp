@@ -1,7 +1,7 @@
 #include "ui/SmileyManager.h"
 
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -94,7 +94,8 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text)
 std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSet(const std::string& text)
 {
     if (text.size() > SmileyManager::MAX_REMOTE_BYTES)
-        throw std::runtime_error("the set is larger than " + std::to_string(SmileyManager::MAX_REMOTE_BYTES) + " bytes");
+        throw std::runtime_error(
+            "the set is larger than " + std::to_string(SmileyManager::MAX_REMOTE_BYTES) + " bytes");
     rt::Value document = rt::JSON::parse(text);
     rt::Value set = document.isObject() ? document.get("smileys") : rt::Value::undefined();
     if (!set.isObject())
@@ -106,7 +107,8 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
         auto bytes = decodeBase64(value.asString());
         // The set is PNG only: the runtime's decoder would take other pictures too.
         static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        bool png = bytes && bytes->size() >= sizeof(signature) && std::equal(std::begin(signature), std::end(signature), bytes->begin());
+        bool png = bytes && bytes->size() >= sizeof(signature)
+            && std::equal(std::begin(signature), std::end(signature), bytes->begin());
         auto picture = png ? rt::Loader::decodePixels(*bytes) : nullptr;
         if (!picture)
             throw std::runtime_error("the entry " + name + " is not a PNG image");
@@ -132,108 +134,30 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
 
 const std::vector<std::pair<std::string, std::string>>& SmileyManager::SMILEYS_REPLACEMENTS()
 {
-    static const std::vector<std::pair<std::string, std::string>> table {
-        {"_fist", "(fist)"},
-        {"_coffee", "(coffee)"},
-        {"_ninja", "("},
-        {"_pirate-flag", "(pirate)"},
-        {"_unamused", ":("},
-        {"_thinking", "(think)"},
-        {"_thumbs-down", "(no)"},
-        {"_lightsaber", "(lightsaber)"},
-        {"_4-leaf-clover", "(clover)"},
-        {"_facepalm", "(facepalm)"},
-        {"_broken-heart", "<"},
-        {"_fire", "(fire)"},
-        {"_hamburger-fries", "(food)"},
-        {"_hankey", "(hankey)"},
-        {"_pencil", "(pencil)"},
-        {"_lips", "("},
-        {"_microphone", "(microphone)"},
-        {"_football", "(football)"},
-        {"_alien", "(alien)"},
-        {"_phone", "(phone)"},
-        {"_didnt-hear-it", "(didnthearit)"},
-        {"__D", ":D"},
-        {"_peace-symbol", "(peace)"},
-        {"___D", "(evil)"},
-        {"_O_o", "O"},
-        {"_candle", "(candle)"},
-        {"_;)", ";)"},
-        {"_cool", "(cool)"},
-        {"_icecream", "(icecream)"},
-        {"_moon", "(moon)"},
-        {"_rose", "(rose)"},
-        {"_v-hand", "("},
-        {"_wait", "(wait)"},
-        {"_angel", "(angel)"},
-        {"_controller", "(game)"},
-        {"_in-your-face", "(inyourface)"},
-        {"_baseball-bat", "(baseballbat)"},
-        {"_music-note", "(music)"},
-        {"_scream", "(fear)"},
-        {"_sleeping", "(sleep)"},
-        {"__@", "(angry)"},
-        {"_umbrella", "(umbrella)"},
-        {"_sports-car", "("},
-        {"__O", ":O"},
-        {"_worried", "(worry)"},
-        {"_tv", "("},
-        {"_DX", "DX"},
-        {"_tada", "(party)"},
-        {"_wine", "(wine)"},
-        {"_lightning", "(lightning)"},
-        {"_wasnt-me", "(wasntme)"},
-        {"_heartEyes", "(inlove)"},
-        {"_ghost", "(ghost)"},
-        {"_airplane", "(airplane)"},
-        {"_XD", "XD"},
-        {"_sparkles", "(sparkles)"},
-        {"_sword", "(sword)"},
-        {"_present", "(_present)"},
-        {"_clap", "(clap)"},
-        {"_hand", "("},
-        {"_smirk", "(smirk)"},
-        {"_bat", "("},
-        {"_D__", ":S"},
-        {"_bomb", "(bomb)"},
-        {"_kissing", ":*"},
-        {"_skull", "(skull)"},
-        {"_cigarette", "(cigarette)"},
-        {"_wave", "(wave)"},
-        {"_snowman", "(snowman)"},
-        {"_cross", "(fingercross)"},
-        {"_hearts-flying", "(heartsflying)"},
-        {"_cloud-raining", "(rain)"},
-        {"_sun", "("},
-        {"_T_T", "T.T"},
-        {"_crown", "(crown)"},
-        {"____", ":\\"},
-        {"_checkmark", "(checkmark)"},
-        {"_waiting", "(late)"},
-        {"_ok", "(ok)"},
-        {"_dollars", "(money)"},
-        {"_blush", "(blush)"},
-        {"_didnt-see-it", "(didntseeit)"},
-        {"_flower", "(flower)"},
-        {"_giggle", "(giggle)"},
-        {"_lalala", "(lala)"},
-        {"_heart", "<3"},
-        {"_nerd", "(nerd)"},
-        {"_thumbs-up", "(yes)"},
-        {"___P", ":P"},
-        {"_closed-lock", "(padlock)"},
-        {"_light-bulb", "(lightbulb)"},
-        {"_yawning", "(yawn)"},
-        {"_rainbow", "(rainbow)"},
-        {"_mask", "(mask)"},
-        {"_heart-with-arrow", "(cupid)"},
-        {"_my-lips-are-sealed", ":X"},
-        {"__))", ":)"},
-        {"_ring", "(ring)"},
-        {"_soccerball", "(soccerball)"},
-        {"___", ":|"},
-        {"_apple", "(apple)"},
+    static const std::vector<std::pair<std::string, std::string>> table {{"_fist", "(fist)"}, {"_coffee", "(coffee)"},
+        {"_ninja", "("}, {"_pirate-flag", "(pirate)"}, {"_unamused", ":("}, {"_thinking", "(think)"},
+        {"_thumbs-down", "(no)"}, {"_lightsaber", "(lightsaber)"}, {"_4-leaf-clover", "(clover)"},
+        {"_facepalm", "(facepalm)"}, {"_broken-heart", "<"}, {"_fire", "(fire)"}, {"_hamburger-fries", "(food)"},
+        {"_hankey", "(hankey)"}, {"_pencil", "(pencil)"}, {"_lips", "("}, {"_microphone", "(microphone)"},
+        {"_football", "(football)"}, {"_alien", "(alien)"}, {"_phone", "(phone)"}, {"_didnt-hear-it", "(didnthearit)"},
+        {"__D", ":D"}, {"_peace-symbol", "(peace)"}, {"___D", "(evil)"}, {"_O_o", "O"}, {"_candle", "(candle)"},
+        {"_;)", ";)"}, {"_cool", "(cool)"}, {"_icecream", "(icecream)"}, {"_moon", "(moon)"}, {"_rose", "(rose)"},
+        {"_v-hand", "("}, {"_wait", "(wait)"}, {"_angel", "(angel)"}, {"_controller", "(game)"},
+        {"_in-your-face", "(inyourface)"}, {"_baseball-bat", "(baseballbat)"}, {"_music-note", "(music)"},
+        {"_scream", "(fear)"}, {"_sleeping", "(sleep)"}, {"__@", "(angry)"}, {"_umbrella", "(umbrella)"},
+        {"_sports-car", "("}, {"__O", ":O"}, {"_worried", "(worry)"}, {"_tv", "("}, {"_DX", "DX"}, {"_tada", "(party)"},
+        {"_wine", "(wine)"}, {"_lightning", "(lightning)"}, {"_wasnt-me", "(wasntme)"}, {"_heartEyes", "(inlove)"},
+        {"_ghost", "(ghost)"}, {"_airplane", "(airplane)"}, {"_XD", "XD"}, {"_sparkles", "(sparkles)"},
+        {"_sword", "(sword)"}, {"_present", "(_present)"}, {"_clap", "(clap)"}, {"_hand", "("}, {"_smirk", "(smirk)"},
+        {"_bat", "("}, {"_D__", ":S"}, {"_bomb", "(bomb)"}, {"_kissing", ":*"}, {"_skull", "(skull)"},
+        {"_cigarette", "(cigarette)"}, {"_wave", "(wave)"}, {"_snowman", "(snowman)"}, {"_cross", "(fingercross)"},
+        {"_hearts-flying", "(heartsflying)"}, {"_cloud-raining", "(rain)"}, {"_sun", "("}, {"_T_T", "T.T"},
+        {"_crown", "(crown)"}, {"____", ":\\"}, {"_checkmark", "(checkmark)"}, {"_waiting", "(late)"}, {"_ok", "(ok)"},
+        {"_dollars", "(money)"}, {"_blush", "(blush)"}, {"_didnt-see-it", "(didntseeit)"}, {"_flower", "(flower)"},
+        {"_giggle", "(giggle)"}, {"_lalala", "(lala)"}, {"_heart", "<3"}, {"_nerd", "(nerd)"}, {"_thumbs-up", "(yes)"},
+        {"___P", ":P"}, {"_closed-lock", "(padlock)"}, {"_light-bulb", "(lightbulb)"}, {"_yawning", "(yawn)"},
+        {"_rainbow", "(rainbow)"}, {"_mask", "(mask)"}, {"_heart-with-arrow", "(cupid)"}, {"_my-lips-are-sealed", ":X"},
+        {"__))", ":)"}, {"_ring", "(ring)"}, {"_soccerball", "(soccerball)"}, {"___", ":|"}, {"_apple", "(apple)"},
         {"_slapping", "(slap)"}};
     return table;
 }

@@ -1,17 +1,17 @@
 #include "ui/SmileyManager.h"
 
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/BitmapData.h"
 #include "render/ImageDecoder.h"
 #include "render/PngEncoder.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 

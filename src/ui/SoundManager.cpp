@@ -11,7 +11,10 @@
 
 namespace brimble {
 
-SoundManager::SoundManager() { s_instance = this; }
+SoundManager::SoundManager()
+{
+    s_instance = this;
+}
 
 SoundManager::SoundManager(SessionProxy& session)
     : SoundManager()

@@ -2,7 +2,8 @@
 
 namespace brimble {
 
-std::shared_ptr<Sparkle> Sparkle::create(std::shared_ptr<rt::BitmapData> bitmapData, std::string pixelSnapping, bool smoothing)
+std::shared_ptr<Sparkle> Sparkle::create(
+    std::shared_ptr<rt::BitmapData> bitmapData, std::string pixelSnapping, bool smoothing)
 {
     auto sparkle = std::shared_ptr<Sparkle>(new Sparkle());
     sparkle->setBitmapData(std::move(bitmapData));

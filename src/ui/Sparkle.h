@@ -11,8 +11,8 @@ namespace brimble {
 // the counter is below its number of frames.
 class Sparkle : public rt::Bitmap {
 public:
-    static std::shared_ptr<Sparkle> create(
-        std::shared_ptr<rt::BitmapData> bitmapData = nullptr, std::string pixelSnapping = "auto", bool smoothing = false);
+    static std::shared_ptr<Sparkle> create(std::shared_ptr<rt::BitmapData> bitmapData = nullptr,
+        std::string pixelSnapping = "auto", bool smoothing = false);
 
     int animationFrame {0};
 

@@ -1,11 +1,11 @@
 #include "ui/StatsTooltip.h"
 
+#include "core/display/FuturaBold.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
-#include "core/display/FuturaBold.h"
 
 namespace brimble {
 

@@ -3,6 +3,8 @@
 #include "core/display/TextFitting.h"
 #include "core/display/TextUtil.h"
 
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -22,10 +24,8 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 
 #include <ctime>
 #include <iostream>
@@ -152,8 +152,8 @@ void UIUtils::takeScreenshot(
     flash->graphics().drawRect(0, 0, stageWidth, stageHeight);
     flash->graphics().endFill();
     source->setVisible(false);
-    for (const std::shared_ptr<rt::DisplayObject>& top : {std::static_pointer_cast<rt::DisplayObject>(bitmap),
-             std::static_pointer_cast<rt::DisplayObject>(flash)}) {
+    for (const std::shared_ptr<rt::DisplayObject>& top :
+        {std::static_pointer_cast<rt::DisplayObject>(bitmap), std::static_pointer_cast<rt::DisplayObject>(flash)}) {
         stage->addChild(top);
         top->setX(0);
         top->setY(0);
@@ -236,8 +236,8 @@ std::function<void()> UIUtils::switchFocusTo(const std::shared_ptr<rt::Interacti
 
 UIUtils::PictureCallback UIUtils::loadRectangularPicture(int width, int height)
 {
-    return [width, height](const std::shared_ptr<rt::BitmapData>& bitmapData,
-               const std::shared_ptr<rt::DisplayObject>& container) {
+    return [width, height](
+               const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
         if (!container)
             return;
         auto target = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);

@@ -71,9 +71,11 @@ public:
     static void addClickListener(
         const std::shared_ptr<rt::InteractiveObject>& button, F listener, const rt::Value& args = rt::Value::null())
     {
-        addClickListenerImpl(button,
+        addClickListenerImpl(
+            button,
             [fn = std::move(listener)](const std::shared_ptr<rt::InteractiveObject>& b, const rt::Value& a) mutable {
-                if constexpr (std::is_invocable_v<F&, const std::shared_ptr<rt::InteractiveObject>&, const rt::Value&>) {
+                if constexpr (std::is_invocable_v<F&, const std::shared_ptr<rt::InteractiveObject>&,
+                                  const rt::Value&>) {
                     if (a.isNullish())
                         fn(b, rt::Value::null());
                     else
@@ -85,7 +87,8 @@ public:
             args);
     }
     static void addHoverListener(const std::shared_ptr<rt::InteractiveObject>& button,
-        std::function<void(const std::shared_ptr<rt::InteractiveObject>&, bool)> listener, bool useWeakReference = true);
+        std::function<void(const std::shared_ptr<rt::InteractiveObject>&, bool)> listener,
+        bool useWeakReference = true);
     static std::function<void()> triggerClick(const std::shared_ptr<rt::EventDispatcher>& b);
     static std::function<void()> switchFocusTo(const std::shared_ptr<rt::InteractiveObject>& newFocus);
 

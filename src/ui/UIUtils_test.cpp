@@ -1,6 +1,7 @@
 #include "ui/UIUtils.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
@@ -9,10 +10,9 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/NullAudioOutput.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/text/Font.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +48,7 @@ protected:
         Logger::setConsole([](const std::string&) {});
         rt::Font::registerFont("Futura Medium", "DejaVuSans.ttf");
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
     rt::testing::ManualLoop loop;
 };
 

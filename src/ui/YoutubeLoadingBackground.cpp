@@ -1,13 +1,13 @@
 #include "ui/YoutubeLoadingBackground.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

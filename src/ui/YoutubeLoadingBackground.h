@@ -12,7 +12,7 @@ namespace rt {
 class MovieClip;
 class SimpleButton;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -1,14 +1,14 @@
 #include "ui/YoutubeNoResultBackground.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"
 #include "ui/generic/Screen.h"
@@ -18,13 +18,14 @@ namespace brimble {
 std::shared_ptr<YoutubeNoResultBackground> YoutubeNoResultBackground::create(
     const std::string& songName, Callback callback, const std::string& type)
 {
-    return std::shared_ptr<YoutubeNoResultBackground>(new YoutubeNoResultBackground(songName, std::move(callback), type));
+    return std::shared_ptr<YoutubeNoResultBackground>(
+        new YoutubeNoResultBackground(songName, std::move(callback), type));
 }
 
 const rt::ClassInfo& YoutubeNoResultBackground::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui::YoutubeNoResultBackground", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = rt::ClassInfo::declare(
+        "ui::YoutubeNoResultBackground", false, &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
 
@@ -60,7 +61,8 @@ void YoutubeNoResultBackground::addedToStage()
         content->gotoAndStop("spotify");
         TranslationManager::setText(Screen::requirePart<rt::TextField>(content, "message"), "NO_SONG_SPOTIFY_LABEL");
     } else if (type == YOUTUBE_CONNECTION_ERROR_TYPE) {
-        TranslationManager::setText(Screen::requirePart<rt::TextField>(content, "message"), "YOUTUBE_TIMEOUT_CANT_LOAD_LABEL");
+        TranslationManager::setText(
+            Screen::requirePart<rt::TextField>(content, "message"), "YOUTUBE_TIMEOUT_CANT_LOAD_LABEL");
     } else {
         auto message = Screen::requirePart<rt::TextField>(content, "message");
         std::string text = TranslationManager::getText("YOUTUBE_NOT_FOUND_LABEL");

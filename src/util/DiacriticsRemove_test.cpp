@@ -20,7 +20,7 @@ TEST(DiacriticsRemove, ReducesDecoratedLettersAndLeavesOthers)
         {"ø", "o"},
         {"Ł", "L"},
         {"ł", "l"},
-        {"Ⓐⓑ", "Ab"},     // circled
+        {"Ⓐⓑ", "Ab"}, // circled
         {"ＡＢｃ", "ABc"}, // full-width
         {"Rock Indé", "Rock Inde"},
         {"Éxitos de hoy (ES)", "Exitos de hoy (ES)"},

@@ -105,7 +105,8 @@ public:
         std::shared_ptr<PlaylistPurchaseManager> playlistPurchaseManager, std::shared_ptr<AdManager> adManager,
         std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
         std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
-        std::vector<std::shared_ptr<Interstitial>> interstitials = {}, std::vector<std::shared_ptr<CarouselViewInfo>> carousels = {});
+        std::vector<std::shared_ptr<Interstitial>> interstitials = {},
+        std::vector<std::shared_ptr<CarouselViewInfo>> carousels = {});
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -136,7 +137,10 @@ public:
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }
     const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const override { return _deviceIdProvider; }
-    const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const override { return _playlistPurchaseManager; }
+    const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const override
+    {
+        return _playlistPurchaseManager;
+    }
     const std::shared_ptr<AdManager>& adManager() const { return _adManager; }
     AdManager* adService() const override { return _adManager.get(); }
     const std::shared_ptr<IJsonUtil>& jsonUtil() const override { return _jsonUtil; }
@@ -165,7 +169,10 @@ public:
     const std::shared_ptr<CarouselController>& carouselController() const override { return _carouselController; }
     const std::shared_ptr<MusicShopController>& musicShopController() const { return _musicShopController; }
     const std::shared_ptr<RegionController>& regionController() const { return _regionController; }
-    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return _deepLinkingController; }
+    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override
+    {
+        return _deepLinkingController;
+    }
     const std::shared_ptr<DailySpinController>& dailySpinController() const override { return _dailySpinController; }
     const std::shared_ptr<ABTestingController>& abTestingController() const { return _abTestingController; }
     const std::shared_ptr<InGameMsgController>& inGameMsgController() const override { return _inGameMsgController; }

@@ -1,60 +1,60 @@
 #include "app/game/Game.h"
 #include "logic/vo/CarouselViewInfo.h"
 
-#include "core/scheduler/Scheduler.h"
-#include "runtime/testing/ResetList.h"
 #include "async/TriggerFuture.h"
-#include "core/log/Logger.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/LogMask.h"
-#include "brimsdk/services/TrackingService.h"
-#include "live/BBLiveManager.h"
 #include "brimsdk/services/LoginService.h"
+#include "brimsdk/services/TrackingService.h"
+#include "core/log/Logger.h"
+#include "core/scheduler/Scheduler.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
+#include "live/BBLiveManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
-#include "logic/managers/PlaylistPurchaseManager.h"
-#include "logic/vo/OpponentDetails.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/TrackingController.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/proxy/MatchProxy.h"
 #include "logic/proxy/OffersProxy.h"
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/OpponentDetails.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
-#include "testing/platform/FakePlatformServices.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Stage.h"
-#include "runtime/values/Text.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Text.h"
 #include "testing/DevServer.h"
-#include "ui/SmileyManager.h"
-#include "core/translations/TranslationManager.h"
-#include "logic/interstitials/AdManager.h"
-#include "logic/interstitials/Interstitial.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/platform/FakePlatformServices.h"
+#include "ui/SmileyManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
@@ -70,18 +70,18 @@
 #include "platform/native/Facebook.h"
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/SimulatedDevice.h"
-#include "runtime/extension/NativeExtension.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
 #include "testing/GameServerPlayer.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/YouTubePopUp.h"
-#include "ui/generic/Screen.h"
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
@@ -94,8 +94,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -238,8 +238,8 @@ protected:
     Game& build(std::shared_ptr<IScreenManager> screenManager = nullptr, std::shared_ptr<IBBFacebook> social = nullptr)
     {
         game = std::make_unique<Game>("1.2.3", stage, screenManager ? screenManager : screens,
-            social ? social : facebook, storage, network, push, deviceUtil, deviceIds,
-            purchases, ads, json, amazon, nullptr, discovery, interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> {});
+            social ? social : facebook, storage, network, push, deviceUtil, deviceIds, purchases, ads, json, amazon,
+            nullptr, discovery, interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> {});
         return *game;
     }
 
@@ -689,7 +689,8 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(game->offers()->purges(), 1);
     EXPECT_EQ(game->matchProxy()->purges(), 1);
     EXPECT_EQ(game->profileProxy()->purges(), 1);
-    EXPECT_EQ(game->storageManager()->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY), std::nullopt);
+    EXPECT_EQ(game->storageManager()->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY),
+        std::nullopt);
     EXPECT_EQ(game->quizController()->lastFetchFeaturedPlaylistTS, 0);
     EXPECT_TRUE(game->chatController()->nudgedFriends.asObject()->empty());
     EXPECT_EQ(game->chatController()->messagesManager->empties(), 1);
@@ -1174,7 +1175,8 @@ TEST_F(GameTest, FrontendLogInProdOnlyWithItsABTest)
     build();
     Logger::info("quiet");
     EXPECT_TRUE(frontendLogs().empty());
-    game->abTestingController()->loadDeployedTestsFromObjects(rt::Value::array({rt::Value::object({{"name", "trackFrontendLogs"}})}));
+    game->abTestingController()->loadDeployedTestsFromObjects(
+        rt::Value::array({rt::Value::object({{"name", "trackFrontendLogs"}})}));
     Logger::info("heard");
     // The deployment's own line may come first: the test is deployed when it is logged.
     ASSERT_FALSE(frontendLogs().empty());
@@ -1211,13 +1213,8 @@ protected:
         AirCapabilities::instance().askedSeam().install(nullptr);
     }
     // Runs the loop, its clock moving on too, until `done` holds or twenty seconds have passed.
-    template <typename F>
-    bool pump(const F& done)
-    {
-        return testing::pumpUntil(loop, done);
-    }
-    template <typename T>
-    std::shared_ptr<T> current()
+    template<typename F> bool pump(const F& done) { return testing::pumpUntil(loop, done); }
+    template<typename T> std::shared_ptr<T> current()
     {
         return std::dynamic_pointer_cast<T>(manager->getCurrentScreen());
     }
@@ -1237,8 +1234,8 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
     GameConstants::isYouTubeActivated = true;
     GameConstants::isBandsInTownActivated = true;
     const std::string name = "song_e2e_" + std::to_string(::getpid());
-    rt::Value record = testing::signInNewPlayer(calls, *game->serverCallManager(), name,
-        [this](const std::function<bool()>& done) { return pump(done); });
+    rt::Value record = testing::signInNewPlayer(
+        calls, *game->serverCallManager(), name, [this](const std::function<bool()>& done) { return pump(done); });
     ASSERT_TRUE(record.isObject());
     player(record.get("id").toString())->setServerToken(record.get("token").toString());
     // The social network's session: this device's account, logged in through the extension on a
@@ -1309,7 +1306,8 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
     tap(like);
     rt::Capabilities::useProfile("Desktop");
     ASSERT_TRUE(pump([&] {
-        return !server.log(mark, "game", "/user/likes/like/").empty() && !server.log(mark, "social", "/me/og.likes").empty();
+        return !server.log(mark, "game", "/user/likes/like/").empty()
+            && !server.log(mark, "social", "/me/og.likes").empty();
     }));
     auto liked = server.log(mark, "game", "/user/likes/like/");
     EXPECT_EQ(liked[0].field("songs"), rt::JSON::stringify(rt::Value::array({song->getBackEndLikeId()})));

@@ -30,8 +30,10 @@ struct Case {
 
 const Case cases[] = {
     {"the stage's width", [] { UIUtils::stageWidth = 320; }, [] { return std::to_string(UIUtils::stageWidth); }},
-    {"a game constant", [] { GameConstants::isTrial = true; }, [] { return std::string(GameConstants::isTrial ? "trial" : "full"); }},
-    {"an address of the game", [] { GameConfig::GRAPH_URL = "https://graph.test"; }, [] { return GameConfig::GRAPH_URL; }},
+    {"a game constant", [] { GameConstants::isTrial = true; },
+        [] { return std::string(GameConstants::isTrial ? "trial" : "full"); }},
+    {"an address of the game", [] { GameConfig::GRAPH_URL = "https://graph.test"; },
+        [] { return GameConfig::GRAPH_URL; }},
     {"the playlists' picture address", [] { Playlist::setPIC_URL_PREFIX("https://pictures.test/"); },
         [] { return Playlist::PIC_URL_PREFIX(); }},
     {"the cash the headers show", [] { CashAmountUIManager::setCashAmount(40); },
@@ -41,7 +43,8 @@ const Case cases[] = {
     {"the platform server", [] { brim::BrimSdkConfig::setServerOverride("https://platform.test"); },
         [] { return brim::BrimSdkConfig::SERVER_URL(); }},
     {"the device", [] { rt::Capabilities::useProfile("iPhone5"); }, [] { return rt::Capabilities::model(); }},
-    {"the audio playback mode", [] { rt::SoundMixer::setAudioPlaybackMode(rt::SoundMixer::AUDIO_PLAYBACK_MODE_AMBIENT); },
+    {"the audio playback mode",
+        [] { rt::SoundMixer::setAudioPlaybackMode(rt::SoundMixer::AUDIO_PLAYBACK_MODE_AMBIENT); },
         [] { return rt::SoundMixer::audioPlaybackMode(); }},
 };
 

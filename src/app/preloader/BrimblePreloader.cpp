@@ -1,21 +1,21 @@
 #include "app/preloader/BrimblePreloader.h"
 
-#include "core/log/Logger.h"
 #include "app/startup/BrimbleStartupLoader.h"
+#include "core/log/Logger.h"
 
 #include "runtime/display/Bitmap.h"
-#include "runtime/values/ByteArray.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/loop/Event.h"
+#include "runtime/display/Loader.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageOrientationEvent.h"
 #include "runtime/files/File.h"
 #include "runtime/files/FileMode.h"
 #include "runtime/files/FileStream.h"
+#include "runtime/loop/Event.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/InvokeEvent.h"
-#include "runtime/display/Loader.h"
 #include "runtime/loop/NativeApplication.h"
-#include "runtime/display/Stage.h"
-#include "runtime/display/StageOrientationEvent.h"
+#include "runtime/values/ByteArray.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,18 +1,18 @@
 #include "app/preloader/BrimblePreloader.h"
 
-#include "core/log/Logger.h"
 #include "app/startup/BrimbleStartupLoader.h"
+#include "core/log/Logger.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/files/File.h"
-#include "runtime/loop/InvokeEvent.h"
 #include "runtime/display/Loader.h"
-#include "runtime/loop/ManualLoop.h"
-#include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageOrientationEvent.h"
+#include "runtime/files/File.h"
+#include "runtime/loop/InvokeEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>

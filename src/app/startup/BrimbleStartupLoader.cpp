@@ -2,20 +2,20 @@
 
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "core/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 
-#include "runtime/loop/Capabilities.h"
-#include "runtime/testing/ResetList.h"
-#include "runtime/values/Error.h"
 #include "runtime/files/File.h"
 #include "runtime/files/FileMode.h"
 #include "runtime/files/FileStream.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
 
 #include <cmath>
 #include <exception>
@@ -27,7 +27,8 @@ namespace {
 std::unique_ptr<BrimbleStartupLoader>& singleton()
 {
     static std::unique_ptr<BrimbleStartupLoader> s;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::BrimbleStartupLoader", &BrimbleStartupLoader::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::BrimbleStartupLoader", &BrimbleStartupLoader::resetForTesting};
     return s;
 }
 
@@ -149,10 +150,11 @@ void BrimbleStartupLoader::init()
     // the token alone says whose record it is (the account service sets that file aside).
     std::optional<std::string> tokenUser = brim::CredentialStore::signedInTokenUser();
     rt::Value recordUser = userData.get("userId");
-    const bool ownRecord = !tokenUser || !(recordUser.isString() || recordUser.isNumber())
-        || recordUser.toString() == *tokenUser;
+    const bool ownRecord
+        = !tokenUser || !(recordUser.isString() || recordUser.isNumber()) || recordUser.toString() == *tokenUser;
     if (!ownRecord)
-        Logger::warn("BrimbleStartupLoader", "the cached user record is not the stored token's user: only the token is sent");
+        Logger::warn(
+            "BrimbleStartupLoader", "the cached user record is not the stored token's user: only the token is sent");
     if (ownRecord && userData.hasOwn("facebookId"))
         recordParams.set("fuid", userData.get("facebookId"));
     for (const char* key : {"username", "locale", "birthdate", "gender"}) {

@@ -2,21 +2,21 @@
 
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "core/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,8 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
 TEST_F(StartupLoaderTest, ASocialNetworkTokenTravelsAsFbTokenAndAFacebookIdOnlyToTheGameServer)
 {
     writeRecord(Value::object({{"authToken", TOKEN}, {"facebookId", "100004"}}));
-    brimble::Facebook::getInstance().sessionTokenSeam().install(std::make_shared<std::optional<std::string>>("EAAB-fb-token"));
+    brimble::Facebook::getInstance().sessionTokenSeam().install(
+        std::make_shared<std::optional<std::string>>("EAAB-fb-token"));
     answerAll();
     BrimbleStartupLoader::instance().init();
     ASSERT_TRUE(settle());

@@ -3,14 +3,14 @@
 #include "brimsdk/server/BrimJSONRequest.h"
 #include "brimsdk/server/LogMask.h"
 #include "core/log/Logger.h"
-#include "runtime/loop/Loop.h"
-#include "runtime/values/Number.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/IOErrorEvent.h"
-#include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/loop/ProgressEvent.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLStream.h"
+#include "runtime/values/Number.h"
 
 #include <exception>
 
@@ -81,8 +81,9 @@ void MiniRequest::_onTimeout()
     _timerLoop = nullptr;
     if (_complete || !_urlStream)
         return;
-    Logger::warn("MiniRequest", brim::LogMask::mask(_url.value_or(std::string())) + ": no complete answer in "
-        + rt::numberToString(CALL_TIMEOUT_MS) + " ms");
+    Logger::warn("MiniRequest",
+        brim::LogMask::mask(_url.value_or(std::string())) + ": no complete answer in "
+            + rt::numberToString(CALL_TIMEOUT_MS) + " ms");
     _stopListening();
     // Closed first: nothing more of this transfer reaches the holder.
     try {

@@ -1,7 +1,7 @@
 #include "app/startup/StartupLoaderUrls.h"
 
-#include "core/settings/GameConfig.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/testing/ResetList.h"
 
 namespace brimble {
@@ -16,7 +16,8 @@ struct Urls {
 Urls& urls()
 {
     static Urls u;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::StartupLoaderUrls", &StartupLoaderUrls::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::StartupLoaderUrls", &StartupLoaderUrls::resetForTesting};
     return u;
 }
 

@@ -11,10 +11,7 @@ using brimble::StartupLoaderUrls;
 
 class StartupLoaderUrlsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 };
 
 TEST_F(StartupLoaderUrlsTest, DefaultsFollowTheVersionCheckHostAndTheProdPlatform)

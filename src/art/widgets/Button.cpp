@@ -16,7 +16,7 @@ namespace {
 // Entries are held by identity: the registry never keeps a button alive.
 struct Registry {
     std::vector<std::weak_ptr<Button>> activeButtons;
-    bool initStage { false };
+    bool initStage {false};
     // The stage the release listener sits on; a test that tears its stage down gets a new listener
     // on the next one.
     std::weak_ptr<rt::Stage> stage;
@@ -95,8 +95,8 @@ void Button::onMouseUpOrOut(rt::Event*)
 void Button::registerButton(rt::Event&)
 {
     auto& r = registry();
-    bool listed = std::any_of(
-        r.activeButtons.begin(), r.activeButtons.end(), [this](const std::weak_ptr<Button>& e) { return same(e, this); });
+    bool listed = std::any_of(r.activeButtons.begin(), r.activeButtons.end(),
+        [this](const std::weak_ptr<Button>& e) { return same(e, this); });
     if (!listed)
         r.activeButtons.push_back(std::dynamic_pointer_cast<Button>(shared_from_this()));
     auto onStage = stage();
@@ -132,6 +132,9 @@ std::size_t Button::activeButtonCount()
         std::count_if(list.begin(), list.end(), [](const std::weak_ptr<Button>& e) { return !e.expired(); }));
 }
 
-void Button::resetForTesting() { registry() = Registry {}; }
+void Button::resetForTesting()
+{
+    registry() = Registry {};
+}
 
 } // namespace brimble

@@ -8,7 +8,7 @@
 namespace rt {
 class Event;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -50,7 +50,7 @@ private:
     void unregisterButton(rt::Event& event);
     static void onGlobalMouseUp(rt::Event& event);
 
-    bool _disabled { false };
+    bool _disabled {false};
 };
 
 } // namespace brimble

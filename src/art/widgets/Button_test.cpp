@@ -42,13 +42,27 @@ TEST_F(Buttons_, PressAndReleaseLooks)
         const char* a;
         const char* b;
     } steps[] = {
-        { "press A", [](rt::Stage& s) { s.touchBegin(50, 50); }, "clicked", "normal" },
-        { "drag off A onto B", [](rt::Stage& s) { s.touchMove(250, 50); }, "normal", "normal" },
-        { "back onto A: no over handler", [](rt::Stage& s) { s.touchMove(50, 50); }, "normal", "normal" },
-        { "press A again", [](rt::Stage& s) { s.touchEnd(50, 50); s.touchBegin(50, 50); }, "clicked", "normal" },
-        { "release over B", [](rt::Stage& s) { s.touchMove(250, 50); s.touchEnd(250, 50); }, "normal", "normal" },
-        { "press B, release over nothing", [](rt::Stage& s) { s.touchBegin(250, 50); s.touchEnd(500, 500); },
-            "normal", "normal" },
+        {"press A", [](rt::Stage& s) { s.touchBegin(50, 50); }, "clicked", "normal"},
+        {"drag off A onto B", [](rt::Stage& s) { s.touchMove(250, 50); }, "normal", "normal"},
+        {"back onto A: no over handler", [](rt::Stage& s) { s.touchMove(50, 50); }, "normal", "normal"},
+        {"press A again",
+            [](rt::Stage& s) {
+                s.touchEnd(50, 50);
+                s.touchBegin(50, 50);
+            },
+            "clicked", "normal"},
+        {"release over B",
+            [](rt::Stage& s) {
+                s.touchMove(250, 50);
+                s.touchEnd(250, 50);
+            },
+            "normal", "normal"},
+        {"press B, release over nothing",
+            [](rt::Stage& s) {
+                s.touchBegin(250, 50);
+                s.touchEnd(500, 500);
+            },
+            "normal", "normal"},
     };
     for (auto& step : steps) {
         step.act(*stage);
@@ -120,11 +134,11 @@ TEST_F(Buttons_, OneStageListenerServesEveryButtonAndANewStageGetsItsOwn)
     auto more = make<Button>("Plain");
     stage->addChild(more);
     // Every button shares the one listener: a release reaches each of them.
-    for (auto& x : { a, b, more })
+    for (auto& x : {a, b, more})
         x->gotoAndStop("clicked");
     stage->touchBegin(600, 900);
     stage->touchEnd(600, 900);
-    for (auto& x : { a, b, more })
+    for (auto& x : {a, b, more})
         EXPECT_EQ(label(*x), "normal");
 
     // A torn-down stage leaves nothing behind; buttons on the next one are served again.

@@ -17,9 +17,9 @@ FBListItem::FBListItem()
 
 void FBListItem::symbolConstructed()
 {
-    for (auto [placed, name] : { std::pair { friendsName != nullptr, "friendsName" },
-             std::pair { friendsPicture != nullptr, "friendsPicture" }, std::pair { letter != nullptr, "letter" },
-             std::pair { text != nullptr, "text" } })
+    for (auto [placed, name] :
+        {std::pair {friendsName != nullptr, "friendsName"}, std::pair {friendsPicture != nullptr, "friendsPicture"},
+            std::pair {letter != nullptr, "letter"}, std::pair {text != nullptr, "text"}})
         requireChild(placed, name);
     addFrameScript(0, [this] { stop(); });
     setMouseChildren(false);

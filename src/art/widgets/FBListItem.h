@@ -24,8 +24,8 @@ public:
     std::shared_ptr<rt::MovieClip> friendsPicture;
     std::shared_ptr<rt::TextField> letter;
     std::shared_ptr<rt::TextField> text;
-    int position { 0 };
-    double currentHeight { 0 };
+    int position {0};
+    double currentHeight {0};
 
 protected:
     FBListItem();

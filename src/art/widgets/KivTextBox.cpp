@@ -6,7 +6,10 @@
 
 namespace brimble {
 
-KivTextBox::KivTextBox() { bindChild("text", text); }
+KivTextBox::KivTextBox()
+{
+    bindChild("text", text);
+}
 
 void KivTextBox::symbolConstructed()
 {
@@ -18,7 +21,10 @@ void KivTextBox::symbolConstructed()
     text->addEventListener(rt::TextEvent::TEXT_INPUT, self, [this](rt::TextEvent& e) { onTextInput(e); });
 }
 
-void KivTextBox::setNormalTextColor() { text->setTextColor(NORMAL_TEXT_COLOR); }
+void KivTextBox::setNormalTextColor()
+{
+    text->setTextColor(NORMAL_TEXT_COLOR);
+}
 
 void KivTextBox::setCurrentState(const char* state)
 {
@@ -35,7 +41,10 @@ void KivTextBox::onFocusIn()
     setCurrentState(CLICKED_STATE);
 }
 
-void KivTextBox::onFocusOut() { setCurrentState(NORMAL_STATE); }
+void KivTextBox::onFocusOut()
+{
+    setCurrentState(NORMAL_STATE);
+}
 
 void KivTextBox::onTextInput(rt::TextEvent& event)
 {

@@ -9,7 +9,7 @@
 namespace rt {
 class TextEvent;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -26,7 +26,7 @@ public:
     void setNormalTextColor();
 
     std::shared_ptr<rt::TextField> text;
-    bool removeTextOnFocus { false };
+    bool removeTextOnFocus {false};
     std::function<void()> onEnterPressed;
 
 protected:

@@ -9,7 +9,7 @@ RT_DISPLAY_CLASS_INFO(KivTextField3, "brimble::KivTextField3")
 void KivTextField3::symbolConstructed()
 {
     // Its own frame 1 script stops it; the constructor does not.
-    addFrameScript({ { 0, [this] { stop(); } }, { 1, [this] { stop(); } }, { 2, [this] { stop(); } } });
+    addFrameScript({{0, [this] { stop(); }}, {1, [this] { stop(); }}, {2, [this] { stop(); }}});
     KivTextBox::symbolConstructed();
 }
 

@@ -27,7 +27,7 @@ struct Kiv : WidgetTest {
 
 TEST_F(Kiv, FollowsTheFocusAndClearsThePlaceholderOnce)
 {
-    for (auto name : { "Box", "KivTextField3", "KivTextField4" }) {
+    for (auto name : {"Box", "KivTextField3", "KivTextField4"}) {
         auto box = make<KivTextBox>(name);
         stage->addChild(box);
         EXPECT_EQ(box->currentFrame(), 1) << name;
@@ -64,10 +64,10 @@ TEST_F(Kiv, ReturnAloneIsTheEnterKey)
         bool passes;
         int enters;
     } cases[] = {
-        { "Return", "\n", false, 1 },
-        { "a line feed among other text", "a\nb", true, 1 },
-        { "a carriage return", "\r", true, 1 },
-        { "plain text", "x", true, 1 },
+        {"Return", "\n", false, 1},
+        {"a line feed among other text", "a\nb", true, 1},
+        {"a carriage return", "\r", true, 1},
+        {"plain text", "x", true, 1},
     };
     for (auto& c : cases) {
         auto input = std::make_shared<rt::TextEvent>(rt::TextEvent::TEXT_INPUT, true, true, c.input);

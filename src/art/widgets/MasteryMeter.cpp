@@ -23,7 +23,7 @@ MasteryMeter::MasteryMeter()
 
 void MasteryMeter::symbolConstructed()
 {
-    const char* names[] = { "star0", "star1", "star2", "star3", "star4" };
+    const char* names[] = {"star0", "star1", "star2", "star3", "star4"};
     auto s = stars();
     for (std::size_t i = 0; i < s.size(); ++i)
         requireChild(*s[i] != nullptr, names[i]);

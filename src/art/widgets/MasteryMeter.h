@@ -35,7 +35,7 @@ protected:
     void symbolConstructed() override;
 
 private:
-    std::array<std::shared_ptr<rt::MovieClip>*, 5> stars() { return { &star0, &star1, &star2, &star3, &star4 }; }
+    std::array<std::shared_ptr<rt::MovieClip>*, 5> stars() { return {&star0, &star1, &star2, &star3, &star4}; }
 };
 
 } // namespace brimble

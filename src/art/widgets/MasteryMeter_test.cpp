@@ -24,7 +24,7 @@ constexpr const char* Meter = R"({"symbols": [
 std::string frames(MasteryMeter& m)
 {
     std::string out;
-    for (auto* s : { &m.star0, &m.star1, &m.star2, &m.star3, &m.star4 }) {
+    for (auto* s : {&m.star0, &m.star1, &m.star2, &m.star3, &m.star4}) {
         auto f = (*s)->currentFrame();
         out += (out.empty() ? "" : " ") + (f == 128 ? std::string("M") : std::to_string(f));
     }
@@ -46,20 +46,20 @@ TEST_F(Meters, AtRest)
         const char* frames;
         int current; // -1: none
     } cases[] = {
-        { "above the last level", 7, 40, "M M M M M", -1 },
-        { "below the first level", -3, 40, "56 1 1 1 1", 0 },
-        { "nothing yet", 0, 0, "1 1 1 1 1", 0 },
-        { "level two, no completion", 2, 0, "M M 9 1 1", 2 },
-        { "completion past 100 is held", 1, 150, "M 127 1 1 1", 1 },
-        { "negative completion is held", 1, -10, "M 9 1 1 1", 1 },
-        { "not a number", 3, std::nan(""), "M M M 9 1", 3 },
-        { "99.9 truncates", 0, 99.9, "126 1 1 1 1", 0 },
+        {"above the last level", 7, 40, "M M M M M", -1},
+        {"below the first level", -3, 40, "56 1 1 1 1", 0},
+        {"nothing yet", 0, 0, "1 1 1 1 1", 0},
+        {"level two, no completion", 2, 0, "M M 9 1 1", 2},
+        {"completion past 100 is held", 1, 150, "M 127 1 1 1", 1},
+        {"negative completion is held", 1, -10, "M 9 1 1 1", 1},
+        {"not a number", 3, std::nan(""), "M M M 9 1", 3},
+        {"99.9 truncates", 0, 99.9, "126 1 1 1 1", 0},
     };
     auto meter = make<MasteryMeter>("Meter");
     for (auto& c : cases) {
         meter->setLevelAndCompletion(c.level, c.completion);
         EXPECT_EQ(frames(*meter), c.frames) << c.name;
-        std::shared_ptr<rt::MovieClip> stars[] = { meter->star0, meter->star1, meter->star2, meter->star3, meter->star4 };
+        std::shared_ptr<rt::MovieClip> stars[] = {meter->star0, meter->star1, meter->star2, meter->star3, meter->star4};
         EXPECT_EQ(meter->currentStar, c.current < 0 ? nullptr : stars[c.current]) << c.name;
     }
     EXPECT_EQ(MasteryMeter::getTargetFrame(50), 68);
@@ -86,7 +86,7 @@ TEST_F(Meters, LevelUp)
     meter->playLevelUp(6, 20);
     EXPECT_EQ(frames(*meter), "M M M M M") << "no sixth star to complete";
     EXPECT_EQ(meter->currentStar, nullptr);
-    EXPECT_EQ(traces, (std::vector<std::string> { "newLevel 0 30", "newLevel 5 0", "newLevel 6 20" }));
+    EXPECT_EQ(traces, (std::vector<std::string> {"newLevel 0 30", "newLevel 5 0", "newLevel 6 20"}));
 }
 
 TEST_F(Meters, AMissingStarIsNamedAtBuildTime)

@@ -29,7 +29,7 @@ protected:
     MusicCompatibilityButton();
 
 private:
-    bool _isHighRange { false };
+    bool _isHighRange {false};
 };
 
 } // namespace brimble

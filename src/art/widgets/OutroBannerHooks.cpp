@@ -23,8 +23,8 @@ void centre(rt::MovieClip& outro, bool traced)
         return;
     auto report = [&](std::string_view when) {
         if (auto* symbol = dynamic_cast<Symbol*>(&outro); symbol && traced)
-            symbol->trace(std::string(when) + " " + rt::numberToString(box->y()) + " " + rt::numberToString(text->height())
-                + " " + rt::numberToString(text->textHeight()));
+            symbol->trace(std::string(when) + " " + rt::numberToString(box->y()) + " "
+                + rt::numberToString(text->height()) + " " + rt::numberToString(text->textHeight()));
     };
     report("Before");
     if (text->numLines() == 1)

@@ -16,7 +16,10 @@ PlayQuizButton::PlayQuizButton()
     addEventListener(rt::MouseEvent::MOUSE_OUT, [this] { swapForm("Clicked", "Normal"); });
 }
 
-void PlayQuizButton::symbolConstructed() { stop(); }
+void PlayQuizButton::symbolConstructed()
+{
+    stop();
+}
 
 void PlayQuizButton::swapForm(const std::string& from, const std::string& to)
 {

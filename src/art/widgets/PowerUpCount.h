@@ -24,9 +24,9 @@ public:
 
     std::shared_ptr<rt::MovieClip> background;
     std::shared_ptr<rt::TextField> textfield;
-    std::uint32_t lineStyle { 0xFFFFFF };
-    std::uint32_t fillColor { 0xF92E3C };
-    double originalWidth { 0 };
+    std::uint32_t lineStyle {0xFFFFFF};
+    std::uint32_t fillColor {0xF92E3C};
+    double originalWidth {0};
 
 protected:
     PowerUpCount();

@@ -16,10 +16,10 @@ constexpr const char* Badge = R"({"name": "Badge", "base": "PowerUpCount", "boun
                {"name": "textfield", "kind": "TextField", "rect": [13, 8, 34, 36], "format": {"size": 26}}]})";
 
 struct Pill {
-    int pills { 0 };
-    std::uint32_t fill { 0 };
-    std::uint32_t line { 0 };
-    double width { 0 };
+    int pills {0};
+    std::uint32_t fill {0};
+    std::uint32_t line {0};
+    double width {0};
 };
 
 Pill pill(const rt::Graphics& g)
@@ -49,7 +49,8 @@ TEST_F(Badges, ThePillFollowsTheCountAndItsColours)
     auto badge = make<PowerUpCount>("Badge");
     EXPECT_DOUBLE_EQ(badge->originalWidth, 34);
     badge->setCount(0);
-    EXPECT_EQ(traces, (std::vector<std::string> { "Error: PowerUpCount needs to be on stage before setting the count." }));
+    EXPECT_EQ(
+        traces, (std::vector<std::string> {"Error: PowerUpCount needs to be on stage before setting the count."}));
     EXPECT_EQ(badge->textfield->text(), "0");
     EXPECT_FALSE(badge->background->visible());
     auto first = pill(badge->graphics());

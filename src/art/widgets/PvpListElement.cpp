@@ -18,15 +18,15 @@ struct StateLooks {
     const char* flavor;
 };
 
-constexpr std::array<StateLooks, 7> Looks { {
-    { PvpListElement::PLAY_STATE, 0, "PlayNormal", "Play" },
-    { PvpListElement::CHALLENGE_STATE, 2, "ChallengeNormal", "NewChallenge" },
-    { PvpListElement::NUDGE_STATE, 0, "NudgeNormal", "Nudge" },
-    { PvpListElement::WAITING_STATE, 0, nullptr, "Waiting" },
-    { PvpListElement::GAME_OVER_STATE, 0, "GameOverNormal", "Waiting" },
-    { PvpListElement::FB_CHALLENGE_STATE, 3, "FBChallengeNormal", "Nudge" },
-    { PvpListElement::BEST_MATCHES_STATE, 4, "BestNormal", "seeMore" },
-} };
+constexpr std::array<StateLooks, 7> Looks {{
+    {PvpListElement::PLAY_STATE, 0, "PlayNormal", "Play"},
+    {PvpListElement::CHALLENGE_STATE, 2, "ChallengeNormal", "NewChallenge"},
+    {PvpListElement::NUDGE_STATE, 0, "NudgeNormal", "Nudge"},
+    {PvpListElement::WAITING_STATE, 0, nullptr, "Waiting"},
+    {PvpListElement::GAME_OVER_STATE, 0, "GameOverNormal", "Waiting"},
+    {PvpListElement::FB_CHALLENGE_STATE, 3, "FBChallengeNormal", "Nudge"},
+    {PvpListElement::BEST_MATCHES_STATE, 4, "BestNormal", "seeMore"},
+}};
 
 } // namespace
 
@@ -58,15 +58,24 @@ void PvpListElement::symbolConstructed()
     requireChild(action != nullptr, "action");
     requireChild(flavorStatus != nullptr, "flavorStatus");
     requireChild(bottomBg != nullptr, "bottomBg");
-    for (const auto& field : { friendsName, friendsScore }) {
+    for (const auto& field : {friendsName, friendsScore}) {
         if (field)
-            _drawnFields.push_back({ field, field->y(), field->height(), field->defaultTextFormat() });
+            _drawnFields.push_back({field, field->y(), field->height(), field->defaultTextFormat()});
     }
     addFrameScript({
-        { 0, [this] { restoreDrawnFields(); bottomBg->setVisible(false); stop(); } },
-        { 1, [this] { restoreDrawnFields(); dispatchEvent("NEW_CHALLENGE_ADDED"); } },
-        { 2, [this] { dispatchEvent("NEW_FB_OPPONENT_ADDED"); } },
-        { 3, [this] { dispatchEvent("NEW_BEST_MATCH_ADDED"); } },
+        {0,
+            [this] {
+                restoreDrawnFields();
+                bottomBg->setVisible(false);
+                stop();
+            }},
+        {1,
+            [this] {
+                restoreDrawnFields();
+                dispatchEvent("NEW_CHALLENGE_ADDED");
+            }},
+        {2, [this] { dispatchEvent("NEW_FB_OPPONENT_ADDED"); }},
+        {3, [this] { dispatchEvent("NEW_BEST_MATCH_ADDED"); }},
     });
 }
 

@@ -61,9 +61,9 @@ public:
     std::optional<std::string> friendsNameString;
     rt::Value oppDetail;
     std::optional<std::string> opponentId;
-    rt::Value friend_ { rt::Value::null() };
-    bool shouldNudge { false };
-    bool shouldDelete { false };
+    rt::Value friend_ {rt::Value::null()};
+    bool shouldNudge {false};
+    bool shouldDelete {false};
     std::optional<std::string> currentState;
 
 protected:

@@ -24,19 +24,19 @@ TEST_F(Row, StateTable)
         const char* flavor;
         const char* event; // null: none
     } cases[] = {
-        { "playState", 1, "PlayNormal", "Play", nullptr },
-        { "challengeState", 2, "ChallengeNormal", "NewChallenge", "NEW_CHALLENGE_ADDED" },
-        { "nudgeState", 1, "NudgeNormal", "Nudge", nullptr },
-        { "waitingState", 1, nullptr, "Waiting", nullptr },
-        { "gameOverState", 1, "GameOverNormal", "Waiting", nullptr },
-        { "fbChallengeState", 3, "FBChallengeNormal", "Nudge", "NEW_FB_OPPONENT_ADDED" },
-        { "bestMatchesState", 4, "BestNormal", "seeMore", "NEW_BEST_MATCH_ADDED" },
+        {"playState", 1, "PlayNormal", "Play", nullptr},
+        {"challengeState", 2, "ChallengeNormal", "NewChallenge", "NEW_CHALLENGE_ADDED"},
+        {"nudgeState", 1, "NudgeNormal", "Nudge", nullptr},
+        {"waitingState", 1, nullptr, "Waiting", nullptr},
+        {"gameOverState", 1, "GameOverNormal", "Waiting", nullptr},
+        {"fbChallengeState", 3, "FBChallengeNormal", "Nudge", "NEW_FB_OPPONENT_ADDED"},
+        {"bestMatchesState", 4, "BestNormal", "seeMore", "NEW_BEST_MATCH_ADDED"},
     };
     for (auto& c : cases) {
         auto row = make<PvpListElement>("PvpListElement");
         EXPECT_FALSE(row->bottomBg->visible()) << "frame 1 hides it";
         std::vector<std::string> events;
-        for (auto type : { "NEW_CHALLENGE_ADDED", "NEW_FB_OPPONENT_ADDED", "NEW_BEST_MATCH_ADDED" })
+        for (auto type : {"NEW_CHALLENGE_ADDED", "NEW_FB_OPPONENT_ADDED", "NEW_BEST_MATCH_ADDED"})
             row->addEventListener(type, [&events, type] { events.emplace_back(type); });
         row->currentState = c.state;
         row->updateState();
@@ -47,7 +47,7 @@ TEST_F(Row, StateTable)
             EXPECT_EQ(label(*row->action), c.action) << c.state;
         }
         EXPECT_EQ(label(*row->flavorStatus), c.flavor) << c.state;
-        EXPECT_EQ(events, c.event ? std::vector<std::string> { c.event } : std::vector<std::string> {}) << c.state;
+        EXPECT_EQ(events, c.event ? std::vector<std::string> {c.event} : std::vector<std::string> {}) << c.state;
     }
     EXPECT_TRUE(traces.empty());
 }
@@ -57,13 +57,13 @@ TEST_F(Row, UnknownStatesTracedAndAPooledRowShowsItsActionAgain)
     auto row = make<PvpListElement>("PvpListElement");
     row->currentState = "playState";
     row->updateState();
-    for (auto unknown : { std::optional<std::string>(), std::optional<std::string>("deleteState") }) {
+    for (auto unknown : {std::optional<std::string>(), std::optional<std::string>("deleteState")}) {
         row->currentState = unknown;
         row->updateState();
         EXPECT_EQ(label(*row->action), "PlayNormal");
         EXPECT_EQ(label(*row->flavorStatus), "Play");
     }
-    EXPECT_EQ(traces, (std::vector<std::string> { "unrecognized state", "unrecognized state" }));
+    EXPECT_EQ(traces, (std::vector<std::string> {"unrecognized state", "unrecognized state"}));
 
     // Reused from the pool after waiting, the row shows its play action.
     row->currentState = "waitingState";
@@ -85,10 +85,8 @@ TEST_F(Row, DeleteLookAndPresses)
         const char* event;
         const char* look;
     } steps[] = {
-        { "mouseDown", "GameOverClicked" },
-        { "mouseOver", "GameOverClicked" }, // already pressed: nothing to change
-        { "mouseOut", "GameOverNormal" },
-        { "mouseOut", "GameOverNormal" }, // already normal
+        {"mouseDown", "GameOverClicked"}, {"mouseOver", "GameOverClicked"}, // already pressed: nothing to change
+        {"mouseOut", "GameOverNormal"}, {"mouseOut", "GameOverNormal"}, // already normal
     };
     for (auto& s : steps) {
         send(button, s.event);

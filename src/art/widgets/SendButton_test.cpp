@@ -21,7 +21,10 @@ constexpr const char* Small = R"({"symbols": [
    "labels": [{"name": "normal", "frame": 1}, {"name": "highRange", "frame": 2}]}
 ]})";
 
-void send(rt::MovieClip& clip, std::string_view type) { clip.dispatchEvent(std::make_shared<rt::MouseEvent>(type)); }
+void send(rt::MovieClip& clip, std::string_view type)
+{
+    clip.dispatchEvent(std::make_shared<rt::MouseEvent>(type));
+}
 
 } // namespace
 
@@ -39,12 +42,12 @@ TEST_F(SmallBases, PointerTables)
         const char* symbol;
         std::vector<Step> steps;
     } cases[] = {
-        { "Send",
-            { { "mouseOver", "clicked" }, { "mouseOut", "normal" }, { "mouseDown", "clicked" }, { "disable", "disabled" },
-                { "mouseOut", "disabled" }, { "enable", "normal" } } },
-        { "Report",
-            { { "mouseOver", "clicked" }, { "mouseOut", "normal" }, { "click", "feedback" }, { "mouseOver", "feedback" },
-                { "mouseDown", "feedback" }, { "mouseOut", "feedback" } } },
+        {"Send",
+            {{"mouseOver", "clicked"}, {"mouseOut", "normal"}, {"mouseDown", "clicked"}, {"disable", "disabled"},
+                {"mouseOut", "disabled"}, {"enable", "normal"}}},
+        {"Report",
+            {{"mouseOver", "clicked"}, {"mouseOut", "normal"}, {"click", "feedback"}, {"mouseOver", "feedback"},
+                {"mouseDown", "feedback"}, {"mouseOut", "feedback"}}},
     };
     for (auto& c : cases) {
         auto clip = make<rt::MovieClip>(c.symbol);
@@ -82,8 +85,8 @@ TEST_F(SmallBases, FriendRowsAndLetterHeaders)
         int frame;
     };
     auto look = [&] {
-        return Look { row->currentHeight, row->mouseEnabled(), row->letter->visible(), row->friendsName->visible()
-                && row->friendsPicture->visible() && row->text->visible(), row->currentFrame() };
+        return Look {row->currentHeight, row->mouseEnabled(), row->letter->visible(),
+            row->friendsName->visible() && row->friendsPicture->visible() && row->text->visible(), row->currentFrame()};
     };
     auto expect = [&](Look want, const char* name) {
         auto got = look();
@@ -93,10 +96,10 @@ TEST_F(SmallBases, FriendRowsAndLetterHeaders)
         EXPECT_EQ(got.friendParts, want.friendParts) << name;
         EXPECT_EQ(got.frame, want.frame) << name;
     };
-    expect({ 100, true, false, true, 1 }, "built as a friend");
+    expect({100, true, false, true, 1}, "built as a friend");
     EXPECT_FALSE(row->mouseChildren());
     row->convertToLetterState();
-    expect({ 41, false, true, false, 4 }, "a letter header");
+    expect({41, false, true, false, 4}, "a letter header");
     row->convertToFriendState();
-    expect({ 100, true, false, true, 4 }, "a friend again, the playhead left on 4");
+    expect({100, true, false, true, 4}, "a friend again, the playhead left on 4");
 }

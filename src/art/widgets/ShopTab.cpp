@@ -24,7 +24,10 @@ void ShopTab::onFirstArrival()
     addEventListener(rt::MouseEvent::MOUSE_OUT, [this] { release(); });
 }
 
-void ShopTab::release() { gotoAndStop(isSelected ? 2 : 1); }
+void ShopTab::release()
+{
+    gotoAndStop(isSelected ? 2 : 1);
+}
 
 void ShopTab::select()
 {

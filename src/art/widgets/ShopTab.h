@@ -22,7 +22,7 @@ public:
     bool getIsSelected() const { return isSelected; }
 
     std::shared_ptr<rt::TextField> textfield;
-    bool isSelected { false };
+    bool isSelected {false};
 
 protected:
     ShopTab();
@@ -31,7 +31,7 @@ private:
     void onFirstArrival();
     void release();
 
-    std::uint64_t _arrival { 0 };
+    std::uint64_t _arrival {0};
 };
 
 } // namespace brimble

@@ -23,10 +23,10 @@ TEST_F(Tabs, TouchShowsSelectionAClickKeepsIt)
         int frame;
         bool selectedAfter;
     } cases[] = {
-        { "unselected, dragged off", false, false, 1, false },
-        { "selected, dragged off", true, false, 2, true },
-        { "unselected, tapped", false, true, 2, true },
-        { "selected, tapped again", true, true, 2, true },
+        {"unselected, dragged off", false, false, 1, false},
+        {"selected, dragged off", true, false, 2, true},
+        {"unselected, tapped", false, true, 2, true},
+        {"selected, tapped again", true, true, 2, true},
     };
     for (auto& c : cases) {
         auto tab = make<ShopTab>("Tab");
@@ -62,7 +62,7 @@ TEST_F(Tabs, TheFooterTabsKeepOneGlow)
     load(nullptr, true);
     auto footer = make<rt::MovieClip>("ShopFooter");
     stage->addChild(footer);
-    for (auto name : { "coinsButton", "playlistButton", "powerUpButton" }) {
+    for (auto name : {"coinsButton", "playlistButton", "powerUpButton"}) {
         auto tab = std::dynamic_pointer_cast<ShopTab>(footer->getChildByName(name));
         ASSERT_TRUE(tab) << name;
         EXPECT_TRUE(tab->getMember("glow").isNull()) << name;

@@ -10,7 +10,7 @@ constexpr int MaskStart = 258;
 constexpr int MaskStep = 14;
 constexpr int FirstSlideFrame = 17;
 constexpr int LastSlideFrame = 29;
-}
+} // namespace
 
 RT_DISPLAY_CLASS_INFO(SwipeToDeleteAnimation_74, "brimble::SwipeToDeleteAnimation_74")
 

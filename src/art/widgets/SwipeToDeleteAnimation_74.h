@@ -28,7 +28,7 @@ public:
     std::shared_ptr<rt::MovieClip> maskDeleteButton;
     std::shared_ptr<rt::TextField> me;
     std::shared_ptr<rt::TextField> waiting;
-    int maskPos { 0 };
+    int maskPos {0};
 
 protected:
     SwipeToDeleteAnimation_74();

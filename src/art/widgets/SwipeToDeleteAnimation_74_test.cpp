@@ -25,5 +25,5 @@ TEST_F(Swipe, TheMaskSlidesAndReturnsEachLoop)
         if (f == 16 || f == 29 || f == 1)
             xs.push_back(clip->maskDeleteButton->x());
     }
-    EXPECT_EQ(xs, (std::vector<double> { 258, 440, 258 }));
+    EXPECT_EQ(xs, (std::vector<double> {258, 440, 258}));
 }

@@ -39,9 +39,15 @@ void ToggleButton::onClick()
         select();
 }
 
-void ToggleButton::onMouseDown() { gotoAndStop("clicked"); }
+void ToggleButton::onMouseDown()
+{
+    gotoAndStop("clicked");
+}
 
-void ToggleButton::onMouseOut() { gotoAndStop(_state == SELECTED ? "selected" : "normal"); }
+void ToggleButton::onMouseOut()
+{
+    gotoAndStop(_state == SELECTED ? "selected" : "normal");
+}
 
 void ToggleButton::onMouseOver()
 {

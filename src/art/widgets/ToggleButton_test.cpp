@@ -17,7 +17,10 @@ constexpr const char* Toggles = R"({"symbols": [
    "scripts": {"2": [{"op": "goto", "label": "nowhere"}]}}
 ]})";
 
-void send(rt::MovieClip& clip, std::string_view type) { clip.dispatchEvent(std::make_shared<rt::MouseEvent>(type)); }
+void send(rt::MovieClip& clip, std::string_view type)
+{
+    clip.dispatchEvent(std::make_shared<rt::MouseEvent>(type));
+}
 
 } // namespace
 
@@ -37,16 +40,15 @@ TEST_F(Toggle, StepsThroughItsLooks)
         const char* symbol;
         std::vector<Step> steps;
     } cases[] = {
-        { "over, press, click and out", "Full",
-            { { "mouseOver", "clicked", "unselected" }, { "mouseDown", "clicked", "unselected" },
-                { "click", "selected", "selected" }, { "mouseOut", "selected", "selected" } } },
-        { "pressing a selected toggle", "Full",
-            { { "select", "selected", "selected" }, { "mouseOver", "selectedClicked", "selected" },
-                { "mouseDown", "clicked", "selected" }, { "click", "normal", "unselected" } } },
-        { "clicking twice", "Full",
-            { { "click", "selected", "selected" }, { "click", "normal", "unselected" } } },
-        { "over a selected toggle without selectedClicked", "Full",
-            { { "unselect", "normal", "unselected" }, { "mouseOut", "normal", "unselected" } } },
+        {"over, press, click and out", "Full",
+            {{"mouseOver", "clicked", "unselected"}, {"mouseDown", "clicked", "unselected"},
+                {"click", "selected", "selected"}, {"mouseOut", "selected", "selected"}}},
+        {"pressing a selected toggle", "Full",
+            {{"select", "selected", "selected"}, {"mouseOver", "selectedClicked", "selected"},
+                {"mouseDown", "clicked", "selected"}, {"click", "normal", "unselected"}}},
+        {"clicking twice", "Full", {{"click", "selected", "selected"}, {"click", "normal", "unselected"}}},
+        {"over a selected toggle without selectedClicked", "Full",
+            {{"unselect", "normal", "unselected"}, {"mouseOut", "normal", "unselected"}}},
     };
     for (auto& c : cases) {
         auto toggle = make<ToggleButton>(c.symbol);

@@ -70,7 +70,7 @@ Problems textOnFrameOne(const SymbolManifest& m, const SymbolLibrary&)
 {
     auto* text = childOf(m, "text");
     if (!text || text->kind != "TextField" || text->firstFrame != 1)
-        return { "child \"text\" must be a text field on frame 1" };
+        return {"child \"text\" must be a text field on frame 1"};
     return {};
 }
 
@@ -89,9 +89,9 @@ Problems masteryStars(const SymbolManifest& m, const SymbolLibrary& library)
             continue;
         }
         if (sm->totalFrames < 148)
-            out.push_back("star " + sm->qualifiedName() + " has " + std::to_string(sm->totalFrames)
-                + " frames, fewer than 148");
-        for (auto* label : { "Mastered", "Completed" }) {
+            out.push_back(
+                "star " + sm->qualifiedName() + " has " + std::to_string(sm->totalFrames) + " frames, fewer than 148");
+        for (auto* label : {"Mastered", "Completed"}) {
             if (!frameOf(*sm, label))
                 out.push_back("star " + sm->qualifiedName() + " lacks the label \"" + label + "\"");
         }
@@ -130,8 +130,8 @@ std::function<Problems(const SymbolManifest&, const SymbolLibrary&)> labelWithin
     return [label, first, last](const SymbolManifest& m, const SymbolLibrary&) -> Problems {
         int f = frameOf(m, label);
         if (f < first || f > last)
-            return { "label \"" + label + "\" must stand on a frame from " + std::to_string(first) + " to "
-                + std::to_string(last) };
+            return {"label \"" + label + "\" must stand on a frame from " + std::to_string(first) + " to "
+                + std::to_string(last)};
         return {};
     };
 }
@@ -140,13 +140,12 @@ std::function<Problems(const SymbolManifest&, const SymbolLibrary&)> atLeastFram
 {
     return [frames](const SymbolManifest& m, const SymbolLibrary&) -> Problems {
         if (m.totalFrames < frames)
-            return { "needs at least " + std::to_string(frames) + " frames" };
+            return {"needs at least " + std::to_string(frames) + " frames"};
         return {};
     };
 }
 
-template <typename T>
-SymbolLibrary::Factory factory()
+template<typename T> SymbolLibrary::Factory factory()
 {
     return [] { return T::create(); };
 }
@@ -156,56 +155,55 @@ SymbolLibrary::Factory factory()
 void WidgetBases::registerAll(SymbolLibrary& library)
 {
     OutroBannerHooks::registerAll(library);
-    const Requirements pushButton { { "normal", "clicked" }, {}, {} };
-    const Requirements kiv { { "normal", "clicked", "wrong" }, { "text" }, textOnFrameOne };
+    const Requirements pushButton {{"normal", "clicked"}, {}, {}};
+    const Requirements kiv {{"normal", "clicked", "wrong"}, {"text"}, textOnFrameOne};
 
     library.registerBase("Button", factory<Button>(), pushButton);
-    library.registerBase("ToggleButton", factory<ToggleButton>(), { { "normal", "clicked", "selected" }, {}, {} });
+    library.registerBase("ToggleButton", factory<ToggleButton>(), {{"normal", "clicked", "selected"}, {}, {}});
     library.registerBase("KivTextField", factory<KivTextField>(), kiv);
-    library.registerBase("MasteryMeter", factory<MasteryMeter>(),
-        { {}, { "star0", "star1", "star2", "star3", "star4" }, masteryStars });
-    library.registerBase("PowerUpCount", factory<PowerUpCount>(), { {}, { "background", "textfield" }, {} });
-    library.registerBase("ShopTab", factory<ShopTab>(), { {}, {}, atLeastFrames(2) });
-    library.registerBase("SendButton", factory<SendButton>(), { { "normal", "clicked", "disabled" }, {}, {} });
+    library.registerBase(
+        "MasteryMeter", factory<MasteryMeter>(), {{}, {"star0", "star1", "star2", "star3", "star4"}, masteryStars});
+    library.registerBase("PowerUpCount", factory<PowerUpCount>(), {{}, {"background", "textfield"}, {}});
+    library.registerBase("ShopTab", factory<ShopTab>(), {{}, {}, atLeastFrames(2)});
+    library.registerBase("SendButton", factory<SendButton>(), {{"normal", "clicked", "disabled"}, {}, {}});
     library.registerBase("ScrollingButton", factory<ScrollingButton>());
-    library.registerBase("ReportButton", factory<ReportButton>(), { { "normal", "clicked", "feedback" }, {}, {} });
+    library.registerBase("ReportButton", factory<ReportButton>(), {{"normal", "clicked", "feedback"}, {}, {}});
     library.registerBase("BaseGenreButton", factory<BaseGenreButton>(), pushButton);
     library.registerBase(
-        "MusicCompatibilityButton", factory<MusicCompatibilityButton>(), { { "normal", "highRange" }, {}, {} });
+        "MusicCompatibilityButton", factory<MusicCompatibilityButton>(), {{"normal", "highRange"}, {}, {}});
     library.registerBase(
-        "BasePlayMusicButton", factory<BasePlayMusicButton>(), { { "playButton", "pauseButton" }, {}, {} });
+        "BasePlayMusicButton", factory<BasePlayMusicButton>(), {{"playButton", "pauseButton"}, {}, {}});
 
     // Symbols that are classes of their own.
     library.registerClass("PvpListElement", factory<PvpListElement>());
-    library.registerRequirements("PvpListElement",
-        { {}, { "action", "bottomBg", "flavorStatus" }, atLeastFrames(4) });
+    library.registerRequirements("PvpListElement", {{}, {"action", "bottomBg", "flavorStatus"}, atLeastFrames(4)});
     library.registerClass("PlayQuizButton", factory<PlayQuizButton>());
     library.registerRequirements("PlayQuizButton",
-        { { "PlayNormal", "ChallengeNormal", "NudgeNormal", "GameOverNormal", "FBChallengeNormal", "BestNormal",
-              "DeletePlay", "DeleteNormal" },
-            {}, playQuizButtonLabels });
+        {{"PlayNormal", "ChallengeNormal", "NudgeNormal", "GameOverNormal", "FBChallengeNormal", "BestNormal",
+             "DeletePlay", "DeleteNormal"},
+            {}, playQuizButtonLabels});
     library.registerClass("KivTextField3", factory<KivTextField3>());
     library.registerRequirements("KivTextField3", kiv);
     library.registerClass("KivTextField4", factory<KivTextField4>());
     library.registerRequirements("KivTextField4", kiv);
     library.registerClass("FBListItem", factory<FBListItem>());
     library.registerRequirements(
-        "FBListItem", { {}, { "friendsName", "friendsPicture", "letter", "text" }, atLeastFrames(4) });
+        "FBListItem", {{}, {"friendsName", "friendsPicture", "letter", "text"}, atLeastFrames(4)});
     library.registerClass(SwipeToDeleteAnimation_74::ClassName, factory<SwipeToDeleteAnimation_74>());
     library.registerRequirements(SwipeToDeleteAnimation_74::ClassName,
-        { {}, { "deleteButton", "maskDeleteButton", "me", "waiting" }, atLeastFrames(29) });
+        {{}, {"deleteButton", "maskDeleteButton", "me", "waiting"}, atLeastFrames(29)});
 
     // The live round's layout: the round screen looks its rows and buttons up by name.
     library.registerRequirements("assets.live::QuizScreen",
-        { {},
-            { "_scoreEntry_1", "_scoreEntry_2", "_scoreEntry_3", "_scoreEntry_4", "_scoreEntry_5", "_answerButton_0",
-                "_answerButton_1", "_answerButton_2", "_answerButton_3" },
-            {} });
-    library.registerRequirements("assets.live::LiveAnswerButton", { { "opponent", "right", "false" }, { "textfield" }, {} });
+        {{},
+            {"_scoreEntry_1", "_scoreEntry_2", "_scoreEntry_3", "_scoreEntry_4", "_scoreEntry_5", "_answerButton_0",
+                "_answerButton_1", "_answerButton_2", "_answerButton_3"},
+            {}});
+    library.registerRequirements("assets.live::LiveAnswerButton", {{"opponent", "right", "false"}, {"textfield"}, {}});
 
     // The popup frames close by playing on from their exit label to the frame that announces it.
-    library.registerRequirements("PopUpContainer", { { "exit" }, { "popup" }, labelWithin("exit", 11, 20) });
-    library.registerRequirements("PopUpAnimation", { { "Exit" }, { "content" }, labelWithin("Exit", 12, 19) });
+    library.registerRequirements("PopUpContainer", {{"exit"}, {"popup"}, labelWithin("exit", 11, 20)});
+    library.registerRequirements("PopUpAnimation", {{"Exit"}, {"content"}, labelWithin("Exit", 12, 19)});
 }
 
 } // namespace brimble

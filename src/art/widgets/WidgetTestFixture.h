@@ -36,8 +36,7 @@ struct WidgetTest : ::testing::Test {
     }
     void TearDown() override { Button::resetForTesting(); }
 
-    template <typename T>
-    std::shared_ptr<T> make(const char* className)
+    template<typename T> std::shared_ptr<T> make(const char* className)
     {
         auto object = library.createAs<T>(className);
         EXPECT_TRUE(object) << className;

@@ -1,9 +1,9 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "runtime/values/Error.h"
 

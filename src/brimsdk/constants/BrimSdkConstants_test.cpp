@@ -26,10 +26,7 @@ TEST(BrimSdkConstants, NamesThatDifferFromTheirCodes)
 
 class BrimSdkConfigTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 };
 
 TEST_F(BrimSdkConfigTest, TheEnvironmentChoosesTheServer)
@@ -68,7 +65,8 @@ TEST_F(BrimSdkConfigTest, ThePlatformRequestsGoToStagingWhenEitherEnvironmentSay
     for (const Case& c : cases) {
         BrimSdkContext::setEnvironment(c.environment);
         BrimSDKRequest::preInitEnvironment = c.early;
-        EXPECT_EQ(BrimSDKRequest::_sdkUrl(), c.url) << c.environment.value_or("(none)") << " " << c.early.value_or("(none)");
+        EXPECT_EQ(BrimSDKRequest::_sdkUrl(), c.url)
+            << c.environment.value_or("(none)") << " " << c.early.value_or("(none)");
         EXPECT_EQ(BrimSdkContext::environment(), c.environment) << "the library's environment stays";
     }
     BrimSDKRequest::preInitEnvironment = std::nullopt;

@@ -2,8 +2,8 @@
 
 #include "brimsdk/core/Store.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 
 #include <cmath>
@@ -23,142 +23,144 @@ RT_REFLECT(BrimModel, "com.corvane.brimsdk.models::BrimModel", rt::ScriptObject)
     RT_FIELD(_removed).internal();
 }
 
-RT_REFLECT(ModelSignal, "com.corvane.brimsdk.utils.func::Signal", rt::ScriptObject) { }
+RT_REFLECT(ModelSignal, "com.corvane.brimsdk.utils.func::Signal", rt::ScriptObject)
+{
+}
 
 namespace {
 
-    // The keys a change merge walks: members of a dynamic object, indices of a list.
-    std::vector<std::string> keysOf(const rt::Value& v)
-    {
-        std::vector<std::string> keys;
-        if (v.isObject()) {
-            keys = v.asObject()->keys();
-        } else if (v.isArray()) {
-            const auto n = v.asArray()->length();
-            keys.reserve(n);
-            for (std::size_t i = 0; i < n; ++i)
-                keys.push_back(std::to_string(i));
-        }
-        return keys;
+// The keys a change merge walks: members of a dynamic object, indices of a list.
+std::vector<std::string> keysOf(const rt::Value& v)
+{
+    std::vector<std::string> keys;
+    if (v.isObject()) {
+        keys = v.asObject()->keys();
+    } else if (v.isArray()) {
+        const auto n = v.asArray()->length();
+        keys.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            keys.push_back(std::to_string(i));
     }
+    return keys;
+}
 
-    // An index key of a list ("0", "1", ...), or nothing for any other text.
-    std::optional<std::size_t> indexKey(const std::string& key)
-    {
-        if (key.empty() || key.size() > 9)
+// An index key of a list ("0", "1", ...), or nothing for any other text.
+std::optional<std::size_t> indexKey(const std::string& key)
+{
+    if (key.empty() || key.size() > 9)
+        return std::nullopt;
+    std::size_t n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        std::size_t n = 0;
-        for (char c : key) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            n = n * 10 + static_cast<std::size_t>(c - '0');
-        }
-        if (key.size() > 1 && key[0] == '0')
-            return std::nullopt;
-        return n;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
     }
+    if (key.size() > 1 && key[0] == '0')
+        return std::nullopt;
+    return n;
+}
 
-    rt::Value memberOf(const rt::Value& container, const std::string& key)
-    {
-        if (container.isArray()) {
-            if (auto i = indexKey(key))
-                return container.asArray()->at(*i);
-        }
-        rt::Value v = container.get(key);
-        return v.isUndefined() ? rt::Value::null() : v;
+rt::Value memberOf(const rt::Value& container, const std::string& key)
+{
+    if (container.isArray()) {
+        if (auto i = indexKey(key))
+            return container.asArray()->at(*i);
     }
+    rt::Value v = container.get(key);
+    return v.isUndefined() ? rt::Value::null() : v;
+}
 
-    void setMemberOf(const rt::Value& container, const std::string& key, const rt::Value& value)
-    {
-        if (container.isArray()) {
-            if (auto i = indexKey(key)) {
-                container.asArray()->set(*i, value);
-                return;
-            }
-        }
-        container.set(key, value);
-    }
-
-    void deleteOwnMember(const rt::Value& container, const std::string& key)
-    {
-        if (container.isObject()) {
-            container.asObject()->remove(key);
-        } else if (container.isArray()) {
-            auto i = indexKey(key);
-            if (i && *i < container.asArray()->length())
-                container.asArray()->set(*i, rt::Value());
-        } else if (container.isReference()) {
-            if (auto* dyn = container.asReference()->dynamicMembers())
-                dyn->remove(key);
+void setMemberOf(const rt::Value& container, const std::string& key, const rt::Value& value)
+{
+    if (container.isArray()) {
+        if (auto i = indexKey(key)) {
+            container.asArray()->set(*i, value);
+            return;
         }
     }
+    container.set(key, value);
+}
 
-    // The stricter emptiness of object utilities: null, NaN, both booleans, an empty text or
-    // list, an object without members.
-    bool isEmptyObject(const rt::Value& v)
-    {
-        switch (v.type()) {
-        case rt::Value::Type::Undefined:
-        case rt::Value::Type::Null:
-        case rt::Value::Type::Boolean:
+void deleteOwnMember(const rt::Value& container, const std::string& key)
+{
+    if (container.isObject()) {
+        container.asObject()->remove(key);
+    } else if (container.isArray()) {
+        auto i = indexKey(key);
+        if (i && *i < container.asArray()->length())
+            container.asArray()->set(*i, rt::Value());
+    } else if (container.isReference()) {
+        if (auto* dyn = container.asReference()->dynamicMembers())
+            dyn->remove(key);
+    }
+}
+
+// The stricter emptiness of object utilities: null, NaN, both booleans, an empty text or
+// list, an object without members.
+bool isEmptyObject(const rt::Value& v)
+{
+    switch (v.type()) {
+    case rt::Value::Type::Undefined:
+    case rt::Value::Type::Null:
+    case rt::Value::Type::Boolean:
+        return true;
+    case rt::Value::Type::Number:
+        return std::isnan(v.asNumber());
+    case rt::Value::Type::String:
+        return v.asString().empty();
+    case rt::Value::Type::Array:
+        return v.asArray()->length() == 0;
+    case rt::Value::Type::Object:
+        return v.asObject()->empty();
+    default:
+        return rt::enumerableKeys(v).empty();
+    }
+}
+
+// A number, a text or a boolean as the change rules compare it with a value of another of
+// the three kinds.
+double comparedNumber(const rt::Value& v)
+{
+    if (v.isBoolean())
+        return v.asBoolean() ? 1 : 0;
+    if (v.isNumber())
+        return v.asNumber();
+    std::string_view text = v.asString();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    // Only a decimal numeral: the hexadecimal form the language's own conversion reads is NaN here.
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return std::nan("");
+    return rt::stringToNumber(text);
+}
+
+bool isBusyModel(const rt::Value& v)
+{
+    auto model = BrimModel::fromValue(v);
+    return model && model->state() != BrimModel::STATE_IDLE;
+}
+
+bool listContains(const rt::Array& list, const rt::Value& v)
+{
+    for (const auto& item : list.items) {
+        if (item.strictEquals(v))
             return true;
-        case rt::Value::Type::Number:
-            return std::isnan(v.asNumber());
-        case rt::Value::Type::String:
-            return v.asString().empty();
-        case rt::Value::Type::Array:
-            return v.asArray()->length() == 0;
-        case rt::Value::Type::Object:
-            return v.asObject()->empty();
-        default:
-            return rt::enumerableKeys(v).empty();
-        }
     }
+    return false;
+}
 
-    // A number, a text or a boolean as the change rules compare it with a value of another of
-    // the three kinds.
-    double comparedNumber(const rt::Value& v)
-    {
-        if (v.isBoolean())
-            return v.asBoolean() ? 1 : 0;
-        if (v.isNumber())
-            return v.asNumber();
-        std::string_view text = v.asString();
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-        while (!text.empty() && blank(text.front()))
-            text.remove_prefix(1);
-        while (!text.empty() && blank(text.back()))
-            text.remove_suffix(1);
-        std::string_view digits = text;
-        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-            digits.remove_prefix(1);
-        // Only a decimal numeral: the hexadecimal form the language's own conversion reads is NaN here.
-        if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-            return std::nan("");
-        return rt::stringToNumber(text);
-    }
-
-    bool isBusyModel(const rt::Value& v)
-    {
-        auto model = BrimModel::fromValue(v);
-        return model && model->state() != BrimModel::STATE_IDLE;
-    }
-
-    bool listContains(const rt::Array& list, const rt::Value& v)
-    {
-        for (const auto& item : list.items) {
-            if (item.strictEquals(v))
-                return true;
-        }
-        return false;
-    }
-
-    const std::shared_ptr<rt::Array>& requireList(const rt::Value& v, std::string_view what)
-    {
-        if (!v.isArray())
-            throw rt::TypeError(std::string(what) + " is not a list");
-        return v.asArray();
-    }
+const std::shared_ptr<rt::Array>& requireList(const rt::Value& v, std::string_view what)
+{
+    if (!v.isArray())
+        throw rt::TypeError(std::string(what) + " is not a list");
+    return v.asArray();
+}
 
 } // namespace
 
@@ -197,9 +199,15 @@ void BrimModel::dispatchRemoved()
     }
 }
 
-BrimModelPtr BrimModel::remove() { return Store::instance().removeModel(std::static_pointer_cast<BrimModel>(shared_from_this())); }
+BrimModelPtr BrimModel::remove()
+{
+    return Store::instance().removeModel(std::static_pointer_cast<BrimModel>(shared_from_this()));
+}
 
-std::set<std::string> BrimModel::doNotParse() const { return { "_state", "_updated", "_removed", "_isGarbage" }; }
+std::set<std::string> BrimModel::doNotParse() const
+{
+    return {"_state", "_updated", "_removed", "_isGarbage"};
+}
 
 rt::Value BrimModel::getData(std::string_view key) const
 {
@@ -209,11 +217,20 @@ rt::Value BrimModel::getData(std::string_view key) const
     return v.isUndefined() ? rt::Value::null() : v;
 }
 
-rt::Value BrimModel::getField(std::string_view name) const { return classInfo().get(*this, name); }
+rt::Value BrimModel::getField(std::string_view name) const
+{
+    return classInfo().get(*this, name);
+}
 
-void BrimModel::setField(std::string_view name, const rt::Value& value) { classInfo().set(*this, name, value); }
+void BrimModel::setField(std::string_view name, const rt::Value& value)
+{
+    classInfo().set(*this, name, value);
+}
 
-bool BrimModel::isEmptyValue(const rt::Value& v) { return !v.toBoolean(); }
+bool BrimModel::isEmptyValue(const rt::Value& v)
+{
+    return !v.toBoolean();
+}
 
 bool BrimModel::looselyEqual(const rt::Value& a, const rt::Value& b)
 {
@@ -254,9 +271,8 @@ bool BrimModel::changeProperty(std::string_view propName, const rt::Value& newVa
         }
         return false;
     } catch (const std::exception& e) {
-        BrimLogger::error("model.changeProperty(" + std::string(propName) + ", " + BrimLogger::text(newValue)
-                + ") failed - ",
-            e);
+        BrimLogger::error(
+            "model.changeProperty(" + std::string(propName) + ", " + BrimLogger::text(newValue) + ") failed - ", e);
         return false;
     }
 }

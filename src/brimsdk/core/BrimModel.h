@@ -91,11 +91,11 @@ private:
     unsigned _changeDynamicObj(const rt::Value& oldObj, const rt::Value& newObj);
     void resetWrittenState();
 
-    bool _isGarbage { false };
-    std::string _state { STATE_CHANGED };
+    bool _isGarbage {false};
+    std::string _state {STATE_CHANGED};
     ModelSignalPtr _updated;
     ModelSignalPtr _removed;
-    rt::Value _data { rt::Value::null() };
+    rt::Value _data {rt::Value::null()};
 
     friend class Store;
 };

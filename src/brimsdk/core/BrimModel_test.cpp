@@ -3,9 +3,9 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,8 @@ protected:
         rt::testing::resetAll();
         Store::instance().setDatabase(database);
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
-    std::shared_ptr<brim::testing::FakeDatabase> database { std::make_shared<brim::testing::FakeDatabase>() };
+    void TearDown() override { rt::testing::resetAll(); }
+    std::shared_ptr<brim::testing::FakeDatabase> database {std::make_shared<brim::testing::FakeDatabase>()};
 };
 
 std::shared_ptr<TestUser> userIn(std::string_view state)
@@ -61,14 +58,14 @@ TEST_F(BrimModelTest, ChangePropertyComparesLooselyAndMovesTheState)
         std::string_view after;
     };
     const Case cases[] = {
-        { "same text on written", BrimModel::STATE_WRITTEN, "_name", Value("a"), false, BrimModel::STATE_IDLE },
-        { "text five on number five", BrimModel::STATE_IDLE, "_score", Value("5"), false, BrimModel::STATE_IDLE },
-        { "new number", BrimModel::STATE_WRITTEN, "_score", Value(6), true, BrimModel::STATE_CHANGED },
-        { "new text on subchange", BrimModel::STATE_SUBCHANGE, "_name", Value("b"), true, BrimModel::STATE_CHANGED },
-        { "same value keeps subchange", BrimModel::STATE_SUBCHANGE, "_name", Value("a"), false,
-            BrimModel::STATE_SUBCHANGE },
-        { "true on false flag", BrimModel::STATE_IDLE, "_flag", Value(true), true, BrimModel::STATE_CHANGED },
-        { "zero on false flag", BrimModel::STATE_IDLE, "_flag", Value(0), false, BrimModel::STATE_IDLE },
+        {"same text on written", BrimModel::STATE_WRITTEN, "_name", Value("a"), false, BrimModel::STATE_IDLE},
+        {"text five on number five", BrimModel::STATE_IDLE, "_score", Value("5"), false, BrimModel::STATE_IDLE},
+        {"new number", BrimModel::STATE_WRITTEN, "_score", Value(6), true, BrimModel::STATE_CHANGED},
+        {"new text on subchange", BrimModel::STATE_SUBCHANGE, "_name", Value("b"), true, BrimModel::STATE_CHANGED},
+        {"same value keeps subchange", BrimModel::STATE_SUBCHANGE, "_name", Value("a"), false,
+            BrimModel::STATE_SUBCHANGE},
+        {"true on false flag", BrimModel::STATE_IDLE, "_flag", Value(true), true, BrimModel::STATE_CHANGED},
+        {"zero on false flag", BrimModel::STATE_IDLE, "_flag", Value(0), false, BrimModel::STATE_IDLE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +77,7 @@ TEST_F(BrimModelTest, ChangePropertyComparesLooselyAndMovesTheState)
 
 TEST_F(BrimModelTest, LooseEqualityOfTheChangeRules)
 {
-    auto list = Value::array({ 1 });
+    auto list = Value::array({1});
     auto object = rt::JSON::parse(R"({"a":1})");
     auto model = Value(std::make_shared<TestUser>("m"));
     struct Case {
@@ -90,18 +87,18 @@ TEST_F(BrimModelTest, LooseEqualityOfTheChangeRules)
         bool equal;
     };
     const Case cases[] = {
-        { "two nulls", Value::null(), Value(), true },
-        { "null and zero", Value::null(), Value(0), false },
-        { "decimal text and number", Value(" 16 "), Value(16), true },
-        { "hexadecimal text is no decimal numeral", Value("0x10"), Value(16), false },
-        { "empty text and zero", Value(""), Value(0), true },
-        { "text one and true", Value("1"), Value(true), true },
-        { "NaN equals nothing", Value(std::nan("")), Value(std::nan("")), false },
-        { "a list only itself", list, list, true },
-        { "a list never its text", list, Value("1"), false },
-        { "an equal list is another list", list, Value::array({ 1 }), false },
-        { "an object never its text", object, Value("[object Object]"), false },
-        { "a model never its text", model, Value("[object TestUser]"), false },
+        {"two nulls", Value::null(), Value(), true},
+        {"null and zero", Value::null(), Value(0), false},
+        {"decimal text and number", Value(" 16 "), Value(16), true},
+        {"hexadecimal text is no decimal numeral", Value("0x10"), Value(16), false},
+        {"empty text and zero", Value(""), Value(0), true},
+        {"text one and true", Value("1"), Value(true), true},
+        {"NaN equals nothing", Value(std::nan("")), Value(std::nan("")), false},
+        {"a list only itself", list, list, true},
+        {"a list never its text", list, Value("1"), false},
+        {"an equal list is another list", list, Value::array({1}), false},
+        {"an object never its text", object, Value("[object Object]"), false},
+        {"a model never its text", model, Value("[object TestUser]"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,10 +132,10 @@ TEST_F(BrimModelTest, ChangePropertyWithTheHeldModelReportsItsState)
         std::string_view after;
     };
     const Case cases[] = {
-        { "held changed", BrimModel::STATE_IDLE, BrimModel::STATE_CHANGED, true, BrimModel::STATE_SUBCHANGE },
-        { "held written", BrimModel::STATE_WRITTEN, BrimModel::STATE_WRITTEN, true, BrimModel::STATE_SUBCHANGE },
-        { "held idle", BrimModel::STATE_IDLE, BrimModel::STATE_IDLE, false, BrimModel::STATE_IDLE },
-        { "holder stays changed", BrimModel::STATE_CHANGED, BrimModel::STATE_CHANGED, true, BrimModel::STATE_CHANGED },
+        {"held changed", BrimModel::STATE_IDLE, BrimModel::STATE_CHANGED, true, BrimModel::STATE_SUBCHANGE},
+        {"held written", BrimModel::STATE_WRITTEN, BrimModel::STATE_WRITTEN, true, BrimModel::STATE_SUBCHANGE},
+        {"held idle", BrimModel::STATE_IDLE, BrimModel::STATE_IDLE, false, BrimModel::STATE_IDLE},
+        {"holder stays changed", BrimModel::STATE_CHANGED, BrimModel::STATE_CHANGED, true, BrimModel::STATE_CHANGED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +155,7 @@ TEST_F(BrimModelTest, ChangePropertyOfAnUnknownNameLogsAndReturnsFalse)
     EXPECT_FALSE(u->changeProperty("_nothing", Value(1)));
     EXPECT_EQ(u->state(), BrimModel::STATE_IDLE);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("model.changeProperty(_nothing, 1) failed - "), std::string::npos)
-        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("model.changeProperty(_nothing, 1) failed - "), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(BrimModelTest, ChangePropertyOfIdReKeysTheStore)
@@ -177,7 +173,7 @@ TEST_F(BrimModelTest, ChangeIterablePropertyMergesWithoutReordering)
     auto a = std::make_shared<TestApp>("a");
     auto b = std::make_shared<TestApp>("b");
     auto c = std::make_shared<TestApp>("c");
-    for (auto& m : { a, b, c })
+    for (auto& m : {a, b, c})
         m->setState(BrimModel::STATE_IDLE);
     struct Case {
         const char* name;
@@ -188,12 +184,12 @@ TEST_F(BrimModelTest, ChangeIterablePropertyMergesWithoutReordering)
         std::vector<Value> after;
     };
     const Case cases[] = {
-        { "appends", { a, b }, { a, b, c }, false, true, { a, b, c } },
-        { "order is not compared", { b, a }, { a, b }, false, false, { b, a } },
-        { "deletes what is gone", { a, b, c }, { c }, true, true, { c } },
-        { "keeps without delete", { a, b }, { c }, false, true, { a, b, c } },
-        { "duplicates all go", { a, a, b }, { b }, true, true, { b } },
-        { "texts", { Value("x") }, { Value("x"), Value("y") }, false, true, { Value("x"), Value("y") } },
+        {"appends", {a, b}, {a, b, c}, false, true, {a, b, c}},
+        {"order is not compared", {b, a}, {a, b}, false, false, {b, a}},
+        {"deletes what is gone", {a, b, c}, {c}, true, true, {c}},
+        {"keeps without delete", {a, b}, {c}, false, true, {a, b, c}},
+        {"duplicates all go", {a, a, b}, {b}, true, true, {b}},
+        {"texts", {Value("x")}, {Value("x"), Value("y")}, false, true, {Value("x"), Value("y")}},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
@@ -212,7 +208,7 @@ TEST_F(BrimModelTest, ChangeIterablePropertyWithAChangedElementIsASubChange)
     auto a = std::make_shared<TestApp>("a");
     auto u = userIn(BrimModel::STATE_WRITTEN);
     u->_apps->push(Value(a));
-    EXPECT_FALSE(u->changeIterableProperty("_apps", Value::array({ Value(a) })));
+    EXPECT_FALSE(u->changeIterableProperty("_apps", Value::array({Value(a)})));
     EXPECT_EQ(u->state(), BrimModel::STATE_SUBCHANGE);
     EXPECT_THROW(u->changeIterableProperty("_name", Value::array({})), rt::Error);
 }
@@ -227,15 +223,15 @@ TEST_F(BrimModelTest, ChangeDynamicPropertyMergesStepByStep)
         const char* data; // JSON of _data afterwards
     };
     const Step steps[] = {
-        { "object text on empty", Value("{\"a\":1}"), true, "{\"a\":1}" },
-        { "same again", Value("{\"a\":1}"), false, "{\"a\":1}" },
-        { "adds and keeps", Value("{\"b\":2}"), true, "{\"a\":1,\"b\":2}" },
-        { "null deletes", Value("{\"a\":null}"), true, "{\"b\":2}" },
-        { "zero deletes", Value("{\"b\":0}"), true, "{}" },
-        { "not JSON", Value("{nope"), false, "{}" },
-        { "list", Value("{\"list\":[1,2,3]}"), true, "{\"list\":[1,2,3]}" },
-        { "shorter list truncates", Value("{\"list\":[1,2]}"), true, "{\"list\":[1,2]}" },
-        { "nested change", Value("{\"list\":[1,5]}"), true, "{\"list\":[1,5]}" },
+        {"object text on empty", Value("{\"a\":1}"), true, "{\"a\":1}"},
+        {"same again", Value("{\"a\":1}"), false, "{\"a\":1}"},
+        {"adds and keeps", Value("{\"b\":2}"), true, "{\"a\":1,\"b\":2}"},
+        {"null deletes", Value("{\"a\":null}"), true, "{\"b\":2}"},
+        {"zero deletes", Value("{\"b\":0}"), true, "{}"},
+        {"not JSON", Value("{nope"), false, "{}"},
+        {"list", Value("{\"list\":[1,2,3]}"), true, "{\"list\":[1,2,3]}"},
+        {"shorter list truncates", Value("{\"list\":[1,2]}"), true, "{\"list\":[1,2]}"},
+        {"nested change", Value("{\"list\":[1,5]}"), true, "{\"list\":[1,5]}"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -257,7 +253,7 @@ TEST_F(BrimModelTest, StoreMovesStatesAsTheTableSays)
     EXPECT_EQ(u->state(), BrimModel::STATE_CHANGED) << "first registration keeps the state";
     store.updateModel(u);
     EXPECT_EQ(u->state(), BrimModel::STATE_WRITTEN);
-    EXPECT_EQ(database->insertedStates, std::vector<std::string> { "STATE_CHANGED" }) << "written while dirty";
+    EXPECT_EQ(database->insertedStates, std::vector<std::string> {"STATE_CHANGED"}) << "written while dirty";
     store.updateModel(u);
     EXPECT_EQ(u->state(), BrimModel::STATE_WRITTEN) << "clean models are left alone";
     u->changeProperty("_name", Value("x"));

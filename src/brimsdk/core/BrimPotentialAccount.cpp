@@ -9,7 +9,10 @@ namespace brim {
 
 namespace {
 
-bool filled(const std::optional<std::string>& s) { return s && !s->empty(); }
+bool filled(const std::optional<std::string>& s)
+{
+    return s && !s->empty();
+}
 
 } // namespace
 

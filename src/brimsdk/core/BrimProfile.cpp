@@ -3,11 +3,11 @@
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 
 #include <algorithm>
 
@@ -15,10 +15,13 @@ namespace brim {
 
 namespace {
 
-bool filled(const std::optional<std::string>& s) { return s && !s->empty(); }
+bool filled(const std::optional<std::string>& s)
+{
+    return s && !s->empty();
+}
 
 // The non-empty values one field of the user's duos gives, each once, in duo order.
-template <typename Get> std::vector<std::string> fromDuos(const std::shared_ptr<BrimUser>& user, Get get)
+template<typename Get> std::vector<std::string> fromDuos(const std::shared_ptr<BrimUser>& user, Get get)
 {
     std::vector<std::string> out;
     if (!user)

@@ -1,11 +1,11 @@
 #include "brimsdk/core/BrimProfile.h"
 
 #include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/services/chat/BrimChat.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +59,7 @@ protected:
         Store::instance().setDatabase(std::make_shared<testing::FakeDatabase>());
         BrimSdkConfig::setGraphApiRoot("https://graph.test/");
     }
-    ~BrimProfileTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~BrimProfileTest() override { rt::testing::resetAll(); }
 
     std::shared_ptr<BrimUser> user(const std::string& id, const std::vector<DuoData>& duos = {})
     {

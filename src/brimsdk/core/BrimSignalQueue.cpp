@@ -10,12 +10,12 @@
 namespace brim {
 
 namespace {
-    std::unique_ptr<BrimSignalQueue>& slot()
-    {
-        static std::unique_ptr<BrimSignalQueue> instance;
-        return instance;
-    }
-    bool constructed = false;
+std::unique_ptr<BrimSignalQueue>& slot()
+{
+    static std::unique_ptr<BrimSignalQueue> instance;
+    return instance;
+}
+bool constructed = false;
 } // namespace
 
 BrimSignalQueue& BrimSignalQueue::instance()
@@ -149,7 +149,8 @@ BrimSignalQueue::Queued* BrimSignalQueue::_add(const void* identity, Dispatch di
         if ((q.entries.size() + 1) * 2 > q.slots.size())
             _grow();
         position = static_cast<std::uint32_t>(q.entries.size());
-        q.entries.push_back(Entry { value.isUndefined() ? rt::Value::null() : value, std::move(key), hash, added, added });
+        q.entries.push_back(
+            Entry {value.isUndefined() ? rt::Value::null() : value, std::move(key), hash, added, added});
         const std::size_t mask = q.slots.size() - 1;
         std::size_t i = hash & mask;
         while (q.slots[i] != 0)
@@ -169,7 +170,7 @@ BrimSignalQueue::Queued* BrimSignalQueue::_add(const void* identity, Dispatch di
         q.signals[entry.last].next = added;
         entry.last = added;
     }
-    return &q.signals.emplace_back(Queued { identity, nullptr, dispatch, NONE });
+    return &q.signals.emplace_back(Queued {identity, nullptr, dispatch, NONE});
 }
 
 void BrimSignalQueue::releaseSignalDispatchQueue()
@@ -190,6 +191,9 @@ void BrimSignalQueue::releaseSignalDispatchQueue()
         postQueue->dispatch(types);
 }
 
-void BrimSignalQueue::purgeSignalDispatchQueue() { _signalDispatchMap = Queue {}; }
+void BrimSignalQueue::purgeSignalDispatchQueue()
+{
+    _signalDispatchMap = Queue {};
+}
 
 } // namespace brim

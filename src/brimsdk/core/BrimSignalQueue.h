@@ -29,7 +29,7 @@ public:
     // True when the pair was queued already (nothing is added). A signal carrying one value
     // receives the value converted to its type; a null value reaches such a signal as that type's
     // null (an empty pointer, a null value); a signal carrying nothing is dispatched without it.
-    template <typename... Args>
+    template<typename... Args>
     bool queueSignalWithValue(const std::shared_ptr<brimble::Signal<Args...>>& signal, const rt::Value& value)
     {
         static_assert(sizeof...(Args) <= 1, "a queued signal carries one value or none");
@@ -37,19 +37,17 @@ public:
             return false;
         return _queue(signal.get(), signal, &dispatchTo<Args...>, value);
     }
-    template <typename... Args>
+    template<typename... Args>
     bool signalIsQueued(const std::shared_ptr<brimble::Signal<Args...>>& signal, const rt::Value& value) const
     {
         return signal && _isQueued(signal.get(), value);
     }
     // A signal of a class built on Signal (a model's signal) is queued as that Signal.
-    template <typename S>
-    bool queueSignalWithValue(const std::shared_ptr<S>& signal, const rt::Value& value)
+    template<typename S> bool queueSignalWithValue(const std::shared_ptr<S>& signal, const rt::Value& value)
     {
         return _queueAs(signal, signal.get(), value);
     }
-    template <typename S>
-    bool signalIsQueued(const std::shared_ptr<S>& signal, const rt::Value& value) const
+    template<typename S> bool signalIsQueued(const std::shared_ptr<S>& signal, const rt::Value& value) const
     {
         return signalIsQueued(asSignal(signal, signal.get()), value);
     }
@@ -59,20 +57,21 @@ public:
     void purgeSignalDispatchQueue();
 
     // Dispatched at the start and the end of a release that has classes to report.
-    const std::shared_ptr<brimble::Signal<ClassList>> preQueue { std::make_shared<brimble::Signal<ClassList>>() };
-    const std::shared_ptr<brimble::Signal<ClassList>> postQueue { std::make_shared<brimble::Signal<ClassList>>() };
+    const std::shared_ptr<brimble::Signal<ClassList>> preQueue {std::make_shared<brimble::Signal<ClassList>>()};
+    const std::shared_ptr<brimble::Signal<ClassList>> postQueue {std::make_shared<brimble::Signal<ClassList>>()};
 
     // Drops the singleton; the next use of instance() builds a fresh one.
     static void resetForTesting();
 
 private:
-    template <typename S, typename... Args>
-    static std::shared_ptr<brimble::Signal<Args...>> asSignal(const std::shared_ptr<S>& signal, brimble::Signal<Args...>*)
+    template<typename S, typename... Args>
+    static std::shared_ptr<brimble::Signal<Args...>> asSignal(
+        const std::shared_ptr<S>& signal, brimble::Signal<Args...>*)
     {
         return signal;
     }
     // Queued under the Signal it is built on, as if it had been passed as that Signal.
-    template <typename S, typename... Args>
+    template<typename S, typename... Args>
     bool _queueAs(const std::shared_ptr<S>& signal, brimble::Signal<Args...>* base, const rt::Value& value)
     {
         static_assert(sizeof...(Args) <= 1, "a queued signal carries one value or none");
@@ -94,9 +93,9 @@ private:
         std::uint32_t next;
     };
     struct Key {
-        rt::Value::Type type { rt::Value::Type::Null };
-        const void* pointer { nullptr };
-        double number { 0 };
+        rt::Value::Type type {rt::Value::Type::Null};
+        const void* pointer {nullptr};
+        double number {0};
         std::string text;
         bool operator==(const Key&) const = default;
     };
@@ -122,7 +121,7 @@ private:
     std::uint32_t _find(const Key& key, std::size_t hash) const;
     void _grow();
     // The holder is copied only when the pair is new.
-    template <typename S>
+    template<typename S>
     bool _queue(const void* identity, const std::shared_ptr<S>& holder, Dispatch dispatch, const rt::Value& value)
     {
         Queued* added = _add(identity, dispatch, value);
@@ -135,8 +134,7 @@ private:
     Queued* _add(const void* identity, Dispatch dispatch, const rt::Value& value);
     bool _isQueued(const void* identity, const rt::Value& value) const;
 
-    template <typename... Args>
-    static void dispatchTo(const void* target, const rt::Value& value)
+    template<typename... Args> static void dispatchTo(const void* target, const rt::Value& value)
     {
         auto* signal = static_cast<brimble::Signal<Args...>*>(const_cast<void*>(target));
         // With nobody listening, a model need not be cast (listeners that an earlier dispatch of this

@@ -45,7 +45,7 @@ TEST_F(BrimSignalQueueTest, PairsAreQueuedOnceAndDispatchedInQueueOrder)
     EXPECT_TRUE(queue().signalIsQueued(two, Value(a)));
     EXPECT_FALSE(queue().signalIsQueued(two, Value(b)));
     queue().releaseSignalDispatchQueue();
-    EXPECT_EQ(heard, (std::vector<std::string> { "one:a", "two:a", "one:b" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"one:a", "two:a", "one:b"}));
     EXPECT_FALSE(queue().signalIsQueued(one, Value(a)));
     EXPECT_FALSE(queue().queueSignalWithValue(one, Value(a))) << "queued again after the release";
 }
@@ -68,7 +68,7 @@ TEST_F(BrimSignalQueueTest, PreAndPostQueueReportTheChangedClasses)
     s->add([&](const BrimModelPtr& m) { events.push_back("model " + (m ? m->id() : std::string("null"))); });
     queue().queueSignalWithValue(s, Value::null());
     queue().releaseSignalDispatchQueue();
-    EXPECT_EQ(events, (std::vector<std::string> { "model null" })) << "a null value records no class";
+    EXPECT_EQ(events, (std::vector<std::string> {"model null"})) << "a null value records no class";
 
     events.clear();
     queue().queueSignalWithValue(s, Value(std::make_shared<TestUser>("1")));
@@ -76,7 +76,8 @@ TEST_F(BrimSignalQueueTest, PreAndPostQueueReportTheChangedClasses)
     queue().queueSignalWithValue(s, Value(std::make_shared<TestUser>("3")));
     queue().releaseSignalDispatchQueue();
     EXPECT_EQ(events,
-        (std::vector<std::string> { "pre TestUser,TestApp,", "model 1", "model 2", "model 3", "post TestUser,TestApp," }));
+        (std::vector<std::string> {
+            "pre TestUser,TestApp,", "model 1", "model 2", "model 3", "post TestUser,TestApp,"}));
 }
 
 TEST_F(BrimSignalQueueTest, ListenersQueueAndReleaseOnTheNextQueue)
@@ -96,10 +97,10 @@ TEST_F(BrimSignalQueueTest, ListenersQueueAndReleaseOnTheNextQueue)
     queue().queueSignalWithValue(outer, Value(a));
     queue().queueSignalWithValue(second, Value(b));
     queue().releaseSignalDispatchQueue();
-    EXPECT_EQ(heard, (std::vector<std::string> { "outer", "late:a", "second:b" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"outer", "late:a", "second:b"}));
     heard.clear();
     queue().releaseSignalDispatchQueue();
-    EXPECT_EQ(heard, (std::vector<std::string> { "inner:b" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"inner:b"}));
 }
 
 TEST_F(BrimSignalQueueTest, TextsAreValuesByTheirCharactersAndPurgeDropsAll)
@@ -146,7 +147,7 @@ TEST_F(BrimSignalQueueTest, ThousandsOfValuesKeepTheirOrderAndRepeatsStayDropped
 
     queue().releaseSignalDispatchQueue();
     EXPECT_EQ(heard, expected);
-    EXPECT_EQ(values, (std::vector<std::string> { "0", "0", "true" }));
+    EXPECT_EQ(values, (std::vector<std::string> {"0", "0", "true"}));
 }
 
 TEST_F(BrimSignalQueueTest, AListenerAddedDuringAReleaseHearsItsSignalsLaterPairs)
@@ -165,7 +166,7 @@ TEST_F(BrimSignalQueueTest, AListenerAddedDuringAReleaseHearsItsSignalsLaterPair
     queue().queueSignalWithValue(second, Value(b));
     queue().queueSignalWithValue(second, Value::null());
     queue().releaseSignalDispatchQueue();
-    EXPECT_EQ(heard, (std::vector<std::string> { "first", "second:b", "second:null" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"first", "second:b", "second:null"}));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "brimsdk/core/BrimUser.h"
 
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 
 namespace brim {
 
@@ -22,7 +22,10 @@ BrimUser::BrimUser(std::string identity)
 {
 }
 
-bool BrimUser::isBrimUserCreated() const { return !_id.starts_with("pending_"); }
+bool BrimUser::isBrimUserCreated() const
+{
+    return !_id.starts_with("pending_");
+}
 
 std::vector<std::shared_ptr<BrimDuo>> BrimUser::duos() const
 {

@@ -2,34 +2,34 @@
 
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
-#include "brimsdk/datastore/LocalDatabase.h"
-#include "brimsdk/core/BrimProfile.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "brimsdk/datastore/CredentialStore.h"
+#include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/NotificationService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/values/Error.h"
-#include "runtime/values/ByteArray.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
+#include "runtime/reflect/Reflection.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +37,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 namespace brim {
@@ -255,14 +255,17 @@ std::vector<Damage> damages()
         {"half", bytes([](const auto& whole) {
              return std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
          })},
-        {"random", bytes([](const auto&) { return std::vector<unsigned char> {0x0a, 0xff, 0x13, 0x77, 0x00, 0xc4}; })},
+        {"random", bytes([](const auto&) {
+             return std::vector<unsigned char> {0x0a, 0xff, 0x13, 0x77, 0x00, 0xc4};
+         })},
         {"4 MB of junk", bytes([](const auto&) {
              std::vector<unsigned char> junk(4 * 1024 * 1024);
              for (std::size_t i = 0; i < junk.size(); ++i)
                  junk[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
              return junk;
          })},
-        {"a folder", [](const std::filesystem::path& file, const auto&) { std::filesystem::create_directories(file / "x"); }},
+        {"a folder",
+            [](const std::filesystem::path& file, const auto&) { std::filesystem::create_directories(file / "x"); }},
         {"a FIFO", [](const std::filesystem::path& file, const auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
     };
 }
@@ -333,8 +336,10 @@ TEST_F(BrimTest, DamagedCredentialFileIsSetAsideAndTheTokenTakenBackFromTheKeych
         closeAndReset();
         std::filesystem::remove_all(directory.storage());
         std::filesystem::create_directories(directory.storage());
-        StorageManager::instance().storeObject("brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}, {"username", "kept"}}));
-        keychain->credentials = R"({"userId":"u-5","authToken":"tok-kept","authAppId":"Brimble","lastConnectionTime":1})";
+        StorageManager::instance().storeObject(
+            "brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}, {"username", "kept"}}));
+        keychain->credentials
+            = R"({"userId":"u-5","authToken":"tok-kept","authAppId":"Brimble","lastConnectionTime":1})";
         damage.apply(file, whole);
         BrimLogCapture log;
 
@@ -344,9 +349,11 @@ TEST_F(BrimTest, DamagedCredentialFileIsSetAsideAndTheTokenTakenBackFromTheKeych
         EXPECT_EQ(Brim::me()->id(), "u-5");
         EXPECT_EQ(Brim::authToken(), "tok-kept");
         EXPECT_EQ(CredentialStore::instance().load(CredentialStore::AUTH_TOKEN), "tok-kept");
-        EXPECT_TRUE(std::filesystem::exists(directory.storage() / (std::string(CredentialStore::FILE_NAME) + ".unreadable-1")));
+        EXPECT_TRUE(
+            std::filesystem::exists(directory.storage() / (std::string(CredentialStore::FILE_NAME) + ".unreadable-1")));
         EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
-            return line.find("brimCredentials.amf") != std::string::npos && line.find("set aside as") != std::string::npos;
+            return line.find("brimCredentials.amf") != std::string::npos
+                && line.find("set aside as") != std::string::npos;
         }));
     }
 
@@ -376,7 +383,8 @@ TEST_F(BrimTest, ARecordOfAnotherUserThanTheTokensIsSetAsideForTheTokensUser)
     auto keychain = std::make_shared<testing::FakeSingleSignOn>();
     anes->setSingleSignOn(keychain);
     auto seed = [](const std::string& name) {
-        return rt::JSON::parse(server().control("POST", "/users", R"({"username":")" + name + R"(","emails":[")" + name + R"(@x.org"]})"));
+        return rt::JSON::parse(
+            server().control("POST", "/users", R"({"username":")" + name + R"(","emails":[")" + name + R"(@x.org"]})"));
     };
     const std::string annName = "ann_" + std::to_string(::getpid());
     const std::string bobName = "bob_" + std::to_string(::getpid());
@@ -387,7 +395,8 @@ TEST_F(BrimTest, ARecordOfAnotherUserThanTheTokensIsSetAsideForTheTokensUser)
     const std::string bobToken = bob.get("authToken").toString();
     const std::string flickory = R"({"userId":"u-9","authToken":"tok-9","authAppId":"Flickory"})";
     const auto aside = directory.storage() / "brimMyUserData.amf.unreadable-1";
-    auto cachedUser = [] { return StorageManager::instance().loadObject("brimMyUserData.amf").get("userId").toString(); };
+    auto cachedUser
+        = [] { return StorageManager::instance().loadObject("brimMyUserData.amf").get("userId").toString(); };
     auto keychainUser = [&] {
         rt::Value held = keychain->credentials ? rt::JSON::parse(*keychain->credentials) : rt::Value::null();
         return held.isObject() ? held.get("userId").toString() + " " + held.get("authToken").toString() : std::string();
@@ -399,8 +408,8 @@ TEST_F(BrimTest, ARecordOfAnotherUserThanTheTokensIsSetAsideForTheTokensUser)
     for (const Case& c : {Case {"known at once", true}, Case {"known from the client init", false}}) {
         SCOPED_TRACE(c.name);
         startOver();
-        StorageManager::instance().storeObject("brimMyUserData.amf",
-            rt::Value::object({{"userId", annId}, {"username", annName}}));
+        StorageManager::instance().storeObject(
+            "brimMyUserData.amf", rt::Value::object({{"userId", annId}, {"username", annName}}));
         if (c.tokenNamesItsUser)
             ASSERT_TRUE(CredentialStore::instance().storeSignedIn(bobId, bobToken));
         else
@@ -424,7 +433,8 @@ TEST_F(BrimTest, ARecordOfAnotherUserThanTheTokensIsSetAsideForTheTokensUser)
         EXPECT_EQ(CredentialStore::signedInTokenUser(), bobId);
         EXPECT_EQ(keychainUser(), bobId + " " + Brim::authToken().value_or("none"));
         EXPECT_TRUE(std::filesystem::exists(aside));
-        EXPECT_EQ(StorageManager::instance().loadObject("brimMyUserData.amf.unreadable-1").get("userId").toString(), annId);
+        EXPECT_EQ(
+            StorageManager::instance().loadObject("brimMyUserData.amf.unreadable-1").get("userId").toString(), annId);
     }
 }
 

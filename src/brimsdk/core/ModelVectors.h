@@ -24,7 +24,7 @@ public:
         return list;
     }
     // Every model of the class the store holds now, in the store's order.
-    template <typename T> static std::vector<std::shared_ptr<T>> held()
+    template<typename T> static std::vector<std::shared_ptr<T>> held()
     {
         std::vector<std::shared_ptr<T>> out;
         for (const auto& model : Store::instance().getModelsOfType(T::staticClassInfo())) {

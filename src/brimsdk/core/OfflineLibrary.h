@@ -22,7 +22,8 @@ namespace brim::testing {
 inline bool configureOffline(rt::Loop& loop)
 {
     BrimSdkConfig::setServerOverride("https://127.0.0.1:9");
-    auto configured = Brim::config("Brimble", "desktop", "1.0.0", "prod", std::make_shared<BrimANEManager>(), {}, false, false);
+    auto configured
+        = Brim::config("Brimble", "desktop", "1.0.0", "prod", std::make_shared<BrimANEManager>(), {}, false, false);
     return loop.runUntil([&] { return configured->isComplete(); });
 }
 

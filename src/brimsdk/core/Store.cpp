@@ -12,22 +12,25 @@
 namespace brim {
 
 namespace {
-    std::unique_ptr<Store>& slot()
-    {
-        static std::unique_ptr<Store> instance;
-        return instance;
-    }
-    bool constructed = false;
+std::unique_ptr<Store>& slot()
+{
+    static std::unique_ptr<Store> instance;
+    return instance;
+}
+bool constructed = false;
 
-    bool hasFilter(const Store::Filter& propName) { return propName && !propName->empty(); }
+bool hasFilter(const Store::Filter& propName)
+{
+    return propName && !propName->empty();
+}
 
-    rt::Value member(const rt::Value& v, std::string_view key)
-    {
-        if (!v.isObject() && !v.isArray() && !v.isReference())
-            return rt::Value::null();
-        rt::Value m = v.get(key);
-        return m.isUndefined() ? rt::Value::null() : m;
-    }
+rt::Value member(const rt::Value& v, std::string_view key)
+{
+    if (!v.isObject() && !v.isArray() && !v.isReference())
+        return rt::Value::null();
+    rt::Value m = v.get(key);
+    return m.isUndefined() ? rt::Value::null() : m;
+}
 } // namespace
 
 Store& Store::instance()
@@ -68,7 +71,8 @@ BrimModelPtr Store::getModel(const rt::ClassInfo& type, std::string_view id) con
     return m == it->second.end() ? nullptr : m->second;
 }
 
-Store::ModelList Store::getModelsOfType(const rt::ClassInfo& type, const Filter& propName, const rt::Value& propVal) const
+Store::ModelList Store::getModelsOfType(
+    const rt::ClassInfo& type, const Filter& propName, const rt::Value& propVal) const
 {
     ModelList out;
     auto it = _models.find(&type);
@@ -146,7 +150,10 @@ BrimModelPtr Store::removeModel(const BrimModelPtr& model)
     return removeModelById(model->classInfo(), model->id());
 }
 
-void Store::purgeStore() { _models.clear(); }
+void Store::purgeStore()
+{
+    _models.clear();
+}
 
 void Store::changeID(const std::string& newID, const BrimModelPtr& model)
 {
@@ -235,7 +242,7 @@ brimble::FuturePtr<Store::ModelList> Store::getCustomModels(
     const std::string fieldKey = field.value_or("null");
     rt::Value batch = rt::Value::newObject();
     batch.set(fieldKey, ids);
-    rt::Value params = rt::Value::object({ { "batch", batch } });
+    rt::Value params = rt::Value::object({{"batch", batch}});
     const rt::ClassInfo* cls = &type;
     return _call("/models/get", params)->map([cls, ids, fieldKey, dispatchSignals](const rt::Value& res) {
         Store& store = Store::instance();
@@ -246,7 +253,7 @@ brimble::FuturePtr<Store::ModelList> Store::getCustomModels(
                 const std::string id = idValue.toString();
                 BrimModelPtr model = store.getModel(*cls, id);
                 if (!model) {
-                    auto made = std::dynamic_pointer_cast<BrimModel>(cls->create({ rt::Value(id) }));
+                    auto made = std::dynamic_pointer_cast<BrimModel>(cls->create({rt::Value(id)}));
                     if (!made)
                         throw rt::TypeError(cls->qualifiedName + " is not a model class");
                     model = made;
@@ -268,14 +275,13 @@ brimble::FuturePtr<Store::ModelList> Store::getCustomModels(
 brimble::FuturePtr<BrimModelPtr> Store::setCustomModel(const BrimModelPtr& model, const rt::Value& data,
     const Filter& fieldName, std::function<void(const rt::Value&)> delegate)
 {
-    const Filter field
-        = (fieldName && !fieldName->empty()) ? fieldName : getCustomModelFieldName(model->classInfo());
+    const Filter field = (fieldName && !fieldName->empty()) ? fieldName : getCustomModelFieldName(model->classInfo());
     const std::string fieldKey = field.value_or("null");
     rt::Value byId = rt::Value::newObject();
-    byId.set(model->id(), rt::Value::object({ { "data", data } }));
+    byId.set(model->id(), rt::Value::object({{"data", data}}));
     rt::Value update = rt::Value::newObject();
     update.set(fieldKey, byId);
-    rt::Value params = rt::Value::object({ { "update", update } });
+    rt::Value params = rt::Value::object({{"update", update}});
     return _call("/models/set", params)
         ->mapResult([model, fieldKey, delegate](const brimble::Either<brimble::Failure, rt::Value>& r) {
             using Result = brimble::Either<brimble::Failure, BrimModelPtr>;
@@ -321,8 +327,8 @@ void Store::processMultipleModelsWithData(const rt::Value& data, std::string_vie
     }
 }
 
-std::optional<Store::ModelList> Store::processModelsDictionaryWithData(const rt::Value& data, std::string_view fieldName,
-    const std::function<BrimModelPtr(const std::string&, const rt::Value&)>& processor)
+std::optional<Store::ModelList> Store::processModelsDictionaryWithData(const rt::Value& data,
+    std::string_view fieldName, const std::function<BrimModelPtr(const std::string&, const rt::Value&)>& processor)
 {
     if (!data.hasOwn(fieldName))
         return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "async/Future.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/IModelRequestSender.h"
-#include "async/TriggerFuture.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Value.h"
 
@@ -40,8 +40,7 @@ public:
 
     // Registered under exactly this class: a subclass's model is not found under its base.
     BrimModelPtr getModel(const rt::ClassInfo& type, std::string_view id) const;
-    template <typename T>
-    std::shared_ptr<T> getModel(std::string_view id) const
+    template<typename T> std::shared_ptr<T> getModel(std::string_view id) const
     {
         return std::dynamic_pointer_cast<T>(getModel(T::staticClassInfo(), id));
     }
@@ -51,7 +50,7 @@ public:
 
     // The models of a class in no set order, for callers that keep few of them and order those
     // themselves; `visit` must not add or remove models.
-    template <typename F> void visitModelsOfType(const rt::ClassInfo& type, F&& visit) const
+    template<typename F> void visitModelsOfType(const rt::ClassInfo& type, F&& visit) const
     {
         auto it = _models.find(&type);
         if (it == _models.end())

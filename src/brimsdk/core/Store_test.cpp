@@ -2,9 +2,9 @@
 
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/TestModels.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
         store().setDatabase(database);
         store().setRequestSender(sender);
         const auto& type = TestUser::staticClassInfo();
-        for (const char* kind : { "added", "updated", "changed", "removed" }) {
+        for (const char* kind : {"added", "updated", "changed", "removed"}) {
             ModelSignalPtr s = kind == std::string("added") ? store().added(type)
                 : kind == std::string("updated")            ? store().updated(type)
                 : kind == std::string("changed")            ? store().changed(type)
@@ -32,10 +32,7 @@ protected:
             s->add([this, kind](const BrimModelPtr& m) { heard.push_back(std::string(kind) + " " + m->id()); });
         }
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
     static Store& store() { return Store::instance(); }
     static void release() { BrimSignalQueue::instance().releaseSignalDispatchQueue(); }
     std::shared_ptr<TestUser> stored(const std::string& id)
@@ -48,8 +45,8 @@ protected:
         return u;
     }
 
-    std::shared_ptr<brim::testing::FakeDatabase> database { std::make_shared<brim::testing::FakeDatabase>() };
-    std::shared_ptr<brim::testing::FakeSender> sender { std::make_shared<brim::testing::FakeSender>() };
+    std::shared_ptr<brim::testing::FakeDatabase> database {std::make_shared<brim::testing::FakeDatabase>()};
+    std::shared_ptr<brim::testing::FakeSender> sender {std::make_shared<brim::testing::FakeSender>()};
     std::vector<std::string> heard;
 };
 
@@ -68,21 +65,24 @@ TEST_F(StoreTest, NewModelIsFoundAtOnceAndAnnouncedOnRelease)
     EXPECT_TRUE(database->inserted.empty());
     EXPECT_EQ(u->state(), BrimModel::STATE_CHANGED);
     release();
-    EXPECT_EQ(heard, (std::vector<std::string> { "added 1", "changed 1" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"added 1", "changed 1"}));
 }
 
 TEST_F(StoreTest, RegisteredThenFilledIsAnnouncedAddedChangedUpdatedInOneRelease)
 {
     std::vector<std::string> own;
     auto u = std::make_shared<TestUser>("1");
-    u->updated()->add([&](const BrimModelPtr& m) { own.push_back("own " + m->id()); heard.push_back("own"); });
+    u->updated()->add([&](const BrimModelPtr& m) {
+        own.push_back("own " + m->id());
+        heard.push_back("own");
+    });
     store().updateModel(u);
     u->changeProperty("_name", Value("Ann"));
     store().updateModel(u);
-    EXPECT_EQ(database->inserted, std::vector<std::string> { "1" });
+    EXPECT_EQ(database->inserted, std::vector<std::string> {"1"});
     EXPECT_EQ(u->state(), BrimModel::STATE_WRITTEN);
     release();
-    EXPECT_EQ(heard, (std::vector<std::string> { "added 1", "changed 1", "updated 1", "own" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"added 1", "changed 1", "updated 1", "own"}));
 }
 
 TEST_F(StoreTest, CleanModelOnlyLosesItsGarbageMark)
@@ -101,7 +101,7 @@ TEST_F(StoreTest, SecondInstanceReplacesTheFirstAndIsAnnouncedAsUpdated)
     auto second = std::make_shared<TestUser>("1");
     store().updateModel(second, true);
     EXPECT_EQ(store().getModel<TestUser>("1"), second);
-    EXPECT_EQ(heard, (std::vector<std::string> { "updated 1", "changed 1" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"updated 1", "changed 1"}));
 }
 
 TEST_F(StoreTest, RemovalAnnouncesAtOnceWhileQueuedSignalsWait)
@@ -112,13 +112,13 @@ TEST_F(StoreTest, RemovalAnnouncesAtOnceWhileQueuedSignalsWait)
     u->changeProperty("_name", Value("x"));
     store().updateModel(u);
     EXPECT_EQ(u->remove(), u);
-    EXPECT_EQ(heard, (std::vector<std::string> { "own removed", "removed 1", "changed 1" }));
-    EXPECT_EQ(database->removed, std::vector<std::string> { "1" });
+    EXPECT_EQ(heard, (std::vector<std::string> {"own removed", "removed 1", "changed 1"}));
+    EXPECT_EQ(database->removed, std::vector<std::string> {"1"});
     EXPECT_EQ(store().getModel<TestUser>("1"), nullptr);
     EXPECT_EQ(u->remove(), nullptr) << "a second removal finds nothing";
     heard.clear();
     release();
-    EXPECT_EQ(heard, (std::vector<std::string> { "updated 1", "changed 1" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"updated 1", "changed 1"}));
 }
 
 TEST_F(StoreTest, ModelsAreKeyedByTheirExactClass)
@@ -152,11 +152,11 @@ TEST_F(StoreTest, MarkAndSweepRemovesWhatTheListNoLongerHolds)
     b->changeProperty("_name", Value("still here"));
     store().updateModel(b);
     store().takeOut(type);
-    EXPECT_EQ(heard, (std::vector<std::string> { "removed a", "changed a", "removed c", "changed c" }));
-    EXPECT_EQ(store().getModelsOfType(type), (Store::ModelList { b }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"removed a", "changed a", "removed c", "changed c"}));
+    EXPECT_EQ(store().getModelsOfType(type), (Store::ModelList {b}));
     heard.clear();
     release();
-    EXPECT_EQ(heard, (std::vector<std::string> { "updated b", "changed b" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"updated b", "changed b"}));
 }
 
 TEST_F(StoreTest, SyncKeepsOnlyTheGivenModels)
@@ -166,7 +166,7 @@ TEST_F(StoreTest, SyncKeepsOnlyTheGivenModels)
     const auto& type = TestUser::staticClassInfo();
     store().sync(type, nullptr);
     EXPECT_EQ(store().getModelsOfType(type).size(), 2u);
-    Store::ModelList keep { b };
+    Store::ModelList keep {b};
     store().sync(type, &keep);
     EXPECT_EQ(store().getModelsOfType(type), keep);
     Store::ModelList none;
@@ -181,7 +181,7 @@ TEST_F(StoreTest, PurgeForgetsSilentlyAndKeepsListeners)
     EXPECT_EQ(store().getModel<TestUser>("a"), nullptr);
     EXPECT_TRUE(heard.empty());
     store().updateModel(std::make_shared<TestUser>("b"), true);
-    EXPECT_EQ(heard, (std::vector<std::string> { "added b", "changed b" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"added b", "changed b"}));
 }
 
 TEST_F(StoreTest, ChangeIdOntoATakenIdDropsTheOtherSilently)
@@ -207,20 +207,20 @@ TEST_F(StoreTest, ChangeIdOfASecondInstanceEntersThatInstance)
 TEST_F(StoreTest, CustomModelCallsWaitForTheSender)
 {
     Store::resetForTesting();
-    auto got = store().getCustomModels(TestUser::staticClassInfo(), Value::array({ "a" }), "user");
-    auto set = store().setCustomModel(std::make_shared<TestUser>("b"), Value::object({ { "x", 1 } }), "user");
+    auto got = store().getCustomModels(TestUser::staticClassInfo(), Value::array({"a"}), "user");
+    auto set = store().setCustomModel(std::make_shared<TestUser>("b"), Value::object({{"x", 1}}), "user");
     EXPECT_FALSE(got->isComplete());
     EXPECT_FALSE(set->isComplete());
     EXPECT_TRUE(sender->paths.empty());
     store().setRequestSender(sender);
-    EXPECT_EQ(sender->paths, (std::vector<std::string> { "/models/get", "/models/set" }));
+    EXPECT_EQ(sender->paths, (std::vector<std::string> {"/models/get", "/models/set"}));
 }
 
 TEST_F(StoreTest, GetCustomModelsBuildsMissingModelsAndAppliesTheReply)
 {
     auto a = stored("a");
-    auto future = store().getCustomModels(TestUser::staticClassInfo(), Value::array({ "a", "b" }), "user");
-    ASSERT_EQ(sender->paths, std::vector<std::string> { "/models/get" });
+    auto future = store().getCustomModels(TestUser::staticClassInfo(), Value::array({"a", "b"}), "user");
+    ASSERT_EQ(sender->paths, std::vector<std::string> {"/models/get"});
     EXPECT_EQ(rt::JSON::stringify(sender->params[0]), "{\"batch\":{\"user\":[\"a\",\"b\"]}}");
     EXPECT_EQ(sender->methods[0], "POST");
     Store::ModelList result;
@@ -249,18 +249,18 @@ TEST_F(StoreTest, GetCustomModelsBuildsMissingModelsAndAppliesTheReply)
 TEST_F(StoreTest, SetCustomModelSendsTheDataAndTakesTheReply)
 {
     auto a = stored("a");
-    auto future = store().setCustomModel(a, Value::object({ { "x", 1 } }), "user");
+    auto future = store().setCustomModel(a, Value::object({{"x", 1}}), "user");
     EXPECT_EQ(rt::JSON::stringify(sender->params[0]), "{\"update\":{\"user\":{\"a\":{\"data\":{\"x\":1}}}}}");
     BrimModelPtr value;
     future->onSuccess([&](const BrimModelPtr& m) { value = m; });
     sender->pending->complete(rt::JSON::parse(R"({"update":{"user":{"a":{"name":"Zed"}}}})"));
     EXPECT_EQ(value, a);
     EXPECT_EQ(a->_name, "Zed");
-    EXPECT_EQ(heard, (std::vector<std::string> { "updated a", "changed a" }));
+    EXPECT_EQ(heard, (std::vector<std::string> {"updated a", "changed a"}));
 
     Value delegated;
     auto withDelegate = store().setCustomModel(a, Value(1), "user", [&](const Value& res) { delegated = res; });
-    sender->pending->complete(Value::object({ { "ok", true } }));
+    sender->pending->complete(Value::object({{"ok", true}}));
     EXPECT_TRUE(delegated.get("ok").asBoolean());
     EXPECT_TRUE(withDelegate->isComplete());
 
@@ -289,7 +289,7 @@ TEST_F(StoreTest, ProcessingGroupsGivesRecordsTheirKeysAsIds)
     Store::processMultipleModelsWithData(data, "list", processor, &container);
     Store::processMultipleModelsWithData(data, "byId", processor, &container);
     Store::processMultipleModelsWithData(data, "absent", processor, &container);
-    EXPECT_EQ(ids, (std::vector<std::string> { "0", "keep", "k1" }));
+    EXPECT_EQ(ids, (std::vector<std::string> {"0", "keep", "k1"}));
     EXPECT_EQ(container.size(), 2u);
     EXPECT_EQ(data.get("list").at(0).get("id").toString(), "0") << "the caller's data is changed";
 

@@ -22,9 +22,14 @@ RT_REFLECT(TestUser, "com.corvane.brimsdk.test::TestUser", BrimModel)
     RT_FIELD(_memoryOnly).internal();
 }
 
-RT_REFLECT(TestVipUser, "com.corvane.brimsdk.test::TestVipUser", TestUser) { }
+RT_REFLECT(TestVipUser, "com.corvane.brimsdk.test::TestVipUser", TestUser)
+{
+}
 
-RT_REFLECT(TestApp, "com.corvane.brimsdk.test::TestApp", BrimModel) { RT_FIELD(_displayName).internal(); }
+RT_REFLECT(TestApp, "com.corvane.brimsdk.test::TestApp", BrimModel)
+{
+    RT_FIELD(_displayName).internal();
+}
 
 RT_REFLECT(TestRecord, "com.corvane.brimsdk.test::TestRecord", rt::ScriptObject)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/IModelRequestSender.h"
-#include "async/TriggerFuture.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +18,8 @@ public:
     explicit TestUser(std::string identity = "");
 
     std::string _name;
-    double _score { 0 };
-    bool _flag { false };
+    double _score {0};
+    bool _flag {false};
     std::shared_ptr<rt::Array> _tags;
     std::shared_ptr<rt::Array> _apps;
     std::shared_ptr<TestUser> _friend;
@@ -64,7 +64,7 @@ public:
     std::optional<std::string> tableOverride() const override { return std::string("table_TestApp"); }
     std::string _displayName;
     std::string _iconURL;
-    double _rank { 0 };
+    double _rank {0};
 };
 
 // A plain record (no model) holding a model, a nested record and a text.
@@ -84,7 +84,7 @@ public:
         : BrimModel(std::move(identity))
     {
     }
-    std::shared_ptr<rt::Array> _records { rt::Array::create() };
+    std::shared_ptr<rt::Array> _records {rt::Array::create()};
 };
 
 class FakeDatabase : public IModelDatabase {
@@ -102,7 +102,8 @@ public:
 
 class FakeSender : public IModelRequestSender {
 public:
-    brimble::FuturePtr<rt::Value> call(std::string_view path, const rt::Value& params, std::string_view method, int) override
+    brimble::FuturePtr<rt::Value> call(
+        std::string_view path, const rt::Value& params, std::string_view method, int) override
     {
         paths.push_back(std::string(path));
         this->params.push_back(params);

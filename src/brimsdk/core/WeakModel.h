@@ -9,8 +9,7 @@ namespace brim {
 // A model field that points back up to its owner (a message to its chat, a chat to its
 // connection, a contact to its user): held weakly, since the owner holds the field's model, and
 // read and written by name like any other model field.
-template <typename T>
-class WeakModel {
+template<typename T> class WeakModel {
 public:
     WeakModel() = default;
     WeakModel(const std::shared_ptr<T>& model)
@@ -29,8 +28,7 @@ private:
 
 namespace rt {
 
-template <typename T>
-struct FieldTraits<brim::WeakModel<T>> {
+template<typename T> struct FieldTraits<brim::WeakModel<T>> {
     static std::string typeName() { return T::staticClassInfo().qualifiedName; }
     static Value toValue(const brim::WeakModel<T>& v)
     {

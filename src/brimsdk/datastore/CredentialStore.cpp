@@ -36,7 +36,8 @@ rt::Value CredentialStore::read()
     // A file others may read (copied in by hand, or left by an older build) is made the owner's
     // alone again before its secrets are used.
     if (auto mode = f.mode(); mode && (*mode & 077) != 0) {
-        BrimLogger::warn("CredentialStore", "the credential file was readable by others; it is the owner's alone again");
+        BrimLogger::warn(
+            "CredentialStore", "the credential file was readable by others; it is the owner's alone again");
         if (!f.setMode(FILE_MODE))
             BrimLogger::error("CredentialStore", "the credential file's permissions cannot be set");
     }
@@ -55,9 +56,11 @@ rt::Value CredentialStore::read()
     // Set aside, so that what it held can still be looked at and the next write starts afresh;
     // the signed-in user's token is then taken back from the keychain where it holds the session.
     if (auto aside = f.setAside())
-        BrimLogger::error("CredentialStore", "the credential file " + f.name() + " " + why + ": set aside as " + aside->name());
+        BrimLogger::error(
+            "CredentialStore", "the credential file " + f.name() + " " + why + ": set aside as " + aside->name());
     else
-        BrimLogger::error("CredentialStore", "the credential file " + f.name() + " " + why + " and could not be set aside");
+        BrimLogger::error(
+            "CredentialStore", "the credential file " + f.name() + " " + why + " and could not be set aside");
     return rt::Value::newObject();
 }
 

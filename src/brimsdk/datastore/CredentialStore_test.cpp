@@ -1,8 +1,8 @@
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "testing/brimsdk/StorageTestDirectory.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/loop/Capabilities.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@ namespace brim {
 
 namespace {
 
-std::string textOf(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string textOf(const std::vector<unsigned char>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string joined(const BrimLogCapture& logs)
 {

@@ -3,16 +3,15 @@
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/testing/ResetList.h"
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/sql/SQLError.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/sql/SQLMode.h"
-
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,113 +25,116 @@ using brimble::TriggerFuture;
 
 namespace {
 
-    std::shared_ptr<LocalDatabase>& slot()
-    {
-        static std::shared_ptr<LocalDatabase> instance;
-        return instance;
-    }
-    bool constructed = false;
-    // A purge in progress: a new instance opens the files only once they are deleted.
-    FuturePtr<rt::Value>& pendingPurge()
-    {
-        static FuturePtr<rt::Value> purge;
-        return purge;
-    }
-    // A connection being closed by a purge, kept until its close has been reported.
-    std::shared_ptr<rt::SQLConnection>& closingConnection()
-    {
-        static std::shared_ptr<rt::SQLConnection> connection;
-        return connection;
-    }
-    std::shared_ptr<IStorageManager>& storageOverride()
-    {
-        static std::shared_ptr<IStorageManager> storage;
-        return storage;
-    }
+std::shared_ptr<LocalDatabase>& slot()
+{
+    static std::shared_ptr<LocalDatabase> instance;
+    return instance;
+}
+bool constructed = false;
+// A purge in progress: a new instance opens the files only once they are deleted.
+FuturePtr<rt::Value>& pendingPurge()
+{
+    static FuturePtr<rt::Value> purge;
+    return purge;
+}
+// A connection being closed by a purge, kept until its close has been reported.
+std::shared_ptr<rt::SQLConnection>& closingConnection()
+{
+    static std::shared_ptr<rt::SQLConnection> connection;
+    return connection;
+}
+std::shared_ptr<IStorageManager>& storageOverride()
+{
+    static std::shared_ptr<IStorageManager> storage;
+    return storage;
+}
 
-    rt::Value errorValue(const std::shared_ptr<const rt::SQLError>& error)
-    {
-        if (!error)
-            return rt::Value::null();
-        return rt::Value::object({
-            { "message", rt::Value(error->message()) },
-            { "details", rt::Value(error->details()) },
-            { "detailID", rt::Value(error->detailID()) },
-            { "detailArguments", error->detailArgumentsValue() },
-            { "operation", rt::Value(error->operation()) },
-        });
-    }
+rt::Value errorValue(const std::shared_ptr<const rt::SQLError>& error)
+{
+    if (!error)
+        return rt::Value::null();
+    return rt::Value::object({
+        {"message", rt::Value(error->message())},
+        {"details", rt::Value(error->details())},
+        {"detailID", rt::Value(error->detailID())},
+        {"detailArguments", error->detailArgumentsValue()},
+        {"operation", rt::Value(error->operation())},
+    });
+}
 
-    // Names that can stand in a parameter name (":" + name) unquoted.
-    bool isPlainName(std::string_view name)
-    {
-        if (name.empty())
+// Names that can stand in a parameter name (":" + name) unquoted.
+bool isPlainName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name) {
+        const bool ok
+            = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+        if (!ok)
             return false;
-        for (char c : name) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-            if (!ok)
-                return false;
-        }
-        return true;
     }
+    return true;
+}
 
-    class StoreConnection final : public IModelDatabase {
-    public:
-        void insertModel(const BrimModelPtr& model) override { LocalDatabase::instance().insertModel(rt::Value(model)); }
-        void removeModelRows(const BrimModelPtr& model) override
-        {
-            LocalDatabase::removeEntriesOfTableWithValue(
-                LocalDatabase::tableNameForObj(*model), "id", rt::Value(model->id()));
-        }
-    };
-
-    constexpr std::string_view MAIN = "\"main\".";
-
-    // A unit starts on the worker once it has this many writes, and gets them in parts this large.
-    constexpr std::size_t STREAM_PART = 64;
-
-    bool succeeded(const FuturePtr<rt::Value>& future)
+class StoreConnection final : public IModelDatabase {
+public:
+    void insertModel(const BrimModelPtr& model) override { LocalDatabase::instance().insertModel(rt::Value(model)); }
+    void removeModelRows(const BrimModelPtr& model) override
     {
-        bool ok = false;
-        if (future && future->isComplete())
-            future->onResult([&ok](const brimble::Either<brimble::Failure, rt::Value>& r) { ok = r.isRight(); });
-        return ok;
+        LocalDatabase::removeEntriesOfTableWithValue(
+            LocalDatabase::tableNameForObj(*model), "id", rt::Value(model->id()));
     }
+};
 
-    // The write-ahead log and its index belong to the database file and go with it.
-    void removeLogFiles(IStorageManager& storage, const std::string& dbKey)
-    {
-        for (const char* suffix : { "-wal", "-shm" }) {
-            try {
-                if (storage.resolvePath(dbKey + suffix).exists())
-                    storage.resolvePath(dbKey + suffix).deleteFile();
-            } catch (const std::exception& e) {
-                BrimLogger::error(e.what());
-            }
-        }
-    }
+constexpr std::string_view MAIN = "\"main\".";
 
-    // Moves the database file (and its log files with it) aside, keeping it for a look; false
-    // when the file stays in the way.
-    bool setAside(IStorageManager& storage, const std::string& dbKey, const std::string& why)
-    {
-        rt::File file = storage.resolvePath(dbKey);
-        auto aside = file.setAside();
-        if (!aside) {
-            BrimLogger::error("LocalDatabase", "the model database " + file.nativePath() + " " + why + " and could not be set aside");
-            return false;
+// A unit starts on the worker once it has this many writes, and gets them in parts this large.
+constexpr std::size_t STREAM_PART = 64;
+
+bool succeeded(const FuturePtr<rt::Value>& future)
+{
+    bool ok = false;
+    if (future && future->isComplete())
+        future->onResult([&ok](const brimble::Either<brimble::Failure, rt::Value>& r) { ok = r.isRight(); });
+    return ok;
+}
+
+// The write-ahead log and its index belong to the database file and go with it.
+void removeLogFiles(IStorageManager& storage, const std::string& dbKey)
+{
+    for (const char* suffix : {"-wal", "-shm"}) {
+        try {
+            if (storage.resolvePath(dbKey + suffix).exists())
+                storage.resolvePath(dbKey + suffix).deleteFile();
+        } catch (const std::exception& e) {
+            BrimLogger::error(e.what());
         }
-        for (const char* suffix : { "-wal", "-shm" }) {
-            rt::File log = storage.resolvePath(dbKey + suffix);
-            if (log.exists() && !rt::File(aside->nativePath() + suffix).exists()) {
-                std::error_code ec;
-                std::filesystem::rename(log.nativePath(), aside->nativePath() + suffix, ec);
-            }
-        }
-        BrimLogger::error("LocalDatabase", "the model database " + file.nativePath() + " " + why + ": set aside as "
-            + aside->name() + "; an empty one is started (the models come again from the server)");
-        return true;
     }
+}
+
+// Moves the database file (and its log files with it) aside, keeping it for a look; false
+// when the file stays in the way.
+bool setAside(IStorageManager& storage, const std::string& dbKey, const std::string& why)
+{
+    rt::File file = storage.resolvePath(dbKey);
+    auto aside = file.setAside();
+    if (!aside) {
+        BrimLogger::error(
+            "LocalDatabase", "the model database " + file.nativePath() + " " + why + " and could not be set aside");
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        rt::File log = storage.resolvePath(dbKey + suffix);
+        if (log.exists() && !rt::File(aside->nativePath() + suffix).exists()) {
+            std::error_code ec;
+            std::filesystem::rename(log.nativePath(), aside->nativePath() + suffix, ec);
+        }
+    }
+    BrimLogger::error("LocalDatabase",
+        "the model database " + file.nativePath() + " " + why + ": set aside as " + aside->name()
+            + "; an empty one is started (the models come again from the server)");
+    return true;
+}
 
 } // namespace
 
@@ -179,7 +181,10 @@ LocalDatabase::LocalDatabase()
 
 LocalDatabase::~LocalDatabase() = default;
 
-bool LocalDatabase::hasInstance() { return slot() != nullptr; }
+bool LocalDatabase::hasInstance()
+{
+    return slot() != nullptr;
+}
 
 void LocalDatabase::resetForTesting()
 {
@@ -219,7 +224,10 @@ IStorageManager& LocalDatabase::storage()
     return StorageManager::instance();
 }
 
-std::shared_ptr<IModelDatabase> LocalDatabase::storeConnection() { return std::make_shared<StoreConnection>(); }
+std::shared_ptr<IModelDatabase> LocalDatabase::storeConnection()
+{
+    return std::make_shared<StoreConnection>();
+}
 
 void LocalDatabase::_loadDB()
 {
@@ -275,8 +283,9 @@ void LocalDatabase::onSchema()
             for (const auto& t : schema->tables) {
                 rt::Value columns = rt::Value::newArray();
                 for (const auto& c : t.columns)
-                    columns.asArray()->push(rt::Value::object({ { "name", rt::Value(c.name) }, { "dataType", rt::Value(c.dataType) } }));
-                tables.asArray()->push(rt::Value::object({ { "name", rt::Value(t.name) }, { "columns", columns } }));
+                    columns.asArray()->push(
+                        rt::Value::object({{"name", rt::Value(c.name)}, {"dataType", rt::Value(c.dataType)}}));
+                tables.asArray()->push(rt::Value::object({{"name", rt::Value(t.name)}, {"columns", columns}}));
             }
         }
     }
@@ -296,8 +305,9 @@ void LocalDatabase::_reportDiskFull(const rt::Value& error, const std::string& w
         return;
     _diskFullReported = true;
     const std::string dbKey(BrimSdkStorageConstants::DB_KEY);
-    BrimLogger::error("LocalDatabase", "the model database " + storage().resolvePath(dbKey).nativePath() + " " + what
-        + ": the disk is full (" + error.get("details").toString() + "); the file is kept as it stands");
+    BrimLogger::error("LocalDatabase",
+        "the model database " + storage().resolvePath(dbKey).nativePath() + " " + what + ": the disk is full ("
+            + error.get("details").toString() + "); the file is kept as it stands");
     StorageManager::diskFull().dispatch(dbKey);
 }
 
@@ -313,7 +323,8 @@ bool LocalDatabase::_openAfresh(const rt::Value& error)
     _openedAfresh = true;
     auto& st = storage();
     const std::string dbKey(BrimSdkStorageConstants::DB_KEY);
-    std::string why = "cannot be opened (" + error.get("message").toString() + " - " + error.get("details").toString() + ")";
+    std::string why
+        = "cannot be opened (" + error.get("message").toString() + " - " + error.get("details").toString() + ")";
     if (!setAside(st, dbKey, why))
         return false;
     // Statements wait for the open; they run on the new file.
@@ -388,7 +399,7 @@ LocalDatabase::Rows LocalDatabase::_executeStatement(
         try {
             statement->execute();
         } catch (const std::exception& e) {
-            result->fail(rt::Value::object({ { "message", rt::Value(e.what()) }, { "details", rt::Value(e.what()) } }));
+            result->fail(rt::Value::object({{"message", rt::Value(e.what())}, {"details", rt::Value(e.what())}}));
         }
     });
     return result;
@@ -444,8 +455,8 @@ std::shared_ptr<rt::SQLStatement> LocalDatabase::_preparedStatement(const std::s
     return prepared;
 }
 
-FuturePtr<rt::Value> LocalDatabase::_afterWrite(const Rows& result, const std::string& table, const std::string& text,
-    const rt::Value& parameters, int retriesLeft)
+FuturePtr<rt::Value> LocalDatabase::_afterWrite(
+    const Rows& result, const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
 {
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     return result->chainResult(
@@ -456,8 +467,9 @@ FuturePtr<rt::Value> LocalDatabase::_afterWrite(const Rows& result, const std::s
             else if (me && r.isRight())
                 me->_diskFullReported = false;
             if (r.isLeft() && retriesLeft >= 0 && me) {
-                return me->repair(r.left().value(), text, parameters, table, retriesLeft)
-                    ->mapResult([] { return brimble::Either<brimble::Failure, rt::Value>::Right(rt::Value::null()); });
+                return me->repair(r.left().value(), text, parameters, table, retriesLeft)->mapResult([] {
+                    return brimble::Either<brimble::Failure, rt::Value>::Right(rt::Value::null());
+                });
             }
             return Future<rt::Value>::completed(rt::Value::null());
         });
@@ -469,13 +481,13 @@ void LocalDatabase::_queueModelWrite(
     // Only while it is the queue's last entry: a write never moves ahead of a statement queued
     // before it.
     if (_openBatch && !_openBatch->started && _lastExecutionInQueue == _openBatch->tail) {
-        _openBatch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
+        _openBatch->writes.push_back(QueuedWrite {table, text, parameters, retriesLeft});
         _feedStream(_openBatch);
         return;
     }
     auto batch = std::make_shared<WriteBatch>();
     batch->tail = TriggerFuture<rt::Value>::create();
-    batch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
+    batch->writes.push_back(QueuedWrite {table, text, parameters, retriesLeft});
     _openBatch = batch;
     auto previous = _lastExecutionInQueue;
     batch->previous = previous;
@@ -658,8 +670,8 @@ FuturePtr<rt::Value> LocalDatabase::sqlErrorInterrupt(
     return repair(error, text, parameters, {}, 0);
 }
 
-FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::string& text,
-    const rt::Value& parameters, const std::string& table, int retriesLeft)
+FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::string& text, const rt::Value& parameters,
+    const std::string& table, int retriesLeft)
 {
     if (error.isNullish())
         return Future<rt::Value>::failed(rt::Value::null());
@@ -736,7 +748,7 @@ LocalDatabase::Rows LocalDatabase::getEntriesWithValue(
 {
     return executeStatementInQueue(
         "SELECT * FROM " + std::string(MAIN) + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=:val",
-        rt::Value::object({ { ":val", value } }));
+        rt::Value::object({{":val", value}}));
 }
 
 LocalDatabase::Rows LocalDatabase::removeEntriesOfTableWithValue(
@@ -744,7 +756,7 @@ LocalDatabase::Rows LocalDatabase::removeEntriesOfTableWithValue(
 {
     return executeStatementInQueue(
         "DELETE FROM " + std::string(MAIN) + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=:val",
-        rt::Value::object({ { ":val", value } }));
+        rt::Value::object({{":val", value}}));
 }
 
 FuturePtr<rt::Value> LocalDatabase::tableNames()
@@ -759,7 +771,10 @@ FuturePtr<rt::Value> LocalDatabase::tableNames()
     });
 }
 
-std::string LocalDatabase::tableNameForObj(const BrimModel& model) { return instance()._getDictForObj(model).table; }
+std::string LocalDatabase::tableNameForObj(const BrimModel& model)
+{
+    return instance()._getDictForObj(model).table;
+}
 
 FuturePtr<rt::Value> LocalDatabase::purgeDatabase()
 {
@@ -1006,7 +1021,7 @@ rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, HandledObjec
 {
     if (auto model = BrimModel::fromValue(value)) {
         rt::Value reference = _insertModel(value, handled);
-        return rt::Value::object({ { "ref", reference }, { "type", rt::Value(model->classInfo().qualifiedName) } });
+        return rt::Value::object({{"ref", reference}, {"type", rt::Value(model->classInfo().qualifiedName)}});
     }
     if (value.isReference()) {
         const rt::ScriptObject& record = *value.asReference();
@@ -1017,7 +1032,7 @@ rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, HandledObjec
                 continue;
             fields.set(field->name, _encodeRecordValue(cls.get(record, field->name), handled));
         }
-        return rt::Value::object({ { "fullTypeName", rt::Value(cls.qualifiedName) }, { "fields", fields } });
+        return rt::Value::object({{"fullTypeName", rt::Value(cls.qualifiedName)}, {"fields", fields}});
     }
     if (value.isArray()) {
         rt::Value list = rt::Value::newArray();

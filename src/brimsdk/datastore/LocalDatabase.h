@@ -42,7 +42,7 @@ public:
         // ":" + each stored name, and whether they are all different (the usual case), so that a
         // write appends its parameters without looking each name up.
         std::vector<std::string> parameterNames;
-        bool distinctNames { true };
+        bool distinctNames {true};
         // The readable field of each stored name (null: read through the model, which names the
         // error of a field it cannot read).
         std::vector<const rt::FieldInfo*> fields;
@@ -138,7 +138,7 @@ private:
         std::string table;
         std::string text;
         rt::Value parameters;
-        int retriesLeft { -1 };
+        int retriesLeft {-1};
     };
     //
     // A unit that grows large starts on the worker while the turn still writes: its writes go
@@ -149,10 +149,10 @@ private:
     struct WriteBatch {
         std::vector<QueuedWrite> writes;
         // Takes no more writes.
-        bool started { false };
-        bool streaming { false };
+        bool started {false};
+        bool streaming {false};
         // Writes handed to the worker so far, while streaming.
-        std::size_t sent { 0 };
+        std::size_t sent {0};
         brimble::FuturePtr<rt::Value> previous;
         std::shared_ptr<brimble::TriggerFuture<rt::Value>> tail;
     };
@@ -161,7 +161,8 @@ private:
     bool _openAfresh(const rt::Value& error);
     // Logs that the disk is full and tells the storage's listeners, once until a write succeeds.
     void _reportDiskFull(const rt::Value& error, const std::string& what);
-    void _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+    void _queueModelWrite(
+        const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
     void _feedStream(const std::shared_ptr<WriteBatch>& batch);
     bool _canStream(const WriteBatch& batch) const;
@@ -177,15 +178,15 @@ private:
         const rt::Value& parameters, int retriesLeft);
 
     std::shared_ptr<rt::SQLConnection> _sqlConnection;
-    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _isReady { brimble::TriggerFuture<rt::Value>::create() };
-    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _schemaReady { brimble::TriggerFuture<rt::Value>::create() };
-    bool _schemaRequested { false };
+    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _isReady {brimble::TriggerFuture<rt::Value>::create()};
+    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _schemaReady {brimble::TriggerFuture<rt::Value>::create()};
+    bool _schemaRequested {false};
     // The file failed to open once and was set aside for an empty one; a second failure stands.
-    bool _openedAfresh { false };
-    bool _diskFullReported { false };
+    bool _openedAfresh {false};
+    bool _diskFullReported {false};
     std::unordered_map<std::string, std::string> _insertTexts;
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
-    brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };
+    brimble::FuturePtr<rt::Value> _lastExecutionInQueue {brimble::Future<rt::Value>::completed(nullptr)};
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _currentExecution;
     // The tail of the last queued statement handed to the worker that asks for no repair.
     brimble::FuturePtr<rt::Value> _submittedTail;

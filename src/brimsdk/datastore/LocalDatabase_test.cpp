@@ -5,21 +5,21 @@
 #include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/datastore/TextFileStorage.h"
-#include "testing/brimsdk/BrimLogCapture.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/json/JSON.h"
-#include "testing/ChildProcess.h"
+#include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/ChildProcess.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sys/resource.h>
@@ -70,8 +70,7 @@ protected:
         LocalDatabase::executeStatementInQueue("SELECT 1")->onResult([&] { done = true; });
         ASSERT_TRUE(pumpUntil([&] { return done; }));
     }
-    template <typename T>
-    T await(const brimble::FuturePtr<T>& f)
+    template<typename T> T await(const brimble::FuturePtr<T>& f)
     {
         EXPECT_TRUE(pumpUntil([&] { return f->isComplete(); }));
         T value {};
@@ -128,7 +127,7 @@ protected:
         a->_apps->push(Value(app2));
         a->_tags->push(Value("x"));
         a->_tags->push(Value("y"));
-        a->setField("_data", Value::object({ { "level", 3 } }));
+        a->setField("_data", Value::object({{"level", 3}}));
         a->_memoryOnly = "never stored";
         b->_name = "Bob";
         b->_friend = a;
@@ -137,7 +136,7 @@ protected:
         // The two hold each other; let them go once written.
         a->_friend = nullptr;
         b->_friend = nullptr;
-        return { a, b };
+        return {a, b};
     }
 
     rt::testing::ManualLoop loop;
@@ -152,11 +151,10 @@ TEST_F(LocalDatabaseTest, WritesTablesRowsAndTheVersionFile)
     auto s = schema();
     using Cols = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(s["table_TestUser"],
-        (Cols { { "id", "TEXT" }, { "fullTypeName", "TEXT" }, { "_data", "TEXT" }, { "_name", "TEXT" },
-            { "_score", "REAL" }, { "_flag", "BOOLEAN" }, { "_tags", "TEXT" }, { "_apps", "TEXT" },
-            { "_friend", "TEXT" } }));
+        (Cols {{"id", "TEXT"}, {"fullTypeName", "TEXT"}, {"_data", "TEXT"}, {"_name", "TEXT"}, {"_score", "REAL"},
+            {"_flag", "BOOLEAN"}, {"_tags", "TEXT"}, {"_apps", "TEXT"}, {"_friend", "TEXT"}}));
     EXPECT_EQ(s["table_TestApp"],
-        (Cols { { "id", "TEXT" }, { "fullTypeName", "TEXT" }, { "_data", "TEXT" }, { "_displayName", "TEXT" } }));
+        (Cols {{"id", "TEXT"}, {"fullTypeName", "TEXT"}, {"_data", "TEXT"}, {"_displayName", "TEXT"}}));
 
     Value users = rows("table_TestUser");
     ASSERT_EQ(users.asArray()->length(), 2u);
@@ -272,7 +270,7 @@ TEST_F(LocalDatabaseTest, AWriteOfManyObjectsEncodesEachOnceInOrder)
 
 TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
 {
-    for (const char* version : { "5", "" }) {
+    for (const char* version : {"5", ""}) {
         SCOPED_TRACE(version);
         writeFamily();
         restart();
@@ -325,7 +323,8 @@ TEST_F(LocalDatabaseTest, ADatabaseFileThatCannotBeOpenedIsSetAsideForAnEmptyOne
         const std::string named = "the model database " + (dir / "data.db").string();
         bool logged = false;
         for (const auto& line : log.lines())
-            logged |= line.find(named) != std::string::npos && line.find("set aside as data.db.unreadable-1") != std::string::npos;
+            logged |= line.find(named) != std::string::npos
+                && line.find("set aside as data.db.unreadable-1") != std::string::npos;
         EXPECT_TRUE(logged);
         restart();
         std::filesystem::remove_all(dir / "data.db.unreadable-1");
@@ -349,7 +348,7 @@ public:
     // The process may write only small files: a file that must grow past 64 bytes cannot.
     void takeRoom()
     {
-        struct sigaction ignore {};
+        struct sigaction ignore { };
         ignore.sa_handler = SIG_IGN;
         ::sigaction(SIGXFSZ, &ignore, &previous);
         ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -378,7 +377,7 @@ public:
 
 private:
     brimble::Listener<std::string>::Ref heard;
-    struct sigaction previous {};
+    struct sigaction previous { };
     rlimit saved {};
     bool limited {false};
 };
@@ -434,7 +433,7 @@ TEST_F(LocalDatabaseTest, TheLibrarysOwnStorageKeepsTheDatabaseAcrossRuns)
     LocalDatabase::setStorageManager(nullptr);
     writeFamily();
     EXPECT_EQ(brim::testing::StorageTestDirectory::read(storageDirs.storage() / "dataVersion.txt"),
-        (std::vector<unsigned char> { 0x06, 0x03, '6' }));
+        (std::vector<unsigned char> {0x06, 0x03, '6'}));
     close();
     LocalDatabase::resetForTesting();
     StorageManager::resetForTesting();
@@ -484,7 +483,7 @@ TEST_F(LocalDatabaseTest, LoaderRebuildsModelsWithReferencesCyclesAndLists)
 {
     writeFamily();
     Store::resetForTesting();
-    for (const auto& exclusions : { std::vector<std::string> {}, std::vector<std::string> { "table_TestApp" } }) {
+    for (const auto& exclusions : {std::vector<std::string> {}, std::vector<std::string> {"table_TestApp"}}) {
         SCOPED_TRACE(exclusions.size());
         Store::instance().purgeStore();
         auto loaded = ModelDatabaseService::loadModelsFromDatabase(exclusions);
@@ -570,7 +569,7 @@ TEST_F(LocalDatabaseTest, LoaderFailuresPurgeEverything)
     EXPECT_TRUE(warned);
 
     auto unknown = ModelDatabaseService::modelFromSqlResponse(
-        Value::object({ { "id", "1" }, { "fullTypeName", "nowhere::Nothing" } }));
+        Value::object({{"id", "1"}, {"fullTypeName", "nowhere::Nothing"}}));
     brimble::Failure failure;
     unknown->onError([&](const brimble::Failure& f) { failure = f; });
     EXPECT_EQ(failure.toString(), "INVALID_TYPE");
@@ -587,7 +586,8 @@ TEST_F(LocalDatabaseTest, AWriteFailingInTheMiddleOfABatchLosesNoOtherWrite)
     LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("a")));
     LocalDatabase::instance().insertModel(Value(std::make_shared<TestApp>("1")));
     settle();
-    ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+    ASSERT_TRUE(
+        await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
 
     auto b = std::make_shared<TestUser>("b");
     b->_name = "Bea";
@@ -595,7 +595,7 @@ TEST_F(LocalDatabaseTest, AWriteFailingInTheMiddleOfABatchLosesNoOtherWrite)
     app->_displayName = "Two";
     auto c = std::make_shared<TestUser>("c");
     c->_name = "Cy";
-    for (const auto& model : { Value(b), Value(app), Value(c) })
+    for (const auto& model : {Value(b), Value(app), Value(c)})
         LocalDatabase::instance().insertModel(model);
     Value users = rows("table_TestUser");
     ASSERT_EQ(users.asArray()->length(), 3u) << "the writes before and after the failing one are kept";
@@ -622,9 +622,10 @@ TEST_F(LocalDatabaseTest, AWriteFailingInAnyPartOfALargeBatchLosesNoOtherWrite)
     LocalDatabase::instance().insertModel(Value(std::make_shared<TestApp>("1")));
     settle();
     std::size_t expectedUsers = 1;
-    for (int failingAt : { 5, 200, USERS }) {
+    for (int failingAt : {5, 200, USERS}) {
         SCOPED_TRACE(failingAt);
-        ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+        ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\""))
+                        .isNull());
         auto app = std::make_shared<TestApp>("app" + std::to_string(failingAt));
         app->_displayName = "App " + std::to_string(failingAt);
         for (int i = 0; i <= USERS; ++i) {
@@ -665,7 +666,8 @@ TEST_F(LocalDatabaseTest, AStatementSentDirectlyDuringALargeBatchRunsOutsideIt)
     EXPECT_EQ(count.at(0).get("n").toNumber(), USERS + 1);
     settle();
 
-    ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+    ASSERT_TRUE(
+        await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
     auto app = std::make_shared<TestApp>("2");
     app->_displayName = "Two";
     for (int i = 0; i < USERS; ++i) {
@@ -677,7 +679,8 @@ TEST_F(LocalDatabaseTest, AStatementSentDirectlyDuringALargeBatchRunsOutsideIt)
     EXPECT_TRUE(await(direct).isNull());
     settle();
     settle();
-    EXPECT_EQ(await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value("direct"))).asArray()->length(), 1u);
+    EXPECT_EQ(
+        await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value("direct"))).asArray()->length(), 1u);
     EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u * USERS + 2);
     Value two = await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value("2")));
     ASSERT_EQ(two.asArray()->length(), 1u);
@@ -694,7 +697,8 @@ constexpr int WRITER_BATCH = 500;
     LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
     for (int batch = 0;; ++batch) {
         for (int i = 0; i < WRITER_BATCH; ++i)
-            LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>(std::to_string(batch * WRITER_BATCH + i))));
+            LocalDatabase::instance().insertModel(
+                Value(std::make_shared<TestUser>(std::to_string(batch * WRITER_BATCH + i))));
         if (::write(reportFd, "w", 1) != 1)
             std::_Exit(3);
         bool done = false;
@@ -718,7 +722,7 @@ TEST_F(LocalDatabaseTest, AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBa
     ASSERT_EQ(::pipe(report), 0);
     pid_t child = brimble::testing::spawnThisProgram(
         "LocalDatabaseTest.AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBatches",
-        { "BRIMBLE_DB_WRITER_DIR=" + dir.string(), "BRIMBLE_DB_WRITER_FD=" + std::to_string(report[1]) });
+        {"BRIMBLE_DB_WRITER_DIR=" + dir.string(), "BRIMBLE_DB_WRITER_FD=" + std::to_string(report[1])});
     ASSERT_GT(child, 0);
     ::close(report[1]);
     // Killed once two batches are in, just after the third was queued: while it is written.

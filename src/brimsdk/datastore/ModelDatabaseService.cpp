@@ -22,108 +22,109 @@ using brimble::TriggerFuture;
 
 namespace {
 
-    constexpr std::string_view INVALID_TYPE = "INVALID_TYPE";
+constexpr std::string_view INVALID_TYPE = "INVALID_TYPE";
 
-    // An element of a "basic" list, converted as the list's element type would.
-    rt::Value convertElement(const rt::Array& list, const rt::Value& v)
-    {
-        switch (list.vectorKind) {
-        case rt::Array::VectorKind::Int:
-            return rt::Value(v.toInt32());
-        case rt::Array::VectorKind::Uint:
-            return rt::Value(v.toUint32());
-        case rt::Array::VectorKind::Double:
-            return rt::Value(v.toNumber());
-        case rt::Array::VectorKind::Object:
-            if (list.vectorType == "String")
-                return v.isNullish() ? rt::Value::null() : rt::Value(v.toString());
-            return v;
-        case rt::Array::VectorKind::None:
-            return v;
-        }
+// An element of a "basic" list, converted as the list's element type would.
+rt::Value convertElement(const rt::Array& list, const rt::Value& v)
+{
+    switch (list.vectorKind) {
+    case rt::Array::VectorKind::Int:
+        return rt::Value(v.toInt32());
+    case rt::Array::VectorKind::Uint:
+        return rt::Value(v.toUint32());
+    case rt::Array::VectorKind::Double:
+        return rt::Value(v.toNumber());
+    case rt::Array::VectorKind::Object:
+        if (list.vectorType == "String")
+            return v.isNullish() ? rt::Value::null() : rt::Value(v.toString());
+        return v;
+    case rt::Array::VectorKind::None:
         return v;
     }
+    return v;
+}
 
-    struct Rebuild {
-        BrimModelPtr model;
-        std::string table;
-        FuturePtr<rt::Value> chain { Future<rt::Value>::completed(rt::Value::null()) };
-    };
+struct Rebuild {
+    BrimModelPtr model;
+    std::string table;
+    FuturePtr<rt::Value> chain {Future<rt::Value>::completed(rt::Value::null())};
+};
 
-    void attachChild(const BrimModelPtr& model, const std::string& field, const rt::Value& child)
-    {
-        rt::Value current = model->getField(field);
-        if (current.isArray())
-            current.asArray()->push(child);
-        else
-            model->setField(field, child);
-    }
+void attachChild(const BrimModelPtr& model, const std::string& field, const rt::Value& child)
+{
+    rt::Value current = model->getField(field);
+    if (current.isArray())
+        current.asArray()->push(child);
+    else
+        model->setField(field, child);
+}
 
-    // The model named by a reference, handed to `attach` once rebuilt, chained onto the model's
-    // completion chain.
-    void fetchReference(Rebuild& r, const std::string& reference, const rt::Value& fullModelData,
-        std::function<rt::Value(const rt::Value&)> attach)
-    {
-        const auto bar = reference.find('|');
-        const std::string table = reference.substr(0, bar);
-        const std::string id = bar == std::string::npos ? std::string() : reference.substr(bar + 1);
-        FuturePtr<rt::Value> child;
-        const rt::Value rows = fullModelData.isObject() ? fullModelData.get(table) : rt::Value();
-        if (rows.isArray()) {
-            for (const auto& row : rows.asArray()->items) {
-                if (row.get("id").looseEquals(rt::Value(id)))
-                    child = ModelDatabaseService::modelFromSqlResponse(row, fullModelData)->map(attach);
-            }
+// The model named by a reference, handed to `attach` once rebuilt, chained onto the model's
+// completion chain.
+void fetchReference(Rebuild& r, const std::string& reference, const rt::Value& fullModelData,
+    std::function<rt::Value(const rt::Value&)> attach)
+{
+    const auto bar = reference.find('|');
+    const std::string table = reference.substr(0, bar);
+    const std::string id = bar == std::string::npos ? std::string() : reference.substr(bar + 1);
+    FuturePtr<rt::Value> child;
+    const rt::Value rows = fullModelData.isObject() ? fullModelData.get(table) : rt::Value();
+    if (rows.isArray()) {
+        for (const auto& row : rows.asArray()->items) {
+            if (row.get("id").looseEquals(rt::Value(id)))
+                child = ModelDatabaseService::modelFromSqlResponse(row, fullModelData)->map(attach);
         }
-        if (!child) {
-            child = LocalDatabase::getEntriesWithValue(table, "id", rt::Value(id))
-                        ->chain([fullModelData, attach, table, id](const rt::Value& found) -> FuturePtr<rt::Value> {
-                            if (found.isArray() && found.asArray()->length() > 0)
-                                return ModelDatabaseService::modelFromSqlResponse(found.at(0), fullModelData)->map(attach);
-                            BrimLogger::warn("model " + table + "(" + id + ") is not found!");
-                            return Future<rt::Value>::failed(rt::Value::null());
-                        });
-        }
-        r.chain = r.chain->chainResult([child] { return child; });
     }
-
-    // The child named by a model reference, attached to `field` once rebuilt.
-    void fetchChild(Rebuild& r, const std::string& field, const std::string& reference, const rt::Value& fullModelData)
-    {
-        BrimModelPtr model = r.model;
-        fetchReference(r, reference, fullModelData, [model, field](const rt::Value& child) {
-            attachChild(model, field, child);
-            return child;
-        });
+    if (!child) {
+        child = LocalDatabase::getEntriesWithValue(table, "id", rt::Value(id))
+                    ->chain([fullModelData, attach, table, id](const rt::Value& found) -> FuturePtr<rt::Value> {
+                        if (found.isArray() && found.asArray()->length() > 0)
+                            return ModelDatabaseService::modelFromSqlResponse(found.at(0), fullModelData)->map(attach);
+                        BrimLogger::warn("model " + table + "(" + id + ") is not found!");
+                        return Future<rt::Value>::failed(rt::Value::null());
+                    });
     }
+    r.chain = r.chain->chainResult([child] { return child; });
+}
 
-    // A plain record read back: its class made anew with its fields; a model it held is found
-    // by its reference and set once rebuilt. Anything unreadable is null.
-    rt::Value decodeRecordValue(Rebuild& r, const rt::Value& encoded, const rt::Value& fullModelData)
-    {
-        if (encoded.isArray()) {
-            rt::Value list = rt::Value::newArray();
-            for (const auto& item : encoded.asArray()->items)
-                list.asArray()->push(decodeRecordValue(r, item, fullModelData));
-            return list;
-        }
-        if (!encoded.isObject() || !encoded.hasOwn("fullTypeName"))
-            return encoded;
-        const rt::ClassInfo* cls = rt::ClassInfo::forName(encoded.get("fullTypeName").toString());
-        if (!cls || !cls->canCreate() || cls->isSubclassOf(BrimModel::staticClassInfo()))
-            return rt::Value::null();
-        std::shared_ptr<rt::ScriptObject> record = cls->create();
-        rt::Value fields = encoded.get("fields");
-        if (!record || !fields.isObject())
-            return rt::Value::null();
-        for (const auto& [name, value] : fields.asObject()->entries()) {
-            const rt::FieldInfo* field = cls->field(name);
-            if (!field || !field->writable())
-                continue;
-            if (value.isObject() && value.hasOwn("ref")) {
-                std::weak_ptr<rt::ScriptObject> weak = record;
-                const std::string fieldName = name;
-                fetchReference(r, value.get("ref").toString(), fullModelData, [weak, cls, fieldName](const rt::Value& child) {
+// The child named by a model reference, attached to `field` once rebuilt.
+void fetchChild(Rebuild& r, const std::string& field, const std::string& reference, const rt::Value& fullModelData)
+{
+    BrimModelPtr model = r.model;
+    fetchReference(r, reference, fullModelData, [model, field](const rt::Value& child) {
+        attachChild(model, field, child);
+        return child;
+    });
+}
+
+// A plain record read back: its class made anew with its fields; a model it held is found
+// by its reference and set once rebuilt. Anything unreadable is null.
+rt::Value decodeRecordValue(Rebuild& r, const rt::Value& encoded, const rt::Value& fullModelData)
+{
+    if (encoded.isArray()) {
+        rt::Value list = rt::Value::newArray();
+        for (const auto& item : encoded.asArray()->items)
+            list.asArray()->push(decodeRecordValue(r, item, fullModelData));
+        return list;
+    }
+    if (!encoded.isObject() || !encoded.hasOwn("fullTypeName"))
+        return encoded;
+    const rt::ClassInfo* cls = rt::ClassInfo::forName(encoded.get("fullTypeName").toString());
+    if (!cls || !cls->canCreate() || cls->isSubclassOf(BrimModel::staticClassInfo()))
+        return rt::Value::null();
+    std::shared_ptr<rt::ScriptObject> record = cls->create();
+    rt::Value fields = encoded.get("fields");
+    if (!record || !fields.isObject())
+        return rt::Value::null();
+    for (const auto& [name, value] : fields.asObject()->entries()) {
+        const rt::FieldInfo* field = cls->field(name);
+        if (!field || !field->writable())
+            continue;
+        if (value.isObject() && value.hasOwn("ref")) {
+            std::weak_ptr<rt::ScriptObject> weak = record;
+            const std::string fieldName = name;
+            fetchReference(
+                r, value.get("ref").toString(), fullModelData, [weak, cls, fieldName](const rt::Value& child) {
                     if (auto held = weak.lock()) {
                         try {
                             cls->set(*held, fieldName, child);
@@ -132,49 +133,49 @@ namespace {
                     }
                     return child;
                 });
-                continue;
-            }
-            try {
-                cls->set(*record, name, decodeRecordValue(r, value, fullModelData));
-            } catch (const std::exception&) {
-                BrimLogger::warn("record field '" + name + "' of " + cls->qualifiedName + " is unreadable");
-            }
+            continue;
         }
-        return rt::Value(record);
-    }
-
-    void decodeList(Rebuild& r, const std::string& field, const rt::Value& value, const rt::Value& fullModelData)
-    {
         try {
-            const std::string text = value.toString();
-            const auto caret = text.find('^');
-            const std::string tag = text.substr(0, caret);
-            if (tag == "empty")
-                return;
-            const rt::Value items = rt::JSON::parse(caret == std::string::npos ? std::string() : text.substr(caret + 1));
-            if (!items.isArray())
-                throw rt::TypeError("not a list");
-            for (const auto& item : items.asArray()->items) {
-                if (tag == "basic") {
-                    rt::Value list = r.model->getField(field);
-                    if (!list.isArray())
-                        throw rt::TypeError("not a list");
-                    list.asArray()->push(convertElement(*list.asArray(), item));
-                } else if (tag == "model") {
-                    fetchChild(r, field, item.toString(), fullModelData);
-                } else if (tag == "record") {
-                    rt::Value list = r.model->getField(field);
-                    if (!list.isArray())
-                        throw rt::TypeError("not a list");
-                    rt::Value record = decodeRecordValue(r, item, fullModelData);
-                    if (!record.isNullish())
-                        list.asArray()->push(record);
-                }
-            }
+            cls->set(*record, name, decodeRecordValue(r, value, fullModelData));
         } catch (const std::exception&) {
-            BrimLogger::error("vector '" + field + "' of '" + r.table + "' (" + r.model->id() + ") is corrupted!");
+            BrimLogger::warn("record field '" + name + "' of " + cls->qualifiedName + " is unreadable");
         }
     }
+    return rt::Value(record);
+}
+
+void decodeList(Rebuild& r, const std::string& field, const rt::Value& value, const rt::Value& fullModelData)
+{
+    try {
+        const std::string text = value.toString();
+        const auto caret = text.find('^');
+        const std::string tag = text.substr(0, caret);
+        if (tag == "empty")
+            return;
+        const rt::Value items = rt::JSON::parse(caret == std::string::npos ? std::string() : text.substr(caret + 1));
+        if (!items.isArray())
+            throw rt::TypeError("not a list");
+        for (const auto& item : items.asArray()->items) {
+            if (tag == "basic") {
+                rt::Value list = r.model->getField(field);
+                if (!list.isArray())
+                    throw rt::TypeError("not a list");
+                list.asArray()->push(convertElement(*list.asArray(), item));
+            } else if (tag == "model") {
+                fetchChild(r, field, item.toString(), fullModelData);
+            } else if (tag == "record") {
+                rt::Value list = r.model->getField(field);
+                if (!list.isArray())
+                    throw rt::TypeError("not a list");
+                rt::Value record = decodeRecordValue(r, item, fullModelData);
+                if (!record.isNullish())
+                    list.asArray()->push(record);
+            }
+        }
+    } catch (const std::exception&) {
+        BrimLogger::error("vector '" + field + "' of '" + r.table + "' (" + r.model->id() + ") is corrupted!");
+    }
+}
 
 } // namespace
 
@@ -195,7 +196,7 @@ FuturePtr<rt::Value> ModelDatabaseService::modelFromSqlResponse(const rt::Value&
     Rebuild r;
     r.model = store.getModel(*cls, id);
     if (!r.model) {
-        r.model = std::dynamic_pointer_cast<BrimModel>(cls->create({ rt::Value(id) }));
+        r.model = std::dynamic_pointer_cast<BrimModel>(cls->create({rt::Value(id)}));
         if (!r.model) {
             BrimLogger::error("could not find model type " + typeName);
             return Future<rt::Value>::failed(rt::Value(INVALID_TYPE));
@@ -271,16 +272,17 @@ FuturePtr<rt::Value> ModelDatabaseService::loadModelsFromDatabase(const std::vec
                 if (std::find(exclusions.begin(), exclusions.end(), name) != exclusions.end())
                     continue;
                 auto rows = LocalDatabase::getEntriesOfTable(name);
-                rows->onSuccess([record, name](const rt::Value& r) { record.set(name, r.isNullish() ? rt::Value::null() : r); });
+                rows->onSuccess(
+                    [record, name](const rt::Value& r) { record.set(name, r.isNullish() ? rt::Value::null() : r); });
                 joined = joined->join(rows);
             }
         }
         joined->onError([result](const Failure& e) { result->fail(e); });
         joined->onSuccess([result, record] {
             struct Count {
-                unsigned rows { 0 };
-                unsigned settled { 0 };
-                bool failed { false };
+                unsigned rows {0};
+                unsigned settled {0};
+                bool failed {false};
             };
             auto count = std::make_shared<Count>();
             auto rebuild = TriggerFuture<rt::Value>::create();

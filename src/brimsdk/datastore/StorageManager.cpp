@@ -3,9 +3,9 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimTools.h"
 
+#include "runtime/files/FileStream.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
-#include "runtime/files/FileStream.h"
 
 namespace brim {
 
@@ -96,14 +96,16 @@ void StorageManager::_store(std::string_view key, const rt::Value& data)
         if (full)
             why = "Not enough space to store local file for key " + quoted(key);
         else if (file.isDirectory())
-            why = "Cannot store local file for key " + quoted(key) + ": a folder stands in its place (" + file.nativePath() + ")";
+            why = "Cannot store local file for key " + quoted(key) + ": a folder stands in its place ("
+                + file.nativePath() + ")";
         else
             why = "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")";
         BrimLogger::error("Failed to store local data", why);
         if (full)
             diskFull().dispatch(std::string(key));
     } catch (const std::exception& e) {
-        BrimLogger::error("Failed to store local data", "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")");
+        BrimLogger::error(
+            "Failed to store local data", "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")");
     }
 }
 

@@ -1,17 +1,17 @@
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
 #include "runtime/files/File.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace brim;
 using brim::testing::StorageTestDirectory;
@@ -165,7 +165,8 @@ TEST_F(StorageManagerTest, WhatStandsInAFilesPlaceIsNamedAndNeverOpened)
     const std::string folder = (dirs.storage() / "taken").string();
     EXPECT_EQ(log.lines(),
         std::vector<std::string> {"[Error][BrimSdk] - Failed to store local data - Cannot store local file for key "
-                                  "\"taken\": a folder stands in its place (" + folder + ")"});
+                                  "\"taken\": a folder stands in its place ("
+            + folder + ")"});
     log.clear();
     ASSERT_EQ(::mkfifo((dirs.storage() / "piped").c_str(), 0600), 0);
     for (const char* key : {"taken", "piped"}) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "brimsdk/anes/IStorageManager.h"
-#include "runtime/values/ByteArray.h"
 #include "runtime/files/File.h"
+#include "runtime/values/ByteArray.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,5 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
@@ -10,13 +9,14 @@
 #include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/server/ServerError.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 
 #include "async/TriggerFuture.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,8 @@ struct State {
 State& state()
 {
     static State s;
-    static const rt::testing::ResetOnce resetRegistration {"brim::BrimServerContext", &BrimServerContext::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brim::BrimServerContext", &BrimServerContext::resetForTesting};
     return s;
 }
 

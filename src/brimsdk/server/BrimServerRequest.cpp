@@ -36,7 +36,7 @@ template<typename List, typename T> bool removeFrom(List& list, const T* item)
 
 BrimServerRequest::BrimServerRequest(Prepared prepared, std::string method, int timeout)
     : BrimJSONRequest(std::move(prepared.url), prepared.data, std::move(method),
-          timeout > 0 ? timeout : BrimSdkConstants::CALL_TIMEOUT_MS)
+        timeout > 0 ? timeout : BrimSdkConstants::CALL_TIMEOUT_MS)
     , _auth(std::move(prepared.auth))
 {
 }
@@ -159,7 +159,8 @@ std::shared_ptr<BrimURLRequest> BrimSDKRequest::callWhileConfiguring(
     std::string url, rt::Value data, std::string method, int timeout)
 {
     std::string fullUrl = _sdkUrl() + "/api" + url;
-    return callPrepared(prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
+    return callPrepared(
+        prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
         [&](Prepared p) { return std::make_shared<BrimSDKRequest>(std::move(p), method, timeout); }, true);
 }
 
@@ -167,8 +168,8 @@ std::shared_ptr<BrimURLRequest> BrimSDKRequest::callExemptFromPurge(
     std::string url, rt::Value data, std::string method, int timeout)
 {
     std::string fullUrl = _sdkUrl() + "/api" + url;
-    return callPrepared(prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
-        [&](Prepared p) {
+    return callPrepared(
+        prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout, [&](Prepared p) {
             auto request = std::make_shared<BrimSDKRequest>(std::move(p), method, timeout);
             request->_purgeExempt = true;
             return request;

@@ -5,9 +5,9 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/loop/Event.h"
-#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/HTTPStatusEvent.h"
 
 namespace brim {
 

@@ -14,7 +14,10 @@ bool isAlnum(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool isNameChar(char c)
 {
@@ -27,14 +30,20 @@ bool isSpace(char c)
 }
 
 // What a personal value becomes: the mask and how long the value was.
-std::string hidden(std::size_t length) { return std::string(LogMask::MASK) + "(" + std::to_string(length) + ")"; }
+std::string hidden(std::size_t length)
+{
+    return std::string(LogMask::MASK) + "(" + std::to_string(length) + ")";
+}
 
 bool isAddressLocal(char c)
 {
     return isAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
 }
 
-bool isAddressDomain(char c) { return isAlnum(c) || c == '.' || c == '-'; }
+bool isAddressDomain(char c)
+{
+    return isAlnum(c) || c == '.' || c == '-';
+}
 
 // Ends a value written after an identifier prefix.
 bool endsValue(char c)
@@ -42,7 +51,10 @@ bool endsValue(char c)
     return c == '"' || c == '\\' || c == '&' || c == ',' || c == '}' || c == ']' || c == '\'' || isSpace(c);
 }
 
-bool startsPersonalValue(char c) { return c == 'e' || c == 'p' || c == 'f' || c == '@' || c == '%'; }
+bool startsPersonalValue(char c)
+{
+    return c == 'e' || c == 'p' || c == 'f' || c == '@' || c == '%';
+}
 
 // Identifier values ("email_...", "phoneNumber_...", "facebookId_...") and e-mail addresses
 // (also with the at sign encoded), wherever they stand.
@@ -112,9 +124,9 @@ std::string maskPersonalValues(std::string_view text)
 bool LogMask::isPersonalName(std::string_view name)
 {
     static constexpr std::array<std::string_view, 25> names {"data", "text", "topic", "email", "emails", "phoneNumber",
-        "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name", "pendingIdentifiers",
-        "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address", "identifier", "identifiers",
-        "reason", "IDFA", "IDFV", "ID"};
+        "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name",
+        "pendingIdentifiers", "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address",
+        "identifier", "identifiers", "reason", "IDFA", "IDFV", "ID"};
     for (auto personal : names) {
         if (name == personal)
             return true;

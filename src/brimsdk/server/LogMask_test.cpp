@@ -34,7 +34,8 @@ TEST(LogMask, ShowsPersonalDataAsItsLength)
 {
     const MaskCase cases[] = {
         {"chat text in a form", "type=text&data=hello%20you&canNotify=true", "type=text&data=***(11)&canNotify=true"},
-        {"chat text in a reply", R"x({"sentAt":1.5,"data":"hi","type":"text"})x", R"x({"sentAt":1.5,"data":"***(2)","type":"text"})x"},
+        {"chat text in a reply", R"x({"sentAt":1.5,"data":"hi","type":"text"})x",
+            R"x({"sentAt":1.5,"data":"***(2)","type":"text"})x"},
         {"json content in json", R"x({"data":"{\"id\":3}"})x", R"x({"data":"***(10)"})x"},
         {"object content", R"x({"data":{"a":[1,2]},"n":1})x", R"x({"data":***(11),"n":1})x"},
         {"names", R"x({"firstName":"Ann","lastName":"Lee","username":"ann"})x",

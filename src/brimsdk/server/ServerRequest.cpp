@@ -9,11 +9,11 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/loop/Event.h"
-#include "runtime/net/HTTPStatusEvent.h"
-#include "runtime/loop/IOErrorEvent.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/testing/ResetList.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "async/TriggerFuture.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 

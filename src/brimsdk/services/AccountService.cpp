@@ -9,12 +9,12 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimURLRequest.h"
-#include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/services/UserService.h"
@@ -31,7 +31,10 @@ namespace brim {
 
 namespace {
 
-rt::Value text(const std::optional<std::string>& s) { return s ? rt::Value(*s) : rt::Value::null(); }
+rt::Value text(const std::optional<std::string>& s)
+{
+    return s ? rt::Value(*s) : rt::Value::null();
+}
 
 bool initializationComplete()
 {
@@ -53,19 +56,25 @@ rt::Value copyOf(const rt::Value& params)
     return copy;
 }
 
-template <typename T> brimble::FuturePtr<T> failedWith(const char* code)
+template<typename T> brimble::FuturePtr<T> failedWith(const char* code)
 {
     return brimble::Future<T>::failed(rt::Value(code));
 }
 
-bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
-bool isNameChar(char c) { return isLowerLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.'; }
+bool isLowerLetter(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+bool isNameChar(char c)
+{
+    return isLowerLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
 
 // Characters, not bytes, of a UTF-8 text.
 std::size_t characterCount(std::string_view s)
 {
-    return static_cast<std::size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -86,9 +95,12 @@ AccountService::AccountService(TrackingService& trackingService)
         if (!account)
             return;
         auto addresses = account->emails();
-        for (const auto& reminder : Brim::accountService().getCachedRemindersOfType(std::string(BrimReminder::TYPE_EMAIL))) {
-            bool confirmed = addresses && std::any_of(addresses->items.begin(), addresses->items.end(),
-                [&](const rt::Value& a) { return a.isString() && reminder->content() && a.asString() == *reminder->content(); });
+        for (const auto& reminder :
+            Brim::accountService().getCachedRemindersOfType(std::string(BrimReminder::TYPE_EMAIL))) {
+            bool confirmed
+                = addresses && std::any_of(addresses->items.begin(), addresses->items.end(), [&](const rt::Value& a) {
+                      return a.isString() && reminder->content() && a.asString() == *reminder->content();
+                  });
             if (confirmed)
                 Store::instance().removeModel(reminder);
         }
@@ -136,9 +148,11 @@ void setAsideCachedRecord(IStorageManager& storage, const std::string& why)
 {
     rt::File file = storage.resolvePath(AccountService::ME_DATA_FILE);
     if (auto aside = file.setAside())
-        BrimLogger::error("AccountService", "the cached user file " + file.name() + " " + why + ": set aside as " + aside->name());
+        BrimLogger::error(
+            "AccountService", "the cached user file " + file.name() + " " + why + ": set aside as " + aside->name());
     else
-        BrimLogger::error("AccountService", "the cached user file " + file.name() + " " + why + " and could not be set aside");
+        BrimLogger::error(
+            "AccountService", "the cached user file " + file.name() + " " + why + " and could not be set aside");
 }
 
 ISingleSignOn* keychain()
@@ -173,7 +187,8 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
     if (tokenUser && recordUser && *tokenUser != *recordUser) {
         damaged = true;
         record = rt::Value::null();
-        setAsideCachedRecord(storage, "holds user " + *recordUser + " while the stored token is user " + *tokenUser + "'s");
+        setAsideCachedRecord(
+            storage, "holds user " + *recordUser + " while the stored token is user " + *tokenUser + "'s");
     }
 
     // A record with its token is the usual start; a token without a readable record is rebuilt.
@@ -213,7 +228,8 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
             CredentialStore::instance().storeSignedIn(session->first, *recovered);
             BrimLogger::warn("AccountService", "the stored token was lost: the keychain's session is taken back");
         } else if (!recordId.empty()) {
-            BrimLogger::error("AccountService", "the stored token was lost and the keychain holds no session of this user");
+            BrimLogger::error(
+                "AccountService", "the stored token was lost and the keychain holds no session of this user");
         }
         restored->bind(finish(recovered));
     });
@@ -235,8 +251,9 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::rebuildMe(const std::s
                 BrimLogger::info("AccountService", "the signed-in user's record is rebuilt from the server");
             } else {
                 // The token stays: a later start asks again.
-                BrimLogger::error("AccountService", "the signed-in user's record could not be rebuilt: "
-                    + (reply.isLeft() ? reply.left().value().toString() : std::string("the reply holds no user")));
+                BrimLogger::error("AccountService",
+                    "the signed-in user's record could not be rebuilt: "
+                        + (reply.isLeft() ? reply.left().value().toString() : std::string("the reply holds no user")));
             }
             rebuilt->complete(me);
         });
@@ -485,8 +502,8 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::getMe(bool getCustomDa
         return failedWith<MePtr>("INVALID_USER_ID");
     auto request = BrimSDKRequest::call(UserService::userPath(me->id(), "get"), rt::Value::null(), "POST", 0);
     request->onSuccess([this](const rt::Value& reply) { processMeData(reply, false); });
-    auto custom = getCustomData ? Store::instance().getCustomModels(BrimMe::staticClassInfo(),
-                                      rt::Value::array({rt::Value(me->id())}), std::string("user"), false)
+    auto custom = getCustomData ? Store::instance().getCustomModels(
+                      BrimMe::staticClassInfo(), rt::Value::array({rt::Value(me->id())}), std::string("user"), false)
                                 : brimble::Future<Store::ModelList>::completed({});
     return afterReplyAndCustomData<MePtr>(request, custom, [me] { return me; });
 }
@@ -628,7 +645,8 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::pairFacebook()
                     if (me && me->profile()) {
                         rt::Value fbId = info.isReferenceType() ? info.get("id") : rt::Value();
                         if (fbId.isNullish())
-                            BrimLogger::warn("AccountService", "the social-network user data has no id; the profile keeps its own");
+                            BrimLogger::warn(
+                                "AccountService", "the social-network user data has no id; the profile keeps its own");
                         else
                             me->profile()->changeProperty("_facebookID", fbId);
                         Store::instance().updateModel(me->profile(), false, true);

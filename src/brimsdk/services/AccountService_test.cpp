@@ -6,10 +6,10 @@
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(AccountServiceTest, MeObjectBuildsTheRecordItsAccountProfileAndVip)
 {
-    Value meData = Value::object({{"id", "u1"}, {"username", "ann_l"}, {"firstName", "Ann"},
-        {"authToken", "tok-1"}, {"emails", list({"ann@x.org"})}, {"vip", Value::object({{"isActive", true}})},
+    Value meData = Value::object({{"id", "u1"}, {"username", "ann_l"}, {"firstName", "Ann"}, {"authToken", "tok-1"},
+        {"emails", list({"ann@x.org"})}, {"vip", Value::object({{"isActive", true}})},
         {"data", Value::object({{"level", 3}})}, {"isAnonymous", true}});
     auto me = accounts().processMeData(meData);
     ASSERT_NE(me, nullptr);
@@ -106,8 +106,8 @@ TEST_F(AccountServiceTest, EveryMeObjectHandsTheKeychainFreshCredentials)
 
 TEST_F(AccountServiceTest, PrivacySettingsSetOnlyTheirFlags)
 {
-    auto me = accounts().processMeData(Value::object({{"userId", "u1"}, {"authToken", "tok-1"},
-        {"privacySettings", Value::object({{"showLocation", true}})}}));
+    auto me = accounts().processMeData(Value::object(
+        {{"userId", "u1"}, {"authToken", "tok-1"}, {"privacySettings", Value::object({{"showLocation", true}})}}));
     BrimLogCapture logs;
     accounts().processMeData(Value::object({{"userId", "u1"},
         {"privacySettings",
@@ -126,7 +126,8 @@ TEST_F(AccountServiceTest, PrivacySettingsSetOnlyTheirFlags)
 TEST_F(AccountServiceTest, ConfirmedAddressesDropTheirRemindersOnlyAfterInitialisation)
 {
     auto me = signIn(Value::object({{"userId", "u1"}, {"emails", list({"b@x.org"})}}));
-    for (const auto& [content, type] : {std::pair {"a@x.org", "email"}, {"c@x.org", "email"}, {"a@x.org.ph", "phoneNumber"}})
+    for (const auto& [content, type] :
+        {std::pair {"a@x.org", "email"}, {"c@x.org", "email"}, {"a@x.org.ph", "phoneNumber"}})
         accounts().processReminderData(Value::object({{"content", content}, {"type", type}}));
     int heard = 0;
     accounts().validatedEmail->add([&] { ++heard; });
@@ -239,8 +240,8 @@ TEST_F(AccountServiceTest, EmailChecksThatNeedNoServer)
         bool checkAvail;
         std::string outcome;
     };
-    for (const Row& row : std::vector<Row> {
-             {"", true, "fail noFeedback"}, {"ann.x.org", false, "fail INVALID_EMAIL"}, {"ann@x.org", false, "ok success"}}) {
+    for (const Row& row : std::vector<Row> {{"", true, "fail noFeedback"}, {"ann.x.org", false, "fail INVALID_EMAIL"},
+             {"ann@x.org", false, "ok success"}}) {
         SCOPED_TRACE(row.email);
         auto f = accounts().validateEmail(row.email, row.checkAvail);
         ASSERT_TRUE(f->isComplete());
@@ -274,20 +275,22 @@ TEST_F(AccountServiceFilesTest, TheCachedFileKeepsEightMembersAndOnlyTheCredenti
 {
     rt::Capabilities::useProfile("iPhone5");
     StorageManager::resetForTesting();
-    accounts().processMeData(Value::object({{"userId", "u1"}, {"username", "ann_l"}, {"firstName", "Ann"},
-        {"lastName", "Lee"}, {"facebookId", "fb1"}, {"authToken", "tok-secret-77"}, {"emails", list({"a@x.org"})},
-        {"phoneNumbers", list({"+331"})}}));
+    accounts().processMeData(Value::object(
+        {{"userId", "u1"}, {"username", "ann_l"}, {"firstName", "Ann"}, {"lastName", "Lee"}, {"facebookId", "fb1"},
+            {"authToken", "tok-secret-77"}, {"emails", list({"a@x.org"})}, {"phoneNumbers", list({"+331"})}}));
     // The records reach the model database.
     auto drained = LocalDatabase::executeStatementInQueue("SELECT 1");
     ASSERT_TRUE(loop->runUntil([&] { return drained->isComplete(); }));
-    ASSERT_TRUE(std::filesystem::exists(directory.cache() / "data.db") || std::filesystem::exists(directory.storage() / "data.db"));
+    ASSERT_TRUE(std::filesystem::exists(directory.cache() / "data.db")
+        || std::filesystem::exists(directory.storage() / "data.db"));
 
     Value cached = StorageManager::instance().loadObject(AccountService::ME_DATA_FILE);
     ASSERT_TRUE(cached.isObject());
     std::vector<std::string> members = cached.asObject()->keys();
     std::sort(members.begin(), members.end());
-    EXPECT_EQ(members, (std::vector<std::string> {"emails", "facebookId", "firstName", "lastName", "phoneNumbers",
-                           "pictureUrl", "userId", "username"}));
+    EXPECT_EQ(members,
+        (std::vector<std::string> {
+            "emails", "facebookId", "firstName", "lastName", "phoneNumbers", "pictureUrl", "userId", "username"}));
     EXPECT_EQ(cached.get("pictureUrl").toString(), "https://graph.facebook.com/fb1/picture/");
     EXPECT_TRUE(std::filesystem::exists(directory.cache() / AccountService::ME_DATA_FILE)) << "iOS: the cache";
     EXPECT_EQ(filesHolding("tok-secret-77"), std::vector<std::string> {std::string(CredentialStore::FILE_NAME)});
@@ -301,8 +304,8 @@ TEST_F(AccountServiceFilesTest, TheCachedFileKeepsEightMembersAndOnlyTheCredenti
 
 TEST_F(AccountServiceTest, AnOlderBuildsFileGivesItsTokenOnceAndTheNextSaveMovesItOut)
 {
-    StorageManager::instance().storeObject(
-        AccountService::ME_DATA_FILE, Value::object({{"userId", "u-old"}, {"username", "ann_l"}, {"authToken", "tok-old"}}));
+    StorageManager::instance().storeObject(AccountService::ME_DATA_FILE,
+        Value::object({{"userId", "u-old"}, {"username", "ann_l"}, {"authToken", "tok-old"}}));
     auto me = accounts().loadMeData();
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(me->account()->authToken(), "tok-old");

@@ -1,23 +1,23 @@
 // A new player's account, end to end against the local platform server: the records it makes,
 // the files a later start reads, the account changes and their refusals.
 
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "brimsdk/core/BrimEditableProfile.h"
-#include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
-#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 
 #include <set>
 
@@ -37,7 +37,7 @@ protected:
     }
 
     void closeLibrary() { testing::closeLibrary(loop); }
-    template <typename F> bool succeeded(const F& future)
+    template<typename F> bool succeeded(const F& future)
     {
         bool ok = false;
         future->onSuccess([&] { ok = true; });
@@ -134,9 +134,9 @@ TEST_F(AccountsJourney, ANewPlayersAccountFromItsFirstFetchToItsChanges)
         EXPECT_EQ(entry.json.find(token), std::string::npos);
     }
     const std::string me = "/api/user/" + id;
-    EXPECT_EQ(paths, (std::vector<std::string> {me + "/get", me + "/get", me + "/update",
-                         "/api/user/account/password/update", "/api/user/account/pairing/add", me + "/get",
-                         "/api/user/account/password/update", "/api/user/get"}));
+    EXPECT_EQ(paths,
+        (std::vector<std::string> {me + "/get", me + "/get", me + "/update", "/api/user/account/password/update",
+            "/api/user/account/pairing/add", me + "/get", "/api/user/account/password/update", "/api/user/get"}));
 }
 
 TEST_F(AccountsJourney, TheServerRefusesWhatItMust)
@@ -288,9 +288,10 @@ TEST_F(AccountsJourney, LoginJourneyOfANewPlayerFromSignUpToAFreshStart)
         for (const auto& event : list.asArray()->items)
             events.push_back(rt::JSON::stringify(event));
     }
-    EXPECT_EQ(paths, (std::vector<std::string> {"/api/user/account/create", "/api/user/account/password/update",
-                         "/api/user/account/logout", "/api/client/device/init", "/api/user/account/authenticate",
-                         "/api/user/account/authenticate", "/api/client/init"}));
+    EXPECT_EQ(paths,
+        (std::vector<std::string> {"/api/user/account/create", "/api/user/account/password/update",
+            "/api/user/account/logout", "/api/client/device/init", "/api/user/account/authenticate",
+            "/api/user/account/authenticate", "/api/client/init"}));
     std::set<std::string> distinct(events.begin(), events.end());
     EXPECT_EQ(distinct.size(), events.size()) << "an event went out in two batches";
     bool attempted = false;

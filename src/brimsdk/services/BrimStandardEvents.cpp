@@ -7,7 +7,10 @@ namespace brim {
 
 namespace {
 
-rt::Value text(const std::optional<std::string>& s) { return s ? rt::Value(*s) : rt::Value::null(); }
+rt::Value text(const std::optional<std::string>& s)
+{
+    return s ? rt::Value(*s) : rt::Value::null();
+}
 
 } // namespace
 
@@ -19,7 +22,8 @@ BrimStandardEvents::BrimStandardEvents(TrackingService& trackingService)
 void BrimStandardEvents::loginAttempt(const std::string& loginMethod)
 {
     _trackingService.trackEvent("loginAttempt",
-        rt::Value::object({{"installId", text(_trackingService.installId())}, {"loginMethod", rt::Value(loginMethod)}}));
+        rt::Value::object(
+            {{"installId", text(_trackingService.installId())}, {"loginMethod", rt::Value(loginMethod)}}));
 }
 
 void BrimStandardEvents::loginSuccess(const std::string& loginMethod, const std::string& userId)
@@ -29,8 +33,7 @@ void BrimStandardEvents::loginSuccess(const std::string& loginMethod, const std:
             {"userId", rt::Value(userId)}}));
 }
 
-void BrimStandardEvents::loginError(
-    const std::string& loginMethod, const std::optional<std::string>& loginErrorMessage)
+void BrimStandardEvents::loginError(const std::string& loginMethod, const std::optional<std::string>& loginErrorMessage)
 {
     _trackingService.trackEvent("loginError",
         rt::Value::object({{"installId", text(_trackingService.installId())}, {"loginMethod", rt::Value(loginMethod)},

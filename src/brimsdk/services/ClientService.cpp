@@ -6,21 +6,21 @@
 #include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
-#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/connection/duo/DuoService.h"
-#include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/services/UserService.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
+#include "brimsdk/services/connection/group/GroupService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "runtime/loop/Timer.h"
@@ -159,16 +159,16 @@ rt::Value ClientService::_onSuccess(const rt::Value& data, bool wipeOut)
     }
 
     if (objectMember(data, "users")) {
-        Store::processMultipleModelsWithData(
-            data, "users", [](const rt::Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry); });
+        Store::processMultipleModelsWithData(data, "users",
+            [](const rt::Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry); });
     }
     if (groups) {
-        Store::processMultipleModelsWithData(
-            data, "groups", [](const rt::Value& entry) -> BrimModelPtr { return Brim::groupService().processGroupData(entry); });
+        Store::processMultipleModelsWithData(data, "groups",
+            [](const rt::Value& entry) -> BrimModelPtr { return Brim::groupService().processGroupData(entry); });
     }
     if (contacts) {
-        Store::processMultipleModelsWithData(
-            data, "contacts", [](const rt::Value& entry) -> BrimModelPtr { return Brim::duoService().processDuoData(entry); });
+        Store::processMultipleModelsWithData(data, "contacts",
+            [](const rt::Value& entry) -> BrimModelPtr { return Brim::duoService().processDuoData(entry); });
     }
     if (reminders) {
         Store::processMultipleModelsWithData(data, "pendingReminders",
@@ -249,12 +249,12 @@ rt::Value ClientService::_onSuccess(const rt::Value& data, bool wipeOut)
 void ClientService::refresh(bool fromTimer)
 {
     if (!_updateTime || _updateTime->empty()) {
-        BrimLogger::error(
-            "calling '/client/refresh/' requires receiving the updateTime field from the '/client/init'");
+        BrimLogger::error("calling '/client/refresh/' requires receiving the updateTime field from the '/client/init'");
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    BrimSDKRequest::call("/client/refresh", rt::Value::object({{"latestUpdateTime", rt::Value(*_updateTime)}}), "POST", 0)
+    BrimSDKRequest::call(
+        "/client/refresh", rt::Value::object({{"latestUpdateTime", rt::Value(*_updateTime)}}), "POST", 0)
         ->onSuccess([this, alive](const rt::Value& reply) {
             if (!alive.expired())
                 _onSuccess(reply, false);

@@ -6,21 +6,21 @@
 #include "brimsdk/constants/BrimSdkConstants.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/connection/duo/DuoService.h"
-#include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
-#include "testing/brimsdk/LoginTestLibrary.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/UserService.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
+#include "brimsdk/services/connection/group/GroupService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 
 #include <set>
 
@@ -33,7 +33,8 @@ class ClientServiceTest : public testing::LoginTestLibrary {
 protected:
     void signIn(const std::string& id = "me-1", const std::string& token = "tok-me")
     {
-        auto me = Brim::accountService().processMeData(Value::object({{"userId", Value(id)}, {"authToken", Value(token)}}));
+        auto me
+            = Brim::accountService().processMeData(Value::object({{"userId", Value(id)}, {"authToken", Value(token)}}));
         Brim::setMeID(me->id());
     }
     // Two contacts, a group and a reminder in the store.
@@ -44,7 +45,7 @@ protected:
         Brim::groupService().processGroupData(Value::object({{"groupId", "g1"}}));
         Brim::accountService().processReminderData(Value::object({{"content", "r@x.org"}, {"type", "email"}}));
     }
-    template <typename T> static std::set<std::string> ids()
+    template<typename T> static std::set<std::string> ids()
     {
         std::set<std::string> out;
         for (const auto& model : Store::instance().getModelsOfType(T::staticClassInfo()))
@@ -69,9 +70,11 @@ TEST_F(ClientServiceTest, WhatARepliesKindsReplaceAddOrDelete)
         {"init without contacts", R"({})", true, all, {"g1"}, {"r@x.org"}},
         {"init with no contacts", R"({"contacts":{}})", true, {}, {"g1"}, {"r@x.org"}},
         {"init with one contact", R"({"contacts":{"c3":{"userId":"u3"}}})", true, {"c3"}, {"g1"}, {"r@x.org"}},
-        {"refresh with one contact", R"({"contacts":{"c3":{"userId":"u3"}}})", false, {"c1", "c2", "c3"}, {"g1"}, {"r@x.org"}},
-        {"init replacing groups and reminders", R"({"groups":{"g2":{"groupId":"g2"}},"pendingReminders":{"a":{"content":"n@x.org"}}})",
-            true, all, {"g2"}, {"n@x.org"}},
+        {"refresh with one contact", R"({"contacts":{"c3":{"userId":"u3"}}})", false, {"c1", "c2", "c3"}, {"g1"},
+            {"r@x.org"}},
+        {"init replacing groups and reminders",
+            R"({"groups":{"g2":{"groupId":"g2"}},"pendingReminders":{"a":{"content":"n@x.org"}}})", true, all, {"g2"},
+            {"n@x.org"}},
         {"delete a group", R"({"delete":{"group":{"g1":true}}})", false, all, {}, {"r@x.org"}},
         {"delete a contact", R"({"delete":{"contact":{"c2":1}}})", true, {"c1"}, {"g1"}, {"r@x.org"}},
         {"empty delete", R"({"delete":{}})", true, all, {"g1"}, {"r@x.org"}},
@@ -183,7 +186,8 @@ TEST_F(ClientServiceTest, APlatformThatTricklesItsInitFailsItOnceTheBoundRunsOut
 {
     configure();
     signIn();
-    server.script(brimble::testing::trickling("platform", "/api/client/init", R"({"padding":")" + std::string(200, 'x') + R"("})"));
+    server.script(brimble::testing::trickling(
+        "platform", "/api/client/init", R"({"padding":")" + std::string(200, 'x') + R"("})"));
     auto init = Brim::clientInit(Value::array({"users"}));
     double waited = brimble::testing::waitWhileTrickling(loop, [&] { return init->isComplete(); });
     ASSERT_TRUE(init->isComplete());

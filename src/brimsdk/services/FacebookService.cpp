@@ -59,9 +59,9 @@ std::shared_ptr<BrimFacebookProfile> FacebookService::processFacebookProfileData
     }
     if (setUpdateTime)
         profile->changeProperty("_updateTime", rt::Value(rt::now()));
-    static constexpr std::pair<const char*, const char*> MEMBERS[] = {{"username", "_userName"},
-        {"facebookId", "_facebookID"}, {"first_name", "_firstName"}, {"last_name", "_lastName"},
-        {"gender", "_gender"}, {"installed", "_installed"}};
+    static constexpr std::pair<const char*, const char*> MEMBERS[]
+        = {{"username", "_userName"}, {"facebookId", "_facebookID"}, {"first_name", "_firstName"},
+            {"last_name", "_lastName"}, {"gender", "_gender"}, {"installed", "_installed"}};
     for (const auto& [member, field] : MEMBERS) {
         if (profData.hasOwn(member))
             profile->changeProperty(field, profData.get(member));

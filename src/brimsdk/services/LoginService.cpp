@@ -99,9 +99,9 @@ std::string osVersion()
 // The three members every account creation sends.
 rt::Value creationParams()
 {
-    return rt::Value::object({{"appId", rt::Value(Brim::appId())},
-        {"deviceId", rt::Value(Brim::tools().getDeviceID().value_or(""))},
-        {"locale", rt::Value(Brim::tools().getDeviceLocale())}});
+    return rt::Value::object(
+        {{"appId", rt::Value(Brim::appId())}, {"deviceId", rt::Value(Brim::tools().getDeviceID().value_or(""))},
+            {"locale", rt::Value(Brim::tools().getDeviceLocale())}});
 }
 
 // An entry's member that must be a text: absent (or null) gives nothing; another kind is
@@ -138,8 +138,8 @@ std::optional<rt::Value> parseCredentials(const std::string& text, std::string& 
         why = "no user id";
         return std::nullopt;
     }
-    for (const char* name : {"authToken", "authAppId", "username", "firstName", "lastName", "pictureUrl",
-             "facebookId", "email"}) {
+    for (const char* name :
+        {"authToken", "authAppId", "username", "firstName", "lastName", "pictureUrl", "facebookId", "email"}) {
         std::optional<rt::Value> ignored;
         if (!textMember(parsed, name, ignored)) {
             why = std::string("\"") + name + "\" is not a text";
@@ -258,7 +258,7 @@ brimble::FuturePtr<rt::Value> LoginService::loginWithFacebook(
             auto facebook = binding.lock();
             rt::Value params = rt::Value::object(
                 {{"fbToken", rt::Value(facebook ? facebook->getAccessToken().value_or("") : std::string())},
-                {"appId", rt::Value(Brim::appId())}});
+                    {"appId", rt::Value(Brim::appId())}});
             if (emailToPair && !emailToPair->empty())
                 params.set("emailToPair", rt::Value(*emailToPair));
             Brim::tools().applyDeviceIDs(params);
@@ -355,8 +355,7 @@ void LoginService::_readCredentials(const std::optional<std::string>& text, rt::
     auto parsed = parseCredentials(*text, why);
     // The text holds a token: only its length goes to the log.
     if (!parsed) {
-        BrimLogger::error("could not convert credentials",
-            why + " (" + std::to_string(text->size()) + " characters)");
+        BrimLogger::error("could not convert credentials", why + " (" + std::to_string(text->size()) + " characters)");
         return;
     }
     if (parsed->hasOwn("authToken") && parsed->get("authToken").isString())

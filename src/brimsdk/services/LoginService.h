@@ -49,8 +49,7 @@ public:
     // Each completes with the signed-in user's record (a BrimMe in the value).
     brimble::FuturePtr<rt::Value> logInWithEmail(const std::string& email, const std::string& password);
     brimble::FuturePtr<rt::Value> loginWithSSO(const PotentialAccountPtr& account);
-    brimble::FuturePtr<rt::Value> loginWithFacebook(
-        const std::optional<std::string>& emailToPair = std::nullopt,
+    brimble::FuturePtr<rt::Value> loginWithFacebook(const std::optional<std::string>& emailToPair = std::nullopt,
         const std::optional<std::string>& expectedAccountId = std::nullopt);
     brimble::FuturePtr<rt::Value> createUserAsAnonymous();
     brimble::FuturePtr<rt::Value> createUserWithFacebook();

@@ -10,9 +10,9 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 
 #include <cmath>
 #include <filesystem>
@@ -55,8 +55,8 @@ protected:
 TEST_F(LoginServiceTest, EveryWayInAndItsFailures)
 {
     const std::string emailUser = unique("ann") + "@login.org";
-    Value ann = seed(R"({"username":")" + unique("login_ann") + R"(","emails":[")" + emailUser + R"("],"passwordHash":")"
-        + hashOf("pw") + R"("})");
+    Value ann = seed(R"({"username":")" + unique("login_ann") + R"(","emails":[")" + emailUser
+        + R"("],"passwordHash":")" + hashOf("pw") + R"("})");
     Value fbUser = seed(R"({"username":")" + unique("login_fb") + R"(","facebookId":"fb-login-1"})");
     server.control("POST", "/facebook/tokens", R"({"fbToken":"fb-tok-1","facebookId":"fb-login-1"})");
     server.control("POST", "/facebook/tokens", R"({"fbToken":"fb-tok-2","facebookId":"fb-login-2"})");
@@ -96,10 +96,13 @@ TEST_F(LoginServiceTest, EveryWayInAndItsFailures)
                 return l.loginWithSSO(account("x", ann.get("authToken").toString(), std::string("Flickory")));
             },
             "", authenticate, {{"appId", "Brimble"}, {"deviceIds", "*"}}, {"authAppId"}},
-        {"single sign-on without a token", [&](LoginService& l) { return l.loginWithSSO(account("x", {}, {"Flickory"})); },
-            "INVALID_INPUT", "", {}, {}, false},
+        {"single sign-on without a token",
+            [&](LoginService& l) { return l.loginWithSSO(account("x", {}, {"Flickory"})); }, "INVALID_INPUT", "", {},
+            {}, false},
         {"single sign-on, stale token",
-            [&](LoginService& l) { return l.loginWithSSO(account("x", std::string("stale"), std::string("Flickory"))); },
+            [&](LoginService& l) {
+                return l.loginWithSSO(account("x", std::string("stale"), std::string("Flickory")));
+            },
             "AUTHENTICATION_FAILED", authenticate, {}, {}},
         {"social network",
             [&](LoginService& l) {
@@ -233,7 +236,8 @@ TEST_F(LoginServiceTest, EveryWayInAndItsFailures)
 TEST_F(LoginServiceTest, AGuestIsAGuestAndAReplyWithoutAnIdChangesNothing)
 {
     configure();
-    server.script(ScriptedReply("platform", "/api/user/account/create").withBody(R"({"userId":"g-1","authToken":"g-tok"})"));
+    server.script(
+        ScriptedReply("platform", "/api/user/account/create").withBody(R"({"userId":"g-1","authToken":"g-tok"})"));
     auto guest = Brim::loginService().createUserAsAnonymous();
     ASSERT_TRUE(settle(guest));
     ASSERT_EQ(errorOf(guest), "(succeeded)");
@@ -354,8 +358,8 @@ TEST_F(LoginServiceTest, TheKeychainsAccountLogsInWithoutAPassword)
 TEST_F(LoginServiceTest, MalformedKeychainTextGivesNoAccountAndStaysOutOfTheLog)
 {
     configure();
-    const std::vector<std::string> texts {R"({"userId":"k-1","authToken":"secret-tok-1")",
-        R"(["secret-tok-2"])", R"({"userId":"k-3","authToken":12,"note":"secret-tok-3"})",
+    const std::vector<std::string> texts {R"({"userId":"k-1","authToken":"secret-tok-1")", R"(["secret-tok-2"])",
+        R"({"userId":"k-3","authToken":12,"note":"secret-tok-3"})",
         R"({"userId":"k-4","authToken":"secret-tok-4","lastConnectionTime":"soon"})"};
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
@@ -420,9 +424,9 @@ TEST_F(LoginServiceTest, AccountEntriesKeepWhatTheyDoNotRepeat)
 {
     configure();
     LoginService& login = Brim::loginService();
-    auto first = login.processPotentialAccountData(Value::object({{"userId", 42}, {"authToken", "t-1"},
-        {"authAppId", "Flickory"}, {"firstName", "Dora"}, {"appIds", Value::array({"Flickory"})},
-        {"loginMethods", Value::array({"email", "facebook"})}}));
+    auto first = login.processPotentialAccountData(
+        Value::object({{"userId", 42}, {"authToken", "t-1"}, {"authAppId", "Flickory"}, {"firstName", "Dora"},
+            {"appIds", Value::array({"Flickory"})}, {"loginMethods", Value::array({"email", "facebook"})}}));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->id(), "42");
     auto again = login.processPotentialAccountData(Value::object({{"userId", "42"}, {"facebookId", "fb-9"},

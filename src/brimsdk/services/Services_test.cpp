@@ -1,12 +1,12 @@
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/ClientService.h"
+#include "brimsdk/services/LoginService.h"
+#include "brimsdk/services/TrackingService.h"
+#include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/GroupService.h"
-#include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/services/TrackingService.h"
 #include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>

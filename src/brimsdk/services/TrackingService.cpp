@@ -29,7 +29,7 @@ namespace {
 constexpr double DEFAULT_BATCH_DELAY = 10000;
 
 // A callback that runs `f` only while the service that registered it is still there.
-template <typename F> auto whileAlive(const std::shared_ptr<bool>& alive, F f)
+template<typename F> auto whileAlive(const std::shared_ptr<bool>& alive, F f)
 {
     return [weak = std::weak_ptr<bool>(alive), f = std::move(f)](auto&&...) {
         if (!weak.expired())
@@ -133,7 +133,9 @@ void TrackingService::_onConfigured(const rt::Value& me)
             BrimLogger::warn("null event was loaded to store");
             continue;
         }
-        auto held = [&](const std::vector<EventPtr>& list) { return std::find(list.begin(), list.end(), event) != list.end(); };
+        auto held = [&](const std::vector<EventPtr>& list) {
+            return std::find(list.begin(), list.end(), event) != list.end();
+        };
         if (!held(_events) && !held(_inFlight))
             _events.push_back(event);
     }
@@ -172,7 +174,8 @@ void TrackingService::_startSession()
     const std::int64_t away = now - _focusOutTime;
     if (!_sessionId || away >= SESSION_TIME_OUT || away <= -SESSION_TIME_OUT) {
         _sessionId = _installId.value_or("") + std::to_string(now);
-        trackEvent(std::string(EVENT_SESSION_START), rt::Value::object({{"installId", rt::Value(_installId.value_or(""))}}));
+        trackEvent(
+            std::string(EVENT_SESSION_START), rt::Value::object({{"installId", rt::Value(_installId.value_or(""))}}));
         sessionStarted->dispatch(*_sessionId);
     }
     _focusOutTime = -SESSION_TIME_OUT;

@@ -9,9 +9,9 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/LoginService.h"
-#include "testing/brimsdk/LoginTestLibrary.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/loop/NativeApplication.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +98,8 @@ TEST_F(TrackingServiceTest, NamesRecordsAndTheBatchBeforeSignIn)
     EXPECT_EQ(batch.field("batchTime"), "1401624000");
     EXPECT_NE(batch.field("eventData")->find("\"eventTime\":1401624000"), std::string::npos);
     // Delivered events leave the store.
-    ASSERT_TRUE(loop->runUntil(
-        [] { return Store::instance().getModelsOfType(BrimTrackingEvent::staticClassInfo()).empty(); }));
+    ASSERT_TRUE(
+        loop->runUntil([] { return Store::instance().getModelsOfType(BrimTrackingEvent::staticClassInfo()).empty(); }));
 }
 
 TEST_F(TrackingServiceTest, SignedInEventsWaitForTheTimerAndEqualIdsAreBothSent)
@@ -164,7 +164,8 @@ TEST_F(TrackingServiceTest, AFailedBatchGoesBehindTheNewerEvents)
     // The configuration's own session-start batch must be answered first, or the scripted
     // failure may go to it instead.
     ASSERT_TRUE(loop->runUntil([] { return BrimServerRequest::currentCalls().empty(); }));
-    server.script(ScriptedReply("platform", "/api/tracking/event/batch").withBody(R"({"error":"SERVER_ERROR"})").withDelay(300));
+    server.script(
+        ScriptedReply("platform", "/api/tracking/event/batch").withBody(R"({"error":"SERVER_ERROR"})").withDelay(300));
     tracking().trackEvent("first");
     tracking().trackEvent("second", Value::null(), true);
     EXPECT_TRUE(tracking().queue().empty());

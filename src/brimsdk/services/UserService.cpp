@@ -3,7 +3,6 @@
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimSignalQueue.h"
@@ -14,9 +13,10 @@
 #include "brimsdk/server/BrimURLRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
+#include "brimsdk/services/ReplyAndCustomData.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/values/Text.h"
 
@@ -59,8 +59,8 @@ UserService::UserService()
     , changedUser(Store::instance().changed(BrimUser::staticClassInfo()))
     , updateContactState(std::make_shared<brimble::Signal<std::shared_ptr<BrimUser>>>())
 {
-    RealTimeService::instance().registerProcessor(
-        "user", [](const rt::Value& userData, bool dispatch) { Brim::userService().processUserData(userData, dispatch); });
+    RealTimeService::instance().registerProcessor("user",
+        [](const rt::Value& userData, bool dispatch) { Brim::userService().processUserData(userData, dispatch); });
 }
 
 std::string UserService::userPath(const std::string& userId, const std::string& action)
@@ -113,10 +113,10 @@ std::shared_ptr<BrimProfile> UserService::processProfileData(const rt::Value& pr
         profile = std::make_shared<BrimProfile>(*id);
         store.updateModel(profile, false, true);
     }
-    static constexpr std::pair<const char*, const char*> MEMBERS[] = {{"username", "_userName"},
-        {"facebookId", "_facebookID"}, {"pictureUrl", "_pictureURL"}, {"firstName", "_firstName"},
-        {"lastName", "_lastName"}, {"gender", "_gender"}, {"birthdate", "_birthDate"}, {"bio", "_bio"},
-        {"description", "_bio"}, {"location", "_location"}};
+    static constexpr std::pair<const char*, const char*> MEMBERS[]
+        = {{"username", "_userName"}, {"facebookId", "_facebookID"}, {"pictureUrl", "_pictureURL"},
+            {"firstName", "_firstName"}, {"lastName", "_lastName"}, {"gender", "_gender"}, {"birthdate", "_birthDate"},
+            {"bio", "_bio"}, {"description", "_bio"}, {"location", "_location"}};
     for (const auto& [member, field] : MEMBERS) {
         if (profData.hasOwn(member))
             profile->changeProperty(field, profData.get(member));
@@ -149,11 +149,12 @@ brimble::FuturePtr<std::shared_ptr<BrimUser>> UserService::getUser(const std::st
         return Result::failed(rt::Value("INVALID_USER_ID"));
     auto meId = Brim::meID();
     if (meId && *meId == userID) {
-        return Brim::accountService().getMe(getCustomData)->map(
-            [](const std::shared_ptr<BrimMe>& me) { return std::static_pointer_cast<BrimUser>(me); });
+        return Brim::accountService().getMe(getCustomData)->map([](const std::shared_ptr<BrimMe>& me) {
+            return std::static_pointer_cast<BrimUser>(me);
+        });
     }
-    auto custom = getCustomData ? Store::instance().getCustomModels(BrimUser::staticClassInfo(),
-                                      rt::Value::array({rt::Value(userID)}), std::string("user"), false)
+    auto custom = getCustomData ? Store::instance().getCustomModels(
+                      BrimUser::staticClassInfo(), rt::Value::array({rt::Value(userID)}), std::string("user"), false)
                                 : brimble::Future<Store::ModelList>::completed({});
     auto kept = std::make_shared<std::shared_ptr<BrimUser>>();
     auto request = BrimSDKRequest::call(userPath(userID, "get"));

@@ -1,16 +1,16 @@
 #include "brimsdk/services/UserService.h"
 
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimFacebookProfile.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AccountService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/FacebookService.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {

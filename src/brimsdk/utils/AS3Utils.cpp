@@ -11,41 +11,44 @@ std::unique_ptr<AS3Utils> AS3Utils::_instance;
 
 namespace {
 
-    rt::Value classValue(const rt::ClassInfo* cls) { return cls ? cls->classObject() : rt::Value::null(); }
+rt::Value classValue(const rt::ClassInfo* cls)
+{
+    return cls ? cls->classObject() : rt::Value::null();
+}
 
-    std::string localName(const std::string& name)
-    {
-        const auto colon = name.rfind(':');
-        return colon == std::string::npos ? name : name.substr(colon + 1);
-    }
+std::string localName(const std::string& name)
+{
+    const auto colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
 
-    using VisitedPairs = std::vector<std::pair<const void*, const void*>>;
+using VisitedPairs = std::vector<std::pair<const void*, const void*>>;
 
-    bool compare(const rt::Value& a, const rt::Value& b, VisitedPairs& visiting)
-    {
-        if (a.looseEquals(b))
+bool compare(const rt::Value& a, const rt::Value& b, VisitedPairs& visiting)
+{
+    if (a.looseEquals(b))
+        return true;
+    if (a.typeOf() != b.typeOf())
+        return false;
+    if (a.isNull() || b.isNull() || a.typeOf() != "object")
+        return false;
+    // Data that loops back to a pair already being compared matches so far; without this a
+    // cyclic structure would recurse for ever.
+    const std::pair<const void*, const void*> pair {a.identity(), b.identity()};
+    for (const auto& p : visiting)
+        if (p == pair)
             return true;
-        if (a.typeOf() != b.typeOf())
-            return false;
-        if (a.isNull() || b.isNull() || a.typeOf() != "object")
-            return false;
-        // Data that loops back to a pair already being compared matches so far; without this a
-        // cyclic structure would recurse for ever.
-        const std::pair<const void*, const void*> pair { a.identity(), b.identity() };
-        for (const auto& p : visiting)
-            if (p == pair)
-                return true;
-        visiting.push_back(pair);
-        bool equal = true;
-        for (const std::string& key : rt::enumerableKeys(a)) {
-            if (!compare(a.get(key), b.get(key), visiting)) {
-                equal = false;
-                break;
-            }
+    visiting.push_back(pair);
+    bool equal = true;
+    for (const std::string& key : rt::enumerableKeys(a)) {
+        if (!compare(a.get(key), b.get(key), visiting)) {
+            equal = false;
+            break;
         }
-        visiting.pop_back();
-        return equal;
     }
+    visiting.pop_back();
+    return equal;
+}
 
 } // namespace
 
@@ -68,7 +71,10 @@ const rt::ClassInfo* AS3Utils::getClassFromObj(const rt::Value& obj)
     return getClassFromString(record.get("name").toString());
 }
 
-const rt::ClassInfo* AS3Utils::getClassFromObj(const rt::ClassInfo* cls) { return getClassFromObj(classValue(cls)); }
+const rt::ClassInfo* AS3Utils::getClassFromObj(const rt::ClassInfo* cls)
+{
+    return getClassFromObj(classValue(cls));
+}
 
 const rt::ClassInfo* AS3Utils::getClassFromString(std::string_view typeName)
 {
@@ -82,9 +88,15 @@ const rt::ClassInfo* AS3Utils::getClassFromString(std::string_view typeName)
     return found;
 }
 
-rt::Value AS3Utils::getTypeJsonForObject(const rt::Value& obj) { return instance()._getTypeJsonForObject(obj); }
+rt::Value AS3Utils::getTypeJsonForObject(const rt::Value& obj)
+{
+    return instance()._getTypeJsonForObject(obj);
+}
 
-rt::Value AS3Utils::getTypeJsonForObject(const rt::ClassInfo* cls) { return getTypeJsonForObject(classValue(cls)); }
+rt::Value AS3Utils::getTypeJsonForObject(const rt::ClassInfo* cls)
+{
+    return getTypeJsonForObject(classValue(cls));
+}
 
 bool AS3Utils::isClassOfType(const rt::ClassInfo* sub, const rt::ClassInfo* parent)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/reflect/Reflection.h"
-#include "runtime/values/Value.h"
 #include "runtime/reflect/XmlElement.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <string>

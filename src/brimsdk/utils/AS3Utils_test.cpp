@@ -1,7 +1,7 @@
 #include "brimsdk/utils/AS3Utils.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,10 @@ protected:
     std::string _id;
 };
 
-RT_REFLECT(Model, "test.as3::Model", rt::ScriptObject) { RT_FIELD(_id).visibility(rt::Visibility::Protected); }
+RT_REFLECT(Model, "test.as3::Model", rt::ScriptObject)
+{
+    RT_FIELD(_id).visibility(rt::Visibility::Protected);
+}
 
 class User : public Model {
     RT_CLASS(User)
@@ -28,14 +31,17 @@ public:
     std::string _name;
 };
 
-RT_REFLECT(User, "test.as3::User", Model) { RT_FIELD(_name).internal(); }
+RT_REFLECT(User, "test.as3::User", Model)
+{
+    RT_FIELD(_name).internal();
+}
 
 class Chat : public Model {
     RT_CLASS(Chat)
 public:
     using Model::Model;
     std::string topic;
-    double _sentAt { 0 };
+    double _sentAt {0};
 };
 
 RT_REFLECT(Chat, "test.as3::Chat", Model)
@@ -47,10 +53,13 @@ RT_REFLECT(Chat, "test.as3::Chat", Model)
 class Described : public rt::ScriptObject {
     RT_CLASS(Described)
 public:
-    bool flag { false };
+    bool flag {false};
 };
 
-RT_REFLECT(Described, "test.as3::Described", rt::ScriptObject) { RT_FIELD(flag); }
+RT_REFLECT(Described, "test.as3::Described", rt::ScriptObject)
+{
+    RT_FIELD(flag);
+}
 
 } // namespace as3_test
 
@@ -81,13 +90,13 @@ TEST(AS3Utils, TypeRecordsAreSharedPerClassAndHoldOnlyTexts)
 
     EXPECT_EQ(ra.get("name").asString(), "test.as3::User");
     EXPECT_EQ(ra.get("base").asString(), "test.as3::Model");
-    for (const char* flag : { "isDynamic", "isFinal", "isStatic" })
+    for (const char* flag : {"isDynamic", "isFinal", "isStatic"})
         EXPECT_EQ(ra.get(flag).asString(), "false") << flag;
     // One variable still gives an array of one record; the protected id is not described.
     const Value vars = ra.get("variable");
     ASSERT_TRUE(vars.isArray());
     ASSERT_EQ(vars.asArray()->length(), 1u);
-    EXPECT_TRUE(vars.at(0).deepEquals(Value::object({ { "name", "_name" }, { "type", "String" } })));
+    EXPECT_TRUE(vars.at(0).deepEquals(Value::object({{"name", "_name"}, {"type", "String"}})));
     const Value extends = ra.get("extendsClass");
     ASSERT_EQ(extends.asArray()->length(), 2u);
     EXPECT_EQ(extends.at(0).get("type").asString(), "test.as3::Model");
@@ -114,7 +123,7 @@ TEST(AS3Utils, AClassObjectAndItsInstancesShareOneRecordTheFirstDescribedWins)
     std::vector<std::string> names;
     for (const Value& v : factory.get("variable").asArray()->items)
         names.push_back(v.get("name").asString());
-    EXPECT_EQ(names, (std::vector<std::string> { "topic", "_sentAt" }));
+    EXPECT_EQ(names, (std::vector<std::string> {"topic", "_sentAt"}));
 }
 
 TEST(AS3Utils, ClassesOfValuesAndByName)
@@ -153,41 +162,40 @@ TEST(AS3Utils, IsClassOfTypeFollowsTheBaseChain)
 
 TEST(AS3Utils, ValueCompare)
 {
-    const Value x1 = Value::object({ { "x", 1 } });
-    const Value x1y2 = Value::object({ { "x", 1 }, { "y", 2 } });
+    const Value x1 = Value::object({{"x", 1}});
+    const Value x1y2 = Value::object({{"x", 1}, {"y", 2}});
     const struct {
         const char* name;
         Value a;
         Value b;
         bool equal;
     } cases[] = {
-        { "1 and \"1\"", 1, "1", true },
-        { "1 and 2", 1, 2, false },
-        { "different texts", "a", "b", false },
-        { "null and undefined", nullptr, Value(), true },
-        { "x against x and y", x1, x1y2, true },
-        { "x and y against x", x1y2, x1, false },
-        { "object against null", x1, nullptr, false },
-        { "object against undefined", x1, Value(), false },
-        { "object against text", x1, "[object Object]", true }, // loosely equal, as the original
-        { "object against number", x1, 1, false },
-        { "[1, 2] against [1, 2, 3]", Value::array({ 1, 2 }), Value::array({ 1, 2, 3 }), true },
-        { "[1, 2, 3] against [1, 2]", Value::array({ 1, 2, 3 }), Value::array({ 1, 2 }), false },
-        { "empty object against any object", Value::newObject(), x1, true },
-        { "sealed instance against an object", Value(std::make_shared<as3_test::User>()), x1, true },
-        { "nested", Value::object({ { "m", Value::array({ x1 }) } }), Value::object({ { "m", Value::array({ x1y2 }) } }),
-            true },
-        { "nested unequal", Value::object({ { "m", Value::array({ x1y2 }) } }),
-            Value::object({ { "m", Value::array({ x1 }) } }), false },
-        { "boolean against number", true, 1, true },
-        { "true against \"x\"", true, "x", false },
+        {"1 and \"1\"", 1, "1", true},
+        {"1 and 2", 1, 2, false},
+        {"different texts", "a", "b", false},
+        {"null and undefined", nullptr, Value(), true},
+        {"x against x and y", x1, x1y2, true},
+        {"x and y against x", x1y2, x1, false},
+        {"object against null", x1, nullptr, false},
+        {"object against undefined", x1, Value(), false},
+        {"object against text", x1, "[object Object]", true}, // loosely equal, as the original
+        {"object against number", x1, 1, false},
+        {"[1, 2] against [1, 2, 3]", Value::array({1, 2}), Value::array({1, 2, 3}), true},
+        {"[1, 2, 3] against [1, 2]", Value::array({1, 2, 3}), Value::array({1, 2}), false},
+        {"empty object against any object", Value::newObject(), x1, true},
+        {"sealed instance against an object", Value(std::make_shared<as3_test::User>()), x1, true},
+        {"nested", Value::object({{"m", Value::array({x1})}}), Value::object({{"m", Value::array({x1y2})}}), true},
+        {"nested unequal", Value::object({{"m", Value::array({x1y2})}}), Value::object({{"m", Value::array({x1})}}),
+            false},
+        {"boolean against number", true, 1, true},
+        {"true against \"x\"", true, "x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AS3Utils::valueCompare(c.a, c.b), c.equal) << c.name;
 
     // Cyclic data ends.
-    Value a = Value::object({ { "v", 1 } });
-    Value b = Value::object({ { "v", 1 } });
+    Value a = Value::object({{"v", 1}});
+    Value b = Value::object({{"v", 1}});
     a.set("self", a);
     b.set("self", b);
     EXPECT_TRUE(AS3Utils::valueCompare(a, b));
@@ -206,16 +214,15 @@ TEST(AS3Utils, JsonFromXml)
     type.add("variable").set("name", "b").set("ns:type", "String");
     const Value record = AS3Utils::jsonFromXml(type);
     EXPECT_TRUE(record.deepEquals(Value::object({
-        { "name", "p::C" },
-        { "isDynamic", "true" },
-        { "variable",
-            Value::array({ Value::object({ { "name", "a" }, { "type", "int" } }),
-                Value::object({ { "name", "b" }, { "type", "String" } }) }) },
-        { "metadata",
-            Value::array({ Value::object({ { "name", "Bindable" },
-                { "arg", Value::array({ Value::object({ { "key", "" }, { "value", "x" } }) }) } }) }) },
-    })))
-        << rt::JSON::stringify(record);
+        {"name", "p::C"},
+        {"isDynamic", "true"},
+        {"variable",
+            Value::array(
+                {Value::object({{"name", "a"}, {"type", "int"}}), Value::object({{"name", "b"}, {"type", "String"}})})},
+        {"metadata",
+            Value::array({Value::object(
+                {{"name", "Bindable"}, {"arg", Value::array({Value::object({{"key", ""}, {"value", "x"}})})}})})},
+    }))) << rt::JSON::stringify(record);
 }
 
 } // namespace

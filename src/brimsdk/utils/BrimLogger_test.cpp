@@ -1,5 +1,5 @@
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "runtime/values/Error.h"
 #include "runtime/values/Value.h"

@@ -10,10 +10,10 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/GUID.h"
 
+#include "runtime/display/Stage.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
-#include "runtime/display/Stage.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
+#include "brimsdk/utils/BrimTools.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
-#include "testing/brimsdk/BrimLogCapture.h"
-#include "brimsdk/utils/BrimTools.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "GUID.h"
 
 #include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"

@@ -3,8 +3,8 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
-#include "runtime/values/Number.h"
 #include "runtime/display/Transform.h"
+#include "runtime/values/Number.h"
 
 namespace brimble {
 

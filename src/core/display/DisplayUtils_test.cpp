@@ -5,10 +5,10 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +71,15 @@ TEST(BrimUtilTest, DisplayNames)
 struct DrawRecorder {
     DrawRecorder()
     {
-        rt::BitmapData::setDrawHandler([this](rt::BitmapData&, const rt::DisplayObject&, const rt::Matrix* m,
-                                           const rt::ColorTransform*, const rt::Rectangle* clip, bool smoothing,
-                                           std::string_view blend) {
-            blendMode = std::string(blend);
-            matrix = m ? std::optional<rt::Matrix>(*m) : std::nullopt;
-            clipRect = clip ? std::optional<rt::Rectangle>(*clip) : std::nullopt;
-            smoothed = smoothing;
-            ++draws;
-        });
+        rt::BitmapData::setDrawHandler(
+            [this](rt::BitmapData&, const rt::DisplayObject&, const rt::Matrix* m, const rt::ColorTransform*,
+                const rt::Rectangle* clip, bool smoothing, std::string_view blend) {
+                blendMode = std::string(blend);
+                matrix = m ? std::optional<rt::Matrix>(*m) : std::nullopt;
+                clipRect = clip ? std::optional<rt::Rectangle>(*clip) : std::nullopt;
+                smoothed = smoothing;
+                ++draws;
+            });
     }
     ~DrawRecorder() { rt::BitmapData::setDrawHandler(nullptr); }
     std::optional<rt::Matrix> matrix;

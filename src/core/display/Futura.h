@@ -4,8 +4,8 @@
 
 namespace brimble {
 
-// One of the game's three fonts: the regular face of labels and body text. Text formats name it "Futura Medium"; the application
-// registers it with the platform at start-up.
+// One of the game's three fonts: the regular face of labels and body text. Text formats name it "Futura Medium"; the
+// application registers it with the platform at start-up.
 class Futura {
 public:
     Futura() = delete;

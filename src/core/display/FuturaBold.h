@@ -4,8 +4,8 @@
 
 namespace brimble {
 
-// One of the game's three fonts: the bold face of titles and buttons. Text formats name it "Futura-Bold"; the application
-// registers it with the platform at start-up.
+// One of the game's three fonts: the bold face of titles and buttons. Text formats name it "Futura-Bold"; the
+// application registers it with the platform at start-up.
 class FuturaBold {
 public:
     FuturaBold() = delete;

@@ -1,9 +1,9 @@
 #include "core/log/Logger.h"
 
 #include "core/seams/IGame.h"
+#include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
-#include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
 
 #include <cstdio>

@@ -2,14 +2,14 @@
 #include "core/log/Logger.h"
 #include "core/log/Milestones.h"
 
-#include "testing/core/FakeGame.h"
+#include "brimsdk/server/LogMask.h"
 #include "core/settings/GameConstants.h"
+#include "runtime/json/JSON.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Text.h"
 #include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
-#include "brimsdk/server/LogMask.h"
-#include "runtime/values/Error.h"
-#include "runtime/json/JSON.h"
-#include "runtime/values/Text.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 #include "core/scheduler/Scheduler.h"
 
 #include "core/log/Logger.h"
-#include "runtime/testing/ResetList.h"
-#include "runtime/values/Error.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
 
 #include <cstdint>
 
 namespace brimble {
 
 std::weak_ptr<rt::EventDispatcher> Scheduler::_stage;
-rt::ListenerId Scheduler::_listener { 0 };
+rt::ListenerId Scheduler::_listener {0};
 std::deque<Scheduler::Work> Scheduler::_works;
 
 const rt::testing::ResetOnce resetRegistration {"brimble::Scheduler", &Scheduler::resetForTesting};
@@ -23,7 +23,10 @@ int Scheduler::Work::execute()
     return rt::getTimer() - start;
 }
 
-std::string Scheduler::Work::toString() const { return _name && !_name->empty() ? *_name : "Anonymous"; }
+std::string Scheduler::Work::toString() const
+{
+    return _name && !_name->empty() ? *_name : "Anonymous";
+}
 
 void Scheduler::setStage(const std::shared_ptr<rt::EventDispatcher>& stage)
 {
@@ -58,8 +61,8 @@ void Scheduler::onEnterFrame()
         report += work.toString();
         elapsed += taken;
         if (taken > budget)
-            Logger::info(
-                "Scheduler", work.toString() + " took too long to execute. You should split your work in smaller chunks.");
+            Logger::info("Scheduler",
+                work.toString() + " took too long to execute. You should split your work in smaller chunks.");
     }
     Logger::info("Scheduler", "Executed " + report);
 }

@@ -1,8 +1,8 @@
-#include "core/scheduler/Scheduler.h"
 #include "core/log/Logger.h"
+#include "core/scheduler/Scheduler.h"
+#include "runtime/display/Stage.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/display/Stage.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,18 @@ namespace {
 // A stage whose "enterFrame" comes from the manual loop's frame ticks, and the scheduler's log.
 struct SchedulerTest : ::testing::Test {
     rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::EventDispatcher> stage { std::make_shared<rt::EventDispatcher>() };
+    std::shared_ptr<rt::EventDispatcher> stage {std::make_shared<rt::EventDispatcher>()};
     std::vector<std::string> log;
     std::vector<std::string> ran;
 
     SchedulerTest()
     {
         loop->addFrameHandler(rt::FramePhase::EnterFrame, [this] { stage->dispatchEvent(rt::Event::ENTER_FRAME); });
-        Logger::logCallback = [this](const std::string& title, const std::string& info, int) {
-            log.push_back(title + ": " + info);
-        };
+        Logger::logCallback
+            = [this](const std::string& title, const std::string& info, int) { log.push_back(title + ": " + info); };
         Scheduler::setStage(stage);
     }
-    ~SchedulerTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~SchedulerTest() override { rt::testing::resetAll(); }
 
     // Work that takes `ms` of the loop's clock.
     void scheduleTaking(const std::string& name, double ms)
@@ -49,17 +45,17 @@ struct SchedulerTest : ::testing::Test {
 
 TEST_F(SchedulerTest, TwoItemsOfFifteenMillisecondsPerFrameAt24Fps)
 {
-    for (const char* name : { "a", "b", "c", "d", "e" })
+    for (const char* name : {"a", "b", "c", "d", "e"})
         scheduleTaking(name, 15);
     EXPECT_TRUE(ran.empty()); // nothing before the next frame
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"a", "b"}));
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "a", "b", "c", "d" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"a", "b", "c", "d"}));
     loop.stepFrames(1);
     EXPECT_EQ(ran.size(), 5u);
     EXPECT_EQ(log,
-        (std::vector<std::string> { "Scheduler: Executed a, b", "Scheduler: Executed c, d", "Scheduler: Executed e" }));
+        (std::vector<std::string> {"Scheduler: Executed a, b", "Scheduler: Executed c, d", "Scheduler: Executed e"}));
     loop.stepFrames(1); // an empty queue logs nothing
     EXPECT_EQ(log.size(), 3u);
 }
@@ -69,13 +65,13 @@ TEST_F(SchedulerTest, ALongItemRunsAloneAndIsReported)
     scheduleTaking("long", 50);
     scheduleTaking("next", 1);
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "long" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"long"}));
     EXPECT_EQ(log,
         (std::vector<std::string> {
             "Scheduler: long took too long to execute. You should split your work in smaller chunks.",
-            "Scheduler: Executed long" }));
+            "Scheduler: Executed long"}));
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "long", "next" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"long", "next"}));
 }
 
 TEST_F(SchedulerTest, ShortUnnamedItemsShareAFrame)
@@ -84,7 +80,7 @@ TEST_F(SchedulerTest, ShortUnnamedItemsShareAFrame)
     Scheduler::schedule([this] { ran.push_back("2"); }, "");
     loop.stepFrames(1);
     EXPECT_EQ(ran.size(), 2u);
-    EXPECT_EQ(log, (std::vector<std::string> { "Scheduler: Executed Anonymous, Anonymous" }));
+    EXPECT_EQ(log, (std::vector<std::string> {"Scheduler: Executed Anonymous, Anonymous"}));
 }
 
 TEST_F(SchedulerTest, WorkScheduledWhileDrainingMayRunInTheSameFrame)
@@ -94,7 +90,7 @@ TEST_F(SchedulerTest, WorkScheduledWhileDrainingMayRunInTheSameFrame)
         Scheduler::schedule([this] { ran.push_back("added"); });
     });
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "first", "added" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"first", "added"}));
 }
 
 TEST_F(SchedulerTest, AThrowingItemIsLostAndTheRestWait)
@@ -107,7 +103,7 @@ TEST_F(SchedulerTest, AThrowingItemIsLostAndTheRestWait)
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(log.empty()); // no "Executed" line for that frame
     loop.stepFrames(1);
-    EXPECT_EQ(ran, (std::vector<std::string> { "after" }));
+    EXPECT_EQ(ran, (std::vector<std::string> {"after"}));
 }
 
 TEST_F(SchedulerTest, ANewStageReplacesTheOld)

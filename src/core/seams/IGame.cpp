@@ -36,18 +36,54 @@ IGame::UrlOpener& urlOpener()
 
 } // namespace
 
-const std::string& IGame::HELP_URL() { return links().helpUrl; }
-const std::string& IGame::PRIVACY_POLICY_URL() { return links().privacyPolicyUrl; }
-const std::string& IGame::TOS_URL() { return links().tosUrl; }
-const std::string& IGame::GOOGLE_PLAY_ACCOUNT() { return links().googlePlayAccount; }
-const std::string& IGame::DEFAULT_APP_URL() { return links().defaultAppUrl; }
-const std::string& IGame::IMAGE_CDN_ROOT_PATH() { return links().imageCdnRootPath; }
-void IGame::setHELP_URL(std::string value) { links().helpUrl = std::move(value); }
-void IGame::setPRIVACY_POLICY_URL(std::string value) { links().privacyPolicyUrl = std::move(value); }
-void IGame::setTOS_URL(std::string value) { links().tosUrl = std::move(value); }
-void IGame::setGOOGLE_PLAY_ACCOUNT(std::string value) { links().googlePlayAccount = std::move(value); }
-void IGame::setDEFAULT_APP_URL(std::string value) { links().defaultAppUrl = std::move(value); }
-void IGame::setIMAGE_CDN_ROOT_PATH(std::string value) { links().imageCdnRootPath = std::move(value); }
+const std::string& IGame::HELP_URL()
+{
+    return links().helpUrl;
+}
+const std::string& IGame::PRIVACY_POLICY_URL()
+{
+    return links().privacyPolicyUrl;
+}
+const std::string& IGame::TOS_URL()
+{
+    return links().tosUrl;
+}
+const std::string& IGame::GOOGLE_PLAY_ACCOUNT()
+{
+    return links().googlePlayAccount;
+}
+const std::string& IGame::DEFAULT_APP_URL()
+{
+    return links().defaultAppUrl;
+}
+const std::string& IGame::IMAGE_CDN_ROOT_PATH()
+{
+    return links().imageCdnRootPath;
+}
+void IGame::setHELP_URL(std::string value)
+{
+    links().helpUrl = std::move(value);
+}
+void IGame::setPRIVACY_POLICY_URL(std::string value)
+{
+    links().privacyPolicyUrl = std::move(value);
+}
+void IGame::setTOS_URL(std::string value)
+{
+    links().tosUrl = std::move(value);
+}
+void IGame::setGOOGLE_PLAY_ACCOUNT(std::string value)
+{
+    links().googlePlayAccount = std::move(value);
+}
+void IGame::setDEFAULT_APP_URL(std::string value)
+{
+    links().defaultAppUrl = std::move(value);
+}
+void IGame::setIMAGE_CDN_ROOT_PATH(std::string value)
+{
+    links().imageCdnRootPath = std::move(value);
+}
 
 void IGame::setUrlOpener(UrlOpener opener)
 {

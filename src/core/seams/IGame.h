@@ -11,7 +11,7 @@ namespace brim {
 class IDeviceIdProvider;
 class INetworkInfo;
 class IStorageManager;
-}
+} // namespace brim
 
 namespace brimble {
 
@@ -180,7 +180,8 @@ public:
         return none<IPushNotificationManager>();
     }
     virtual void removeLoadingScreen() { }
-    // What the challenge flow and the settings ask of the game besides: nearby-player discovery and timed analytics events.
+    // What the challenge flow and the settings ask of the game besides: nearby-player discovery and timed analytics
+    // events.
     virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
     virtual void logStartTimedEvent(const std::string&) { }
     virtual void logEndTimedEvent(const std::string&) { }
@@ -224,8 +225,7 @@ public:
     virtual const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return none<IAmazonMP3>(); }
 
 private:
-    template <typename T>
-    static const std::shared_ptr<T>& none()
+    template<typename T> static const std::shared_ptr<T>& none()
     {
         static const std::shared_ptr<T> nothing;
         return nothing;

@@ -18,16 +18,16 @@ class DisplayObject;
 class Sprite;
 class TextField;
 struct ClassInfo;
-}
+} // namespace rt
 
 namespace brim {
 class BrimMe;
 class BrimMessage;
-}
+} // namespace brim
 
 namespace brimble {
 
-template <typename T> class TriggerFuture;
+template<typename T> class TriggerFuture;
 
 class AdvancedSettingsData;
 class BandsInTownEventData;
@@ -230,7 +230,8 @@ public:
 
     // Each gives the screen it made current, or null when that screen is not built.
     virtual std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) = 0;
-    virtual std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
+    virtual std::shared_ptr<rt::Sprite> showPlaylistInterstitial(
+        const std::shared_ptr<PlaylistInterstitial>& interstitial)
         = 0;
     virtual std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool setPopUp = false) = 0;
     virtual void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
@@ -252,7 +253,8 @@ public:
     virtual void showStandaloneGetNatterlyIntersitial() = 0;
     virtual void showGenreListAtLocale(const rt::Value& locales) = 0;
     virtual void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex) = 0;
-    virtual void updateBestMatchesList(const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails)
+    virtual void updateBestMatchesList(
+        const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails)
         = 0;
     virtual bool isBestMatchesScreen() = 0;
     virtual std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
@@ -273,7 +275,8 @@ public:
         = 0;
     virtual void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr) = 0;
     virtual void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;
-    virtual void showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false)
+    virtual void showOwnedPlaylistsScreen(
+        const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false)
         = 0;
     virtual void showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;
     virtual void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;

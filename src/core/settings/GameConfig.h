@@ -120,7 +120,8 @@ public:
     static constexpr std::string_view DEFAULT_GRAPH_URL = "https://graph.facebook.com";
     static inline std::string GRAPH_URL {DEFAULT_GRAPH_URL};
     // The covers the social network shows beside a published playlist (the cover's name follows).
-    static constexpr std::string_view DEFAULT_SOCIAL_COVER_BASE_URL = "https://storage.brimble.example/images/facebook/";
+    static constexpr std::string_view DEFAULT_SOCIAL_COVER_BASE_URL
+        = "https://storage.brimble.example/images/facebook/";
     static inline std::string SOCIAL_COVER_BASE_URL {DEFAULT_SOCIAL_COVER_BASE_URL};
     // The concert service's own application on the two stores.
     static constexpr std::string_view DEFAULT_CONCERT_APP_IOS_STORE_URL = "https://itunes.apple.com/app/id471394851";

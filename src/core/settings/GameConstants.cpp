@@ -1,9 +1,9 @@
 #include "core/settings/GameConstants.h"
 
 #include "core/util/DeviceUtil.h"
+#include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
-#include "runtime/json/JSON.h"
 
 namespace brimble {
 
@@ -71,7 +71,10 @@ bool GameConstants::disableAdInterstitialsOnIOS5;
 
 const rt::testing::ResetOnce resetRegistration {"brimble::GameConstants", &GameConstants::resetToDefaults};
 
-bool GameConstants::isSharedVIPAdvertised() { return !DeviceUtil::isiOS() && isFlickoryOut; }
+bool GameConstants::isSharedVIPAdvertised()
+{
+    return !DeviceUtil::isiOS() && isFlickoryOut;
+}
 
 void GameConstants::resetToDefaults()
 {

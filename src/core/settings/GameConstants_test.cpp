@@ -1,7 +1,7 @@
 #include "core/settings/GameConstants.h"
 
-#include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,7 @@ namespace {
 
 struct GameConstantsTest : ::testing::Test {
     GameConstantsTest() { GameConstants::resetToDefaults(); }
-    ~GameConstantsTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~GameConstantsTest() override { rt::testing::resetAll(); }
 };
 
 TEST_F(GameConstantsTest, UpdateConvertsEachMemberToItsSettingsType)

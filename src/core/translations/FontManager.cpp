@@ -1,13 +1,13 @@
 #include "core/translations/FontManager.h"
 
-#include "core/log/Logger.h"
-#include "runtime/display/TextField.h"
-#include "runtime/text/Font.h"
-#include "runtime/values/Text.h"
 #include "core/display/Airstream.h"
 #include "core/display/Futura.h"
 #include "core/display/FuturaBold.h"
+#include "core/log/Logger.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/display/TextField.h"
+#include "runtime/text/Font.h"
+#include "runtime/values/Text.h"
 
 #include <array>
 #include <string>

@@ -1,13 +1,13 @@
 #include "core/translations/FontManager.h"
 
-#include "core/log/Logger.h"
-#include "runtime/display/TextField.h"
-#include "runtime/text/Font.h"
 #include "core/display/Airstream.h"
 #include "core/display/Futura.h"
 #include "core/display/FuturaBold.h"
+#include "core/log/Logger.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/display/TextField.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/text/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,7 @@ protected:
         rt::Font::registerFont(std::string(Futura::fontName), "DejaVuSans.ttf");
         rt::Font::registerFont(std::string(Airstream::fontName), "DejaVuSerif-Bold.ttf");
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 
     static std::shared_ptr<rt::TextField> field(const char* font, std::optional<bool> bold = {})
     {

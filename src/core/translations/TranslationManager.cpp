@@ -36,7 +36,8 @@ struct State {
 State& state()
 {
     static State s;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::TranslationManager", &TranslationManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::TranslationManager", &TranslationManager::resetForTesting};
     return s;
 }
 
@@ -89,8 +90,8 @@ void load(std::string_view locale, Table& map)
         storeXMLElements(root, map);
     } catch (const rt::XMLError& e) {
         // The texts then fall back to English or the key; the game goes on.
-        Logger::error("TranslationManager",
-            "unreadable translation table " + std::string(locale) + ".xml: " + e.what());
+        Logger::error(
+            "TranslationManager", "unreadable translation table " + std::string(locale) + ".xml: " + e.what());
     }
 }
 
@@ -139,10 +140,10 @@ const std::vector<std::string>& TranslationManager::SUPPORTED_LOCALE()
 
 const rt::Value& TranslationManager::LOCALE_NAMES()
 {
-    static const rt::Value names = rt::Value::object({{"de", "Deutsch"}, {"en", "English"}, {"es", "Español"},
-        {"fr", "Français"}, {"it", "Italiano"}, {"ja", "日本語"}, {"pt", "Português"}, {"nl", "Nederlands"},
-        {"tr", "Türkçe"}, {"id", "Bahasa Indonesia"}, {"ko", "한국말"}, {"ru", "ру́сский язы́к"}, {"zh", "简体字"},
-        {"pl", "Język polski"}});
+    static const rt::Value names = rt::Value::object(
+        {{"de", "Deutsch"}, {"en", "English"}, {"es", "Español"}, {"fr", "Français"}, {"it", "Italiano"},
+            {"ja", "日本語"}, {"pt", "Português"}, {"nl", "Nederlands"}, {"tr", "Türkçe"}, {"id", "Bahasa Indonesia"},
+            {"ko", "한국말"}, {"ru", "ру́сский язы́к"}, {"zh", "简体字"}, {"pl", "Język polski"}});
     return names;
 }
 
@@ -150,17 +151,16 @@ const rt::Value& TranslationManager::COUNTRY_NAMES()
 {
     // "zh-TW" is Taiwan's code; "zh-TN" stays too, so a caller of either gets the name.
     static const rt::Value names = rt::Value::object({{"en-US", "United States"}, {"en-GB", "United Kingdom"},
-        {"fr-FR", "France"}, {"de-DE", "Deutschland"}, {"it-IT", "Italia"}, {"es-ES", "España"},
-        {"pt-BR", "Brazil"}, {"ja-JP", "日本"}, {"en-AU", "Australia"}, {"sv-SE", "Sverige"}, {"no-NO", "Norge"},
-        {"es-AR", "Argentina"}, {"es-MX", "México"}, {"tr-TR", "Türkçe"}, {"nl-NL", "Nederland"},
-        {"en-IE", "Ireland"}, {"en-CA", "Canada"}, {"id-ID", "Indonesia"}, {"zh-CN", "中国"}, {"zh-TN", "臺灣"},
-        {"zh-TW", "臺灣"}, {"uk-UA", "Україна"}, {"ru-RU", "Россия"}, {"hi-IN", "India"},
-        {"af-ZA", "South Africa"}, {"ko-KR", "대한민국"}, {"th-TH", "ราชอาณาจักรไทย"}, {"es-CL", "Chile"},
-        {"pl-PL", "Polska"}, {"ar-LB", "Lebanon"}, {"ar-JO", "Jordan"}, {"ar-SY", "Syria"}, {"ar-IR", "Iran"},
-        {"ar-IQ", "Iraq"}, {"ar-PS", "Palestine"}, {"ar-AF", "Afghanistan"}, {"ar-EG", "Egypt"},
-        {"ar-AE", "United Arab Emirates"}, {"ar-SA", "Saudi Arabia"}, {"ar-QA", "Qatar"}, {"ar-YE", "Yemen"},
-        {"ar-OM", "Oman"}, {"ar-BH", "Bahrain"}, {"ar-MA", "Morocco"}, {"ar-TN", "Tunisia"}, {"ar-LY", "Libya"},
-        {"ar-KW", "Kuwait"}, {"ar-SD", "Sudan"}});
+        {"fr-FR", "France"}, {"de-DE", "Deutschland"}, {"it-IT", "Italia"}, {"es-ES", "España"}, {"pt-BR", "Brazil"},
+        {"ja-JP", "日本"}, {"en-AU", "Australia"}, {"sv-SE", "Sverige"}, {"no-NO", "Norge"}, {"es-AR", "Argentina"},
+        {"es-MX", "México"}, {"tr-TR", "Türkçe"}, {"nl-NL", "Nederland"}, {"en-IE", "Ireland"}, {"en-CA", "Canada"},
+        {"id-ID", "Indonesia"}, {"zh-CN", "中国"}, {"zh-TN", "臺灣"}, {"zh-TW", "臺灣"}, {"uk-UA", "Україна"},
+        {"ru-RU", "Россия"}, {"hi-IN", "India"}, {"af-ZA", "South Africa"}, {"ko-KR", "대한민국"},
+        {"th-TH", "ราชอาณาจักรไทย"}, {"es-CL", "Chile"}, {"pl-PL", "Polska"}, {"ar-LB", "Lebanon"}, {"ar-JO", "Jordan"},
+        {"ar-SY", "Syria"}, {"ar-IR", "Iran"}, {"ar-IQ", "Iraq"}, {"ar-PS", "Palestine"}, {"ar-AF", "Afghanistan"},
+        {"ar-EG", "Egypt"}, {"ar-AE", "United Arab Emirates"}, {"ar-SA", "Saudi Arabia"}, {"ar-QA", "Qatar"},
+        {"ar-YE", "Yemen"}, {"ar-OM", "Oman"}, {"ar-BH", "Bahrain"}, {"ar-MA", "Morocco"}, {"ar-TN", "Tunisia"},
+        {"ar-LY", "Libya"}, {"ar-KW", "Kuwait"}, {"ar-SD", "Sudan"}});
     return names;
 }
 

@@ -4,19 +4,19 @@
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
-#include "runtime/xml/XML.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/xml/XML.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 namespace brimble {
 namespace {
@@ -46,10 +46,7 @@ protected:
             "fr", table({{"BOTH", "Les deux"}, {"EMPTY_FR", ""}, {"REPEATED", "first"}, {"REPEATED", "second"}}));
         TranslationManager::setTableForTesting("zh", table({{"BOTH", "两个"}}));
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
     std::vector<std::string> logged;
 };
 
@@ -168,9 +165,8 @@ TEST_F(TranslationManagerTest, CountryNamesAndLocalizedStrings)
 
     // The catalogue keys Japanese "jp", and a regional language falls back to its language.
     rt::Value labels = rt::Value::object({{"en", "All"}, {"jp", "すべて"}, {"zh", "全部"}, {"pt-BR", "Todos"}});
-    const std::pair<std::string, std::string> cases[] = {
-        {"ja", "すべて"}, {"jp", "すべて"}, {"ja-JP", "すべて"}, {"zh-CN", "全部"}, {"zh", "全部"}, {"pt-BR", "Todos"},
-        {"pt-PT", "All"}, {"ko", "All"}};
+    const std::pair<std::string, std::string> cases[] = {{"ja", "すべて"}, {"jp", "すべて"}, {"ja-JP", "すべて"},
+        {"zh-CN", "全部"}, {"zh", "全部"}, {"pt-BR", "Todos"}, {"pt-PT", "All"}, {"ko", "All"}};
     for (const auto& [language, label] : cases) {
         SettingsController::setLanguage(language);
         EXPECT_EQ(TranslationManager::getLocalizedString(labels).toString(), label) << language;
@@ -225,8 +221,8 @@ std::string useOf(const std::string& code, std::size_t at)
             return code.substr(j, i - j);
         } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
             return {};
-        } else if (depth == 0 && c == '=' && i > 0 && std::string_view("=!<>").find(code[i - 1]) == std::string_view::npos
-            && code[i + 1] != '=') {
+        } else if (depth == 0 && c == '=' && i > 0
+            && std::string_view("=!<>").find(code[i - 1]) == std::string_view::npos && code[i + 1] != '=') {
             std::size_t j = i;
             while (j > 0 && code[j - 1] == ' ')
                 --j;
@@ -251,8 +247,7 @@ std::vector<std::string> keyLiterals(const std::string& code)
         std::string_view literal(code.data() + q + 1, close - q - 1);
         if (isKey(literal)) {
             std::string use = useOf(code, q);
-            bool assignedToKey = use.size() > 1 && use[0] == '='
-                && (use.ends_with("key") || use.ends_with("Key"));
+            bool assignedToKey = use.size() > 1 && use[0] == '=' && (use.ends_with("key") || use.ends_with("Key"));
             if (assignedToKey || keyTakers().count(use))
                 found.emplace_back(literal);
         }
@@ -305,7 +300,8 @@ TEST(TranslationTable, HasEveryKeyTheCodeAsksFor)
         if (path.path().extension() != ".json")
             continue;
         std::string manifest = readWhole(path.path());
-        for (std::size_t at = manifest.find("\"text\""); at != std::string::npos; at = manifest.find("\"text\"", at + 1)) {
+        for (std::size_t at = manifest.find("\"text\""); at != std::string::npos;
+             at = manifest.find("\"text\"", at + 1)) {
             std::size_t open = manifest.find('"', manifest.find(':', at) + 1);
             std::size_t close = open == std::string::npos ? open : manifest.find('"', open + 1);
             if (close == std::string::npos)
@@ -316,7 +312,8 @@ TEST(TranslationTable, HasEveryKeyTheCodeAsksFor)
         }
     }
     // The achievements' names and descriptions the game server sends, shown through the table.
-    for (const char* key : {"ACHIEVEMENT_QUIZZER", "ACHIEVEMENT_QUIZZER_DESCRIPTION", "ACHIEVEMENT_QUIZZER_DESCRIPTION_ONE", "Quizzer"})
+    for (const char* key :
+        {"ACHIEVEMENT_QUIZZER", "ACHIEVEMENT_QUIZZER_DESCRIPTION", "ACHIEVEMENT_QUIZZER_DESCRIPTION_ONE", "Quizzer"})
         check(key, "the game server's achievements");
 
     EXPECT_GT(asked, 500u);

@@ -14,7 +14,7 @@ public:
     std::string c;
 
 private:
-    double _a { 0 };
+    double _a {0};
 };
 
 RT_REFLECT(Props, "test.objects::Props", rt::ScriptObject)
@@ -28,7 +28,9 @@ class Plain : public rt::ScriptObject {
     RT_CLASS(Plain)
 };
 
-RT_REFLECT(Plain, "test.objects::Plain", rt::ScriptObject) { }
+RT_REFLECT(Plain, "test.objects::Plain", rt::ScriptObject)
+{
+}
 
 } // namespace object_util_test
 
@@ -40,15 +42,15 @@ using Keys = std::vector<std::string>;
 
 TEST(ObjectUtil, KeysOfDynamicValuesInEnumerationOrder)
 {
-    EXPECT_EQ(ObjectUtil::getKeys(Value::object({ { "z", 1 }, { "a", nullptr } })), (Keys { "z", "a" }));
-    EXPECT_EQ(ObjectUtil::getKeys(Value::array({ "x", "y" })), (Keys { "0", "1" }));
+    EXPECT_EQ(ObjectUtil::getKeys(Value::object({{"z", 1}, {"a", nullptr}})), (Keys {"z", "a"}));
+    EXPECT_EQ(ObjectUtil::getKeys(Value::array({"x", "y"})), (Keys {"0", "1"}));
     EXPECT_EQ(ObjectUtil::getKeys(Value()), Keys {});
     EXPECT_EQ(ObjectUtil::getKeys(Value(nullptr)), Keys {});
 }
 
 TEST(ObjectUtil, KeysOfASealedInstanceAreReadWriteAccessorsThenVariables)
 {
-    EXPECT_EQ(ObjectUtil::getKeys(Value(std::make_shared<object_util_test::Props>())), (Keys { "a", "c" }));
+    EXPECT_EQ(ObjectUtil::getKeys(Value(std::make_shared<object_util_test::Props>())), (Keys {"a", "c"}));
 }
 
 TEST(ObjectUtil, AClassObjectHasOnlyTheMembersAddedToIt)
@@ -56,13 +58,13 @@ TEST(ObjectUtil, AClassObjectHasOnlyTheMembersAddedToIt)
     const rt::ClassInfo& plain = object_util_test::Plain::staticClassInfo();
     EXPECT_EQ(ObjectUtil::getKeys(&plain), Keys {});
     plain.classObject().set("registry", Value::newObject());
-    EXPECT_EQ(ObjectUtil::getKeys(&plain), (Keys { "registry" }));
+    EXPECT_EQ(ObjectUtil::getKeys(&plain), (Keys {"registry"}));
     EXPECT_EQ(ObjectUtil::countKeys(plain.classObject()), 1);
 }
 
 TEST(ObjectUtil, CountKeys)
 {
-    EXPECT_EQ(ObjectUtil::countKeys(Value::object({ { "a", 1 }, { "b", 2 }, { "c", 3 } })), 3);
+    EXPECT_EQ(ObjectUtil::countKeys(Value::object({{"a", 1}, {"b", 2}, {"c", 3}})), 3);
     EXPECT_EQ(ObjectUtil::countKeys(Value::newObject()), 0);
     EXPECT_EQ(ObjectUtil::countKeys(Value()), 0);
     EXPECT_EQ(ObjectUtil::countKeys(Value(nullptr)), 0);

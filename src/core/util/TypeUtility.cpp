@@ -8,7 +8,10 @@ std::unordered_map<std::string, std::unique_ptr<const rt::XmlElement>>& TypeUtil
     return descriptions;
 }
 
-std::string TypeUtility::getObjectClassName(const rt::Value& object) { return rt::getQualifiedClassName(object); }
+std::string TypeUtility::getObjectClassName(const rt::Value& object)
+{
+    return rt::getQualifiedClassName(object);
+}
 
 const rt::XmlElement& TypeUtility::getTypeDescription(const rt::Value& object)
 {
@@ -33,6 +36,9 @@ bool TypeUtility::isDynamic(const rt::Value& object)
     return dynamic && *dynamic == "true";
 }
 
-bool TypeUtility::isDynamic(const rt::ClassInfo* cls) { return cls ? true : isDynamic(rt::Value::null()); }
+bool TypeUtility::isDynamic(const rt::ClassInfo* cls)
+{
+    return cls ? true : isDynamic(rt::Value::null());
+}
 
 } // namespace brimble::util

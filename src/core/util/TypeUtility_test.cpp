@@ -7,16 +7,22 @@ namespace type_utility_test {
 class Sealed : public rt::ScriptObject {
     RT_CLASS(Sealed)
 public:
-    int count { 0 };
+    int count {0};
 };
 
-RT_REFLECT(Sealed, "test.types::Sealed", rt::ScriptObject) { RT_FIELD(count); }
+RT_REFLECT(Sealed, "test.types::Sealed", rt::ScriptObject)
+{
+    RT_FIELD(count);
+}
 
 class Open : public rt::ScriptObject {
     RT_CLASS(Open)
 };
 
-RT_REFLECT(Open, "test.types::Open", rt::ScriptObject) { c.dynamic(); }
+RT_REFLECT(Open, "test.types::Open", rt::ScriptObject)
+{
+    c.dynamic();
+}
 
 } // namespace type_utility_test
 
@@ -44,14 +50,14 @@ TEST(TypeUtility, IsDynamic)
         Value v;
         bool dynamic;
     } cases[] = {
-        { "plain object", Value::newObject(), true },
-        { "array", Value::newArray(), true },
-        { "sealed instance", Value(std::make_shared<type_utility_test::Sealed>()), false },
-        { "dynamic instance", Value(std::make_shared<type_utility_test::Open>()), true },
-        { "class object of a sealed class", type_utility_test::Sealed::staticClassInfo().classObject(), true },
-        { "text", "x", false },
-        { "number", 1.5, false },
-        { "null", nullptr, false },
+        {"plain object", Value::newObject(), true},
+        {"array", Value::newArray(), true},
+        {"sealed instance", Value(std::make_shared<type_utility_test::Sealed>()), false},
+        {"dynamic instance", Value(std::make_shared<type_utility_test::Open>()), true},
+        {"class object of a sealed class", type_utility_test::Sealed::staticClassInfo().classObject(), true},
+        {"text", "x", false},
+        {"number", 1.5, false},
+        {"null", nullptr, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TypeUtility::isDynamic(c.v), c.dynamic) << c.name;

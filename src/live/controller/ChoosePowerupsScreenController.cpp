@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/logic/model/LiveEvent.h"
@@ -9,7 +10,6 @@
 #include "live/logic/service/LiveEventService.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -48,7 +48,10 @@ ChoosePowerupsScreenController::ChoosePowerupsScreenController(
     });
 }
 
-ChoosePowerupsScreenController::~ChoosePowerupsScreenController() { dispose(); }
+ChoosePowerupsScreenController::~ChoosePowerupsScreenController()
+{
+    dispose();
+}
 
 void ChoosePowerupsScreenController::onPowerupClicked(const std::string& pupid)
 {
@@ -88,7 +91,8 @@ void ChoosePowerupsScreenController::onPowerupClicked(const std::string& pupid)
             popups->showOneButtonPopup(
                 "Not enough powerups", "You don't have enough powerups to use this item", nullptr, "OK", false);
         else
-            popups->showOneButtonPopup("Not enough coins", "You don't have enough coins to use this item", nullptr, "OK", false);
+            popups->showOneButtonPopup(
+                "Not enough coins", "You don't have enough coins to use this item", nullptr, "OK", false);
     }
 }
 
@@ -99,12 +103,14 @@ void ChoosePowerupsScreenController::onPlayButtonClicked()
     auto* popups = LiveServices::screens();
     if (_event->isEnded()) {
         if (popups)
-            popups->showOneButtonPopup("Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
+            popups->showOneButtonPopup(
+                "Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
         return;
     }
     if (_event->getState() == LiveEvent::STATE_FUTURE) {
         if (popups)
-            popups->showOneButtonPopup("Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
+            popups->showOneButtonPopup(
+                "Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
         return;
     }
     auto playlist = _event->getRandomPlaylist();
@@ -142,9 +148,13 @@ void ChoosePowerupsScreenController::getQuizFailed(const Failure& e)
     if (auto* game = IGame::instance())
         game->removeLoadingScreen();
     if (auto* popups = LiveServices::screens())
-        popups->showOneButtonPopup("Error", "Couldn't get quiz from server: " + e.toString(), LiveServices::showLiveEventsList, "OK", false);
+        popups->showOneButtonPopup(
+            "Error", "Couldn't get quiz from server: " + e.toString(), LiveServices::showLiveEventsList, "OK", false);
 }
 
-void ChoosePowerupsScreenController::dispose() { _viewConnections.clear(); }
+void ChoosePowerupsScreenController::dispose()
+{
+    _viewConnections.clear();
+}
 
 } // namespace brimble

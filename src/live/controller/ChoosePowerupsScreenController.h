@@ -26,7 +26,10 @@ public:
 
     std::int32_t tempCoinBalance() const { return _tempCoinBalance; }
     std::int32_t tempPowerupBalance() const { return _tempPowerupBalance; }
-    std::vector<std::string> getSelectedPowerups() const { return {_selectedPowerups.begin(), _selectedPowerups.end()}; }
+    std::vector<std::string> getSelectedPowerups() const
+    {
+        return {_selectedPowerups.begin(), _selectedPowerups.end()};
+    }
 
 private:
     void onPowerupClicked(const std::string& pupid);

@@ -1,17 +1,16 @@
 #include "live/controller/EventDetailsScreenController.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "live/BBLiveManager.h"
-#include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventTimeWatcher.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/TicketViewController.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
 #include "live/logic/service/TicketService.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
-
 
 EventDetailsScreenController::EventDetailsScreenController(
     std::shared_ptr<IEventDetailsScreen> screen, const std::shared_ptr<LiveEvent>& evt)
@@ -39,7 +38,10 @@ EventDetailsScreenController::EventDetailsScreenController(
     _ticketViewController = std::make_unique<TicketViewController>(_view->ticketView());
 }
 
-EventDetailsScreenController::~EventDetailsScreenController() { dispose(); }
+EventDetailsScreenController::~EventDetailsScreenController()
+{
+    dispose();
+}
 
 void EventDetailsScreenController::refreshEvents()
 {

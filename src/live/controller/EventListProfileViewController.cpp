@@ -15,7 +15,10 @@ EventListProfileViewController::EventListProfileViewController(IEventListProfile
         _profileView->setLevelDataVisible(false);
 }
 
-EventListProfileViewController::~EventListProfileViewController() { _dataConnection.clear(); }
+EventListProfileViewController::~EventListProfileViewController()
+{
+    _dataConnection.clear();
+}
 
 void EventListProfileViewController::setData(const std::shared_ptr<MyLiveEventData>& data)
 {
@@ -46,6 +49,9 @@ void EventListProfileViewController::onDataUpdated()
     }
 }
 
-void EventListProfileViewController::dispose() { setData(nullptr); }
+void EventListProfileViewController::dispose()
+{
+    setData(nullptr);
+}
 
 } // namespace brimble

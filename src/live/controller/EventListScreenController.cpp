@@ -2,17 +2,16 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "live/BBLiveManager.h"
-#include "live/controller/LiveServices.h"
 #include "live/controller/EventListProfileViewController.h"
 #include "live/controller/LiveEventTimeWatcher.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/TicketViewController.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
-
 
 EventListScreenController::EventListScreenController(std::shared_ptr<IEventListScreen> view)
     : _view(std::move(view))
@@ -30,7 +29,10 @@ EventListScreenController::EventListScreenController(std::shared_ptr<IEventListS
     }
 }
 
-EventListScreenController::~EventListScreenController() { dispose(); }
+EventListScreenController::~EventListScreenController()
+{
+    dispose();
+}
 
 void EventListScreenController::eventClicked(const std::shared_ptr<LiveEvent>& evt)
 {
@@ -43,7 +45,10 @@ void EventListScreenController::eventClicked(const std::shared_ptr<LiveEvent>& e
         manager->showLiveEventDetails(evt);
 }
 
-void EventListScreenController::backClicked() { LiveServices::showMainScreen(); }
+void EventListScreenController::backClicked()
+{
+    LiveServices::showMainScreen();
+}
 
 void EventListScreenController::refreshEvents()
 {
@@ -93,8 +98,8 @@ void EventListScreenController::onLiveEventsUpdated(bool popupIfNone)
     }
     if (popupIfNone && events.empty() && manager) {
         manager
-            ->showOneButtonPopupWithFuture("No events",
-                "There are currently no live events scheduled. Please check back later.", "OK", false)
+            ->showOneButtonPopupWithFuture(
+                "No events", "There are currently no live events scheduled. Please check back later.", "OK", false)
             ->onResult([] { LiveServices::showMainScreen(); });
     }
 }

@@ -1,13 +1,14 @@
 #include "live/controller/LeaderboardScreenController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimUser.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "live/BBLiveManager.h"
-#include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventViewController.h"
+#include "live/controller/LiveServices.h"
 #include "live/display/ILeaderboardEntryView.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEvent.h"
@@ -18,12 +19,10 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 
 namespace brimble {
-
 
 LeaderboardScreenController::LeaderboardScreenController(
     std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt)
@@ -65,7 +64,10 @@ void LeaderboardScreenController::onViewAdded()
     getLeaderboard();
 }
 
-void LeaderboardScreenController::onViewRemoved() { _eventConnection.clear(); }
+void LeaderboardScreenController::onViewRemoved()
+{
+    _eventConnection.clear();
+}
 
 void LeaderboardScreenController::getLeaderboard()
 {
@@ -98,7 +100,10 @@ void LeaderboardScreenController::getLeaderboardError(const Failure& e)
     Logger::error("Couldn't get leaderboard: " + e.toString());
 }
 
-void LeaderboardScreenController::onEventUpdated() { updateView(); }
+void LeaderboardScreenController::onEventUpdated()
+{
+    updateView();
+}
 
 void LeaderboardScreenController::onUpdateTime()
 {
@@ -160,8 +165,7 @@ void LeaderboardScreenController::updateView()
             auto mine = service->getMyLiveEventData();
             const std::int32_t level = mine ? mine->level() : e->level;
             if (level != e->level)
-                Logger::error("Leaderboard entry says I'm level 1 but I'm level "
-                    + rt::numberToString(level));
+                Logger::error("Leaderboard entry says I'm level 1 but I'm level " + rt::numberToString(level));
             v->setLevel(level);
         } else {
             v->setLevel(e->level);

@@ -21,7 +21,8 @@ public:
 
 protected:
     // For a subclass that sets its own fields before the first refresh: it calls begin() itself.
-    LeaderboardScreenController(std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt, bool deferred);
+    LeaderboardScreenController(
+        std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt, bool deferred);
     void begin();
 
     virtual void getLeaderboard();

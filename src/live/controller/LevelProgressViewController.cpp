@@ -13,7 +13,10 @@ LevelProgressViewController::LevelProgressViewController(ILevelProgressView* vie
 {
 }
 
-LevelProgressViewController::~LevelProgressViewController() { _dataConnection.clear(); }
+LevelProgressViewController::~LevelProgressViewController()
+{
+    _dataConnection.clear();
+}
 
 void LevelProgressViewController::setMyLiveEventData(const std::shared_ptr<MyLiveEventData>& data)
 {
@@ -40,6 +43,9 @@ void LevelProgressViewController::updateDisplay()
     _view->setProgress(_myData->currentProgress());
 }
 
-void LevelProgressViewController::dispose() { setMyLiveEventData(nullptr); }
+void LevelProgressViewController::dispose()
+{
+    setMyLiveEventData(nullptr);
+}
 
 } // namespace brimble

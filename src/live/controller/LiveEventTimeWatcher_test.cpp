@@ -46,8 +46,9 @@ TEST_F(LiveEventTimeWatcherTest, AStateChangeIsReportedBeforeTheTimeOfTheSameEva
     EXPECT_EQ(watcher.heard, (std::vector<std::string> {"updateTime", "onUpdateTime"}));
     watcher.heard.clear();
     loop.advance(2000); // a tick still before the start, then one after it
-    EXPECT_EQ(watcher.heard, (std::vector<std::string> {"updateTime", "onUpdateTime", "updateState",
-                                 "onUpdateState:current", "updateTime", "onUpdateTime"}));
+    EXPECT_EQ(watcher.heard,
+        (std::vector<std::string> {
+            "updateTime", "onUpdateTime", "updateState", "onUpdateState:current", "updateTime", "onUpdateTime"}));
     // Five hours less half a second left: the next redraw comes when the hour count changes.
     EXPECT_EQ(watcher.timerDelay(), 3599500);
 }

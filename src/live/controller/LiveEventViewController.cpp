@@ -81,8 +81,8 @@ std::string LiveEventViewController::getTimeDescription(const LiveEvent& event)
 double LiveEventViewController::getDisplayUpdateInterval(const LiveEvent& event)
 {
     const double now = rt::now() * 0.001;
-    const double f = event.getState() == LiveEvent::STATE_FUTURE ? event.startTime() - now
-                                                                  : std::fabs(event.endTime() - now);
+    const double f
+        = event.getState() == LiveEvent::STATE_FUTURE ? event.startTime() - now : std::fabs(event.endTime() - now);
     if (f > 3600)
         return std::fmod(f, 3600) * 1000;
     if (f > 600)

@@ -62,11 +62,13 @@ TEST_F(LiveEventViewControllerTest, RewardTexts)
     event->_name = "Summer";
     event->_myRank = 2;
     LiveEventRewardResult result(event, 500, 0, 0, 0, 1, nullptr);
-    EXPECT_EQ(LiveEventViewController::getRewardPopupText(&result), "Event: Summer\nYour rank: #2\nCoins: 500\nTickets: 1");
+    EXPECT_EQ(
+        LiveEventViewController::getRewardPopupText(&result), "Event: Summer\nYour rank: #2\nCoins: 500\nTickets: 1");
     LiveEventRewardResult powerups(event, 0, 2, 0, 0, 0, nullptr);
     EXPECT_EQ(LiveEventViewController::getShortRewardPopupText(&powerups, true), "<br>Powerups: 2");
     LiveEventRewardResult mixed(event, 1, 2, 1, 30, 3, nullptr);
-    EXPECT_EQ(LiveEventViewController::getLeaderboardLevelText(mixed), "1 coin\n2 powerups\n1 day VIP\n3 tickets\n30 bonus XP");
+    EXPECT_EQ(LiveEventViewController::getLeaderboardLevelText(mixed),
+        "1 coin\n2 powerups\n1 day VIP\n3 tickets\n30 bonus XP");
 }
 
 } // namespace

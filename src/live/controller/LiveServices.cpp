@@ -1,8 +1,8 @@
 #include "live/controller/LiveServices.h"
 
 #include "core/seams/IGame.h"
-#include "live/BBLiveManager.h"
 #include "core/seams/IScreenManager.h"
+#include "live/BBLiveManager.h"
 
 namespace brimble {
 

@@ -1,8 +1,8 @@
 #include "live/controller/LiveSoundController.h"
 
+#include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "async/TriggerFuture.h"
 #include "live/logic/model/LiveEventSong.h"
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"

@@ -22,15 +22,13 @@ public:
     ~SignalConnections() { clear(); }
 
     // The signal must outlive these connections or be cleared first; owners hold what they listen to.
-    template <typename... A, typename F>
-    void add(ISignal<A...>& signal, F&& f)
+    template<typename... A, typename F> void add(ISignal<A...>& signal, F&& f)
     {
         auto ref = Listener<A...>::create(guard<A...>(std::forward<F>(f)));
         signal.add(ref);
         _removers.push_back([&signal, ref] { signal.remove(ref); });
     }
-    template <typename... A, typename F>
-    void addOnce(IOnceSignal<A...>& signal, F&& f)
+    template<typename... A, typename F> void addOnce(IOnceSignal<A...>& signal, F&& f)
     {
         auto ref = Listener<A...>::create(guard<A...>(std::forward<F>(f)));
         signal.addOnce(ref);
@@ -48,8 +46,7 @@ public:
     bool empty() const { return _removers.empty(); }
 
 private:
-    template <typename... A, typename F>
-    auto guard(F&& f)
+    template<typename... A, typename F> auto guard(F&& f)
     {
         std::weak_ptr<bool> open = _open;
         return [open, f = std::forward<F>(f)](const A&... values) {

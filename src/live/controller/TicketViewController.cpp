@@ -52,7 +52,10 @@ TicketViewController::TicketViewController(ITicketView* view)
     updateTickets();
 }
 
-TicketViewController::~TicketViewController() { dispose(); }
+TicketViewController::~TicketViewController()
+{
+    dispose();
+}
 
 void TicketViewController::updateTickets()
 {

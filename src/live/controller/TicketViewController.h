@@ -7,7 +7,7 @@
 namespace rt {
 class TextField;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

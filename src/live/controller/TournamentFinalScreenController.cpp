@@ -47,15 +47,22 @@ TournamentFinalScreenController::TournamentFinalScreenController(std::shared_ptr
     , _finalView(vu)
     , _result(rslt)
 {
-    _progressViewController = std::make_unique<LevelProgressViewController>(_finalView ? _finalView->progressView() : nullptr);
+    _progressViewController
+        = std::make_unique<LevelProgressViewController>(_finalView ? _finalView->progressView() : nullptr);
     begin();
 }
 
 TournamentFinalScreenController::~TournamentFinalScreenController() = default;
 
-void TournamentFinalScreenController::getLeaderboard() { updateView(); }
+void TournamentFinalScreenController::getLeaderboard()
+{
+    updateView();
+}
 
-void TournamentFinalScreenController::onViewAdded() { updateView(); }
+void TournamentFinalScreenController::onViewAdded()
+{
+    updateView();
+}
 
 std::string TournamentFinalScreenController::summaryHTML(const LiveEvent& event, const LiveEventRewardResult* result)
 {
@@ -72,7 +79,8 @@ std::string TournamentFinalScreenController::summaryHTML(const LiveEvent& event,
     if (event.myRank() == -1)
         html += "<b>You didn't enter this tournament, so you can't view the leaderboard.<br><br>";
     else
-        html += "<b>Your Rank: " + rt::numberToString(event.myRank()) + "/" + rt::numberToString(event.numPlayers()) + "<br><br>";
+        html += "<b>Your Rank: " + rt::numberToString(event.myRank()) + "/" + rt::numberToString(event.numPlayers())
+            + "<br><br>";
     if (result)
         html += "You've Earned:<font color='#14CD19'>" + LiveEventViewController::getShortRewardPopupText(result, true)
             + "</font></b>";

@@ -41,11 +41,15 @@ void ChoosePowerupsScreen::build()
     requirePart(_sprite, "_buy_xpBoost._selectButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
         _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_XP_BOOST));
     });
-    requirePart(_sprite, "_playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _playClicked.dispatch(); });
-    requirePart(_sprite, "bonusHeader.addBonusButton")
-        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _morePowerupsClicked.dispatch(); });
-    requirePart(_sprite, "coinsHeader.addCoinsButton")
-        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _moreCoinsClicked.dispatch(); });
+    requirePart(_sprite, "_playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _playClicked.dispatch();
+    });
+    requirePart(_sprite, "bonusHeader.addBonusButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _morePowerupsClicked.dispatch();
+    });
+    requirePart(_sprite, "coinsHeader.addCoinsButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _moreCoinsClicked.dispatch();
+    });
 }
 
 ChoosePowerupsScreen::~ChoosePowerupsScreen() = default;

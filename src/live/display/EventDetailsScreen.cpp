@@ -33,10 +33,15 @@ void EventDetailsScreen::build()
     addChild(_sprite);
     _ticketView = std::make_unique<TicketView>(requirePart(_sprite, "_ticketMeter"));
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onBackClicked.dispatch(); });
-    requirePart(_sprite, "_content._leaderboardButton")
-        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onLeaderboardClicked.dispatch(); });
-    requirePart(_sprite, "_content._playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onPlayClicked.dispatch(); });
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _onBackClicked.dispatch();
+    });
+    requirePart(_sprite, "_content._leaderboardButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _onLeaderboardClicked.dispatch();
+    });
+    requirePart(_sprite, "_content._playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _onPlayClicked.dispatch();
+    });
 }
 
 EventDetailsScreen::~EventDetailsScreen() = default;
@@ -47,7 +52,10 @@ void EventDetailsScreen::init()
     centerX(_sprite);
 }
 
-void EventDetailsScreen::setup() { routeBackKey(requirePart(_sprite, "_backButton")); }
+void EventDetailsScreen::setup()
+{
+    routeBackKey(requirePart(_sprite, "_backButton"));
+}
 
 void EventDetailsScreen::destroy()
 {
@@ -84,7 +92,8 @@ void EventDetailsScreen::updateEventDisplay()
     LiveArt::setVisible(_sprite, "_content._playButton", current);
     LiveArt::setVisible(_sprite, "_content._entryCost", current);
     if (_event->myRank() == -1) {
-        LiveArt::setText(_sprite, "_content._rankText", current ? "No ranking yet - play now!" : "Event not started yet");
+        LiveArt::setText(
+            _sprite, "_content._rankText", current ? "No ranking yet - play now!" : "Event not started yet");
         LiveArt::setVisible(_sprite, "_content._leaderboardButton", false);
     } else {
         LiveArt::setText(_sprite, "_content._rankText",

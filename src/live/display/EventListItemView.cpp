@@ -16,7 +16,10 @@ EventListItemView::EventListItemView(std::shared_ptr<rt::DisplayObject> spr, boo
     LiveArt::setVisible(_sprite, "_waitingText", false);
 }
 
-EventListItemView::~EventListItemView() { listenToClicks(false); }
+EventListItemView::~EventListItemView()
+{
+    listenToClicks(false);
+}
 
 void EventListItemView::setEvent(const std::shared_ptr<LiveEvent>& value)
 {
@@ -64,9 +67,8 @@ void EventListItemView::onUpdateTime()
         }
         if (_event->isEnded()) {
             if (_event->isComplete())
-                LiveArt::setVisible(_sprite, _event->shouldClaimReward() || _event->willIGetReward() ? "_collectButton"
-                                                                                                       : "_viewButton",
-                    true);
+                LiveArt::setVisible(_sprite,
+                    _event->shouldClaimReward() || _event->willIGetReward() ? "_collectButton" : "_viewButton", true);
             else
                 LiveArt::setVisible(_sprite, "_waitingText", true);
         }

@@ -13,13 +13,14 @@ EventListProfileView::EventListProfileView(std::shared_ptr<rt::DisplayObject> sp
     : _sprite(std::move(sprite))
 {
     for (int i = 0; i < 12; ++i) {
-        auto frame = Screen::part<rt::DisplayObjectContainer>(
-            _sprite, "allBadges.badge_" + std::to_string(i), "the shelf shows as many badges as the art has frames for");
+        auto frame = Screen::part<rt::DisplayObjectContainer>(_sprite, "allBadges.badge_" + std::to_string(i),
+            "the shelf shows as many badges as the art has frames for");
         if (!frame)
             break;
         _badgeViews.push_back(std::make_unique<LiveBadgeView>(frame, true));
     }
-    _mainBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "profileBadge"));
+    _mainBadgeView
+        = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "profileBadge"));
     if (auto frame = Screen::requirePart(_sprite, "_picBubble._imgFrame"); frame->parent())
         ProfilePicture::replaceMyPicture(frame, "");
 }

@@ -48,19 +48,25 @@ void EventListScreen::build()
         art->addChildAt(_scrollContainer, 0);
     _profileView = std::make_unique<EventListProfileView>(requirePart(_sprite, "_levelAndXP"));
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onBackClicked.dispatch(); });
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _onBackClicked.dispatch();
+    });
 }
 
 // The art, rows included, is scaled to the stage as the other live screens' are: at scale 1 it
 // would fill only the design width, some 60 % of a wide phone's screen.
-void EventListScreen::init() { scaleSprite(_sprite); }
+void EventListScreen::init()
+{
+    scaleSprite(_sprite);
+}
 
 void EventListScreen::setup()
 {
     if (!_scrollController) {
         _scrollController = ScrollController::create();
         _scrollController->horizontalScrollingEnabled = false;
-        _scrollController->addScrollControll(_scrollContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()));
+        _scrollController->addScrollControll(
+            _scrollContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()));
     }
     routeBackKey(requirePart(_sprite, "_backButton"));
 }

@@ -4,14 +4,14 @@
 #include "live/display/ChoosePowerupsScreen.h"
 #include "live/display/EventDetailsScreen.h"
 #include "live/display/LiveArt.h"
-#include "testing/live/LiveScreenTest.h"
 #include "live/logic/model/LiveEventPlaylist.h"
 #include "live/logic/service/LiveEventService.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
-#include "ui/scroll/ScrollController.h"
+#include "testing/live/LiveScreenTest.h"
 #include "ui/generic/Screen.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 
@@ -191,7 +191,8 @@ TEST_F(EventListScreenTest, PlayIsRefusedForClosedAndFutureEventsAndAServerRefus
     const Case cases[] = {{"ended", -100, -10, "Event closed"}, {"future", 100, 200, "Not open yet"}};
     for (const auto& c : cases) {
         screens().popups.clear();
-        auto controller = std::make_shared<ChoosePowerupsScreenController>(screen, storedEvent(c.name, c.start, c.end, 400));
+        auto controller
+            = std::make_shared<ChoosePowerupsScreenController>(screen, storedEvent(c.name, c.start, c.end, 400));
         screen->playClicked().dispatch();
         ASSERT_EQ(screens().popups.size(), 1u) << c.name;
         EXPECT_EQ(screens().popups[0].title, c.title);

@@ -7,7 +7,7 @@
 namespace rt {
 class Sprite;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 

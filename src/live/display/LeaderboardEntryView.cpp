@@ -18,15 +18,20 @@ LeaderboardEntryView::LeaderboardEntryView(std::shared_ptr<rt::Sprite> spr)
     _rewardY = reward->y();
     _rewardHeight = reward->height();
     _rewardTextFormat = reward->defaultTextFormat();
-    _userBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "userBadge"));
-    _rewardBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "badgeReward"));
+    _userBadgeView
+        = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "userBadge"));
+    _rewardBadgeView
+        = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "badgeReward"));
 }
 
 std::shared_ptr<rt::TextField> LeaderboardEntryView::rewardTextField()
 {
     return Screen::requirePart<rt::TextField>(_sprite, "_reward");
 }
-std::shared_ptr<rt::TextField> LeaderboardEntryView::nameTextField() { return Screen::requirePart<rt::TextField>(_sprite, "_name"); }
+std::shared_ptr<rt::TextField> LeaderboardEntryView::nameTextField()
+{
+    return Screen::requirePart<rt::TextField>(_sprite, "_name");
+}
 std::shared_ptr<rt::TextField> LeaderboardEntryView::scoreTextField()
 {
     return Screen::requirePart<rt::TextField>(_sprite, "_score");
@@ -58,7 +63,10 @@ void LeaderboardEntryView::resetRewardTextField()
     reward->setHeight(_rewardHeight);
 }
 
-void LeaderboardEntryView::setUserBadge(const std::shared_ptr<LiveEventBadge>& badge) { _userBadgeView->setBadge(badge); }
+void LeaderboardEntryView::setUserBadge(const std::shared_ptr<LiveEventBadge>& badge)
+{
+    _userBadgeView->setBadge(badge);
+}
 
 void LeaderboardEntryView::setRewardBadge(const std::shared_ptr<LiveEventBadge>& badge)
 {

@@ -7,7 +7,7 @@
 namespace rt {
 class DisplayObject;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 

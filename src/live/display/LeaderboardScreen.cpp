@@ -35,7 +35,10 @@ void LeaderboardScreen::build()
     requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBackClicked(); });
 }
 
-LeaderboardScreen::~LeaderboardScreen() { teardown(); }
+LeaderboardScreen::~LeaderboardScreen()
+{
+    teardown();
+}
 
 void LeaderboardScreen::init()
 {
@@ -76,10 +79,19 @@ std::vector<ILeaderboardEntryView*> LeaderboardScreen::getEntryViews(int numEntr
     return _leaderboardView->getEntrySprites(numEntries);
 }
 
-double LeaderboardScreen::getScrollerHeight() { return _leaderboardView->getHeight(); }
+double LeaderboardScreen::getScrollerHeight()
+{
+    return _leaderboardView->getHeight();
+}
 
-void LeaderboardScreen::scrollToY(double y) { _leaderboardView->scrollToY(y); }
+void LeaderboardScreen::scrollToY(double y)
+{
+    _leaderboardView->scrollToY(y);
+}
 
-void LeaderboardScreen::setupScrollController() { _leaderboardView->setupScrollController(); }
+void LeaderboardScreen::setupScrollController()
+{
+    _leaderboardView->setupScrollController();
+}
 
 } // namespace brimble

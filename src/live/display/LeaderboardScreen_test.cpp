@@ -3,7 +3,6 @@
 #include "live/controller/LeaderboardScreenController.h"
 #include "live/controller/TournamentFinalScreenController.h"
 #include "live/display/LiveArt.h"
-#include "testing/live/LiveScreenTest.h"
 #include "live/display/TournamentFinalScreen.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEventPlaylist.h"
@@ -12,8 +11,9 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "ui/scroll/ScrollController.h"
+#include "testing/live/LiveScreenTest.h"
 #include "ui/generic/Screen.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ protected:
         auto event = storedEvent("lb", -300, -200, -100);
         auto list = rt::Array::create();
         for (int i = 0; i < n; ++i) {
-            auto who = i == myPosition ? platformUser("me", "Me") : platformUser("p" + std::to_string(i), "P" + std::to_string(i));
+            auto who = i == myPosition ? platformUser("me", "Me")
+                                       : platformUser("p" + std::to_string(i), "P" + std::to_string(i));
             list->push(rt::Value(std::make_shared<LeaderboardEntry>(who, std::nullopt, 1000 - i, 2, nullptr)));
         }
         event->_leaderboardEntries = list;
@@ -68,7 +69,6 @@ TEST_F(LeaderboardScreenTest, RowsKeepTheirPitchAndTheLocalPlayerIsScrolledToThe
     rows = screen->getEntryViews(5);
     EXPECT_DOUBLE_EQ(rows[3]->sprite()->y(), 295);
     EXPECT_DOUBLE_EQ(rows[4]->sprite()->y(), 390);
-
 }
 
 TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeepsOnePicture)
@@ -83,11 +83,13 @@ TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeeps
         auto screen = Probe::make();
         stage->addChild(screen);
         EXPECT_DOUBLE_EQ(screen->getScrollerHeight(), 380);
-        auto controller = std::make_shared<TournamentFinalScreenController>(screen, standings(std::string(c.name) == "a short list" ? 3 : 20, c.me), nullptr);
+        auto controller = std::make_shared<TournamentFinalScreenController>(
+            screen, standings(std::string(c.name) == "a short list" ? 3 : 20, c.me), nullptr);
         EXPECT_EQ(screen->scrolls, c.scrolls) << c.name;
         auto rows = screen->getEntryViews(c.me < 0 ? 20 : (std::string(c.name) == "a short list" ? 3 : 20));
         if (c.me >= 0) {
-            EXPECT_EQ(rows[static_cast<std::size_t>(c.me)]->nameTextField()->text(), std::to_string(c.me + 1) + ".  Me");
+            EXPECT_EQ(
+                rows[static_cast<std::size_t>(c.me)]->nameTextField()->text(), std::to_string(c.me + 1) + ".  Me");
             EXPECT_EQ(rows[static_cast<std::size_t>(c.me)]->nameTextField()->textColor(), 0x0B6798u);
         }
         auto thumb = Screen::requirePart<rt::DisplayObjectContainer>(rows[0]->sprite(), "_thumb");
@@ -142,7 +144,8 @@ TEST_F(LeaderboardScreenTest, TheFinalSummaryEscapesTheEventsTextsAndClosesItsBo
     stage->addChild(screen);
     auto controller = std::make_shared<TournamentFinalScreenController>(screen, event, nullptr);
     EXPECT_FALSE(Screen::requirePart(screen->sprite(), "badgeText")->visible());
-    EXPECT_NE(Screen::requirePart<rt::TextField>(screen->sprite(), "_summary")->text().find("<Rock & Roll>"), std::string::npos);
+    EXPECT_NE(Screen::requirePart<rt::TextField>(screen->sprite(), "_summary")->text().find("<Rock & Roll>"),
+        std::string::npos);
     controller->dispose();
 }
 

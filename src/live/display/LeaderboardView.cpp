@@ -19,9 +19,9 @@ LeaderboardView::LeaderboardView(
         const rt::Point top = _bg->localToGlobal(rt::Point(0, 0));
         const double height = UIUtils::stageHeight - top.y;
         if (height > 0) {
-            const double scale = _bg->parent() ? _bg->parent()->localToGlobal(rt::Point(0, 1)).y
-                    - _bg->parent()->localToGlobal(rt::Point(0, 0)).y
-                                               : 1;
+            const double scale = _bg->parent()
+                ? _bg->parent()->localToGlobal(rt::Point(0, 1)).y - _bg->parent()->localToGlobal(rt::Point(0, 0)).y
+                : 1;
             _bg->setHeight(scale > 0 ? height / scale : height);
         }
     }
@@ -32,7 +32,10 @@ LeaderboardView::LeaderboardView(
     setupScrollController();
 }
 
-LeaderboardView::~LeaderboardView() { removeScrollControl(); }
+LeaderboardView::~LeaderboardView()
+{
+    removeScrollControl();
+}
 
 std::vector<ILeaderboardEntryView*> LeaderboardView::getEntrySprites(int numEntries)
 {
@@ -84,7 +87,10 @@ void LeaderboardView::removeScrollControl()
         _scrollController->removeScrollControll();
 }
 
-double LeaderboardView::getHeight() const { return _bg ? _bg->height() : 0; }
+double LeaderboardView::getHeight() const
+{
+    return _bg ? _bg->height() : 0;
+}
 
 void LeaderboardView::scrollToY(double y)
 {

@@ -9,7 +9,7 @@ namespace rt {
 class DisplayObject;
 class DisplayObjectContainer;
 class Sprite;
-}
+} // namespace rt
 
 namespace brimble {
 

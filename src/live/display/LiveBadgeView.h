@@ -6,7 +6,7 @@
 namespace rt {
 class DisplayObject;
 class DisplayObjectContainer;
-}
+} // namespace rt
 
 namespace brimble {
 

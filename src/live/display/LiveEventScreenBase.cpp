@@ -32,7 +32,10 @@ void LiveEventScreenBase::onLeave()
         removed();
 }
 
-bool LiveEventScreenBase::isActive() const { return stage() != nullptr; }
+bool LiveEventScreenBase::isActive() const
+{
+    return stage() != nullptr;
+}
 
 void LiveEventScreenBase::added()
 {

@@ -2,10 +2,11 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "live/BBLiveManager.h"
-#include "live/controller/LiveServices.h"
 #include "live/controller/LevelProgressViewController.h"
 #include "live/controller/LiveEventViewController.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/LiveSoundController.h"
 #include "live/controller/QuizQuestionController.h"
 #include "live/controller/TicketViewController.h"
@@ -38,7 +39,6 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,10 @@ public:
     }
 };
 
-std::string text(std::int32_t n) { return rt::numberToString(n); }
+std::string text(std::int32_t n)
+{
+    return rt::numberToString(n);
+}
 
 } // namespace
 
@@ -89,7 +92,8 @@ void LiveQuizScreen::build()
 {
     _sprite = LiveArt::create("QuizScreen");
     addChild(_sprite);
-    for (auto name : {"_loadingText", "_countdownText", "_progress", "_final", "_songTimer", "_bonusText", "_playlistReveal"})
+    for (auto name :
+        {"_loadingText", "_countdownText", "_progress", "_final", "_songTimer", "_bonusText", "_playlistReveal"})
         LiveArt::setVisible(_sprite, name, false);
     LiveArt::setText(_sprite, "_powerup_1._button.textfield", "Freeze");
 
@@ -111,7 +115,8 @@ void LiveQuizScreen::build()
         _playerViews.push_back(std::make_unique<PlayerProgressView>(entry));
     }
     for (int i = 0; i <= 3; ++i) {
-        auto button = part<rt::MovieClip>(_sprite, "_answerButton_" + text(i), "refused below, in the words the layout's makers know");
+        auto button = part<rt::MovieClip>(
+            _sprite, "_answerButton_" + text(i), "refused below, in the words the layout's makers know");
         if (!button)
             throw rt::Error("Answer buttons not labeled properly in FLA");
         button->setMouseChildren(false);
@@ -120,8 +125,12 @@ void LiveQuizScreen::build()
     _scoreTickTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
     requirePart(_sprite, "_final._backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBack(); });
-    requirePart(_sprite, "_final._playAgainButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onPlayAgainClicked(); });
-    requirePart(_sprite, "_final._leaderboardButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onLeaderboardClicked(); });
+    requirePart(_sprite, "_final._playAgainButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        onPlayAgainClicked();
+    });
+    requirePart(_sprite, "_final._leaderboardButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        onLeaderboardClicked();
+    });
 }
 
 LiveQuizScreen::~LiveQuizScreen()
@@ -393,8 +402,9 @@ void LiveQuizScreen::setQuestion(const std::shared_ptr<LiveEventQuestion>& q)
     if (dd) {
         _doubleDownConnection.clear();
         _doubleDownConnection.addOnce(_quizTimer->onDoubleDownTimeout, [this] { onDoubleDownTimeout(); });
-        const double standardWidth
-            = width * (ScoreController::timeToMinScore - QuizQuestionController::DOUBLE_DOWN_TIME) / ScoreController::timeToMinScore;
+        const double standardWidth = width
+            * (ScoreController::timeToMinScore - QuizQuestionController::DOUBLE_DOWN_TIME)
+            / ScoreController::timeToMinScore;
         standard->setWidth(standardWidth);
         bonus->setX(standardWidth);
         bonus->setWidth(width - standardWidth);
@@ -453,7 +463,8 @@ void LiveQuizScreen::listenToAnswers(bool on)
             _answerButtons[i]->removeEventListener(_answerClicks[i]);
         _answerClicks[i] = 0;
         if (on && i < _choices.size())
-            _answerClicks[i] = _answerButtons[i]->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event& e) { onButtonClicked(e); });
+            _answerClicks[i] = _answerButtons[i]->addEventListener(
+                rt::MouseEvent::CLICK, [this](rt::Event& e) { onButtonClicked(e); });
     }
 }
 
@@ -464,8 +475,10 @@ void LiveQuizScreen::listenToFreeze(bool on)
     _freezeListeners.clear();
     if (on) {
         auto button = requirePart(_sprite, "_powerup_1");
-        _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onFreezeClicked(); }));
-        _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onFreezeRollover(); }));
+        _freezeListeners.emplace_back(
+            button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onFreezeClicked(); }));
+        _freezeListeners.emplace_back(
+            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onFreezeRollover(); }));
     }
 }
 
@@ -476,8 +489,10 @@ void LiveQuizScreen::listenToRemove2(bool on)
     _remove2Listeners.clear();
     if (on) {
         auto button = requirePart(_sprite, "_powerup_2");
-        _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onRemove2Clicked(); }));
-        _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onRemove2Rollover(); }));
+        _remove2Listeners.emplace_back(
+            button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onRemove2Clicked(); }));
+        _remove2Listeners.emplace_back(
+            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onRemove2Rollover(); }));
     }
 }
 
@@ -633,8 +648,10 @@ void LiveQuizScreen::updatePlayerViews()
 void LiveQuizScreen::setNumPowerups(unsigned int n)
 {
     const auto count = static_cast<std::int32_t>(std::min<unsigned int>(n, 0x7fffffff));
-    LiveEventViewController::setNumPowerups(requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_1._number").get(), count);
-    LiveEventViewController::setNumPowerups(requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_2._number").get(), count);
+    LiveEventViewController::setNumPowerups(
+        requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_1._number").get(), count);
+    LiveEventViewController::setNumPowerups(
+        requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_2._number").get(), count);
 }
 
 void LiveQuizScreen::disablePowerupButtons()
@@ -748,10 +765,12 @@ void LiveQuizScreen::onPlayAgainClicked()
     auto* manager = LiveServices::screens();
     if (_event->isEnded()) {
         if (manager)
-            manager->showOneButtonPopup("Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
+            manager->showOneButtonPopup(
+                "Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
     } else if (_event->getState() == LiveEvent::STATE_FUTURE) {
         if (manager)
-            manager->showOneButtonPopup("Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
+            manager->showOneButtonPopup(
+                "Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
     } else if (_event->getRandomPlaylist()) {
         if (manager)
             manager->showLoadingScreen();
@@ -769,6 +788,9 @@ void LiveQuizScreen::onLeaderboardClicked()
         live->showLeaderboardScreen(_event);
 }
 
-void LiveQuizScreen::onBack() { LiveServices::showLiveEventsList(); }
+void LiveQuizScreen::onBack()
+{
+    LiveServices::showLiveEventsList();
+}
 
 } // namespace brimble

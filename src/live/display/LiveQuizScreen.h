@@ -14,7 +14,7 @@ namespace rt {
 class MovieClip;
 class TextField;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -1,11 +1,11 @@
 #include "live/display/LiveQuizScreen.h"
 
 #include "live/display/LiveArt.h"
-#include "testing/live/LiveScreenTest.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "runtime/values/Error.h"
+#include "testing/live/LiveScreenTest.h"
 #include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,9 @@ protected:
     {
         std::vector<std::shared_ptr<LiveEventQuestion>> qs;
         for (int i = 0; i < questions; ++i)
-            qs.push_back(std::make_shared<LiveEventQuestion>(std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()),
-                std::vector<std::shared_ptr<LiveEventChoice>> {std::make_shared<LiveEventChoice>("W")}));
+            qs.push_back(
+                std::make_shared<LiveEventQuestion>(std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()),
+                    std::vector<std::shared_ptr<LiveEventChoice>> {std::make_shared<LiveEventChoice>("W")}));
         return std::make_shared<LiveEventQuiz>("q", storedEvent("ev", -10, 100, 400), "p",
             std::vector<std::shared_ptr<LivePlayerQuizAnswers>> {}, qs, std::vector<std::string> {});
     }

@@ -11,13 +11,13 @@
 namespace brimble {
 
 namespace {
-template <typename Screen, typename Interface, typename Slot>
-void fill(Slot& slot)
+template<typename Screen, typename Interface, typename Slot> void fill(Slot& slot)
 {
     // The class must be known by name before the manager asks whether a screen is this one.
     LiveEventScreenBase::registerLiveClass(Screen::CLASS_NAME, [] { return Screen::create(); });
     slot.factory = [] { return std::static_pointer_cast<rt::Sprite>(Screen::create()); };
-    slot.asInterface = [](const std::shared_ptr<rt::Sprite>& screen) { return std::dynamic_pointer_cast<Interface>(screen); };
+    slot.asInterface
+        = [](const std::shared_ptr<rt::Sprite>& screen) { return std::dynamic_pointer_cast<Interface>(screen); };
 }
 } // namespace
 
@@ -30,11 +30,11 @@ void LiveScreenRegistration::registerScreens(ScreenRegistry& registry)
     fill<TournamentFinalScreen, ITournamentFinalScreen>(registry.TournamentFinalScreen);
     LiveEventScreenBase::registerLiveClass(LiveQuizScreen::CLASS_NAME, [] { return LiveQuizScreen::create(); });
     registry.LiveQuizScreen.factory = [] { return std::static_pointer_cast<rt::Sprite>(LiveQuizScreen::create()); };
-    registry.LiveQuizScreen.setData
-        = [](rt::DisplayObject& screen, const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) {
-              if (auto* live = dynamic_cast<LiveQuizScreen*>(&screen))
-                  live->setData(event, quiz);
-          };
+    registry.LiveQuizScreen.setData = [](rt::DisplayObject& screen, const std::shared_ptr<LiveEvent>& event,
+                                          const std::shared_ptr<LiveEventQuiz>& quiz) {
+        if (auto* live = dynamic_cast<LiveQuizScreen*>(&screen))
+            live->setData(event, quiz);
+    };
 }
 
 } // namespace brimble

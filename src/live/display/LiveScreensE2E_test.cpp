@@ -9,15 +9,13 @@
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/LoginService.h"
 #include "live/BBLiveManager.h"
-#include "testing/live/LiveE2EFixture.h"
-#include "testing/live/LiveScreenTest.h"
-#include "live/display/LiveArt.h"
 #include "live/display/ChoosePowerupsScreen.h"
 #include "live/display/EventDetailsScreen.h"
 #include "live/display/EventListItemView.h"
 #include "live/display/EventListScreen.h"
-#include "live/display/LeaderboardScreen.h"
 #include "live/display/ILeaderboardEntryView.h"
+#include "live/display/LeaderboardScreen.h"
+#include "live/display/LiveArt.h"
 #include "live/display/LiveQuizScreen.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEventChoice.h"
@@ -33,10 +31,12 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Number.h"
+#include "testing/live/LiveE2EFixture.h"
+#include "testing/live/LiveScreenTest.h"
 #include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
-#include "runtime/testing/ResetList.h"
 #include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +78,13 @@ public:
         return show(LeaderboardScreen::create());
     }
     // The round: built, made the current screen, then handed its data.
-    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override
+    void startLiveEventQuiz(
+        const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override
     {
         setups.push_back("liveQuiz");
         show(LiveQuizScreen::create())->setData(event, quiz);
     }
-    template <typename Screen>
-    std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen)
+    template<typename Screen> std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen)
     {
         if (current && current->parent())
             current->parent()->removeChild(current);
@@ -134,11 +134,13 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
         for (int i = 0; i < 10; ++i)
             answers += std::string(i ? "," : "") + R"({"isRight":)" + (b == 0 ? "true" : "false") + R"(,"time":)"
                 + std::to_string(3000 + 500 * b) + "}";
-        bots += std::string(b ? "," : "") + R"({"name":"Bot )" + std::to_string(b) + R"(","answers":[)" + answers + "]}";
+        bots
+            += std::string(b ? "," : "") + R"({"name":"Bot )" + std::to_string(b) + R"(","answers":[)" + answers + "]}";
     }
     const std::string eventId = "screens-" + me;
     control("POST", "/live/events",
-        R"({"id":")" + eventId + R"(","name":"On Screen","startIn":0,"endIn":600,"playlists":{"p1":"Pop"},"bots":[)" + bots + "]}");
+        R"({"id":")" + eventId + R"(","name":"On Screen","startIn":0,"endIn":600,"playlists":{"p1":"Pop"},"bots":[)"
+            + bots + "]}");
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     auto& service = *manager->liveEventService();
     std::shared_ptr<LiveEvent> event;
@@ -194,7 +196,8 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
         screen->answerButtons()[static_cast<std::size_t>(right)]->dispatchEvent(rt::MouseEvent::CLICK);
         ASSERT_EQ(screen->progress()->state(), LiveQuizPlaythrough::QUESTION_COMPLETE);
         EXPECT_TRUE(shown(*screen, "_bonusText")) << "a double-down answer inside 3 s flashes";
-        EXPECT_EQ(screen->answerButtons()[static_cast<std::size_t>(right)]->currentLabel(), std::optional<std::string>("right"));
+        EXPECT_EQ(screen->answerButtons()[static_cast<std::size_t>(right)]->currentLabel(),
+            std::optional<std::string>("right"));
         loop.advance(2000);
     }
     EXPECT_EQ(questions, 10);
@@ -221,7 +224,8 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
     EXPECT_GT(colours.size(), 20u) << "the panel's texts are drawn";
     const auto picture = std::filesystem::path(::testing::TempDir()) / "live_final_panel.png";
     const auto png = PngEncoder::encode(*frame);
-    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
     stage->removeChild(screen);
     screen->destroy();
@@ -252,10 +256,7 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
 {
     // The game server's client goes with the test.
     struct GameServerClient {
-        ~GameServerClient()
-        {
-            rt::testing::resetAll();
-        }
+        ~GameServerClient() { rt::testing::resetAll(); }
     } client;
     std::string me;
     auto manager = signInLivePlayer("live_entry", 1, me);
@@ -266,7 +267,8 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     bool versionChecked = false;
     game.serverCalls->checkVersion([&](const rt::Value&) { versionChecked = true; });
     ASSERT_TRUE(pump([&] { return versionChecked; }));
-    const rt::Value account = control("POST", "/users", R"({"username":"live_entry","firstName":"Eve","userId":")" + me + "\"}");
+    const rt::Value account
+        = control("POST", "/users", R"({"username":"live_entry","firstName":"Eve","userId":")" + me + "\"}");
     auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));
     rt::Value record;
     grando->onSuccess([&](const rt::Value& v) { record = v.get("user"); });
@@ -274,12 +276,18 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     ASSERT_TRUE(record.isObject());
     user->setUserId(record.get("id").toString());
     user->setServerToken(record.get("token").toString());
-    brim::Brim::accountService().processMeData(rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
+    brim::Brim::accountService().processMeData(
+        rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
 
     const std::string running = "running-" + me;
-    control("POST", "/live/events", R"({"id":")" + running + R"(","name":"Now On","startIn":-60,"endIn":600,"playlists":{"p1":"Pop"}})");
-    control("POST", "/live/events", R"({"id":"waiting-)" + me + R"(","name":"Counting","startIn":-900,"endIn":-60,"completeIn":600,"playlists":{"p1":"Pop"}})");
-    control("POST", "/live/events", R"({"id":"complete-)" + me + R"(","name":"Done","startIn":-900,"endIn":-600,"completeIn":-300,"playlists":{"p1":"Pop"}})");
+    control("POST", "/live/events",
+        R"({"id":")" + running + R"(","name":"Now On","startIn":-60,"endIn":600,"playlists":{"p1":"Pop"}})");
+    control("POST", "/live/events",
+        R"({"id":"waiting-)" + me
+            + R"(","name":"Counting","startIn":-900,"endIn":-60,"completeIn":600,"playlists":{"p1":"Pop"}})");
+    control("POST", "/live/events",
+        R"({"id":"complete-)" + me
+            + R"(","name":"Done","startIn":-900,"endIn":-600,"completeIn":-300,"playlists":{"p1":"Pop"}})");
 
     auto screens = std::make_shared<StageLiveScreens>(stage);
     game.screens = screens;
@@ -348,7 +356,8 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     auto round = std::dynamic_pointer_cast<LiveQuizScreen>(screens->current);
     EXPECT_EQ(screens->setups.back(), "liveQuiz");
     EXPECT_TRUE(round->parent() != nullptr);
-    ASSERT_TRUE(pump([&] { return Screen::requirePart(round->sprite(), "_countdownText")->visible(); })) << "the clips load";
+    ASSERT_TRUE(pump([&] { return Screen::requirePart(round->sprite(), "_countdownText")->visible(); }))
+        << "the clips load";
     // The round goes before the live services it listens to.
     stage->removeChild(round);
     round->destroy();

@@ -9,7 +9,10 @@
 namespace brimble {
 
 namespace {
-double ratio() { return std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio; }
+double ratio()
+{
+    return std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio;
+}
 } // namespace
 
 MobileLiveEventScreen::~MobileLiveEventScreen() = default;

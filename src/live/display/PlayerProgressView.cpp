@@ -70,7 +70,8 @@ void PlayerProgressView::updateView()
     // A long name ends in "..." inside its row rather than being cut mid-letter at the field's edge.
     UIUtils::truncate(Screen::requirePart<rt::TextField>(_sprite, "_username"));
     LiveArt::setText(_sprite, "_score", rt::numberToString(_playerProgress->score()));
-    LiveArt::setText(_sprite, "_rank", _playerProgress->rank() == -1 ? std::string() : rt::numberToString(_playerProgress->rank()));
+    LiveArt::setText(
+        _sprite, "_rank", _playerProgress->rank() == -1 ? std::string() : rt::numberToString(_playerProgress->rank()));
     setTextColor(COLOR_TEXT);
 
     const std::string state = _roundProgress ? _roundProgress->state() : std::string();
@@ -136,6 +137,9 @@ void PlayerProgressView::cancelReveal()
     _guessTimer->stop();
 }
 
-bool PlayerProgressView::revealPending() const { return _listening; }
+bool PlayerProgressView::revealPending() const
+{
+    return _listening;
+}
 
 } // namespace brimble

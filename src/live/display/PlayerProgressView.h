@@ -8,7 +8,7 @@
 namespace rt {
 class DisplayObject;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -33,7 +33,8 @@ public:
     PlayerProgressView(const PlayerProgressView&) = delete;
     PlayerProgressView& operator=(const PlayerProgressView&) = delete;
 
-    void setProgress(const std::shared_ptr<LiveQuizPlaythrough>& round, const std::shared_ptr<LivePlayerQuizProgress>& player);
+    void setProgress(
+        const std::shared_ptr<LiveQuizPlaythrough>& round, const std::shared_ptr<LivePlayerQuizProgress>& player);
     bool revealPending() const;
 
 private:

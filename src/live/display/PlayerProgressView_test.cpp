@@ -4,7 +4,6 @@
 #include "live/display/ILevelProgressView.h"
 #include "live/display/LiveArt.h"
 #include "live/display/LiveBadgeView.h"
-#include "testing/live/LiveScreenTest.h"
 #include "live/display/PlaylistRevealView.h"
 #include "live/display/TournamentFinalScreen.h"
 #include "live/logic/model/LiveEventBadge.h"
@@ -17,6 +16,7 @@
 #include "live/logic/model/MyQuizAnswers.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/TextField.h"
+#include "testing/live/LiveScreenTest.h"
 #include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,18 @@ namespace {
 
 class LiveViewsTest : public testing::LiveScreenTest {
 protected:
-    std::shared_ptr<LiveQuizPlaythrough> round(std::vector<std::pair<std::string, std::vector<std::shared_ptr<LiveEventAnswer>>>> opponents)
+    std::shared_ptr<LiveQuizPlaythrough> round(
+        std::vector<std::pair<std::string, std::vector<std::shared_ptr<LiveEventAnswer>>>> opponents)
     {
-        std::vector<std::shared_ptr<LiveEventQuestion>> qs {std::make_shared<LiveEventQuestion>(
-            std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()), std::vector<std::shared_ptr<LiveEventChoice>> {})};
+        std::vector<std::shared_ptr<LiveEventQuestion>> qs {
+            std::make_shared<LiveEventQuestion>(std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()),
+                std::vector<std::shared_ptr<LiveEventChoice>> {})};
         std::vector<std::shared_ptr<LivePlayerQuizAnswers>> players;
         for (auto& [name, answers] : opponents)
-            players.push_back(std::make_shared<LivePlayerQuizAnswers>(platformUser(name, name), name, answers, std::vector<std::string> {}));
-        quiz = std::make_shared<LiveEventQuiz>("q", storedEvent("ev", -10, 100, 400), "p", players, qs, std::vector<std::string> {});
+            players.push_back(std::make_shared<LivePlayerQuizAnswers>(
+                platformUser(name, name), name, answers, std::vector<std::string> {}));
+        quiz = std::make_shared<LiveEventQuiz>(
+            "q", storedEvent("ev", -10, 100, 400), "p", players, qs, std::vector<std::string> {});
         return LiveQuizPlaythrough::create(quiz);
     }
     static std::shared_ptr<LiveEventAnswer> answer(bool isRight, double time)
@@ -68,7 +72,8 @@ TEST_F(LiveViewsTest, AnOpponentsGuessShowsAtItsRecordedTime)
         EXPECT_FALSE(shown(row, "_guessIndicator"));
         loop.advance(2);
         ASSERT_TRUE(shown(row, "_guessIndicator"));
-        EXPECT_EQ(Screen::requirePart(row, "_guessIndicator")->colorTransform().color(), isRight ? 0x00DC91u : 0xF0374Bu);
+        EXPECT_EQ(
+            Screen::requirePart(row, "_guessIndicator")->colorTransform().color(), isRight ? 0x00DC91u : 0xF0374Bu);
         EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_score")->text(), isRight ? "100" : "0");
         EXPECT_FLOAT_EQ(static_cast<float>(Screen::requirePart(row, "_rankArrow")->alpha()), 0.35f);
     }
@@ -136,12 +141,12 @@ TEST_F(LiveViewsTest, BadgesShowTheirCountAndEachGenreItsOwnIcon)
     view.setBadge(nullptr);
     EXPECT_FALSE(frame->visible());
 
-    for (auto id : {"50s", "60s", "80s", "90s", "2000s", "2010s", "top-hits", "country", "dance", "local", "rap-rnb", "rock",
-             "latin", "movies-tv", "love", "mix"})
+    for (auto id : {"50s", "60s", "80s", "90s", "2000s", "2010s", "top-hits", "country", "dance", "local", "rap-rnb",
+             "rock", "latin", "movies-tv", "love", "mix"})
         EXPECT_NE(LiveBadgeView::getBadgeSprite(id), nullptr) << id;
     std::set<std::uint32_t> looks;
-    for (auto name : {"50s", "60s", "70s", "80s", "2000s", "2010s", "TopHits", "Country", "Dance", "Local", "RnB", "Rock",
-             "Latin", "Movie", "Love", "Mix"})
+    for (auto name : {"50s", "60s", "70s", "80s", "2000s", "2010s", "TopHits", "Country", "Dance", "Local", "RnB",
+             "Rock", "Latin", "Movie", "Love", "Mix"})
         looks.insert(SymbolLibrary::instance().manifest(std::string("assets.live::BadgeIcon") + name)->fill);
     EXPECT_EQ(looks.size(), 16u);
     EXPECT_EQ(LiveBadgeView::getBadgeSprite("70s"), nullptr);
@@ -165,7 +170,8 @@ TEST_F(LiveViewsTest, LevelBarsFillByWidthOnTheRoundPanelAndByScaleOnTheFinalScr
     LevelProgressViewController controller(view);
     controller.setMyLiveEventData(data);
     EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._levelBubble._text")->text(), "Lv.3");
-    EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._progressBar._levelText")->text(), "120XP to next level");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._progressBar._levelText")->text(),
+        "120XP to next level");
     EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._levelRewardText")->text(), "");
     controller.setMyLiveEventData(nullptr);
     EXPECT_TRUE(Screen::requirePart(screen->sprite(), "_levelXP")->visible()); // never hidden by the controller

@@ -10,8 +10,7 @@
 namespace brimble {
 
 namespace {
-template <typename F>
-rt::Value callback(const std::shared_ptr<int>& alive, F f)
+template<typename F> rt::Value callback(const std::shared_ptr<int>& alive, F f)
 {
     std::weak_ptr<int> weak = alive;
     return rt::Value(rt::Function::create([weak, f] {

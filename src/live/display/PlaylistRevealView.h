@@ -12,8 +12,7 @@ class DisplayObject;
 namespace brimble {
 
 class Animation;
-template <typename T>
-class TriggerFuture;
+template<typename T> class TriggerFuture;
 
 // The round's playlist revealed on a card: "Getting playlist..." flips shut and opens again on
 // a yellow card bearing the name. The future completes when the card is open on the name and

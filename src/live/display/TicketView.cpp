@@ -24,11 +24,20 @@ TicketView::TicketView(std::shared_ptr<rt::DisplayObject> spr)
     }
 }
 
-TicketView::~TicketView() { destroy(); }
+TicketView::~TicketView()
+{
+    destroy();
+}
 
-void TicketView::setBuyButtonVisible(bool visible) { LiveArt::setVisible(_sprite, "_buyButton", visible); }
+void TicketView::setBuyButtonVisible(bool visible)
+{
+    LiveArt::setVisible(_sprite, "_buyButton", visible);
+}
 
-void TicketView::setTokenTimeString(const std::string& timeString) { LiveArt::setText(_sprite, "_tokenTimer", timeString); }
+void TicketView::setTokenTimeString(const std::string& timeString)
+{
+    LiveArt::setText(_sprite, "_tokenTimer", timeString);
+}
 
 void TicketView::setTokensLeftString(const std::string& tokensLeftString)
 {

@@ -7,7 +7,6 @@
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
 
-
 namespace brimble {
 
 namespace {
@@ -49,7 +48,9 @@ void TournamentFinalScreen::build()
     _leaderboardView = std::make_unique<LeaderboardView>(
         std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), requirePart(_sprite, "_scrollParent"));
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _backClicked.dispatch(); });
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _backClicked.dispatch();
+    });
     _eventView = std::make_unique<EventListItemView>(requirePart(_sprite, "_event"), false);
     _badgeView = std::make_unique<LiveBadgeView>(requirePart<rt::DisplayObjectContainer>(_sprite, "badgeIcon"), false);
     LiveArt::setVisible(_sprite, "badgeText", false);
@@ -83,11 +84,20 @@ std::vector<ILeaderboardEntryView*> TournamentFinalScreen::getEntryViews(int num
     return _leaderboardView->getEntrySprites(numEntries);
 }
 
-double TournamentFinalScreen::getScrollerHeight() { return _leaderboardView->getHeight(); }
+double TournamentFinalScreen::getScrollerHeight()
+{
+    return _leaderboardView->getHeight();
+}
 
-void TournamentFinalScreen::scrollToY(double y) { _leaderboardView->scrollToY(y); }
+void TournamentFinalScreen::scrollToY(double y)
+{
+    _leaderboardView->scrollToY(y);
+}
 
-void TournamentFinalScreen::setupScrollController() { _leaderboardView->setupScrollController(); }
+void TournamentFinalScreen::setupScrollController()
+{
+    _leaderboardView->setupScrollController();
+}
 
 void TournamentFinalScreen::setBadgeReward(const std::shared_ptr<LiveEventBadge>& badge)
 {

@@ -12,9 +12,9 @@ TEST(ScoreController, AnswerTimesScoreByTheRoundsRule)
         bool doubleDown;
         int score;
     };
-    const Case cases[] = {{0, false, 100}, {500, false, 100}, {599, false, 100}, {600, false, 99},
-        {1000, false, 95}, {3500, false, 70}, {5500, false, 50}, {9000, false, 50}, {500, true, 150},
-        {1000, true, 142}, {3500, true, 105}, {3500.5, true, 70}, {3501, true, 70}, {20000, true, 50}};
+    const Case cases[] = {{0, false, 100}, {500, false, 100}, {599, false, 100}, {600, false, 99}, {1000, false, 95},
+        {3500, false, 70}, {5500, false, 50}, {9000, false, 50}, {500, true, 150}, {1000, true, 142}, {3500, true, 105},
+        {3500.5, true, 70}, {3501, true, 70}, {20000, true, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(ScoreController::getScoreForTime(c.time, c.doubleDown), c.score) << c.time << " " << c.doubleDown;
     EXPECT_EQ(ScoreController::getScore(false, 500, false), 0);

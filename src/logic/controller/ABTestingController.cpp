@@ -1,8 +1,8 @@
 #include "logic/controller/ABTestingController.h"
 
+#include "brimsdk/anes/IStorageManager.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "brimsdk/anes/IStorageManager.h"
 #include "logic/vo/ABTest.h"
 
 namespace brimble {

@@ -1,11 +1,11 @@
 #include "logic/controller/ABTestingController.h"
 
-#include "testing/core/FakeGame.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/vo/ABTest.h"
-#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "testing/MemoryStorage.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 

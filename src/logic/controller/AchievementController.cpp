@@ -3,13 +3,13 @@
 #include "core/display/TextUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Number.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

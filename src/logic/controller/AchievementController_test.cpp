@@ -68,12 +68,13 @@ TEST(AchievementControllerTest, EachNewAchievementIsAnnouncedWithItsLevelAndItsI
     testing::FakeGame game;
     game.screens = screens;
     AchievementController achievements;
-    achievements.handleAchievementResponse(rt::JSON::parse(
-        R"({"newAchievements":[{"name":"Quizzer","level":0,"image":"achievement-quizzer-1.png"},)"
-        R"({"name":"Quizzer","level":2,"image":"achievement-quizzer-3.png"},"not a record"]})"));
+    achievements.handleAchievementResponse(
+        rt::JSON::parse(R"({"newAchievements":[{"name":"Quizzer","level":0,"image":"achievement-quizzer-1.png"},)"
+                        R"({"name":"Quizzer","level":2,"image":"achievement-quizzer-3.png"},"not a record"]})"));
     using Banner = std::pair<std::string, std::string>;
-    EXPECT_EQ(screens->queued, (std::vector<Banner> {{"Quizzer: I", "achievement-quizzer-1.png"},
-                                   {"Quizzer: III", "achievement-quizzer-3.png"}}));
+    EXPECT_EQ(screens->queued,
+        (std::vector<Banner> {
+            {"Quizzer: I", "achievement-quizzer-1.png"}, {"Quizzer: III", "achievement-quizzer-3.png"}}));
 }
 
 } // namespace

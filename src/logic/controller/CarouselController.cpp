@@ -42,8 +42,10 @@ void CarouselController::updateCarouselFromBackend(const rt::Value& serviceData)
             continue;
         }
         const rt::Value id = panel.get("id");
-        auto entry = std::find_if(_frontendPool.begin(), _frontendPool.end(),
-            [&](const std::shared_ptr<CarouselViewInfo>& info) { return info && id.isString() && info->id == id.toString(); });
+        auto entry = std::find_if(
+            _frontendPool.begin(), _frontendPool.end(), [&](const std::shared_ptr<CarouselViewInfo>& info) {
+                return info && id.isString() && info->id == id.toString();
+            });
         if (entry == _frontendPool.end())
             continue;
         const std::int32_t priority = std::max((*entry)->priority, panel.get("priority").toInt32());

@@ -1,8 +1,8 @@
 #include "logic/controller/CarouselController.h"
 
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "runtime/json/JSON.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ std::vector<std::string> ids(const CarouselController::ViewList& views)
 {
     std::vector<std::string> out;
     for (const auto& v : views)
-        out.push_back(v->id + ":" + std::to_string(v->priority) + (v->data.isNullish() ? "" : ":" + rt::JSON::stringify(v->data)));
+        out.push_back(v->id + ":" + std::to_string(v->priority)
+            + (v->data.isNullish() ? "" : ":" + rt::JSON::stringify(v->data)));
     return out;
 }
 
@@ -40,15 +41,16 @@ TEST(CarouselController, ServerChoiceMergedWithThePool)
         {"id":"GenericCarouselView","priority":1,"data":{"t":"a"}},{"id":"Unknown","priority":9},7,
         {"id":"NatterlyView","priority":1},{"id":"GenericCarouselView","priority":5,"data":{"t":"b"}}]})"));
     EXPECT_EQ(GameConstants::carouselAutoScrollInterval, 12);
-    EXPECT_EQ(ids(carousel.getDisplayViews()), (std::vector<std::string> {"GenericCarouselView:5:{\"t\":\"b\"}",
-        "NatterlyView:2", "HighScoreView:1", "GenericCarouselView:1:{\"t\":\"a\"}"}));
+    EXPECT_EQ(ids(carousel.getDisplayViews()),
+        (std::vector<std::string> {"GenericCarouselView:5:{\"t\":\"b\"}", "NatterlyView:2", "HighScoreView:1",
+            "GenericCarouselView:1:{\"t\":\"a\"}"}));
     natterlyShown = false;
     EXPECT_EQ(carousel.getDisplayViews().size(), 3u);
 
     // A raised priority stays on the pool entry; a forced high score comes first next time.
     carousel.forceHighScorePanel();
-    carousel.updateCarouselFromBackend(
-        rt::JSON::parse(R"({"duration":0,"views":{"a":{"id":"HighScoreView","priority":1},"b":{"id":"TimeRemainingView","priority":2}}})"));
+    carousel.updateCarouselFromBackend(rt::JSON::parse(
+        R"({"duration":0,"views":{"a":{"id":"HighScoreView","priority":1},"b":{"id":"TimeRemainingView","priority":2}}})"));
     EXPECT_EQ(GameConstants::carouselAutoScrollInterval, 12);
     EXPECT_EQ(ids(carousel.getDisplayViews()), (std::vector<std::string> {"HighScoreView:3", "TimeRemainingView:2"}));
     // Views of the wrong kind give no panels.

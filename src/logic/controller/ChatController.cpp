@@ -1,7 +1,5 @@
 #include "logic/controller/ChatController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -17,6 +15,11 @@
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
@@ -30,12 +33,9 @@
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PresetMessage.h"
 #include "logic/vo/UserConfig.h"
-#include "core/seams/IBBFacebook.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 
@@ -152,8 +152,8 @@ void ChatController::showChat(const std::string& opponentId, const std::optional
     if (_chatOpen)
         leaveChat(_currentMessageOpponentBrimId);
     if (auto* manager = screens(_game))
-        manager->showChatScreen(pvp, _game->session() ? _game->session()->getUser() : nullptr,
-            additionalContext.value_or(""));
+        manager->showChatScreen(
+            pvp, _game->session() ? _game->session()->getUser() : nullptr, additionalContext.value_or(""));
     openChatWith(opponentId, *pvp);
 }
 
@@ -174,7 +174,9 @@ void ChatController::openChatWith(const std::string& opponentId, const PvPStatus
         });
     }
     if (!brim::Brim::realTime().enabled()) {
-        brim::Brim::clientInit(rt::Value::array({"channel"}))->onSuccess([] { brim::Brim::realTime().setEnabled(true); });
+        brim::Brim::clientInit(rt::Value::array({"channel"}))->onSuccess([] {
+            brim::Brim::realTime().setEnabled(true);
+        });
     }
 }
 
@@ -203,7 +205,8 @@ void ChatController::onChatMessagesReceived(const std::string& opponentBrimId, b
     auto user = cachedUser(opponentBrimId);
     if (user && user->chat()) {
         auto chat = user->chat();
-        ingestMessagesAndUpdateScreen(chat->messages(), chat->hasMore() && chat->latestMessage() != nullptr, scrollToBottom);
+        ingestMessagesAndUpdateScreen(
+            chat->messages(), chat->hasMore() && chat->latestMessage() != nullptr, scrollToBottom);
     } else {
         ingestMessagesAndUpdateScreen({}, false, scrollToBottom);
     }
@@ -421,8 +424,8 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
         return;
     }
     auto serverStep = TriggerFuture<rt::Value>::create();
-    rt::Value data = rt::Value::object({{"userId", userIdOf(_game)}, {"opponentId", pvp->getOpponentId().value_or("")},
-        {"message", messageText}});
+    rt::Value data = rt::Value::object(
+        {{"userId", userIdOf(_game)}, {"opponentId", pvp->getOpponentId().value_or("")}, {"message", messageText}});
     if (quizContext)
         data.set("contextQuizDate", *quizContext);
     if (_game && _game->serverCallManager())
@@ -433,21 +436,23 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
     std::optional<std::string> opponentBrimId = pvp->getOpponentBrimId();
     // Whether the game server took the message: only then is a spent power-up really used.
     auto taken = std::make_shared<bool>(false);
-    auto sent = serverStep->chain([opponentBrimId, messageText, quizContext, taken](const rt::Value& reply) -> FuturePtr<ChatPtr> {
-        rt::Value status = reply.isObject() ? reply.get("sendStatus") : rt::Value();
-        if (!status.isString() || status.asString() != "Ok")
-            return Future<ChatPtr>::failed();
-        *taken = true;
-        return opponentChat(opponentBrimId)->chain([messageText, quizContext](const ChatPtr& chat) -> FuturePtr<ChatPtr> {
-            auto msg = brim::BrimTextMessage::createForSending(chat, messageText);
-            rt::Value appData = rt::Value::null();
-            if (quizContext) {
-                if (QuizController* quiz = QuizController::instance())
-                    appData = quiz->getQuizContextForChat();
-            }
-            return brim::Brim::chatService().sendMessage(msg, appData, !quizContext.has_value());
+    auto sent = serverStep->chain(
+        [opponentBrimId, messageText, quizContext, taken](const rt::Value& reply) -> FuturePtr<ChatPtr> {
+            rt::Value status = reply.isObject() ? reply.get("sendStatus") : rt::Value();
+            if (!status.isString() || status.asString() != "Ok")
+                return Future<ChatPtr>::failed();
+            *taken = true;
+            return opponentChat(opponentBrimId)
+                ->chain([messageText, quizContext](const ChatPtr& chat) -> FuturePtr<ChatPtr> {
+                    auto msg = brim::BrimTextMessage::createForSending(chat, messageText);
+                    rt::Value appData = rt::Value::null();
+                    if (quizContext) {
+                        if (QuizController* quiz = QuizController::instance())
+                            appData = quiz->getQuizContextForChat();
+                    }
+                    return brim::Brim::chatService().sendMessage(msg, appData, !quizContext.has_value());
+                });
         });
-    });
     std::weak_ptr<int> alive = _lifetime;
     std::string status = chatStatusForState(chatState);
     std::string type = opponentTypeOf(*pvp);
@@ -456,7 +461,8 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
             return;
         ++messagesSentCount;
         if (_game)
-            _game->logEvent("chatMessage", rt::Value::object({{"screen", screen}, {"chatStatus", status}, {"opponentType", type}}));
+            _game->logEvent(
+                "chatMessage", rt::Value::object({{"screen", screen}, {"chatStatus", status}, {"opponentType", type}}));
         // A chat made by this first message is the open one from now on: the answers show as they come.
         if (chat && _chatOpen && chat == openChat())
             listenTo(chat);
@@ -512,7 +518,8 @@ void ChatController::getStats(const std::shared_ptr<PvPStatus>& pvpStatus)
     if (!pvpStatus || !_game || !_game->serverCallManager())
         return;
     std::weak_ptr<int> alive = _lifetime;
-    rt::Value data = rt::Value::object({{"userId", userIdOf(_game)}, {"opponentId", pvpStatus->getOpponentId().value_or("")}});
+    rt::Value data
+        = rt::Value::object({{"userId", userIdOf(_game)}, {"opponentId", pvpStatus->getOpponentId().value_or("")}});
     _game->serverCallManager()->getStats(data, [this, alive](const rt::Value& body) {
         if (alive.lock())
             onStatsReceived(body);
@@ -574,9 +581,8 @@ void ChatController::sendNudge(const std::string& opponentId, const std::shared_
     pvp->updateLastNotification(now);
     if (_game && _game->serverCallManager()) {
         rt::Value data = rt::Value::object({{"opponentId", opponentId}, {"userId", userIdOf(_game)}});
-        _game->serverCallManager()->nudgeUser(data, [](const rt::Value& body) {
-            Logger::info("Nudge user backend response: " + body.toString());
-        });
+        _game->serverCallManager()->nudgeUser(
+            data, [](const rt::Value& body) { Logger::info("Nudge user backend response: " + body.toString()); });
     }
     if (_game)
         _game->logEvent("Nudge", rt::Value::null());
@@ -584,8 +590,8 @@ void ChatController::sendNudge(const std::string& opponentId, const std::shared_
         manager->refreshPvpListAfterNudge(rt::Value::array({opponentId}));
 }
 
-FuturePtr<ChatController::ChatPtr> ChatController::sendSong(
-    const std::shared_ptr<ContactListElement>& contact, const std::shared_ptr<Song>& song, const std::string& messageText)
+FuturePtr<ChatController::ChatPtr> ChatController::sendSong(const std::shared_ptr<ContactListElement>& contact,
+    const std::shared_ptr<Song>& song, const std::string& messageText)
 {
     if (!contact || !song)
         return Future<ChatPtr>::failed(rt::Value("NO_CHAT"));
@@ -634,7 +640,8 @@ std::shared_ptr<TriggerFuture<rt::Value>> ChatController::showBlockingUserOnNatt
         future->fail();
         return future;
     }
-    manager->showTwoButtonPopup(TranslationManager::getText("UNBLOCK_POPUP_TITLE"),
+    manager->showTwoButtonPopup(
+        TranslationManager::getText("UNBLOCK_POPUP_TITLE"),
         TranslationManager::getText("UNBLOCK_POPUP_TEXT", rt::Value::object({{"name", name}})),
         [future, duo] { future->bind(brim::Brim::duoService().unblockDuo(duo)); }, [future] { future->fail(); },
         TranslationManager::getText("UNBLOCK_POPUP_BTN"), TranslationManager::getText("CANCEL_BTN"), false, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Listener.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/managers/MessagesManager.h"
 #include "runtime/values/Value.h"
@@ -25,7 +25,7 @@ class ContactListElement;
 class PresetMessage;
 class PvPStatus;
 class Song;
-template <typename T> class TriggerFuture;
+template<typename T> class TriggerFuture;
 
 // The one-to-one chat with a challenge opponent: opening it (the meeting context from the game
 // server, the real-time channel, the platform messages), the list the chat screen draws, sending
@@ -41,7 +41,8 @@ public:
     ChatController();
     ~ChatController() override;
 
-    virtual void showChat(const std::string& opponentId, const std::optional<std::string>& additionalContext = std::nullopt);
+    virtual void showChat(
+        const std::string& opponentId, const std::optional<std::string>& additionalContext = std::nullopt);
     virtual void onChatInfoReceived(const rt::Value& data);
     virtual void markMsgAsRead(const std::string& opponentBrimId);
     // Switches the channel off and stops listening to the chat; harmless when no chat is open.
@@ -72,8 +73,8 @@ public:
     virtual void onStatsReceived(const rt::Value& body);
     virtual void nudgeUser(const std::string& opponentId);
     virtual void sendNudge(const std::string& opponentId, const std::shared_ptr<PresetMessage>& message = nullptr);
-    virtual FuturePtr<ChatPtr> sendSong(
-        const std::shared_ptr<ContactListElement>& contact, const std::shared_ptr<Song>& song, const std::string& messageText);
+    virtual FuturePtr<ChatPtr> sendSong(const std::shared_ptr<ContactListElement>& contact,
+        const std::shared_ptr<Song>& song, const std::string& messageText);
     virtual FuturePtr<rt::Value> handleBlockingOnNatterly(const std::shared_ptr<PvPStatus>& pvp);
     virtual std::shared_ptr<TriggerFuture<rt::Value>> showBlockingUserOnNatterlyPopUp(
         const std::shared_ptr<brim::BrimDuo>& duo);

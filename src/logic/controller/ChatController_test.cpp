@@ -1,11 +1,11 @@
 #include "logic/controller/ChatController.h"
 
-#include "testing/core/FakeGame.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "logic/vo/MeetingInfoMessage.h"
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST_F(ChatControllerTest, TheListPlacesTheMeetingByTimeAndTheOnlineRowAfterTheA
         std::vector<std::string> expected;
     } cases[] {
         {"empty", rt::Value::null(), {}, {"online"}},
-        {"meeting between", rt::Value::object({{"type", "fb"}, {"date", "15"}, {"by", "x"}}), {m1, m2}, {"m1", "meet", "m2", "online"}},
+        {"meeting between", rt::Value::object({{"type", "fb"}, {"date", "15"}, {"by", "x"}}), {m1, m2},
+            {"m1", "meet", "m2", "online"}},
         {"meeting last", rt::Value::object({{"type", "fb"}, {"date", "99"}}), {m1, m2}, {"m1", "m2", "meet", "online"}},
         {"equal times", rt::Value::object({{"date", "20"}}), {m1, m2}, {"m1", "m2", "meet", "online"}},
     };
@@ -111,8 +112,8 @@ TEST_F(ChatControllerTest, TheOnlineRowFollowsItsAnchorOnEitherSideOfTheMeeting)
 
 TEST_F(ChatControllerTest, AMeetingContextThatIsNoRecordIsNone)
 {
-    for (const rt::Value& reply : {rt::Value::object({{"meetInfo", "fb"}}), rt::Value::object({{"meetInfo", 3}}),
-             rt::Value::array({1})}) {
+    for (const rt::Value& reply :
+        {rt::Value::object({{"meetInfo", "fb"}}), rt::Value::object({{"meetInfo", 3}}), rt::Value::array({1})}) {
         chat.onChatInfoReceived(reply);
         EXPECT_TRUE(chat._chatMeetContext.isNull());
         EXPECT_EQ(rows(screens->drawn), (std::vector<std::string> {"online"}));

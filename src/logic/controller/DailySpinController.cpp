@@ -1,7 +1,7 @@
 #include "logic/controller/DailySpinController.h"
 
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
@@ -37,7 +37,10 @@ FuturePtr<> DailySpinController::doTradeIn()
     return future;
 }
 
-FuturePtr<> DailySpinController::callBrimbleBackend() { return send(false); }
+FuturePtr<> DailySpinController::callBrimbleBackend()
+{
+    return send(false);
+}
 
 FuturePtr<> DailySpinController::send(bool trade)
 {

@@ -1,10 +1,8 @@
 #include "logic/controller/DailySpinController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -13,8 +11,10 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ protected:
         game.userId = seeded.get("userId").toString();
         rt::Value record;
         for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            auto grando
+                = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
             ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
             grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
         }
@@ -61,7 +62,8 @@ protected:
         game.user->setUserId(game.userId);
         game.user->setServerToken(record.get("token").toString());
         std::string items = R"([{"label":"500","frameName":"lgCoins","name":{"en":"500 Coins"}},
-            {"label":"Rock Hits","frameName":"","picUrl":")" + server.url("storage") + R"(/albums/cover1.png","genreId":"3",
+            {"label":"Rock Hits","frameName":"","picUrl":")"
+            + server.url("storage") + R"(/albums/cover1.png","genreId":"3",
              "name":{"en":"Rock playlist"}}, {"label":"3","frameName":"lgPowerups","name":{"en":"3 Power-ups"}})";
         for (int i = 3; i < 9; ++i)
             items += R"(,{"label":"10","frameName":"smCoins","name":{"en":"10 Coins"}})";
@@ -73,7 +75,8 @@ protected:
     rt::Value userData()
     {
         auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        game.serverCalls->getUserData(
+            rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         rt::Value user;
         future->onSuccess([&](const rt::Value& v) { user = v.get("user"); });
@@ -89,7 +92,10 @@ protected:
         return error;
     }
 
-    int count(const std::string& event) const { return static_cast<int>(std::count(game.events.begin(), game.events.end(), event)); }
+    int count(const std::string& event) const
+    {
+        return static_cast<int>(std::count(game.events.begin(), game.events.end(), event));
+    }
 
     rt::testing::ManualLoop loop;
     testing::DevServer& server;

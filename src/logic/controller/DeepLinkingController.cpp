@@ -2,8 +2,6 @@
 
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
-#include "runtime/values/Text.h"
-#include "util/net/URI.h"
 #include "logic/controller/deeplinks/DeepLinkChallenge.h"
 #include "logic/controller/deeplinks/DeepLinkMyProfile.h"
 #include "logic/controller/deeplinks/DeepLinkPlaylist.h"
@@ -11,6 +9,8 @@
 #include "logic/controller/deeplinks/DeepLinkShopPlaylists.h"
 #include "logic/controller/deeplinks/DeepLinkShopPowerups.h"
 #include "logic/controller/deeplinks/DeepLinkUserProfile.h"
+#include "runtime/values/Text.h"
+#include "util/net/URI.h"
 
 #include <exception>
 
@@ -118,7 +118,8 @@ void DeepLinkingController::setPath(std::string value)
     _path = value;
     const std::string_view path = *_path;
     if (rt::utf16Length(path) > MAX_PATH_LENGTH || hasControlCharacter(path)) {
-        Logger::warn(TAG, "refused a link: "
+        Logger::warn(TAG,
+            "refused a link: "
                 + URI::fastEscapeChars(rt::utf16Substring(path, 0, 100), URI::URIbaselineExcludedBitmap()));
         return;
     }
@@ -130,7 +131,8 @@ void DeepLinkingController::setPath(std::string value)
             link->load(relativePath, path);
         } catch (const std::exception& e) {
             // The link keeps its earlier data and the pending link stays as it was.
-            Logger::warn(TAG, "dropped a link that could not be read (" + std::string(e.what())
+            Logger::warn(TAG,
+                "dropped a link that could not be read (" + std::string(e.what())
                     + "): " + rt::utf16Substring(path, 0, 100));
             return;
         }
@@ -140,7 +142,8 @@ void DeepLinkingController::setPath(std::string value)
     }
     // Nothing here opens it; the game server may know it. The query and fragment stay out of the
     // log, as for every launch address.
-    Logger::info(TAG, "no place in the game for the link " + URI::withoutQueryOrFragment(path)
+    Logger::info(TAG,
+        "no place in the game for the link " + URI::withoutQueryOrFragment(path)
             + ": it goes to the game server with the next call");
     _pendingRemoteLink = std::string(path);
 }

@@ -143,8 +143,8 @@ TEST_F(DeepLinkingControllerTest, AMalformedEscapeLeavesTheEarlierPendingLink)
 TEST_F(DeepLinkingControllerTest, OverLongOrControlCharacterPathsAreRefused)
 {
     const std::string longest = "/profile/me" + std::string(DeepLinkingController::MAX_PATH_LENGTH - 11, 'x');
-    const std::string cases[] = {longest + "x", "/profile/me\n", std::string("/nowhere\0", 9), "/nowhere\x7F",
-        "/" + std::string(3000, 'a')};
+    const std::string cases[]
+        = {longest + "x", "/profile/me\n", std::string("/nowhere\0", 9), "/nowhere\x7F", "/" + std::string(3000, 'a')};
     for (const auto& path : cases) {
         SCOPED_TRACE(path.size());
         controller->setPath(path);

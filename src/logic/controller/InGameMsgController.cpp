@@ -1,16 +1,16 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/vo/InGameMessage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,8 @@ namespace {
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -42,7 +43,8 @@ InGameMsgController::InGameMsgController(DeepLinkOpener openDeepLink)
 void InGameMsgController::updateFromBackend(const rt::Value& data)
 {
     if (!data.isArray() && !data.isObject()) {
-        Logger::warn("InGameMsgController", "the \"inGameMsg\" member is neither a list nor an object: nothing changed");
+        Logger::warn(
+            "InGameMsgController", "the \"inGameMsg\" member is neither a list nor an object: nothing changed");
         return;
     }
     rt::Value wrapper = rt::Value::object({{std::string(IN_GAME_MSG), data}});
@@ -161,11 +163,10 @@ std::shared_ptr<InGameMessage> InGameMsgController::getMsgToShow()
     MessageList candidates = filterFrequencies(all);
     if (candidates.empty())
         return nullptr;
-    auto priority = [](const std::shared_ptr<InGameMessage>& m) {
-        return std::isnan(m->priority()) ? 0.0 : m->priority();
-    };
-    std::stable_sort(candidates.begin(), candidates.end(),
-        [&](const auto& a, const auto& b) { return priority(a) > priority(b); });
+    auto priority
+        = [](const std::shared_ptr<InGameMessage>& m) { return std::isnan(m->priority()) ? 0.0 : m->priority(); };
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) { return priority(a) > priority(b); });
     std::shared_ptr<InGameMessage> message = candidates.front();
     if (!message->header())
         return nullptr;

@@ -1,18 +1,18 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/InGameMessage.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "testing/PopupScreens.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/PopupScreens.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ protected:
         brim::Store::instance().setDatabase(database);
         game.screens = screens;
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
     }
     void TearDown() override
     {
@@ -118,7 +119,8 @@ TEST_F(InGameMsgControllerTest, OnlyWebLinksAreOpened)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         opened.clear();
-        update(std::string(R"([{"id":"u","frequency":"Everytime","header":{"en":"U"},"button1Action":"URL","button1Link":")")
+        update(std::string(
+                   R"([{"id":"u","frequency":"Everytime","header":{"en":"U"},"button1Action":"URL","button1Link":")")
             + c.link + R"(","useButton2":true,"button2Action":"URL","button2Link":"http://two.example"}])");
         EXPECT_EQ(showAndAnswer("yes"), "U");
         EXPECT_EQ(opened, c.opens ? std::vector<std::string> {c.link} : std::vector<std::string> {});

@@ -1,28 +1,28 @@
 #include "logic/controller/InterstitialController.h"
 
+#include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
-#include "async/TriggerFuture.h"
+#include "logic/ChatStatus.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
-#include "logic/controller/QuizController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
-#include "logic/pvp/PvPStatus.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "logic/proxy/OffersProxy.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/Quiz.h"
-#include "logic/ChatStatus.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/UserConfig.h"
 #include "runtime/json/JSON.h"
-#include "logic/interstitials/Interstitial.h"
-#include "logic/interstitials/InterstitialManager.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 
@@ -30,7 +30,10 @@ namespace brimble {
 
 namespace {
 
-IGame* game() { return IGame::instance(); }
+IGame* game()
+{
+    return IGame::instance();
+}
 
 std::shared_ptr<PvPStatus> activePvp()
 {

@@ -1,22 +1,22 @@
 #include "logic/controller/InterstitialController.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
-#include "logic/User.h"
 #include "logic/ChatStatus.h"
+#include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
-#include "testing/RecordingScreenManager.h"
-#include "logic/interstitials/InterstitialManager.h"
-#include "logic/interstitials/InterstitialsDefinition.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +69,9 @@ TEST_F(InterstitialControllerTest, TheThankYouNeedsMoreThanThreeGamesTogether)
     PvPController pvp;
     GameConstants::isChatActivated = true;
     auto status = std::make_shared<PvPStatus>();
-    status->initWithOpponentData(rt::Value::object({{"opponentId", "vip"}, {"chatStatus", rt::Value::object({{"state", "OK"}})},
-                                     {"opponentVipEndDate", 4102444800.0}}),
+    status->initWithOpponentData(
+        rt::Value::object({{"opponentId", "vip"}, {"chatStatus", rt::Value::object({{"state", "OK"}})},
+            {"opponentVipEndDate", 4102444800.0}}),
         false);
     pvp.setActivePvpStatus(status);
     EXPECT_FALSE(controller.shouldSayThankYou()) << "no challenge under way";
@@ -119,14 +120,16 @@ TEST_F(InterstitialControllerTest, AdvertisedPlaylistsGoRound)
     std::optional<AdvertisedPlaylist> got;
     auto keep = [&](const std::optional<AdvertisedPlaylist>& v) { got = v; };
     auto list = AdvertisedPlaylist::listFromJson(
-        rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1","name":"b"},{"id":"p2","name":"c"}]})"), "test");
+        rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1","name":"b"},{"id":"p2","name":"c"}]})"),
+        "test");
     ASSERT_TRUE(list);
     controller.showAdvertisedPlaylist(*list, keep);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->id, "p1");
     EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
     // An unreadable entry keeps its turn, and its turn shows nothing.
-    list = AdvertisedPlaylist::listFromJson(rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1"},3]})"), "test");
+    list = AdvertisedPlaylist::listFromJson(
+        rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1"},3]})"), "test");
     ASSERT_TRUE(list);
     controller.showAdvertisedPlaylist(*list, keep);
     EXPECT_FALSE(got);
@@ -235,7 +238,8 @@ TEST_F(InterstitialControllerTest, TheRatingIsAskedAfterAPerfectGameUntilRatedOr
         quiz.pvpActive = true;
         QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers = row.correct;
         game.newPlayer = row.newPlayer;
-        EXPECT_EQ(InterstitialsDefinition::rateAppCondition(rt::JSON::parse(row.history), rt::Value::newObject()), row.asked);
+        EXPECT_EQ(
+            InterstitialsDefinition::rateAppCondition(rt::JSON::parse(row.history), rt::Value::newObject()), row.asked);
     }
     QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers = 0;
 }

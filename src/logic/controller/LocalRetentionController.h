@@ -13,7 +13,8 @@ namespace brimble {
 // Schedules the device's local notifications that bring a player back (sign-up reminders, daily
 // spin and playlist reminders) from the login state it keeps in a small local file, and sets the
 // badge for players who never signed up. Its listeners hold it weakly: the start-up keeps it.
-class LocalRetentionController : public AbstractController, public std::enable_shared_from_this<LocalRetentionController> {
+class LocalRetentionController : public AbstractController,
+                                 public std::enable_shared_from_this<LocalRetentionController> {
 public:
     static constexpr std::string_view STATE_KEY = "LocalRetentionController.state";
     static constexpr std::string_view STATE_UNKNOWN = "Unknown";

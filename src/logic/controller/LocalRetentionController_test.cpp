@@ -1,19 +1,19 @@
 #include "logic/controller/LocalRetentionController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/SessionController.h"
-#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/LocalDate.h"
 #include "runtime/values/Random.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         ::setenv("TZ", "Europe/Paris", 1);
         ::tzset();
         rt::seedRandom(7);
-        Logger::setConsole([](const std::string&) { });
+        Logger::setConsole([](const std::string&) {});
         game.storage = std::make_shared<brim::StorageManager>();
         game.push = push;
     }
@@ -69,7 +69,8 @@ protected:
 
     brim::testing::StorageTestDirectory dirs;
     testing::FakeGame game;
-    std::shared_ptr<testing::FakePushNotificationManager> push {std::make_shared<testing::FakePushNotificationManager>()};
+    std::shared_ptr<testing::FakePushNotificationManager> push {
+        std::make_shared<testing::FakePushNotificationManager>()};
     SessionController session;
 };
 
@@ -164,8 +165,8 @@ TEST_F(LocalRetentionControllerTest, ReminderTimesInLocalTime)
 TEST_F(LocalRetentionControllerTest, ParametersOfTheWrongKindTakeTheDefaults)
 {
     rt::testing::ManualLoop loop(1798050600000.0);
-    GameConstants::localRetentionParams
-        = rt::JSON::parse(R"({"notifDailySpin":{"enabled":"yes","hour":24},"notifPlaylistsTrial":{"day":"x","hour":-1}})");
+    GameConstants::localRetentionParams = rt::JSON::parse(
+        R"({"notifDailySpin":{"enabled":"yes","hour":24},"notifPlaylistsTrial":{"day":"x","hour":-1}})");
     game.storage->storeText(LocalRetentionController::STATE_KEY, "LoggedIn");
     auto controller = LocalRetentionController::create();
     auto spins = pending(2000, 2003);

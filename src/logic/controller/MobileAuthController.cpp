@@ -1,18 +1,18 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/seams/IGameCenter.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
-#include "logic/controller/ProfileController.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IGameCenter.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/controller/DeepLinkingController.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/display/TextField.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -135,8 +135,8 @@ std::string replaceFirst(std::string text, const std::string& what, const std::s
 FuturePtr<rt::Value> bothChecks(const FuturePtr<rt::Value>& emailCheck, const std::string& username)
 {
     ProfileController* profile = ProfileController::instance();
-    FuturePtr<rt::Value> nameCheck = profile ? profile->validateUsername(username, true)
-                                             : Future<rt::Value>::completed(rt::Value::null());
+    FuturePtr<rt::Value> nameCheck
+        = profile ? profile->validateUsername(username, true) : Future<rt::Value>::completed(rt::Value::null());
     return emailCheck->chain([nameCheck](const rt::Value& address) {
         return nameCheck->map([address](const rt::Value&) { return address; });
     });
@@ -182,7 +182,8 @@ bool MobileAuthController::mapFlowError(Flow flow, const Failure& failure, const
         handlers = {[this](const std::string& e) { return handleLoginWithSSOError(e); }};
         break;
     case Flow::LoginWithEmail:
-        handlers = {emailValidation, [this, email](const std::string& e) { return handleLoginWithEmailError(email, e); }};
+        handlers
+            = {emailValidation, [this, email](const std::string& e) { return handleLoginWithEmailError(email, e); }};
         break;
     case Flow::SignupWithEmail:
     case Flow::SignupWithTrialAccount:

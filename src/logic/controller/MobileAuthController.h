@@ -5,9 +5,9 @@
 // reset, the validation mail, the terms acceptance with its links, and the mapping of each
 // flow's failures to tracking events and popups.
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
@@ -24,7 +24,7 @@ class MouseEvent;
 class Sprite;
 class TextField;
 class URLLoader;
-}
+} // namespace rt
 
 namespace brim {
 class BrimPotentialAccount;

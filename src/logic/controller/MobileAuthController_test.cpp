@@ -1,18 +1,14 @@
 #include "logic/controller/MobileAuthController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/ServerError.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/ProfileController.h"
@@ -20,9 +16,13 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +192,8 @@ TEST_F(MobileAuthMappingTest, FailureValuesMapToEventsAndPopups)
         EXPECT_EQ(game.events, c.events);
         EXPECT_EQ(errorTitles(), c.error.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.error});
         EXPECT_EQ(boxTitles(), c.box.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.box});
-        EXPECT_EQ(navigation.shown, c.screen.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.screen});
+        EXPECT_EQ(
+            navigation.shown, c.screen.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.screen});
         if (!c.error.empty()) {
             EXPECT_EQ(game.native, std::vector<bool> {c.native});
         }
@@ -201,8 +202,8 @@ TEST_F(MobileAuthMappingTest, FailureValuesMapToEventsAndPopups)
         if (!c.box.empty() && screens->popups[0].yes) {
             game.events.clear();
             screens->popups[0].yes();
-            std::vector<std::string> after(game.events.begin(),
-                game.events.begin() + std::min(game.events.size(), c.afterConfirm.size()));
+            std::vector<std::string> after(
+                game.events.begin(), game.events.begin() + std::min(game.events.size(), c.afterConfirm.size()));
             EXPECT_EQ(after, c.afterConfirm);
             if (!c.screenAfterConfirm.empty()) {
                 EXPECT_EQ(navigation.shown.back(), c.screenAfterConfirm);
@@ -227,8 +228,8 @@ TEST_F(MobileAuthMappingTest, PopupBodiesFillTheirPlaceholdersAsPlainText)
 // The link maker: where the links are in the shown text and what a tap at each index opens.
 TEST(MobileAuthLinks, MarkersBecomeLinkRangesAndTapsHitThem)
 {
-    auto [shown, links]
-        = MobileAuthController::makeLinks("I agree to the {termsLink}Terms{/termsLink} and {privacyLink}Privacy{/privacyLink}.");
+    auto [shown, links] = MobileAuthController::makeLinks(
+        "I agree to the {termsLink}Terms{/termsLink} and {privacyLink}Privacy{/privacyLink}.");
     EXPECT_EQ(shown, "I agree to the Terms and Privacy.");
     EXPECT_EQ(links.termsText, "Terms");
     EXPECT_EQ(links.termsStart, 15);
@@ -321,7 +322,10 @@ struct MobileAuthFlowTest : Base {
         MobileAuthController::confirmEmailPopUpClass = nullptr;
         rt::testing::resetAll();
     }
-    void finish(const FuturePtr<rt::Value>& future) { EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); })); }
+    void finish(const FuturePtr<rt::Value>& future)
+    {
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+    }
     std::size_t sent(const std::string& service, const std::string& path) const
     {
         return server.log(mark, service, path).size();

@@ -1,16 +1,16 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/LoginService.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IJsonUtil.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/Errors.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "runtime/json/JSON.h"
-#include "core/seams/IScreenManager.h"
-#include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/LoginService.h"
-#include "core/seams/IJsonUtil.h"
 
 // Signing in by e-mail: log-in, sign-up, pairing an address, the password reset and the validation
 // mail.
@@ -36,18 +36,20 @@ FuturePtr<rt::Value> MobileAuthController::signupWithEmail(const std::string& em
 {
     logEvent("Email Signup Submit");
     showLoadingScreen();
-    auto creation = bothChecks(_validateEmail(email, true), username)
-                        ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-                        ->chain([](const rt::Value& confirmed) {
-                            showLoadingScreen();
-                            return brim::Brim::loginService().createUserWithEmail(confirmed.toString());
-                        });
+    auto creation
+        = bothChecks(_validateEmail(email, true), username)
+              ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
+              ->chain([](const rt::Value& confirmed) {
+                  showLoadingScreen();
+                  return brim::Brim::loginService().createUserWithEmail(confirmed.toString());
+              });
     creation->onResult([](const Result& outcome) {
         if (outcome.isRight()) {
             logEvent("Create Account Email");
             return;
         }
-        Result grouped = Errors::groupEmailErrors(Errors::groupUsernameErrors(Result::Left(rt::Value(codeOf(outcome.left())))));
+        Result grouped
+            = Errors::groupEmailErrors(Errors::groupUsernameErrors(Result::Left(rt::Value(codeOf(outcome.left())))));
         std::string code = grouped.isLeft() ? codeOf(grouped.left()) : std::string();
         if (code == "INVALID_EMAIL")
             logEvent("Email Signup Err Invalid Email");
@@ -67,16 +69,17 @@ FuturePtr<rt::Value> MobileAuthController::pairEmail(const std::string& email)
     showLoadingScreen();
     auto check = _validateEmail(email, true);
     check->onResult([] { removeLoadingScreen(); });
-    auto flow = check->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-                    ->chain([this](const rt::Value& confirmed) {
-                        showLoadingScreen();
-                        return _pairEmail(confirmed.toString());
-                    })
-                    ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email); });
+    auto flow
+        = check->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
+              ->chain([this](const rt::Value& confirmed) {
+                  showLoadingScreen();
+                  return _pairEmail(confirmed.toString());
+              })
+              ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email); });
     flow->onSuccess([] {
             if (IScreenManager* manager = screens())
-                manager->showOneButtonPopup(text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"), nullptr,
-                    text("OK_BTN"));
+                manager->showOneButtonPopup(
+                    text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"), nullptr, text("OK_BTN"));
         })
         ->onError([this](const Failure& failure) { mapFlowError(Flow::PairEmail, failure); })
         ->onResult([] { removeLoadingScreen(); });
@@ -103,7 +106,8 @@ FuturePtr<rt::Value> MobileAuthController::forgotPassword(const std::string& ema
     });
     flow->onSuccess([result](const rt::Value& value) {
             if (IScreenManager* manager = screens()) {
-                manager->showOneButtonPopup(text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"),
+                manager->showOneButtonPopup(
+                    text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"),
                     [result, value] { result->complete(value); }, text("OK_BTN"));
             } else {
                 result->complete(value);

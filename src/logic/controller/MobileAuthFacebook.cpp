@@ -1,14 +1,14 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
-#include "core/settings/GameConstants.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/LoginService.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/SessionController.h"
-#include "brimsdk/anes/BrimANEManager.h"
-#include "brimsdk/services/LoginService.h"
-#include "brimsdk/anes/IFacebook.h"
 
 // Signing in through the social network: log-in, sign-up and the pairing of an account with it.
 
@@ -33,9 +33,7 @@ FuturePtr<rt::Value> MobileAuthController::loginWithFacebook()
                     })
                     ->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] { enterAsReturningPlayer(); })
-        ->onError([this](const Failure& failure) {
-            mapFlowError(Flow::LoginWithFacebook, failure);
-        })
+        ->onError([this](const Failure& failure) { mapFlowError(Flow::LoginWithFacebook, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
@@ -55,7 +53,8 @@ FuturePtr<rt::Value> MobileAuthController::signupWithFacebook()
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(const std::string& trackingEvent, const std::string& trackingRef)
+FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(
+    const std::string& trackingEvent, const std::string& trackingRef)
 {
     logEvent("Facebook");
     showLoadingScreen();
@@ -65,8 +64,9 @@ FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(const std::string& t
         logEvent(trackingEvent, rt::Value::object({{"ref", rt::Value(trackingRef)}}));
     });
     auto chain = pairing->chain([](const rt::Value&) { return startSession(); });
-    chain->onError([this](const Failure& failure) { mapFlowError(Flow::PairWithFacebook, failure); })
-        ->onResult([] { removeLoadingScreen(); });
+    chain->onError([this](const Failure& failure) { mapFlowError(Flow::PairWithFacebook, failure); })->onResult([] {
+        removeLoadingScreen();
+    });
     return chain->chainResult([this](const Result& outcome) { return handlePairWithFacebookError(outcome); });
 }
 
@@ -113,7 +113,8 @@ bool MobileAuthController::handleLoginWithFacebookError(const std::string& error
         return true;
     }
     if (error == "FACEBOOK_ERROR" || error == "INVALID_FB_TOKEN") {
-        showTwoButtonPopup("FB_ERROR_POPUP_TITLE", text("FB_ERROR_POPUP_BODY"),
+        showTwoButtonPopup(
+            "FB_ERROR_POPUP_TITLE", text("FB_ERROR_POPUP_BODY"),
             [this] {
                 GameConstants::facebookIOS6FlowActivated = false;
                 loginWithFacebook();

@@ -1,11 +1,11 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/services/LoginService.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
-#include "brimsdk/services/LoginService.h"
 
 // The guest account: trying the game without one, and turning it into an account by e-mail or the
 // social network.
@@ -50,17 +50,18 @@ FuturePtr<rt::Value> MobileAuthController::tryGameAnonymously()
 FuturePtr<rt::Value> MobileAuthController::signupWithTrialAccount(const std::string& email, const std::string& username)
 {
     showLoadingScreen();
-    auto flow = bothChecks(_validateEmail(email, true), username)
-                    ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-                    ->chain([this, email](const rt::Value&) {
-                        showLoadingScreen();
-                        auto paired = _pairEmail(email);
-                        paired->onSuccess([] { logEvent("Pair PlayNow Acct with Email"); });
-                        return paired;
-                    })
-                    ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email, true); })
-                    ->chain([username](const rt::Value&) { return setUsernameOptional(username); })
-                    ->chain([](const rt::Value&) { return startSession(); });
+    auto flow
+        = bothChecks(_validateEmail(email, true), username)
+              ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
+              ->chain([this, email](const rt::Value&) {
+                  showLoadingScreen();
+                  auto paired = _pairEmail(email);
+                  paired->onSuccess([] { logEvent("Pair PlayNow Acct with Email"); });
+                  return paired;
+              })
+              ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email, true); })
+              ->chain([username](const rt::Value&) { return setUsernameOptional(username); })
+              ->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([this] { deleteTrialFlagAndGoToMainScreen(); })
         ->onError([this](const Failure& failure) { mapFlowError(Flow::SignupWithTrialAccount, failure); })
         ->onResult([] { removeLoadingScreen(); });

@@ -1,11 +1,11 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
-#include "logic/controller/IAuthNavigation.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
+#include "logic/controller/IAuthNavigation.h"
 
 // Single sign-on with an account the device remembers, and the welcome-back choice of a remembered
 // account.
@@ -18,14 +18,13 @@ FuturePtr<rt::Value> MobileAuthController::loginWithSSO(const PotentialAccountPt
 {
     logEvent("SSO");
     showLoadingScreen();
-    auto flow = brim::Brim::loginService().loginWithSSO(account)->chain([](const rt::Value&) { return startSession(); });
+    auto flow
+        = brim::Brim::loginService().loginWithSSO(account)->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] {
             enterAsReturningPlayer();
             logEvent("Login SSO");
         })
-        ->onError([this](const Failure& failure) {
-            mapFlowError(Flow::LoginWithSSO, failure);
-        })
+        ->onError([this](const Failure& failure) { mapFlowError(Flow::LoginWithSSO, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }

@@ -2,6 +2,7 @@
 #include "logic/controller/MobileAuthSteps.h"
 
 #include "core/log/Logger.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -10,7 +11,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 
@@ -70,9 +70,10 @@ FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
         future->fail();
         return future;
     }
-    manager->showTwoButtonPopup(text("TERMS_AND_PRIVACY_POPUP_TITLE"), text("TERMS_AND_PRIVACY_POPUP_BODY"),
+    manager->showTwoButtonPopup(
+        text("TERMS_AND_PRIVACY_POPUP_TITLE"), text("TERMS_AND_PRIVACY_POPUP_BODY"),
         [future] { future->complete(rt::Value::null()); }, [future] { future->fail(); }, text("AGREE"),
-        text("CANCEL_BTN"), false, [](const std::shared_ptr<rt::TextField>&) { });
+        text("CANCEL_BTN"), false, [](const std::shared_ptr<rt::TextField>&) {});
     // The body keeps its markers through the text processor; the links are made on the field
     // once the popup stands, and a link tapped there ends the acceptance as Cancel does.
     if (auto popup = manager->getCurrentPopUp()) {

@@ -1,9 +1,5 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "core/log/Logger.h"
-#include "core/scheduler/Scheduler.h"
-#include "core/seams/IGame.h"
-#include "core/util/DeviceUtil.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimAccount.h"
@@ -11,6 +7,12 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/ServerRequest.h"
 #include "catalogue/BuiltInCatalogue.h"
+#include "core/log/Logger.h"
+#include "core/scheduler/Scheduler.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/PlatformUser.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -20,8 +22,6 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "util/StringUtil.h"
 
 #include <algorithm>
@@ -50,7 +50,8 @@ bool isPlainRelativePath(const std::string& path)
     std::size_t start = 0;
     while (true) {
         std::size_t end = path.find('/', start);
-        std::string_view segment = std::string_view(path).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view segment
+            = std::string_view(path).substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (segment.empty() || segment == "." || segment == "..")
             return false;
         for (char c : segment) {
@@ -435,7 +436,8 @@ MusicShopController::PlaylistPtr MusicShopController::processPlaylistData(const 
         if (value->isString() && isPlainRelativePath(value->asString()))
             playlist->_picUrl = value->asString();
         else
-            Logger::warn("Shop catalogue", "ignored the picture path of playlist " + id + ": not a plain relative path");
+            Logger::warn(
+                "Shop catalogue", "ignored the picture path of playlist " + id + ": not a plain relative path");
     }
     if (auto value = number("buyCount"))
         playlist->_buyCount = rt::Value(*value).toUint32();
@@ -554,8 +556,8 @@ void MusicShopController::handleRefreshError(const std::string& error)
     auto screens = _game ? _game->screenManager() : nullptr;
     if (!screens)
         return;
-    _errorDisplayed = screens->showErrorPopupWithFuture(
-        TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"), TranslationManager::getText("SERVER_ERROR_POPUP_BODY"));
+    _errorDisplayed = screens->showErrorPopupWithFuture(TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"),
+        TranslationManager::getText("SERVER_ERROR_POPUP_BODY"));
     IGame* game = _game;
     _errorDisplayed->onError([game] {
         if (game)
@@ -608,7 +610,8 @@ const std::string& MusicShopController::normalizeStringForSearch(const std::stri
 
 int MusicShopController::sortAlphabetically(const Playlist& a, const Playlist& b)
 {
-    int order = rt::compareUtf16(normalizeStringForSearch(a._name.value_or("")), normalizeStringForSearch(b._name.value_or("")));
+    int order = rt::compareUtf16(
+        normalizeStringForSearch(a._name.value_or("")), normalizeStringForSearch(b._name.value_or("")));
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
@@ -635,8 +638,8 @@ void MusicShopController::sortList(PlaylistList& list, bool artistsLast)
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
     for (auto& playlist : list)
-        keyed.push_back({artistsLast && playlist->isArtistPlaylist(), rt::toUtf16(normalizeStringForSearch(playlist->_name.value_or(""))),
-            std::move(playlist)});
+        keyed.push_back({artistsLast && playlist->isArtistPlaylist(),
+            rt::toUtf16(normalizeStringForSearch(playlist->_name.value_or(""))), std::move(playlist)});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.artist != b.artist)
             return b.artist;
@@ -706,7 +709,8 @@ MusicShopController::PlaylistListPtr MusicShopController::getPlaylistsByTextSear
             if (all)
                 list->push_back(std::static_pointer_cast<Playlist>(model));
         });
-        std::sort(list->begin(), list->end(), [](const PlaylistPtr& a, const PlaylistPtr& b) { return a->id() < b->id(); });
+        std::sort(
+            list->begin(), list->end(), [](const PlaylistPtr& a, const PlaylistPtr& b) { return a->id() < b->id(); });
         sortList(*list, false);
     }
     _getPlaylistsByTextSearchCache.emplace(query, list);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 #include "util/DiacriticsRemove.h"
@@ -111,7 +111,8 @@ private:
     void sortList(PlaylistList& list, bool artistsLast);
 
     // One GET to the game server; the reply mapped through `process`, failures to handleRefreshError.
-    FuturePtr<> request(const std::string& path, const rt::Value& parameters, std::function<void(const rt::Value&)> process);
+    FuturePtr<> request(
+        const std::string& path, const rt::Value& parameters, std::function<void(const rt::Value&)> process);
 
     static constexpr double NEVER = -std::numeric_limits<double>::infinity();
     double _lastCategoriesRefreshTime {NEVER};

@@ -1,12 +1,11 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "async/Listener.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "catalogue/BuiltInCatalogue.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "logic/vo/Playlist.h"
@@ -14,10 +13,11 @@
 #include "runtime/files/File.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,8 @@ protected:
     // A catalogue of the given records under a hash.
     void catalogue(std::vector<rt::Value> records, const std::string& hash = "h1")
     {
-        processList(rt::Value::object({{"hash", rt::Value(hash)}, {"playlists", rt::Value(rt::Array::create(std::move(records)))}}));
+        processList(rt::Value::object(
+            {{"hash", rt::Value(hash)}, {"playlists", rt::Value(rt::Array::create(std::move(records)))}}));
     }
 
     testing::FakeGame game;
@@ -160,7 +161,8 @@ TEST_F(MusicShopControllerTest, BuiltInCatalogueFillsAnEmptyStoreWithoutBackgrou
     auto decades = shop->getCategoryById("decades");
     ASSERT_TRUE(decades);
     EXPECT_EQ(decades->children().size(), 7u);
-    EXPECT_EQ(brim::Store::instance().getModelsOfType(MusicShopCategory::staticClassInfo()).size(), 22u); // and the root
+    EXPECT_EQ(
+        brim::Store::instance().getModelsOfType(MusicShopCategory::staticClassInfo()).size(), 22u); // and the root
     EXPECT_TRUE(shop->getCategoryById("decades.1970"));
     EXPECT_FALSE(shop->getCategoryById("root"));
     EXPECT_EQ(shop->playlists().size(), 695u);
@@ -256,21 +258,22 @@ TEST_F(MusicShopControllerTest, GeneratedCatalogueMeetsItsFigures)
     };
     const Figure figures[] = {{"399", double(prices[399]), 603}, {"249", double(prices[249]), 72},
         {"199", double(prices[199]), 15}, {"299", double(prices[299]), 3}, {"499", double(prices[499]), 2},
-        {"on sale", double(sale), 14}, {"base 249", double(basePrices[249]), 11}, {"base 399", double(basePrices[399]), 3},
-        {"1 category", double(categoryCounts[1]), 344}, {"2 categories", double(categoryCounts[2]), 226},
-        {"3 categories", double(categoryCounts[3]), 81}, {"0 categories", double(categoryCounts[0]), 1},
-        {"9 categories", double(categoryCounts[9]), 1}, {"mix", double(perCategory["mix"]), 132},
-        {"top-hits", double(perCategory["top-hits"]), 128}, {"decades.1920", double(perCategory["decades.1920"]), 1},
-        {"all", double(perCategory["all"]), 0}, {"local", double(perCategory["local"]), 9},
-        {"min buys", buys.front(), 431}, {"max buys", buys.back(), 2114465}, {"median buys", buys[347], 26453},
-        {"legacy dates", double(legacy), 116}, {"distinct dates", double(dates.size()), 580},
-        {"distinct names", double(namesSeen.size()), 695}, {"spaced names", double(spaced), 21},
-        {"distinct ids", double(ids.size()), 695}, {"international", double(international), 569},
-        {"special records", double(special), 37}, {"1 code", double(codeCounts[1]), 144},
-        {"14 codes", double(codeCounts[14]), 402}, {"15 codes", double(codeCounts[15]), 109},
-        {"en-US", double(perCode["en-US"]), 537}, {"en-CA", double(perCode["en-CA"]), 182},
-        {"pl-PL", double(perCode["pl-PL"]), 431}, {"fr-CA", double(perCode["fr-CA"]), 0},
-        {"distinct pictures", double(pictures.size()), 633}, {"covers", double(covers), 328}};
+        {"on sale", double(sale), 14}, {"base 249", double(basePrices[249]), 11},
+        {"base 399", double(basePrices[399]), 3}, {"1 category", double(categoryCounts[1]), 344},
+        {"2 categories", double(categoryCounts[2]), 226}, {"3 categories", double(categoryCounts[3]), 81},
+        {"0 categories", double(categoryCounts[0]), 1}, {"9 categories", double(categoryCounts[9]), 1},
+        {"mix", double(perCategory["mix"]), 132}, {"top-hits", double(perCategory["top-hits"]), 128},
+        {"decades.1920", double(perCategory["decades.1920"]), 1}, {"all", double(perCategory["all"]), 0},
+        {"local", double(perCategory["local"]), 9}, {"min buys", buys.front(), 431}, {"max buys", buys.back(), 2114465},
+        {"median buys", buys[347], 26453}, {"legacy dates", double(legacy), 116},
+        {"distinct dates", double(dates.size()), 580}, {"distinct names", double(namesSeen.size()), 695},
+        {"spaced names", double(spaced), 21}, {"distinct ids", double(ids.size()), 695},
+        {"international", double(international), 569}, {"special records", double(special), 37},
+        {"1 code", double(codeCounts[1]), 144}, {"14 codes", double(codeCounts[14]), 402},
+        {"15 codes", double(codeCounts[15]), 109}, {"en-US", double(perCode["en-US"]), 537},
+        {"en-CA", double(perCode["en-CA"]), 182}, {"pl-PL", double(perCode["pl-PL"]), 431},
+        {"fr-CA", double(perCode["fr-CA"]), 0}, {"distinct pictures", double(pictures.size()), 633},
+        {"covers", double(covers), 328}};
     for (const auto& figure : figures)
         EXPECT_EQ(figure.actual, figure.expected) << figure.what;
     EXPECT_GT(perCode["special-fr-CA"], 0);
@@ -362,11 +365,14 @@ TEST_F(MusicShopControllerTest, TextSearchOverTheBuiltInCatalogue)
 TEST_F(MusicShopControllerTest, CategoryAndLocaleViews)
 {
     auto artist = [](const char* category) { return rt::Value::object({{"categories", texts({category, "artist"})}}); };
-    catalogue({record("1", "Zed Rock", rt::Value::object({{"categories", texts({"rock"})}, {"locales", texts({"fr-FR"})}})),
-        record("2", "Abba", artist("rock")),
-        record("3", "Metal Mania", rt::Value::object({{"categories", texts({"rock"})}, {"international", true},
-                                     {"locales", texts({"fr-FR"})}})),
-        record("4", "Blues", rt::Value::object({{"categories", texts({"decades.1970"})}, {"locales", texts({"special-fr-FR"})}}))});
+    catalogue(
+        {record("1", "Zed Rock", rt::Value::object({{"categories", texts({"rock"})}, {"locales", texts({"fr-FR"})}})),
+            record("2", "Abba", artist("rock")),
+            record("3", "Metal Mania",
+                rt::Value::object(
+                    {{"categories", texts({"rock"})}, {"international", true}, {"locales", texts({"fr-FR"})}})),
+            record("4", "Blues",
+                rt::Value::object({{"categories", texts({"decades.1970"})}, {"locales", texts({"special-fr-FR"})}}))});
     auto all = shop->getPlaylistsByCategory(MusicShopCategory("all"));
     EXPECT_EQ(names(*all), (std::vector<std::string> {"Abba", "Blues", "Metal Mania", "Zed Rock"}));
     auto rock = shop->getPlaylistsByCategory(MusicShopCategory("rock"));
@@ -386,8 +392,9 @@ TEST_F(MusicShopControllerTest, CategoryAndLocaleViews)
 TEST_F(MusicShopControllerTest, RecordsApplyOnlyMembersOfTheirKind)
 {
     auto playlist = shop->processPlaylistData(record("7", "Seven",
-        rt::Value::object({{"price", 399}, {"categories", texts({"rock", "mix"})}, {"locales", texts({"special-en-US", "fr-FR"})},
-            {"picUrl", "opengraph/seven.png"}, {"createdAt", 1345766400}, {"userXP", 12}, {"buyCount", 5}})));
+        rt::Value::object(
+            {{"price", 399}, {"categories", texts({"rock", "mix"})}, {"locales", texts({"special-en-US", "fr-FR"})},
+                {"picUrl", "opengraph/seven.png"}, {"createdAt", 1345766400}, {"userXP", 12}, {"buyCount", 5}})));
     ASSERT_TRUE(playlist);
     EXPECT_EQ(playlist->locales().asArray()->items.size(), 2u);
     EXPECT_EQ(playlist->locales().at(0).toString(), "en-US");
@@ -395,8 +402,9 @@ TEST_F(MusicShopControllerTest, RecordsApplyOnlyMembersOfTheirKind)
     EXPECT_EQ(playlist->picUrl(), Playlist::PIC_URL_PREFIX() + "opengraph/seven.png");
 
     // Absent members and members of another kind keep the field; a list of texts replaces the list.
-    shop->processPlaylistData(rt::Value::object({{"genreId", 7}, {"price", "free"}, {"genreName", 12},
-        {"categories", texts({"mix", "love"})}, {"locales", rt::Value::array({rt::Value(1)})}, {"international", "yes"}}));
+    shop->processPlaylistData(
+        rt::Value::object({{"genreId", 7}, {"price", "free"}, {"genreName", 12}, {"categories", texts({"mix", "love"})},
+            {"locales", rt::Value::array({rt::Value(1)})}, {"international", "yes"}}));
     EXPECT_EQ(playlist->price(), 399);
     EXPECT_EQ(playlist->name(), "Seven");
     EXPECT_EQ(playlist->categories().at(0).toString(), "mix");
@@ -411,8 +419,8 @@ TEST_F(MusicShopControllerTest, RecordsApplyOnlyMembersOfTheirKind)
     EXPECT_FALSE(shop->processPlaylistData(rt::Value(3)));
 
     // A picture path that would leave the cover-art folder counts as absent.
-    const char* unsafe[] = {"../secret.png", "a/../b.png", "./a.png", "a//b.png", "/etc/passwd", "a\\b.png", "http://x/y.png",
-        "a.png?x=1", "a.png#top", "a\nb.png", ""};
+    const char* unsafe[] = {"../secret.png", "a/../b.png", "./a.png", "a//b.png", "/etc/passwd", "a\\b.png",
+        "http://x/y.png", "a.png?x=1", "a.png#top", "a\nb.png", ""};
     for (const char* path : unsafe) {
         shop->processPlaylistData(rt::Value::object({{"genreId", "7"}, {"picUrl", path}}));
         EXPECT_EQ(playlist->picUrl(), Playlist::PIC_URL_PREFIX() + "opengraph/seven.png") << path;
@@ -426,8 +434,9 @@ TEST_F(MusicShopControllerTest, CatalogueRepliesSyncTheStoreAndKeepNewReleases)
     int updates = 0;
     auto onCatalogue = shop->playlistCatalogUpdated.add([&] { ++updates; });
     catalogue({record("1", "One"), record("2", "Two"), record("3", "Three")});
-    processHome(rt::Value::array({rt::Value::object({{"data", rt::Value::array({record("2", "Two", rt::Value::object({{"createdAt", 5}, {"international", true}})),
-        record("9", "Nine", rt::Value::object({{"createdAt", 7}, {"international", true}}))})}})}));
+    processHome(rt::Value::array({rt::Value::object({{"data",
+        rt::Value::array({record("2", "Two", rt::Value::object({{"createdAt", 5}, {"international", true}})),
+            record("9", "Nine", rt::Value::object({{"createdAt", 7}, {"international", true}}))})}})}));
     EXPECT_EQ(names(shop->newReleases()), (std::vector<std::string> {"Nine", "Two"}));
     ASSERT_TRUE(shop->homeContent());
 
@@ -490,7 +499,8 @@ TEST_F(MusicShopControllerTest, UnchangedHashSkipsOnDevicesButStillResetsCaches)
 
 TEST_F(MusicShopControllerTest, NamesOutsideTheSeedAreNormalisedInTheBackground)
 {
-    catalogue({record("1", "Classic Rock"), record("2", "Ünïcode Mix"), record("3", "Ünïcode Mix"), record("4", "Brand New")});
+    catalogue({record("1", "Classic Rock"), record("2", "Ünïcode Mix"), record("3", "Ünïcode Mix"),
+        record("4", "Brand New")});
     EXPECT_EQ(shop->scheduled,
         (std::vector<std::string> {"Normalize Ünïcode Mix", "Normalize Ünïcode Mix", "Normalize Brand New"}));
     for (auto& work : shop->works)

@@ -1,15 +1,18 @@
 #include "logic/controller/PopUpController.h"
 
+#include "core/seams/IBBFacebook.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
-#include "core/seams/IBBFacebook.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
-PopUpController::PopUpController() { _instance = this; }
+PopUpController::PopUpController()
+{
+    _instance = this;
+}
 
 PopUpController::~PopUpController()
 {
@@ -23,7 +26,8 @@ void PopUpController::showEmailValidationPopUp()
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     if (!user)
         return;
-    if (user->getGamesSinceValidateEmailPopUp() != GameConstants::gamesBetweenValidateEmailPopUp || user->hasValidatedEmail())
+    if (user->getGamesSinceValidateEmailPopUp() != GameConstants::gamesBetweenValidateEmailPopUp
+        || user->hasValidatedEmail())
         return;
     // A placeholder account has no address to validate; past the threshold the count goes on.
     SessionController* session = SessionController::instance();

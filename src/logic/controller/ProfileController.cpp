@@ -1,14 +1,16 @@
 #include "logic/controller/ProfileController.h"
 
-#include "core/display/TextUtil.h"
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimEditableProfile.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
+#include "core/display/TextUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -22,8 +24,6 @@
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -163,10 +163,11 @@ void ProfileController::editProfile(const std::string& id)
         return;
     }
     IGame* game = _game;
-    fetchProfileDetails(ProfileId::createFromId(id))->onResult([game, user, me](const Either<Failure, DetailsPtr>& result) {
-        if (auto s = game->screenManager())
-            s->showEditProfileScreen(result.isRight() ? result.right() : nullptr, user, me);
-    });
+    fetchProfileDetails(ProfileId::createFromId(id))
+        ->onResult([game, user, me](const Either<Failure, DetailsPtr>& result) {
+            if (auto s = game->screenManager())
+                s->showEditProfileScreen(result.isRight() ? result.right() : nullptr, user, me);
+        });
 }
 
 void ProfileController::showMusicCompatibility(const std::string& opponentId)
@@ -200,7 +201,8 @@ void ProfileController::showPopupWhenProfileHasNoLike(const std::shared_ptr<PvPS
     if (!screens)
         return;
     if (pvpStatus) {
-        screens->showTwoButtonPopup(TranslationManager::getText("OPPONENT_NO_LIKES_TITLE"),
+        screens->showTwoButtonPopup(
+            TranslationManager::getText("OPPONENT_NO_LIKES_TITLE"),
             TranslationManager::getText("OPPONENT_NO_LIKES_ASK_DESC"),
             [pvpStatus] {
                 if (ChatController* chat = ChatController::instance())
@@ -247,8 +249,8 @@ void ProfileController::showMusicCompatibilityPopup(int compatibilityNumber, con
         return;
     std::string title = rt::replaceFirst(
         TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_TITLE"), "{nb}", std::to_string(compatibilityNumber));
-    screens->showOneButtonPopup(
-        title, TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_DESC"), nullptr, TranslationManager::getText("OK_BTN"));
+    screens->showOneButtonPopup(title, TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_DESC"), nullptr,
+        TranslationManager::getText("OK_BTN"));
 }
 
 FuturePtr<rt::Value> ProfileController::reportProfile(const std::optional<std::string>& facebookId)
@@ -260,7 +262,8 @@ FuturePtr<rt::Value> ProfileController::reportProfile(const std::optional<std::s
         return Future<rt::Value>::failed(rt::Value("NOT_CONNECTED_ERROR"));
     auto future = TriggerFuture<rt::Value>::create();
     server->reportProfile(userId(), *facebookId, ServerCallManager::futureToCallback(future));
-    future->onError([](const Failure& failure) { Logger::warn("ProfileController.reportProfile", failure.toString()); });
+    future->onError(
+        [](const Failure& failure) { Logger::warn("ProfileController.reportProfile", failure.toString()); });
     return future;
 }
 
@@ -282,8 +285,8 @@ void ProfileController::fetchAdditionalSongDetails(const DetailsPtr& profileDeta
         return;
     Logger::debug("fetching additional songs");
     auto reply = TriggerFuture<rt::Value>::create();
-    server->fetchAdditionalSongDetails(
-        userId(), profileDetails->getId().value_or(""), profileDetails->getPagingNumber(), ServerCallManager::futureToCallback(reply));
+    server->fetchAdditionalSongDetails(userId(), profileDetails->getId().value_or(""),
+        profileDetails->getPagingNumber(), ServerCallManager::futureToCallback(reply));
     profileDetails->setIsBeingUpdated(true);
     std::weak_ptr<int> alive = _lifetime;
     reply->onResult([this, alive, profileDetails, type](const Either<Failure, rt::Value>& result) {
@@ -343,7 +346,8 @@ FuturePtr<rt::Value> ProfileController::setUsername(const std::string& username)
     return brim::Brim::accountService().updateMeProfile(profile)->map([] { return rt::Value::null(); });
 }
 
-FuturePtr<rt::Value> ProfileController::setName(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName)
+FuturePtr<rt::Value> ProfileController::setName(
+    const std::optional<std::string>& firstName, const std::optional<std::string>& lastName)
 {
     brim::BrimEditableProfile profile(brim::Brim::me());
     profile.setFirstName(TextUtil::capitalizeWords(firstName.value_or("")));
@@ -382,7 +386,8 @@ FuturePtr<rt::Value> ProfileController::setDescription(const std::string& descri
 }
 
 FuturePtr<rt::Value> ProfileController::updateProfile(const DetailsPtr& profileDetails, const std::string& username,
-    const std::string& description, const std::optional<std::string>& firstName, const std::optional<std::string>& lastName)
+    const std::string& description, const std::optional<std::string>& firstName,
+    const std::optional<std::string>& lastName)
 {
     std::weak_ptr<int> alive = _lifetime;
     IGame* game = _game;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/values/Value.h"
@@ -67,7 +67,8 @@ public:
         const std::optional<std::string>& lastName = std::nullopt);
     virtual FuturePtr<rt::Value> validateUsername(const std::string& username, bool checkAvailability);
     virtual FuturePtr<rt::Value> setUsername(const std::string& username);
-    virtual FuturePtr<rt::Value> setName(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName);
+    virtual FuturePtr<rt::Value> setName(
+        const std::optional<std::string>& firstName, const std::optional<std::string>& lastName);
     virtual FuturePtr<rt::Value> setDescription(const std::string& description);
 
     // The user-name rule this game adds to the platform's: its own reserved prefix.

@@ -1,11 +1,11 @@
 #include "logic/controller/ProfileController.h"
 
-#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #include "logic/controller/PvPController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/HeaderFeed.h"
 #include "logic/PowerUpError.h"
 #include "logic/ProfileId.h"
@@ -18,12 +20,10 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 
@@ -39,7 +39,10 @@ SessionProxy::PvPStatusList challengeList(IGame* game)
     return *game->session()->getPvpStatusArray();
 }
 
-std::shared_ptr<IScreenManager> screensOf(IGame* game) { return game ? game->screenManager() : nullptr; }
+std::shared_ptr<IScreenManager> screensOf(IGame* game)
+{
+    return game ? game->screenManager() : nullptr;
+}
 
 // The reply as an object: a text body is decoded; what cannot be decoded is logged and counts
 // as an empty reply (null).
@@ -261,8 +264,8 @@ void PvPController::onReadyToShowNewChallengeScreen(const DetailsList& details, 
     screens->removeLoadingScreen();
     if (details.empty())
         return;
-    screens->showNewChallengeDetailsScreen(detailIds(details),
-        statusIds({getPvpStatus(details.front()->getOpponentId().value_or(""))}), startWhenClosing);
+    screens->showNewChallengeDetailsScreen(
+        detailIds(details), statusIds({getPvpStatus(details.front()->getOpponentId().value_or(""))}), startWhenClosing);
 }
 
 PvPController::DetailsList PvPController::getOpponentCachedDetails(const std::vector<std::string>& opponentIds) const
@@ -363,8 +366,8 @@ std::string notFoundText(IGame& game, const std::string& key, const std::string&
 
 void showServerError(IGame& game, std::function<void()> callback)
 {
-    game.showErrorPopup(
-        game.getText("SERVER_ERROR_POPUP_TITLE"), game.getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"), std::move(callback), false);
+    game.showErrorPopup(game.getText("SERVER_ERROR_POPUP_TITLE"), game.getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"),
+        std::move(callback), false);
 }
 } // namespace
 
@@ -381,12 +384,14 @@ void PvPController::onOpponentEmailValidationResult(const rt::Value& body)
         showServerError(*_game, nullptr);
     } else if (answer == ValidationAnswer::Error) {
         const std::string text = _game->getText("INVALID_EMAIL_POPUP_TITLE");
-        _game->showErrorPopup(text, text, [this] { showCreateGameScreen(); }, false);
+        _game->showErrorPopup(
+            text, text, [this] { showCreateGameScreen(); }, false);
     } else if (answer == ValidationAnswer::Exists) {
         if (QuizController* quiz = QuizController::instance())
             quiz->playChallengeWithEmail(email);
     } else if (answer == ValidationAnswer::NotFound && screens) {
-        screens->showTwoButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
+        screens->showTwoButtonPopup(
+            _game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
             notFoundText(*_game, "EMAIL_NOT_FOUND_POPUP_BODY", "{email}", email), [this] { sendOpponentEmail(); },
             [this] { showCreateGameScreen(); });
     }
@@ -409,9 +414,10 @@ void PvPController::onOpponentLoginValidationResult(const rt::Value& body)
         if (QuizController* quiz = QuizController::instance())
             quiz->playChallengeWithUserName(login);
     } else if (answer == ValidationAnswer::NotFound && screens) {
-        screens->showOneButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
-            notFoundText(*_game, "USERNAME_NOT_FOUND_POPUP_BODY", "{username}", login), [this] { showCreateGameScreen(); },
-            _game->getText("OK_BTN"));
+        screens->showOneButtonPopup(
+            _game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
+            notFoundText(*_game, "USERNAME_NOT_FOUND_POPUP_BODY", "{username}", login),
+            [this] { showCreateGameScreen(); }, _game->getText("OK_BTN"));
     }
 }
 
@@ -476,7 +482,10 @@ void PvPController::challengeFromProfile(const std::string& opponentId, const st
         quiz->playChallengeFromProfile(opponentId, bestPlaylists);
     if (_game)
         _game->logEvent("Challenge From Profile",
-            rt::Value::object({{"type", isFriend ? "No Power Up FB" : vip ? "No Power Up VIP" : "Power Up"}}));
+            rt::Value::object({{"type",
+                isFriend  ? "No Power Up FB"
+                    : vip ? "No Power Up VIP"
+                          : "Power Up"}}));
 }
 
 // --- Create-game and nearby players ---
@@ -569,7 +578,10 @@ void PvPController::showLocalMatchScreen()
 // --- Best matches ---
 
 namespace {
-std::int32_t nowSeconds() { return static_cast<std::int32_t>(std::floor(rt::now() / 1000)); }
+std::int32_t nowSeconds()
+{
+    return static_cast<std::int32_t>(std::floor(rt::now() / 1000));
+}
 
 rt::Value detailsValue(const PvPController::DetailsList& list)
 {
@@ -587,7 +599,8 @@ FuturePtr<rt::Value> PvPController::fetchAndProcessBestMatchesDetails()
         return Future<rt::Value>::completed(rt::Value::null());
     auto trigger = TriggerFuture<rt::Value>::create();
     if (_game && _game->serverCallManager())
-        _game->serverCallManager()->getBestMatchesDetails(_game->getUserId(), ServerCallManager::futureToCallback(trigger));
+        _game->serverCallManager()->getBestMatchesDetails(
+            _game->getUserId(), ServerCallManager::futureToCallback(trigger));
     return trigger->map([this](const rt::Value& data) { return processBestMatchDetails(data); });
 }
 
@@ -636,7 +649,8 @@ PvPController::DetailsList PvPController::getAvailableBestMatches() const
     return available;
 }
 
-void PvPController::showBestMatchesScreen(const std::shared_ptr<OpponentDetails>& oppDetails, const std::string& trackingPage)
+void PvPController::showBestMatchesScreen(
+    const std::shared_ptr<OpponentDetails>& oppDetails, const std::string& trackingPage)
 {
     int page = 0;
     if (_bestMatches && oppDetails) {
@@ -672,12 +686,14 @@ bool PvPController::shuffleBestMatch(const std::shared_ptr<OpponentDetails>& opp
     }
     if (_game)
         _game->logEvent("Shuffle Best Match",
-            rt::Value::object({{"kind", oppDetails->getChallenged() ? "Empty Best Match Player" : "Replace Best Match Player"},
-                {"type", vip ? "No Power Up VIP" : "Power Up"}}));
+            rt::Value::object(
+                {{"kind", oppDetails->getChallenged() ? "Empty Best Match Player" : "Replace Best Match Player"},
+                    {"type", vip ? "No Power Up VIP" : "Power Up"}}));
     _shuffledOppDetails = oppDetails;
     _shuffleFailed = std::move(onFailed);
     if (_game && _game->serverCallManager())
-        _game->serverCallManager()->shuffleBestMatch(user ? user->getUserId() : "", oppDetails->getOpponentId().value_or(""),
+        _game->serverCallManager()->shuffleBestMatch(
+            user ? user->getUserId() : "", oppDetails->getOpponentId().value_or(""),
             [this](const rt::Value& body) { onShuffleBestMatch(body); },
             [this](const rt::Value&) { endFailedShuffle(); });
     return true;
@@ -715,17 +731,17 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
     rt::Value next = reply.get("newbestmatch");
     if (!next.isObject()) {
         if (_game)
-            _game->showErrorPopup(_game->getText("NO_OTHER_BEST_MATCH_FOUND"), _game->getText("PLEASE_TRY_AGAIN_LATER"),
-                nullptr, false);
+            _game->showErrorPopup(
+                _game->getText("NO_OTHER_BEST_MATCH_FOUND"), _game->getText("PLEASE_TRY_AGAIN_LATER"), nullptr, false);
     } else {
         auto opponent = std::make_shared<OpponentDetails>(next);
         opponentsDetailsCache.push_back(opponent);
         // The replaced player's place, found by id: a renewed list holds new records of the same players.
         const auto replacedId = _shuffledOppDetails ? _shuffledOppDetails->getOpponentId() : std::nullopt;
         auto place = _bestMatches ? std::find_if(_bestMatches->begin(), _bestMatches->end(),
-                                        [&](const std::shared_ptr<OpponentDetails>& d) {
-                                            return d && (d == _shuffledOppDetails || (replacedId && d->getOpponentId() == replacedId));
-                                        })
+                         [&](const std::shared_ptr<OpponentDetails>& d) {
+                             return d && (d == _shuffledOppDetails || (replacedId && d->getOpponentId() == replacedId));
+                         })
                                   : std::vector<std::shared_ptr<OpponentDetails>>::iterator {};
         if (_bestMatches && place != _bestMatches->end()) {
             *place = opponent;
@@ -754,8 +770,8 @@ rt::Value PvPController::getBestMatchInfo() const
 {
     rt::Value displayed = _game && _game->session() ? _game->session()->getDisplayedFriends() : rt::Value::null();
     rt::Value friends = _game && _game->session() ? _game->session()->getFriendsArray() : rt::Value::null();
-    return rt::Value::object(
-        {{"displayedFriends", displayed}, {"bestMatch", detailsValue(getAvailableBestMatches())}, {"friendsArray", friends}});
+    return rt::Value::object({{"displayedFriends", displayed}, {"bestMatch", detailsValue(getAvailableBestMatches())},
+        {"friendsArray", friends}});
 }
 
 } // namespace brimble

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
@@ -97,8 +97,7 @@ public:
     // False when no power-up was left to pay for the replacement. `onFailed` runs when the
     // request then ends in the error popup without a new list (error, unreadable or empty reply,
     // failed transfer).
-    bool shuffleBestMatch(
-        const std::shared_ptr<OpponentDetails>& oppDetails, std::function<void()> onFailed = nullptr);
+    bool shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails, std::function<void()> onFailed = nullptr);
     void onShuffleBestMatch(const rt::Value& body);
     // The shuffle under way ended without a list: its caller hears of it once.
     void endFailedShuffle();

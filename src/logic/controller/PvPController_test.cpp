@@ -1,7 +1,6 @@
 #include "logic/controller/PvPController.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
@@ -10,19 +9,20 @@
 #include "logic/proxy/MatchProxy.h"
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
-#include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPModel.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
-#include "testing/RecordingSocialControllers.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingSocialControllers.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,7 @@ protected:
         game.sessionProxy = session;
         session->setUser(game.user);
     }
-    ~PvPControllerTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~PvPControllerTest() override { rt::testing::resetAll(); }
     void challenges(int count)
     {
         SessionProxy::PvPStatusList list;
@@ -98,11 +95,12 @@ TEST_F(PvPControllerTest, TheChallengeLimitFollowsTheEditionAndVipStatus)
         bool allowed;
         const char* popup;
     };
-    for (const Case& c : {Case {29, false, false, false, true, ""},
-             Case {30, false, false, false, false, "showTooManyChallengesPopUp"},
-             Case {49, false, true, false, true, ""}, Case {50, false, true, false, false, "showTooManyChallengesPopUp"},
-             Case {99, true, false, false, true, ""}, Case {100, true, false, false, false, "showTooManyChallengesVipPopUp"},
-             Case {100, true, false, true, true, ""}}) {
+    for (const Case& c :
+        {Case {29, false, false, false, true, ""}, Case {30, false, false, false, false, "showTooManyChallengesPopUp"},
+            Case {49, false, true, false, true, ""}, Case {50, false, true, false, false, "showTooManyChallengesPopUp"},
+            Case {99, true, false, false, true, ""},
+            Case {100, true, false, false, false, "showTooManyChallengesVipPopUp"},
+            Case {100, true, false, true, true, ""}}) {
         screens->calls.clear();
         game.vip = c.vip;
         GameConstants::isPremium = c.premium;
@@ -334,7 +332,6 @@ TEST_F(PvPControllerTest, AReplacedNearbyRefreshTimerStops)
     loop->advance(60000);
     EXPECT_EQ(callsOf("updateLocalMatchScreen"), 1);
 }
-
 
 TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
 {

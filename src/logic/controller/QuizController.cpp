@@ -1,22 +1,24 @@
 #include "logic/controller/QuizController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/TrackingService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/PowerUpError.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
-#include "logic/proxy/SessionProxy.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/vo/FacebookFriend.h"
@@ -24,11 +26,9 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/ProfileDetails.h"
 #include "music/bandsInTown/BandsInTownEventData.h"
-#include "core/seams/IBBFacebook.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/values/Random.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,10 @@ void QuizController::startQuickGame(bool isFirstChallenge)
     playChallengeWithRandomUser();
 }
 
-void QuizController::playChallengeWithRandomUser() { startGame(rt::Value::object({{"random", 1}}), true); }
+void QuizController::playChallengeWithRandomUser()
+{
+    startGame(rt::Value::object({{"random", 1}}), true);
+}
 
 void QuizController::playChallengeWithBrimbleId(const std::string& brimbleId)
 {
@@ -417,9 +420,15 @@ void QuizController::resumeGame()
     pausedGame().dispatch(false);
 }
 
-void QuizController::closeInterstitial(bool) { userHasClosedInterstitial().dispatch(); }
+void QuizController::closeInterstitial(bool)
+{
+    userHasClosedInterstitial().dispatch();
+}
 
-void QuizController::releaseInterstitialWait() { userHasClosedInterstitial().removeAll(); }
+void QuizController::releaseInterstitialWait()
+{
+    userHasClosedInterstitial().removeAll();
+}
 
 // --- Tracking ---
 
@@ -445,8 +454,8 @@ void QuizController::trackFinishLoadingQuiz()
         }
         const char* platform = DeviceUtil::isiOS() ? "iOS" : DeviceUtil::isAndroid() ? "Android" : "Facebook";
         brim::Brim::tracking().trackEvent("Loading Quiz",
-            rt::Value::object({{"totalLoadingTime", seconds}, {"platform", platform}, {"location", location},
-                {"wifi", wifi}}));
+            rt::Value::object(
+                {{"totalLoadingTime", seconds}, {"platform", platform}, {"location", location}, {"wifi", wifi}}));
     } catch (const std::exception&) {
         // The platform library is not set up: there is no tracking service to report to.
     }
@@ -462,7 +471,8 @@ void QuizController::trackPlaybackSamples(const rt::Value& samples)
 
 // --- Forwarders ---
 
-void QuizController::showSocialPopUp(const std::string& type, const rt::Value& data, std::function<void()> closeCallback)
+void QuizController::showSocialPopUp(
+    const std::string& type, const rt::Value& data, std::function<void()> closeCallback)
 {
     auto screens = _game ? _game->screenManager() : nullptr;
     if (!screens)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
@@ -44,7 +44,7 @@ public:
     // The class-level signals: a playlist picked (id, suggested playlists, featured playlist), an
     // interstitial closed, the game paused (true) or resumed (false), a quiz's results posted.
     static Signal<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>&
-        userHasPickedAPlaylist();
+    userHasPickedAPlaylist();
     static Signal<>& userHasClosedInterstitial();
     static Signal<bool>& pausedGame();
     static Signal<>& quizResultsSent();
@@ -64,7 +64,8 @@ public:
     // offering it once more.
     void playAcceptedChallenge(const std::string& brimbleId);
     void playChallengeWithBrimId(const std::string& brimId);
-    void playChallengeWithFacebookId(const std::string& facebookId, const std::optional<std::string>& facebookName = {});
+    void playChallengeWithFacebookId(
+        const std::string& facebookId, const std::optional<std::string>& facebookName = {});
     void playChallengeWithSuggestedFacebookFriend(const FacebookFriend& friendData);
     void playChallengeWithLocalFriend(const ProfileDetails& opponent);
     void playChallengeWithUserName(const std::string& userName);
@@ -77,8 +78,8 @@ public:
 
     // Playlist offer.
     GenreList getShuffledPlaylists(const std::optional<GenreList>& forcedPlaylists = {});
-    void shuffleGenres(const std::optional<GenreList>& forcedPlaylists = {},
-        const std::optional<std::string>& specialOpponentId = {});
+    void shuffleGenres(
+        const std::optional<GenreList>& forcedPlaylists = {}, const std::optional<std::string>& specialOpponentId = {});
     const std::optional<GenreList>& getShuffledGenres() const { return shuffledGenres; }
     static bool userOwnPlaylist(std::string_view playlistId);
 
@@ -90,7 +91,8 @@ public:
     void expireFeaturedPlaylist() { lastFetchFeaturedPlaylistTS = 0; }
 
     // Power-ups. The optional context is the request data; the event, when given, is tracked.
-    FuturePtr usePowerUp(const std::optional<rt::Value>& context = {}, const std::optional<std::string>& analyticsEvent = {});
+    FuturePtr usePowerUp(
+        const std::optional<rt::Value>& context = {}, const std::optional<std::string>& analyticsEvent = {});
     std::int32_t getUserPowerUpsCount() const;
 
     // Challenges.

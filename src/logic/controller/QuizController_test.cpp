@@ -1,14 +1,12 @@
 #include "logic/controller/QuizController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/TrackingService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -16,23 +14,25 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/WeeklyTournamentController.h"
 #include "logic/proxy/SessionProxy.h"
-#include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPModel.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/statemachine/State.h"
 #include "logic/vo/Genre.h"
 #include "music/bandsInTown/BandsInTownEventData.h"
-#include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -135,8 +135,9 @@ TEST_F(QuizControllerTest, ThePlaylistOfferAvoidsThePreviousOneAndPutsASharedPla
     };
     auto off = genre("off", false);
     own({off});
-    for (const Case& row : {Case {"none owned", {genre("x")}, ""}, Case {"owned, shared", {genre("x"), genre("c")}, "c"},
-             Case {"owned but not activated", {genre("off")}, ""}}) {
+    for (const Case& row :
+        {Case {"none owned", {genre("x")}, ""}, Case {"owned, shared", {genre("x"), genre("c")}, "c"},
+            Case {"owned but not activated", {genre("off")}, ""}}) {
         auto offer = controller.getShuffledPlaylists(row.forced);
         ASSERT_EQ(offer.size(), 3u) << row.name;
         auto got = ids(offer);
@@ -170,7 +171,8 @@ TEST_F(QuizControllerTest, EachStartBuildsItsOpponentDataAndDisposesTheReplacedM
         {"random", [&] { controller.playChallengeWithRandomUser(); }, R"({"random":1})", true},
         {"brimble id", [&] { controller.playChallengeWithBrimbleId("o1"); }, R"({"opponentId":"o1"})", false},
         {"brim id", [&] { controller.playChallengeWithBrimId("b1"); }, R"({"opponentBrimId":"b1"})", false},
-        {"facebook, no name", [&] { controller.playChallengeWithFacebookId("f1", ""); }, R"({"opponentFuid":"f1"})", true},
+        {"facebook, no name", [&] { controller.playChallengeWithFacebookId("f1", ""); }, R"({"opponentFuid":"f1"})",
+            true},
         {"facebook", [&] { controller.playChallengeWithFacebookId("f1", "Bo"); },
             R"({"opponentFuid":"f1","opponentFbName":"Bo"})", true},
         {"user name", [&] { controller.playChallengeWithUserName("bob"); }, R"({"opponentLogin":"bob"})", true},
@@ -304,7 +306,8 @@ TEST_F(QuizControllerTest, TheLoadingTimeNamesTheDevicesPlatformAndTheLocation)
         ASSERT_FALSE(tracked.empty());
         EXPECT_EQ(tracked.back().name, "Loading Quiz");
         const rt::Value data = tracked.back().data;
-        EXPECT_EQ(rt::JSON::stringify(rt::Value::object({{"platform", data.get("platform")}, {"location", data.get("location")}})),
+        EXPECT_EQ(rt::JSON::stringify(
+                      rt::Value::object({{"platform", data.get("platform")}, {"location", data.get("location")}})),
             c.tracked);
         rt::Capabilities::useProfile("Desktop");
         brim::testing::settleAndReset(loop.loop());
@@ -347,7 +350,8 @@ protected:
     void settle()
     {
         EXPECT_TRUE(loop->runUntil([&] {
-            return std::any_of(infos.begin(), infos.end(), [](const std::string& s) { return s.rfind("Power up left: ", 0) == 0; });
+            return std::any_of(
+                infos.begin(), infos.end(), [](const std::string& s) { return s.rfind("Power up left: ", 0) == 0; });
         }));
         infos.clear();
     }

@@ -6,7 +6,10 @@
 
 namespace brimble {
 
-RegionController::RegionController() { s_instance = this; }
+RegionController::RegionController()
+{
+    s_instance = this;
+}
 
 RegionController::~RegionController()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Signal.h"
+#include "core/controller/AbstractController.h"
 #include "runtime/values/Value.h"
 
 #include <memory>

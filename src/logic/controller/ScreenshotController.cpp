@@ -1,11 +1,11 @@
 #include "logic/controller/ScreenshotController.h"
 
+#include "core/seams/IBBFacebook.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
-#include "core/seams/IBBFacebook.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

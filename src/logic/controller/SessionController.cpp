@@ -1,29 +1,29 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SessionLookups.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/seams/IStartupLoader.h"
 #include "async/TriggerFuture.h"
+#include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IPushNotificationManager.h"
+#include "core/seams/IScreenManager.h"
+#include "core/seams/IStartupLoader.h"
+#include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
-#include "brimsdk/anes/IDeviceIdProvider.h"
-#include "logic/controller/MusicShopController.h"
 #include "logic/HeaderFeed.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/DeepLinkingController.h"
+#include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
-#include "core/settings/GameConstants.h"
-#include "core/seams/IPushNotificationManager.h"
 #include "runtime/loop/Loop.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 
@@ -175,8 +175,7 @@ FuturePtr<rt::Value> SessionController::startSession()
     }
 
     std::weak_ptr<int> alive = _alive;
-    auto future = clientReady
-                      ->onSuccess([](const rt::Value&) { Logger::info("ClientInit.SUCCESS"); })
+    auto future = clientReady->onSuccess([](const rt::Value&) { Logger::info("ClientInit.SUCCESS"); })
                       ->chain([this, alive](const rt::Value&) -> FuturePtr<rt::Value> {
                           if (alive.expired())
                               return Future<rt::Value>::failed(rt::Value("SESSION_GONE"));
@@ -394,7 +393,8 @@ void SessionController::askConfirmationForLogout()
     if (!game || !game->screenManager())
         return;
     std::weak_ptr<int> alive = _alive;
-    game->screenManager()->showTwoButtonPopup(game->getText("LOG_OUT_POPUP_TITLE"), game->getText("LOG_OUT_POPUP_BODY"),
+    game->screenManager()->showTwoButtonPopup(
+        game->getText("LOG_OUT_POPUP_TITLE"), game->getText("LOG_OUT_POPUP_BODY"),
         [this, alive] {
             if (!alive.expired())
                 logout();

@@ -6,9 +6,9 @@
 // permissions, the special events of the challenge list, the logout entry points, the platform
 // records of other players and the friends lists.
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@
 namespace brim {
 class BrimMe;
 class BrimUser;
-}
+} // namespace brim
 
 namespace brimble {
 

@@ -1,31 +1,25 @@
 #include "logic/controller/SessionController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
-#include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/AccountService.h"
-#include "testing/RecordingScreenManager.h"
-#include "testing/platform/FakePlatformServices.h"
 #include "logic/controller/TrackingController.h"
-#include "core/settings/GameConstants.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/AirDeviceId.h"
@@ -34,9 +28,15 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/ByteArray.h"
 #include "testing/DevServer.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -367,8 +367,8 @@ TEST_F(SessionControllerTest, DailyStatisticsOncePerDay)
 
 TEST_F(SessionControllerTest, PermissionsAreNotAskedOutsideTheSocialNetwork)
 {
-    for (auto asked : {controller.askFacebookPublishPermissionsIfNecessary(),
-             controller.askFacebookPhotoPermissionsIfNecessary()}) {
+    for (auto asked :
+        {controller.askFacebookPublishPermissionsIfNecessary(), controller.askFacebookPhotoPermissionsIfNecessary()}) {
         ASSERT_TRUE(asked->isComplete());
         bool nothing = false;
         asked->onSuccess([&](const rt::Value& v) { nothing = v.isNull(); });
@@ -440,8 +440,8 @@ TEST_F(SessionControllerTest, OtherPlayersRecordsAreFetchedOncePerBatch)
 {
     // Two calls before the answer: one request; the second call's callback runs at once.
     server.script(testing::ScriptedReply("platform", "/api/user/get")
-            .withBody(R"({"users":{"p-1":{"userId":"p-1"}}})")
-            .withDelay(50));
+                      .withBody(R"({"users":{"p-1":{"userId":"p-1"}}})")
+                      .withDelay(50));
     int first = 0, second = 0;
     controller.refreshBrimInfo(std::vector<std::string> {"p-1", "p-2"}, [&] { ++first; });
     controller.refreshBrimInfo(std::vector<std::string> {"p-2"}, [&] { ++second; });
@@ -467,8 +467,8 @@ TEST_F(SessionControllerTest, OtherPlayersRecordsAreFetchedOncePerBatch)
 TEST_F(SessionControllerTest, ARefreshedListKeepsTheOpponentsNamesFromTheRecordsFetchedBefore)
 {
     server.script(testing::ScriptedReply("platform", "/api/user/get")
-            .withBody(R"({"users":{"p-1":{"userId":"p-1","username":"margot_finch","firstName":"Margot",)"
-                      R"("lastName":"Finch"}}})"));
+                      .withBody(R"({"users":{"p-1":{"userId":"p-1","username":"margot_finch","firstName":"Margot",)"
+                                R"("lastName":"Finch"}}})"));
     const std::string pvpList = R"([{"aId":"g-1","bId":"o-1","aGlobalScore":5,"opponentName":"margot_finch",)"
                                 R"("opponentGrandoId":"p-1","quiz":{}}])";
     auto shownName = [&] {
@@ -488,9 +488,10 @@ TEST_F(SessionControllerTest, FriendsStartingWithALatinCapitalAreSortedTheOthers
     auto screens = std::make_shared<testing::RecordingScreenManager>();
     game.screens = screens;
     GameConstants::randomVersion = 0;
-    rt::Value reply = rt::JSON::parse(R"({"data":[{"id":"1","first_name":"Zoe"},{"id":"2","first_name":"\u00c9mile"},)"
-                                      R"({"id":"3","first_name":"Bob","installed":true},{"id":"4","first_name":"Anna"},)"
-                                      R"({"id":"5","first_name":"\u00e9lo\u00efse"}]})");
+    rt::Value reply
+        = rt::JSON::parse(R"({"data":[{"id":"1","first_name":"Zoe"},{"id":"2","first_name":"\u00c9mile"},)"
+                          R"({"id":"3","first_name":"Bob","installed":true},{"id":"4","first_name":"Anna"},)"
+                          R"({"id":"5","first_name":"\u00e9lo\u00efse"}]})");
     controller.fillInFriendsArray(reply);
     std::vector<std::string> names;
     for (const auto& entry : controller.getFriends().asArray()->items)

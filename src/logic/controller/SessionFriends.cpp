@@ -1,21 +1,21 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SessionLookups.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
+#include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
-#include "logic/vo/FacebookFriend.h"
+#include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ServerCallManager.h"
-#include "logic/controller/ReplyDecoder.h"
+#include "logic/User.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/ReplyDecoder.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
-#include "core/settings/GameConstants.h"
-#include "core/seams/IScreenManager.h"
-#include "brimsdk/anes/BrimANEManager.h"
-#include "core/seams/IBBFacebook.h"
-#include "logic/User.h"
+#include "logic/vo/FacebookFriend.h"
 
 #include <stdexcept>
 
@@ -31,10 +31,11 @@ namespace {
 // A friend of the friends array as the screens read it.
 rt::Value friendValue(const FacebookFriend& f)
 {
-    return rt::Value::object({{"id", f.id}, {"firstName", f.firstName}, {"lastName", f.lastName},
-        {"pictureUrl", textOrNull(f.pictureUrl)}, {"isPlaying", f.isPlaying},
-        {"isPlayingAgainstUser", f.isPlayingAgainstUser}, {"isWaitingForHisTurn", f.isWaitingForHisTurn},
-        {"isVip", f.isVip}, {"opponentId", textOrNull(f.opponentId)}, {"opponentBrimId", textOrNull(f.opponentBrimId)}});
+    return rt::Value::object(
+        {{"id", f.id}, {"firstName", f.firstName}, {"lastName", f.lastName}, {"pictureUrl", textOrNull(f.pictureUrl)},
+            {"isPlaying", f.isPlaying}, {"isPlayingAgainstUser", f.isPlayingAgainstUser},
+            {"isWaitingForHisTurn", f.isWaitingForHisTurn}, {"isVip", f.isVip},
+            {"opponentId", textOrNull(f.opponentId)}, {"opponentBrimId", textOrNull(f.opponentBrimId)}});
 }
 
 // The challenge with a friend, marked as one with a friend; null when there is none.
@@ -299,7 +300,8 @@ void SessionController::onFriendsDataReceived(
     } catch (const std::exception& error) {
         Logger::error("Facebook Error", error.what());
         if (game)
-            game->showErrorPopup(game->getText("FB_ERROR_POPUP_TITLE"), game->getText("FB_ERROR_POPUP_BODY"), nullptr, false);
+            game->showErrorPopup(
+                game->getText("FB_ERROR_POPUP_TITLE"), game->getText("FB_ERROR_POPUP_BODY"), nullptr, false);
     }
     if (const auto& screen = screens())
         screen->updateFriendsList(getFriends(), std::move(selectionCallback), std::move(closeCallback));

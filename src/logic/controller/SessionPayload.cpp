@@ -1,38 +1,38 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SessionLookups.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
-#include "logic/controller/ShopController.h"
-#include "logic/vo/OpponentDetails.h"
-#include "core/translations/TranslationManager.h"
-#include "logic/ServerCallManager.h"
-#include "logic/User.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "logic/controller/TrackingController.h"
-#include "logic/proxy/MatchProxy.h"
-#include "logic/proxy/SessionProxy.h"
-#include "logic/pvp/PvPStatus.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/services/AppService.h"
+#include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IPushNotificationManager.h"
 #include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/InGameMsgController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/controller/TrackingController.h"
 #include "logic/controller/WeeklyTournamentController.h"
 #include "logic/interstitials/AdManager.h"
+#include "logic/proxy/MatchProxy.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FeaturedPlaylist.h"
-#include "brimsdk/core/BrimApp.h"
-#include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
+#include "logic/vo/OpponentDetails.h"
 #include "runtime/loop/Loop.h"
 
 #include <algorithm>
@@ -122,12 +122,12 @@ bool SessionController::reportMissing(const rt::Value& data, const char* member,
 {
     if (data.isObject() && data.hasOwn(member))
         return false;
-    Logger::raiseError(ErrorReport {
-        id, "Error", std::string("processBrimbleUserData-FAIL:: data.") + member + " does not exist", {}});
+    Logger::raiseError(
+        ErrorReport {id, "Error", std::string("processBrimbleUserData-FAIL:: data.") + member + " does not exist", {}});
     logout();
     if (IGame* game = IGame::instance()) {
-        game->showErrorPopup(game->getText("SERVER_ERROR_POPUP_TITLE") + " - " + std::to_string(id) + ", no data."
-                + member,
+        game->showErrorPopup(
+            game->getText("SERVER_ERROR_POPUP_TITLE") + " - " + std::to_string(id) + ", no data." + member,
             game->getText("SERVER_ERROR_POPUP_BODY"), nullptr, false);
     }
     return true;
@@ -199,8 +199,10 @@ void SessionController::processStartChallenge(const rt::Value& start)
         auto app = brim::Brim::appService().getCachedApp(appId);
         const std::string appName = app ? app->displayName() : std::string("Natterly");
         std::weak_ptr<int> alive = _alive;
-        game->screenManager()->showTwoButtonPopup(TranslationManager::getText("START_CHALLENGE_WRONG_ACCOUNT_TITLE"),
-            TranslationManager::getText("START_CHALLENGE_WRONG_ACCOUNT_BODY", rt::Value::object({{"appName", appName}})),
+        game->screenManager()->showTwoButtonPopup(
+            TranslationManager::getText("START_CHALLENGE_WRONG_ACCOUNT_TITLE"),
+            TranslationManager::getText(
+                "START_CHALLENGE_WRONG_ACCOUNT_BODY", rt::Value::object({{"appName", appName}})),
             [this, alive] {
                 if (!alive.expired())
                     logout();

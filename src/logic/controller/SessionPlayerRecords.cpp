@@ -1,13 +1,13 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SessionLookups.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
-#include "logic/proxy/SessionProxy.h"
-#include "brimsdk/services/UserService.h"
-#include "logic/pvp/PvPStatus.h"
-#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/core/BrimUser.h"
+#include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
 
 #include <algorithm>
 
@@ -23,7 +23,8 @@ void SessionController::refreshBrimInfo(const std::vector<std::string>& grandoId
     std::vector<std::string> missing = getMissingStoredData(grandoIds);
     std::vector<std::string> batch;
     for (const auto& id : missing) {
-        const bool queued = std::find(_grandwellCallQueue.begin(), _grandwellCallQueue.end(), id) != _grandwellCallQueue.end();
+        const bool queued
+            = std::find(_grandwellCallQueue.begin(), _grandwellCallQueue.end(), id) != _grandwellCallQueue.end();
         const bool inBatch = std::find(batch.begin(), batch.end(), id) != batch.end();
         if (!id.empty() && !queued && !inBatch)
             batch.push_back(id);

@@ -1,14 +1,14 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SessionLookups.h"
 
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/anes/IFacebook.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/IFacebook.h"
+#include "brimsdk/core/Brim.h"
 #include "brimsdk/services/LoginService.h"
 #include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 
 // The session's social-network account: sign-up and log-in through it, its user info, and the
@@ -26,7 +26,8 @@ FuturePtr<rt::Value> SessionController::signupWithFacebook()
     future->onError([this, alive](const Failure& error) {
         if (alive.expired())
             return;
-        handleError({[this](const std::string& code) { return handleSignupWithFacebookError(code); }}, error.toString());
+        handleError(
+            {[this](const std::string& code) { return handleSignupWithFacebookError(code); }}, error.toString());
     });
     return future;
 }
@@ -43,7 +44,8 @@ bool SessionController::handleSignupWithFacebookError(const std::string& error)
     if (error != "ACCOUNT_CONFLICT" && error != "INVALID_FB_TOKEN" && error != "USER_ALREADY_EXISTS")
         return false;
     if (IGame* game = IGame::instance()) {
-        game->showErrorPopup(game->getText("CREATION_ERROR_POPUP_TITLE"), game->getText("CREATION_ERROR_POPUP_BODY"),
+        game->showErrorPopup(
+            game->getText("CREATION_ERROR_POPUP_TITLE"), game->getText("CREATION_ERROR_POPUP_BODY"),
             [] {
                 if (IGame* g = IGame::instance())
                     g->logout();
@@ -98,9 +100,15 @@ bool facebookHasAll(const std::vector<std::string>& list)
 
 } // namespace
 
-bool SessionController::hasFacebookPublishPermissions() { return facebookHasAll(GameConstants::facebookPublishPermissions); }
+bool SessionController::hasFacebookPublishPermissions()
+{
+    return facebookHasAll(GameConstants::facebookPublishPermissions);
+}
 
-bool SessionController::hasFacebookPhotoPermissions() { return facebookHasAll(GameConstants::facebookPhotoPermissions); }
+bool SessionController::hasFacebookPhotoPermissions()
+{
+    return facebookHasAll(GameConstants::facebookPhotoPermissions);
+}
 
 FuturePtr<rt::Value> SessionController::askFacebookPublishPermissionsIfNecessary(const std::string& trackingRef)
 {

@@ -1,9 +1,5 @@
 #include "logic/controller/SettingsController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
-#include "core/translations/LanguageSetting.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IFacebook.h"
@@ -14,13 +10,17 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/server/ServerRequest.h"
 #include "brimsdk/services/AccountService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/LanguageSetting.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
-#include "core/seams/IScreenManager.h"
 #include "runtime/testing/ResetList.h"
 
 #include <array>
@@ -45,10 +45,8 @@ const std::array<ServerSetting, 4>& serverSettings()
     static const std::array<ServerSetting, 4> settings {{
         {SettingsController::SHOULD_PUSH, &User::setIsPushNotifEnabled, &User::getIsPushNotifEnabled, false},
         {SettingsController::SHOULD_FILTER_CHAT, &User::setIsChatFiltered, &User::getIsChatFiltered, false},
-        {SettingsController::SHOULD_SHOW_LOCATION, &User::setIsUserLocationShown, &User::getIsUserLocationShown,
-            false},
-        {SettingsController::SHOULD_REMAIN_OFFLINE, &User::setIsOnlineStatusShown, &User::getIsOnlineStatusShown,
-            true},
+        {SettingsController::SHOULD_SHOW_LOCATION, &User::setIsUserLocationShown, &User::getIsUserLocationShown, false},
+        {SettingsController::SHOULD_REMAIN_OFFLINE, &User::setIsOnlineStatusShown, &User::getIsOnlineStatusShown, true},
     }};
     return settings;
 }
@@ -80,7 +78,10 @@ std::string text(std::string_view key)
 
 } // namespace
 
-SettingsController::SettingsController() { s_instance = this; }
+SettingsController::SettingsController()
+{
+    s_instance = this;
+}
 
 SettingsController::~SettingsController()
 {
@@ -283,8 +284,8 @@ void SettingsController::setShouldSaveAdvanceSettingsOnServer(rt::Value data, Se
         if (!platformUser || !platformUser->account())
             Logger::error("Couldn't compare the location setting", "no platform account");
         else if (showLocation != platformUser->account()->showLocation())
-            saveGrandwellAccountSetting(rt::Value::object(
-                {{"privacySettings", rt::Value::object({{"showLocation", showLocation}})}}));
+            saveGrandwellAccountSetting(
+                rt::Value::object({{"privacySettings", rt::Value::object({{"showLocation", showLocation}})}}));
     }
 }
 
@@ -312,33 +313,33 @@ void SettingsController::updatePassword(const std::string& password, std::functi
         update = Future<rt::Value>::failed(Failure(rt::Value(std::string(error.what()))));
     }
     std::weak_ptr<int> alive = _alive;
-    update->onResult(
-        [this, alive, onSuccess](const Either<Failure, rt::Value>& result) {
-            IGame* game = IGame::instance();
-            if (!game || alive.expired())
-                return;
-            game->removeLoadingScreen();
-            const auto& screens = game->screenManager();
-            if (result.isRight()) {
-                if (screens)
-                    screens->showOneButtonPopup(text("PWD_UPDATED_POPUP_TITLE"), text("PWD_UPDATED_POPUP_BODY"),
-                        [onSuccess] {
-                            if (onSuccess)
-                                onSuccess();
-                        },
-                        // The box draws no label of its own: an empty one would leave the button blank.
-                        text("OK_BTN"), false, false);
-                return;
-            }
-            std::string code = result.left().toString();
-            if (handleGenericError(code) || !screens)
-                return;
-            if (code == "REQUIRE_VERIFIED_EMAIL")
-                screens->showErrorPopup(text("VERIFY_EMAIL_TO_CHANGE_PWD_ERROR_POPUP_TITLE"),
-                    text("VERIFY_EMAIL_TO_CHANGE_PWD_ERROR_POPUP_BODY"));
-            else
-                screens->showErrorPopup(text("UPDATE_ERROR_POPUP_TITLE"), text("TRY_AGAIN_LATER_ERROR_POPUP_BODY"));
-        });
+    update->onResult([this, alive, onSuccess](const Either<Failure, rt::Value>& result) {
+        IGame* game = IGame::instance();
+        if (!game || alive.expired())
+            return;
+        game->removeLoadingScreen();
+        const auto& screens = game->screenManager();
+        if (result.isRight()) {
+            if (screens)
+                screens->showOneButtonPopup(
+                    text("PWD_UPDATED_POPUP_TITLE"), text("PWD_UPDATED_POPUP_BODY"),
+                    [onSuccess] {
+                        if (onSuccess)
+                            onSuccess();
+                    },
+                    // The box draws no label of its own: an empty one would leave the button blank.
+                    text("OK_BTN"), false, false);
+            return;
+        }
+        std::string code = result.left().toString();
+        if (handleGenericError(code) || !screens)
+            return;
+        if (code == "REQUIRE_VERIFIED_EMAIL")
+            screens->showErrorPopup(text("VERIFY_EMAIL_TO_CHANGE_PWD_ERROR_POPUP_TITLE"),
+                text("VERIFY_EMAIL_TO_CHANGE_PWD_ERROR_POPUP_BODY"));
+        else
+            screens->showErrorPopup(text("UPDATE_ERROR_POPUP_TITLE"), text("TRY_AGAIN_LATER_ERROR_POPUP_BODY"));
+    });
 }
 
 std::shared_ptr<User> SettingsController::user()

@@ -1,18 +1,14 @@
 #include "logic/controller/SettingsController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
-#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
-#include "brimsdk/services/AccountService.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "brimsdk/services/AccountService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -24,9 +20,13 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ namespace {
 
 bool contains(const std::vector<std::string>& lines, const std::string& part)
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 // A device storage that refuses every write.
@@ -73,10 +74,7 @@ protected:
         game.user->setUserId("u-1");
         SettingsController::updatedLanguage().add([this](const std::string& code) { announced.push_back(code); });
     }
-    ~SettingsControllerTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~SettingsControllerTest() override { rt::testing::resetAll(); }
 
     rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory storage;
@@ -205,7 +203,8 @@ protected:
         auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
         rt::Value record;
         for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            auto grando
+                = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
             ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
             grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
         }
@@ -228,7 +227,8 @@ protected:
     rt::Value nextRecord()
     {
         auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        game.serverCalls->getUserData(
+            rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         rt::Value user;
         future->onSuccess([&](const rt::Value& v) { user = v.get("user"); });
@@ -271,7 +271,8 @@ TEST_F(AdvancedSettingsPostTest, AFailedPostLeavesTheRecordAsBefore)
         std::string name;
         testing::ScriptedReply reply;
     } cases[] {
-        {"error reply", testing::ScriptedReply("game", "/user/updatepush-status/").withBody(R"({"error":"GENERIC_ERROR"})")},
+        {"error reply",
+            testing::ScriptedReply("game", "/user/updatepush-status/").withBody(R"({"error":"GENERIC_ERROR"})")},
         {"transport failure", testing::ScriptedReply("game", "/user/updatepush-status/").dropped().untilCleared()},
     };
     for (auto& c : cases) {
@@ -345,8 +346,9 @@ TEST_F(PasswordChangeTest, ThePlayerIsToldWhetherThePasswordChanged)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string name = unique("pwd_change_");
-        rt::Value account = seed(row.confirmedAddress ? R"({"username":")" + name + R"(","email":")" + name + R"(@mail.org"})"
-                                                      : R"({"username":")" + name + R"("})");
+        rt::Value account
+            = seed(row.confirmedAddress ? R"({"username":")" + name + R"(","email":")" + name + R"(@mail.org"})"
+                                        : R"({"username":")" + name + R"("})");
         brim::Brim::accountService().processMeData(
             rt::Value::object({{"userId", account.get("userId")}, {"authToken", account.get("authToken")}}));
         brim::Brim::setMeID(account.get("userId").toString());
@@ -363,8 +365,9 @@ TEST_F(PasswordChangeTest, ThePlayerIsToldWhetherThePasswordChanged)
             screens->popups[0].yes();
         EXPECT_EQ(left, row.confirmedAddress ? 1 : 0) << "only a changed password leaves the screen";
     }
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("n3w-secret") != std::string::npos; }))
-        << "the password is never logged";
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("n3w-secret") != std::string::npos;
+    })) << "the password is never logged";
 }
 
 // The location switch of the advanced settings against the platform account it also lives on:
@@ -406,7 +409,8 @@ TEST_F(LocationPrivacyTest, TheSwitchReachesThePlatformAccountWheneverTheyDiffer
             ASSERT_TRUE(loop->runUntil([&] { return brim::Brim::me()->account()->showLocation() == row.shown; }));
             auto posts = server.log(since, "platform", "/api/user/account/update");
             ASSERT_EQ(posts.size(), 1u);
-            EXPECT_EQ(rt::JSON::stringify(rt::JSON::parse(posts[0].field("privacySettings").value_or("null"))), row.posted);
+            EXPECT_EQ(
+                rt::JSON::stringify(rt::JSON::parse(posts[0].field("privacySettings").value_or("null"))), row.posted);
         } else {
             loop.advance(1000);
             EXPECT_TRUE(server.log(since, "platform", "/api/user/account/update").empty());
@@ -425,10 +429,7 @@ protected:
         rt::Capabilities::setProfile(profile);
         regions.regionsUpdated()->add([this] { ++updates; });
     }
-    ~RegionControllerTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~RegionControllerTest() override { rt::testing::resetAll(); }
 
     testing::FakeGame game;
     OffersProxy offers;

@@ -1,9 +1,5 @@
 #include "logic/controller/ShareController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -17,17 +13,21 @@
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/ChatController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/ContactListElement.h"
 #include "media/Song.h"
-#include "core/seams/IBBFacebook.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 #include <array>
 
@@ -79,8 +79,8 @@ void ShareController::sendChallengeRequest(const std::string& friendUid, Callbac
     if (!facebook)
         return;
     facebook->sendFrictionlessRequest(text("FACEBOOK_INVITE_MESSAGE"),
-        GameConstants::facebookRequestsParams.get("challengeAction").toString(), GameConfig::FB_REQUESTS_OGTYPEID_CHALLENGE,
-        rt::Value::array({friendUid}), std::move(callback));
+        GameConstants::facebookRequestsParams.get("challengeAction").toString(),
+        GameConfig::FB_REQUESTS_OGTYPEID_CHALLENGE, rt::Value::array({friendUid}), std::move(callback));
 }
 
 void ShareController::sendNudgeRequest(const std::string& friendUid, Callback callback)
@@ -110,8 +110,9 @@ void ShareController::postOnFacebook(const std::string& name, const std::string&
 void ShareController::shareToWall()
 {
     if (auto facebook = _game ? _game->facebookInterface() : nullptr)
-        facebook->post(text("SHARE_TO_WALL_TITLE"), GameConfig::PICTURE_DIR_URL() + std::string(SHARE_TO_WALL_IMAGE_PATH),
-            GameConfig::FACEBOOK_APP_PAGE_URL, " ", text("SHARE_TO_WALL_DESCRIPTION"));
+        facebook->post(text("SHARE_TO_WALL_TITLE"),
+            GameConfig::PICTURE_DIR_URL() + std::string(SHARE_TO_WALL_IMAGE_PATH), GameConfig::FACEBOOK_APP_PAGE_URL,
+            " ", text("SHARE_TO_WALL_DESCRIPTION"));
 }
 
 namespace {
@@ -152,7 +153,8 @@ std::string ShareController::mailtoLink(const std::string& email, const std::str
     // The default "%20" is the blank recipient; anything else is one encoded address, so that a
     // "?" or "&" in it cannot start headers of its own.
     std::string recipient = email == "%20" ? email : replaceAll(rt::encodeURIComponent(email), "%40", "@");
-    return "mailto:" + recipient + "?subject=" + rt::encodeURIComponent(subject) + "&body=" + rt::encodeURIComponent(body);
+    return "mailto:" + recipient + "?subject=" + rt::encodeURIComponent(subject)
+        + "&body=" + rt::encodeURIComponent(body);
 }
 
 void ShareController::openEmail(const std::string& email, const std::string& subject, const std::string& body)
@@ -219,14 +221,16 @@ std::string ShareController::formatArtistForTwitter(const std::string& artistNam
 std::string ShareController::getShareSongTextMessage(const std::shared_ptr<Song>& song) const
 {
     if (_game)
-        _game->logEvent("Share Song Via SMS", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
+        _game->logEvent(
+            "Share Song Via SMS", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
     return getShareSongMessage(song, song ? song->getArtist().value_or("") : "");
 }
 
 void ShareController::sendShareSongEmail(const std::shared_ptr<Song>& song, const std::string& email)
 {
     if (_game)
-        _game->logEvent("Share Song Via Email", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
+        _game->logEvent(
+            "Share Song Via Email", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
     std::string body = getShareSongMessage(song, song ? song->getArtist().value_or("") : "", "SHARE_SONG_EMAIL_BODY");
     body = replaceFirst(replaceFirst(body, "{username}", login()), "{defaultLink}", profileLink());
     openEmail(email, text("SHARE_SONG_EMAIL_SUBJECT"), body);
@@ -328,8 +332,8 @@ ShareController::ElementList ShareController::elementsFromSelection(const rt::Va
         if (!entry.isObject() || !entry.get("type").isString() || !entry.get("id").isString())
             continue;
         rt::Value name = entry.get("displayName");
-        out.push_back(std::make_shared<ContactListElement>(
-            entry.get("type").asString(), name.isString() ? name.asString() : std::string(), entry.get("id").asString()));
+        out.push_back(std::make_shared<ContactListElement>(entry.get("type").asString(),
+            name.isString() ? name.asString() : std::string(), entry.get("id").asString()));
     }
     return out;
 }
@@ -380,8 +384,10 @@ void ShareController::runShare(
 void ShareController::shareSongOnNatterly(const std::shared_ptr<Song>& song)
 {
     if (_game)
-        _game->logEvent("Share Song Via Natterly", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
-    runShare(song,
+        _game->logEvent(
+            "Share Song Via Natterly", rt::Value::object({{"songName", song ? song->getTitle().value_or("") : ""}}));
+    runShare(
+        song,
         [song](const std::shared_ptr<ContactListElement>& element, const std::string& message) -> FuturePtr<rt::Value> {
             ChatController* chat = ChatController::instance();
             if (!chat)
@@ -396,13 +402,17 @@ void ShareController::shareProfileOnNatterly()
     if (_game)
         _game->logEvent("Share Profile On Natterly", rt::Value::null());
     std::string invitation = getShareInfoTextMessage();
-    runShare(nullptr,
-        [invitation](const std::shared_ptr<ContactListElement>& element, const std::string& message) -> FuturePtr<rt::Value> {
+    runShare(
+        nullptr,
+        [invitation](
+            const std::shared_ptr<ContactListElement>& element, const std::string& message) -> FuturePtr<rt::Value> {
             auto chat = element ? chatOf(*element) : nullptr;
             if (!chat)
                 return Future<rt::Value>::failed(rt::Value("NO_CHAT"));
             auto msg = brim::BrimTextMessage::createForSending(chat, message + "\n" + invitation);
-            return brim::Brim::chatService().sendMessage(msg, rt::Value::null(), true)->map([] { return rt::Value::null(); });
+            return brim::Brim::chatService().sendMessage(msg, rt::Value::null(), true)->map([] {
+                return rt::Value::null();
+            });
         },
         "SHARE_PROFILE_SUCCESS", "SHARE_PROFILE_ERROR");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
@@ -57,8 +57,8 @@ public:
     virtual void sendShareInfoEmail(const std::string& email = "%20");
     virtual std::string getShareSongTwitterMessage(const std::shared_ptr<Song>& song) const;
     virtual std::string formatArtistForTwitter(const std::string& artistName) const;
-    virtual std::string getShareSongMessage(
-        const std::shared_ptr<Song>& song, const std::string& artist, const std::string& keyString = "TWITTER_VIDEO_TEXT") const;
+    virtual std::string getShareSongMessage(const std::shared_ptr<Song>& song, const std::string& artist,
+        const std::string& keyString = "TWITTER_VIDEO_TEXT") const;
     virtual std::string getShareSongTextMessage(const std::shared_ptr<Song>& song) const;
     virtual void sendShareSongEmail(const std::shared_ptr<Song>& song, const std::string& email = "%20");
     virtual FuturePtr<std::shared_ptr<ChatAndContactLists>> getNatterlyChatAndContactList();
@@ -80,8 +80,10 @@ public:
     std::string profileLink() const;
 
 private:
-    using SendStep = std::function<FuturePtr<rt::Value>(const std::shared_ptr<ContactListElement>&, const std::string&)>;
-    void runShare(const std::shared_ptr<Song>& song, SendStep send, const std::string& successKey, const std::string& errorKey);
+    using SendStep
+        = std::function<FuturePtr<rt::Value>(const std::shared_ptr<ContactListElement>&, const std::string&)>;
+    void runShare(
+        const std::shared_ptr<Song>& song, SendStep send, const std::string& successKey, const std::string& errorKey);
     std::string login() const;
     void openEmail(const std::string& email, const std::string& subject, const std::string& body);
 };

@@ -1,8 +1,8 @@
 #include "logic/controller/ShareController.h"
 
-#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
 #include "logic/controller/ShopController.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
@@ -11,16 +14,13 @@
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/proxy/OffersProxy.h"
 #include "logic/proxy/ProfileProxy.h"
-#include "logic/vo/ProfileDetails.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/PowerUpPack.h"
-#include "core/seams/IBBFacebook.h"
+#include "logic/vo/ProfileDetails.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,15 +151,15 @@ ShopController::PowerUpPurchase ShopController::makePowerUpPurchase(const PowerU
     auto user = _game ? _game->getUser() : nullptr;
     if (user && user->cash() >= powerup.price) {
         result.status = true;
-        rt::Value parameters
-            = rt::Value::object({{"userId", rt::Value(user->getUserId())}, {"productId", rt::Value(powerup.productId)}});
+        rt::Value parameters = rt::Value::object(
+            {{"userId", rt::Value(user->getUserId())}, {"productId", rt::Value(powerup.productId)}});
         auto future = TriggerFuture<rt::Value>::create();
         result.future = future;
         if (auto calls = _game->serverCallManager())
             calls->purchasePowerUp(parameters, ServerCallManager::futureToCallback(future));
         future->map([this](const rt::Value& reply) { onPurchasedPowerUp(reply); });
-        _game->logEvent(
-            "Buy Power Up", rt::Value::object({{"pack", rt::Value(powerup.productId)}, {"coins", rt::Value(powerup.price)}}));
+        _game->logEvent("Buy Power Up",
+            rt::Value::object({{"pack", rt::Value(powerup.productId)}, {"coins", rt::Value(powerup.price)}}));
         return result;
     }
     result.status = false;
@@ -206,8 +206,9 @@ int ShopController::sortWithCountryNames(const std::string& a, const std::string
 void ShopController::makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen)
 {
     auto quiz = _game ? _game->quizController() : nullptr;
-    std::string scenario = quiz && quiz->pvpActive ? std::string(PlaylistPurchaseManager::PURCHASE_AND_START_CHALLENGE_SCENARIO)
-                                                   : std::string(PlaylistPurchaseManager::DEFAULT_PURCHASE_SCENARIO);
+    std::string scenario = quiz && quiz->pvpActive
+        ? std::string(PlaylistPurchaseManager::PURCHASE_AND_START_CHALLENGE_SCENARIO)
+        : std::string(PlaylistPurchaseManager::DEFAULT_PURCHASE_SCENARIO);
     if (auto purchases = _game ? _game->playlistPurchaseManager() : nullptr)
         purchases->makePlaylistPurchase(genre, refScreen, scenario, nullptr);
 }
@@ -226,8 +227,8 @@ void ShopController::checkEnoughCash(
     if (onFail)
         onFail();
     if (auto screens = _game ? _game->screenManager() : nullptr)
-        screens->showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")},
-            {"price", rt::Value(price)}}));
+        screens->showBuyCoinsPopUp(rt::Value::object(
+            {{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}, {"price", rt::Value(price)}}));
 }
 
 void ShopController::askConfirmationForPlaylistPurchase(
@@ -259,8 +260,8 @@ void ShopController::purchasePlaylistOnServer(const std::shared_ptr<Genre>& genr
         parameters.set("purchaseWithTrialPrice", "true");
     calls->purchaseGenre(parameters, std::move(onComplete), std::move(onFailure));
 
-    rt::Value tracking = rt::Value::object(
-        {{"pack", rt::Value(id)}, {"coins", rt::Value(std::to_string(genre->getPrice()))}, {"ref", rt::Value(refScreen)}});
+    rt::Value tracking = rt::Value::object({{"pack", rt::Value(id)},
+        {"coins", rt::Value(std::to_string(genre->getPrice()))}, {"ref", rt::Value(refScreen)}});
     if (refScreen.find('-', 1) != std::string::npos) {
         auto pieces = rt::split(refScreen, "-");
         tracking.set("ref", rt::Value(pieces[0]));
@@ -393,7 +394,8 @@ FuturePtr<> ShopController::setPlaylistActivation(const std::shared_ptr<Genre>& 
             body = "ERROR_TOO_FEW_GENRES_FOR_USER";
         } else if (code == "NotEnoughtCash") {
             if (screens)
-                screens->showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}}));
+                screens->showBuyCoinsPopUp(
+                    rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}}));
             return;
         } else if (code == "GenreAlreadyInAskedState") {
             body = activate ? "ERROR_GENRE_ALREADY_ACTIVATED" : "ERROR_GENRE_ALREADY_DEACTIVATED";
@@ -446,7 +448,8 @@ void ShopController::refreshGenreList()
                 (genre->createdAt >= 1 ? dated : undated).push_back(genre);
         }
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a->createdAt > b->createdAt; });
+    std::stable_sort(
+        dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a->createdAt > b->createdAt; });
     std::stable_sort(undated.begin(), undated.end(), [](const auto& a, const auto& b) {
         return rt::compareUtf16(a->getName().value_or(""), b->getName().value_or("")) < 0;
     });
@@ -475,7 +478,8 @@ void ShopController::showFreeTrialPopup(const std::string& genreName)
 {
     if (auto screens = _game ? _game->screenManager() : nullptr)
         screens->showOneButtonPopup(text("TESTING_FOR_FREE_TITLE"),
-            TranslationManager::getText("TESTING_FOR_FREE", rt::Value::object({{"playlistName", rt::Value(genreName)}})),
+            TranslationManager::getText(
+                "TESTING_FOR_FREE", rt::Value::object({{"playlistName", rt::Value(genreName)}})),
             nullptr, "");
 }
 
@@ -544,8 +548,8 @@ void ShopController::showPlaylistInfo(
         screens->showPlaylistInfo(genreId, info.get("ref").toString(), showOnOffButton);
     auto user = _game ? _game->getUser() : nullptr;
     if (auto calls = _game ? _game->serverCallManager() : nullptr)
-        calls->getPlaylistInfo(
-            user ? user->getUserId() : std::string(), genreId, [this](const rt::Value& body) { onPlaylistInfoReceived(body); });
+        calls->getPlaylistInfo(user ? user->getUserId() : std::string(), genreId,
+            [this](const rt::Value& body) { onPlaylistInfoReceived(body); });
     if (showLoadingScreen && screens)
         screens->showLoadingScreen();
 }
@@ -587,8 +591,8 @@ void ShopController::fetchSongsForPlaylistInfo(const std::string& genreId, int p
 {
     if (!_game)
         return;
-    _game->logEvent(
-        "Go to Page Playlist Info", rt::Value::object({{"playlistId", rt::Value(genreId)}, {"page", rt::Value(pageNumber)}}));
+    _game->logEvent("Go to Page Playlist Info",
+        rt::Value::object({{"playlistId", rt::Value(genreId)}, {"page", rt::Value(pageNumber)}}));
     auto user = _game->getUser();
     if (auto calls = _game->serverCallManager())
         calls->getNextSongsInfo(user ? user->getUserId() : std::string(), genreId, pageNumber,

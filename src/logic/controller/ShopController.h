@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
@@ -51,7 +51,8 @@ public:
 
     // Playlists bought with coins.
     void makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen);
-    void checkEnoughCash(const std::shared_ptr<Genre>& genre, std::function<void()> onSuccess, std::function<void()> onFail);
+    void checkEnoughCash(
+        const std::shared_ptr<Genre>& genre, std::function<void()> onSuccess, std::function<void()> onFail);
     void askConfirmationForPlaylistPurchase(
         const std::string& genreName, std::function<void()> onSuccess, std::function<void()> onFail);
     // `onFailure` runs when the request fails in transport, after the client's own popup.
@@ -80,8 +81,8 @@ public:
     // Whether the reply gave the free playlist.
     bool onFreePlaylistAdded(const rt::Value& body);
     // `tracking` is the calling screen's reference (a text) or a tracking object, completed in place.
-    virtual void showPlaylistInfo(
-        const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen = true, bool showOnOffButton = true);
+    virtual void showPlaylistInfo(const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen = true,
+        bool showOnOffButton = true);
     void onPlaylistInfoReceived(const rt::Value& body);
     void fetchSongsForPlaylistInfo(const std::string& genreId, int pageNumber);
     void onSongsForPlaylistInfoFetched(const rt::Value& body);

@@ -1,14 +1,14 @@
 #include "logic/controller/ShopController.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerRequest.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "catalogue/BuiltInCatalogue.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -24,12 +24,12 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/TranslationManager.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -111,14 +111,18 @@ protected:
     rt::Value serverRecord()
     {
         auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        game.serverCalls->getUserData(
+            rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         rt::Value out;
         future->onSuccess([&](const rt::Value& v) { out = v.get("user"); });
         return out;
     }
 
-    bool settle() { return loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }); }
+    bool settle()
+    {
+        return loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+    }
 
     // Presses a button of the last two-button popup, which must be there.
     void press(bool yes)
@@ -132,7 +136,8 @@ protected:
     std::shared_ptr<Genre> genre(const std::string& id, int price)
     {
         auto out = std::make_shared<Genre>();
-        out->createFromObject(rt::Value::object({{"genreId", rt::Value(id)}, {"genreName", rt::Value("Playlist " + id)}, {"price", price}}));
+        out->createFromObject(rt::Value::object(
+            {{"genreId", rt::Value(id)}, {"genreName", rt::Value("Playlist " + id)}, {"price", price}}));
         return out;
     }
 
@@ -377,7 +382,8 @@ TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
     auto again = shop.setPlaylistActivation(owned, true);
     ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));
     EXPECT_EQ(game.user->cash(), 0);
-    EXPECT_EQ(profiles.told, (std::vector<std::string> {"2597939 off", "2597939 on"})) << "a refused switch tells nobody";
+    EXPECT_EQ(profiles.told, (std::vector<std::string> {"2597939 off", "2597939 on"}))
+        << "a refused switch tells nobody";
     server.control("POST", "/game/settings", "{\"activationCost\":0}");
 }
 
@@ -422,7 +428,8 @@ protected:
 
     bool logged(const std::string& piece) const
     {
-        return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+        return std::any_of(
+            logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
     }
 
     std::shared_ptr<PageRecorder> pages {std::make_shared<PageRecorder>()};
@@ -707,7 +714,8 @@ TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
     // A free playlist claimed while the server's record holds none is refused, coins unchanged.
     for (int i = 0; i < 2; ++i) {
         game.user->setNumberOfFreePlaylistsAvailable(1);
-        game.purchases->makePlaylistPurchase(genre(i ? "357451722" : "507503143", 0), "Shop", "DefaultPurchaseScenario");
+        game.purchases->makePlaylistPurchase(
+            genre(i ? "357451722" : "507503143", 0), "Shop", "DefaultPurchaseScenario");
         press(true);
         ASSERT_TRUE(settle());
     }
@@ -729,9 +737,9 @@ TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
         EXPECT_EQ(line.find(token), std::string::npos) << line;
     // The three GETs are logged, the token in their address masked.
     for (const char* path : {"user/genre/categories", "user/genre/shop", "user/genre/list"}) {
-        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
-            [&](const std::string& l) { return l.find(path) != std::string::npos; }))
-            << path;
+        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) {
+            return l.find(path) != std::string::npos;
+        })) << path;
     }
 }
 
@@ -742,8 +750,8 @@ TEST_F(ShopCatalogueE2E, TwoHundredStoredPlaylistsAskAgainTwoHundredAndOneDoNot)
         ClockedMusicShop shelf;
         rt::Value records = rt::Value::newArray();
         for (int i = 0; i < count; ++i)
-            records.asArray()->items.push_back(rt::Value::object(
-                {{"genreId", rt::Value("g" + std::to_string(i))}, {"genreName", rt::Value("Playlist " + std::to_string(i))}}));
+            records.asArray()->items.push_back(rt::Value::object({{"genreId", rt::Value("g" + std::to_string(i))},
+                {"genreName", rt::Value("Playlist " + std::to_string(i))}}));
         std::string body = rt::JSON::stringify(
             rt::Value::object({{"hash", rt::Value("h" + std::to_string(count))}, {"playlists", records}}));
         server.script(testing::ScriptedReply("game", "/user/genre/list").withBody(body).untilCleared());
@@ -766,11 +774,15 @@ TEST_F(ShopCatalogueE2E, ANewPlayersCatalogueHashIsTheBuiltInOne)
 {
     auto list = catalogue.refreshPlaylistsCatalogIfNecessary();
     ASSERT_TRUE(loop->runUntil([&] { return list->isComplete(); }));
-    std::string hash = rt::JSON::parse(server.control("POST", "/game/catalogue", R"({"changes":[]})")).get("hash").toString();
+    std::string hash
+        = rt::JSON::parse(server.control("POST", "/game/catalogue", R"({"changes":[]})")).get("hash").toString();
     EXPECT_EQ(hash, catalogue::catalogueHash());
     // A sale ending in an hour changes the catalogue and its hash.
-    std::string changed = rt::JSON::parse(server.control("POST", "/game/catalogue",
-        R"({"changes":[{"genreId":"74152","price":199,"basePrice":249,"saleEndsIn":3600}]})")).get("hash").toString();
+    std::string changed
+        = rt::JSON::parse(server.control("POST", "/game/catalogue",
+                              R"({"changes":[{"genreId":"74152","price":199,"basePrice":249,"saleEndsIn":3600}]})"))
+              .get("hash")
+              .toString();
     EXPECT_NE(changed, hash);
     auto again = catalogue.refreshPlaylistsCatalogIfNecessary(true);
     ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));

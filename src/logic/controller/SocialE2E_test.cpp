@@ -3,10 +3,6 @@
 // profile opened for editing (fetched once, then from the cache) and a report; with the platform
 // server, the chat's redraws and its leaving, a shared song, the unblock step and the shares into
 // the messaging app.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/translations/TranslationManager.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"
@@ -22,15 +18,18 @@
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/controller/ShareController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/controller/ShareController.h"
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
@@ -40,12 +39,13 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/Pairing.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -109,8 +109,7 @@ protected:
         if (platform) {
             rt::URLRequestDefaults::setCAFile(server.caFile());
             brim::BrimSdkConfig::setServerOverride(server.url("platform"));
-            auto configured = brim::Brim::config(
-                "Brimble", "desktop", "1.0.0", "prod",
+            auto configured = brim::Brim::config("Brimble", "desktop", "1.0.0", "prod",
                 // The client init of a chat opened again tells the device and its ids.
                 std::make_shared<brim::BrimANEManager>(std::make_shared<brim::testing::FakeDeviceUtil>(), nullptr,
                     std::make_shared<brim::testing::FakeDeviceIdProvider>()),
@@ -158,15 +157,18 @@ protected:
     // contact up on the platform once the game server took it).
     void settle()
     {
-        EXPECT_TRUE(loop->runUntil([] {
-            return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty();
-        }));
+        EXPECT_TRUE(loop->runUntil(
+            [] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); }));
     }
     // The pairing with the opponent as the player's start-up data lists it.
-    std::shared_ptr<PvPStatus> pairing() { return testing::pairingFromUserData(*game.serverCalls, myId, opponentId, wait()); }
+    std::shared_ptr<PvPStatus> pairing()
+    {
+        return testing::pairingFromUserData(*game.serverCalls, myId, opponentId, wait());
+    }
     std::size_t count(const std::vector<std::string>& lines, const std::string& part) const
     {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
     rt::testing::ManualLoop loop;
@@ -239,9 +241,8 @@ protected:
     }
     bool settlePlatform()
     {
-        return loop->runUntil([] {
-            return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty();
-        });
+        return loop->runUntil(
+            [] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
     }
 
     PvPController pvpController;
@@ -338,7 +339,8 @@ TEST_F(social_e2e_platform, TheGameServersChatInfoComesBeforeThePlatformsMessage
     ASSERT_TRUE(pvp);
     ASSERT_EQ(pvp->getOpponentBrimId().value_or(""), opponentPlatformId);
     server.control("POST", "/chat/messages",
-        R"({"contactId":")" + contactId + R"(","fromUserId":")" + opponentPlatformId + R"(","sentAtMs":1766800000000,"data":"hello there"})");
+        R"({"contactId":")" + contactId + R"(","fromUserId":")" + opponentPlatformId
+            + R"(","sentAtMs":1766800000000,"data":"hello there"})");
     const int64_t mark = server.logMark();
 
     chat.showChat(opponentId);
@@ -476,7 +478,8 @@ TEST_F(social_e2e_platform, LeavingTwiceStopsTheRedrawsAndOpeningAgainListensOnc
 
 TEST_F(social_e2e_platform, ASharedSongGoesToTheContactsChatAndAnUnknownContactFails)
 {
-    ASSERT_TRUE(brim::Brim::userService().getCachedUserById(opponentPlatformId)) << "the contacts list holds the opponent";
+    ASSERT_TRUE(brim::Brim::userService().getCachedUserById(opponentPlatformId))
+        << "the contacts list holds the opponent";
     auto song = std::make_shared<Song>();
     song->title = "Tune";
     song->artist = "Band";
@@ -492,7 +495,8 @@ TEST_F(social_e2e_platform, ASharedSongGoesToTheContactsChatAndAnUnknownContactF
         SCOPED_TRACE(row.name);
         const int64_t mark = server.logMark();
         std::optional<bool> succeeded;
-        chat.sendSong(std::make_shared<ContactListElement>(std::string(ContactListElement::TYPE_CONTACT), "", row.contact),
+        chat.sendSong(
+                std::make_shared<ContactListElement>(std::string(ContactListElement::TYPE_CONTACT), "", row.contact),
                 song, "listen to this")
             ->onResult([&](const auto& result) { succeeded = result.isRight(); });
         ASSERT_TRUE(settlePlatform());
@@ -540,7 +544,8 @@ TEST_F(social_e2e_platform, ABlockedContactIsUnblockedOnlyWhenThePlayerAccepts)
     EXPECT_TRUE(user->defaultDuo()->isBlocking());
     EXPECT_EQ(ask(true), std::make_tuple(std::size_t {1}, std::optional<bool>(true), std::size_t {1})) << "accepted";
     EXPECT_FALSE(user->defaultDuo()->isBlocking());
-    EXPECT_EQ(ask(true), std::make_tuple(std::size_t {0}, std::optional<bool>(true), std::size_t {0})) << "no longer blocked";
+    EXPECT_EQ(ask(true), std::make_tuple(std::size_t {0}, std::optional<bool>(true), std::size_t {0}))
+        << "no longer blocked";
 }
 
 // The shares into the messaging app: the picker's selection, the typed message, one send per
@@ -562,11 +567,12 @@ TEST_F(social_e2e_platform, MessagingAppSharesSendTheTypedTextAndToastTheOutcome
         std::string toast;
         std::string sentText; // empty: nothing sent
     } rows[] {
-        {"the profile to the opponent", false, chosen(opponentPlatformId), TranslationManager::getText("SHARE_PROFILE_SUCCESS"),
-            "have a look\n" + invitation},
-        {"the song to the opponent", true, chosen(opponentPlatformId), TranslationManager::getText("SHARE_SONG_SUCCESS"),
-            "have a look"},
-        {"the profile to nobody", false, rt::Value::newArray(), TranslationManager::getText("SHARE_PROFILE_SUCCESS"), ""},
+        {"the profile to the opponent", false, chosen(opponentPlatformId),
+            TranslationManager::getText("SHARE_PROFILE_SUCCESS"), "have a look\n" + invitation},
+        {"the song to the opponent", true, chosen(opponentPlatformId),
+            TranslationManager::getText("SHARE_SONG_SUCCESS"), "have a look"},
+        {"the profile to nobody", false, rt::Value::newArray(), TranslationManager::getText("SHARE_PROFILE_SUCCESS"),
+            ""},
         {"the profile to a chat the platform does not know", false, chosen("nobody-known"),
             TranslationManager::getText("SHARE_PROFILE_ERROR") + " (warn)", ""},
         {"the song to a chat the platform does not know", true, chosen("nobody-known"),

@@ -1,13 +1,13 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "core/seams/IGame.h"
-#include "core/log/Logger.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IJsonUtil.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
-#include "logic/controller/SessionController.h"
 #include "logic/controller/ReplyDecoder.h"
-#include "core/seams/IJsonUtil.h"
+#include "logic/controller/SessionController.h"
 #include "runtime/json/JSON.h"
 
 namespace brimble {
@@ -129,7 +129,8 @@ FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)
     return send(&ServerCallManager::setUserFlags, flags.isObject() ? flags : rt::Value::newObject());
 }
 
-void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)
+void UserFlagsController::onFlagsReceived(
+    const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)
 {
     rt::Value result;
     try {

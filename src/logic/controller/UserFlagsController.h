@@ -3,9 +3,9 @@
 // The player's flags: changed in the local record at once and on the game server, whose answer
 // (every flag) then replaces the local set.
 
-#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
@@ -45,8 +45,8 @@ public:
 private:
     ServerCallManager* serverCallManager() const;
     // Sends the flags with one of the client's flag calls; the answer's flags replace the record's.
-    using Call = void (ServerCallManager::*)(const std::string&, const rt::Value&, std::function<void(const rt::Value&)>,
-        std::function<void(const rt::Value&)>);
+    using Call = void (ServerCallManager::*)(const std::string&, const rt::Value&,
+        std::function<void(const rt::Value&)>, std::function<void(const rt::Value&)>);
     FuturePtr<rt::Value> send(Call call, const rt::Value& flags);
     static void fetchFlags(ServerCallManager& calls, const std::shared_ptr<TriggerFuture<rt::Value>>& future);
     static void onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body);

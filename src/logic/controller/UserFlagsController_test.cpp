@@ -1,15 +1,15 @@
 #include "logic/controller/UserFlagsController.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,8 @@ TEST_F(UserFlagsControllerTest, RequestsCarryTheChange)
     EXPECT_EQ(removed[0].field("flags"), R"(["a"])");
 
     // A set of flags goes to the server as well, and its answer decides.
-    server.script(testing::ScriptedReply("game", "/user/flags/update/").withBody(R"({"data":{"liveOptedIn":true,"s":1}})"));
+    server.script(
+        testing::ScriptedReply("game", "/user/flags/update/").withBody(R"({"data":{"liveOptedIn":true,"s":1}})"));
     auto set = flags.setFlags(rt::Value::object({{"liveOptedIn", true}}));
     EXPECT_TRUE(game.user->hasFlag("liveOptedIn")) << "at once";
     EXPECT_TRUE(run(set));

@@ -17,7 +17,7 @@ constexpr int WEEKLY = 2;
 // The notification comes within ten minutes after the reset, so that not every device asks at once.
 constexpr double NOTIFICATION_SPREAD_S = 600;
 constexpr int NOTIFICATION_TEXTS = 5;
-}
+} // namespace
 
 void WeeklyTournamentController::setWeeklyScoreResetTimestamp(std::int32_t value)
 {

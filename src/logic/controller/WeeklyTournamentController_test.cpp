@@ -1,12 +1,12 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
 #include "core/log/Logger.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Random.h"
 #include "testing/core/FakeGame.h"
 #include "testing/platform/FakePlatformServices.h"
-#include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,7 @@ protected:
         };
         controller.pushNotificationManager = push;
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 
     testing::FakeGame game;
     std::shared_ptr<testing::FakePushNotificationManager> push {
@@ -63,9 +60,10 @@ TEST_F(WeeklyTournamentControllerTest, EachNewValueStartsTheClockAndSchedulesOne
         EXPECT_LE(time, base + 599);
         EXPECT_EQ(n.substr(slash), "/2#0");
     }
-    EXPECT_EQ(texts, std::set<std::string>({"T(WEEKLY_SCORE_RESET_NOTIFICATIONS_1)",
-                         "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_2)", "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_3)",
-                         "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_4)", "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_5)"}));
+    EXPECT_EQ(texts,
+        std::set<std::string>({"T(WEEKLY_SCORE_RESET_NOTIFICATIONS_1)", "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_2)",
+            "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_3)", "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_4)",
+            "T(WEEKLY_SCORE_RESET_NOTIFICATIONS_5)"}));
 }
 
 TEST_F(WeeklyTournamentControllerTest, AResetNotAfter1970IsLoggedAndIgnored)

@@ -4,29 +4,29 @@
 // restart of the game over the same local model database.
 #include "logic/interstitials/InterstitialManager.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/PopupScreens.h"
-#include "logic/interstitials/InterstitialsDefinition.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ protected:
     }
     ~interstitial_logic_e2e() override
     {
-        server.control("POST", "/game/settings", R"({"interstitials":null,"advertisedPlaylists":null,"inGameMsg":null})");
+        server.control(
+            "POST", "/game/settings", R"({"interstitials":null,"advertisedPlaylists":null,"inGameMsg":null})");
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         closeModelDatabase();
         brim::LocalDatabase::setStorageManager(nullptr);
@@ -111,7 +112,8 @@ protected:
     rt::Value userData()
     {
         auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        game.serverCalls->getUserData(
+            rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         rt::Value data;
         future->onSuccess([&](const rt::Value& v) { data = v; });
@@ -176,7 +178,8 @@ TEST_F(interstitial_logic_e2e, AFiveStarRewardAddsItsVipDaysOnce)
 
     const int64_t mark = server.logMark();
     controller.updateOneTimeOffer("5stars");
-    ASSERT_TRUE(loop->runUntil([&] { return !sessionController.refreshes.empty(); })) << "a success refreshes the session";
+    ASSERT_TRUE(loop->runUntil([&] { return !sessionController.refreshes.empty(); }))
+        << "a success refreshes the session";
     EXPECT_TRUE(sessionController.refreshes.back());
     auto offers = server.log(mark, "game", "/interstitial/one-time-offer/");
     ASSERT_EQ(offers.size(), 1u);

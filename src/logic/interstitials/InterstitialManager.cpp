@@ -1,9 +1,9 @@
 #include "logic/interstitials/InterstitialManager.h"
 
+#include "brimsdk/anes/IStorageManager.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/IStorageManager.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/testing/ResetList.h"
 
@@ -31,7 +31,8 @@ InterstitialManager::InterstitialManager(std::vector<std::shared_ptr<Interstitia
     : _frontend(std::move(frontendInterstitials))
 {
     s_instance = this;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::InterstitialManager", &InterstitialManager::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::InterstitialManager", &InterstitialManager::resetForTesting};
     loadHistory();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/values/Value.h"
 #include "logic/interstitials/Interstitial.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <string>
@@ -48,10 +48,7 @@ public:
     // The settings last applied, as the server sent them.
     const rt::Value& backEndInterstitials() const { return _backEnd; }
     // The active entries, highest priority first; null (empty) until the first settings.
-    const std::vector<std::shared_ptr<Interstitial>>* interstitials() const
-    {
-        return _hasActive ? &_active : nullptr;
-    }
+    const std::vector<std::shared_ptr<Interstitial>>* interstitials() const { return _hasActive ? &_active : nullptr; }
     int updates() const { return _updates; }
     bool isVipOrPremium() const { return _isVipOrPremium; }
 

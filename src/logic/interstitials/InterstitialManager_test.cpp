@@ -1,12 +1,12 @@
 #include "logic/interstitials/InterstitialManager.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
-#include "runtime/json/JSON.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
+#include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,10 @@ protected:
     {
         std::vector<std::shared_ptr<Interstitial>> list;
         for (const char* id : ids)
-            list.push_back(std::make_shared<Interstitial>(id, [this, name = std::string(id)](const rt::Value&, const rt::Value&) {
-                return allowed.count(name) > 0;
-            }));
+            list.push_back(
+                std::make_shared<Interstitial>(id, [this, name = std::string(id)](const rt::Value&, const rt::Value&) {
+                    return allowed.count(name) > 0;
+                }));
         return list;
     }
     static rt::Value json(const char* text) { return rt::JSON::parse(text); }
@@ -71,11 +72,13 @@ TEST_F(InterstitialManagerTest, PeriodsAndOffsetsSpaceTheChoices)
         {R"([{"id":"a","period":6,"offset":0}])", {"-", "-", "-", "-", "-", "a", "-", "-", "-"}},
         {R"([{"id":"a","period":6,"offset":-1}])", {"a", "-", "-", "-", "-", "-", "a", "-", "-"}},
         // Period 0 shows at every call; negative and unknown entries never.
-        {R"([{"id":"a"},{"id":"b","period":-1},{"id":"zz","period":0}])", {"a", "a", "a", "a", "a", "a", "a", "a", "a"}},
+        {R"([{"id":"a"},{"id":"b","period":-1},{"id":"zz","period":0}])",
+            {"a", "a", "a", "a", "a", "a", "a", "a", "a"}},
         // Higher priority first; equal priorities keep the server's order.
         {R"([{"id":"a","period":0,"priority":1},{"id":"b","period":0,"priority":2},{"id":"c","period":0,"priority":2}])",
             {"b", "b", "b", "b", "b", "b", "b", "b", "b"}},
-        {R"([{"id":"c","period":0,"priority":"x"},{"id":"b","period":0}])", {"c", "c", "c", "c", "c", "c", "c", "c", "c"}},
+        {R"([{"id":"c","period":0,"priority":"x"},{"id":"b","period":0}])",
+            {"c", "c", "c", "c", "c", "c", "c", "c", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -91,11 +94,12 @@ TEST_F(InterstitialManagerTest, PeriodsAndOffsetsSpaceTheChoices)
 
 TEST_F(InterstitialManagerTest, MarksAtTheEdgeOfTheirPeriod)
 {
-    game.storage->storeObject(InterstitialManager::HISTORY_FILE_URI,
-        json(R"({"count":9,"a":{"lastDisplay":5},"b":{"lastDisplay":4}})"));
+    game.storage->storeObject(
+        InterstitialManager::HISTORY_FILE_URI, json(R"({"count":9,"a":{"lastDisplay":5},"b":{"lastDisplay":4}})"));
     allowed = {"a", "b"};
     InterstitialManager manager(table({"a", "b"}));
-    manager.updateInterstitialsFromBackend(json(R"([{"id":"a","period":6,"priority":2},{"id":"b","period":6}])"), false);
+    manager.updateInterstitialsFromBackend(
+        json(R"([{"id":"a","period":6,"priority":2},{"id":"b","period":6}])"), false);
     // Count 10: b's mark 4 + 6 is reached, a's 5 + 6 is not.
     EXPECT_EQ(choices(manager, 1), (std::vector<std::string> {"b"}));
     EXPECT_EQ(stored().get("b").get("lastDisplay").toInt32(), 10);
@@ -116,7 +120,8 @@ TEST_F(InterstitialManagerTest, VipKeysAndMarksKeptAcrossAChange)
     EXPECT_EQ(manager.interstitials()->at(0)->period, 6);
     EXPECT_EQ(manager.interstitials()->at(0)->lastDisplay, 20);
     // An id listed twice is active twice, with the later settings.
-    manager.updateInterstitialsFromBackend(json(R"([{"id":"a","period":3},{"id":"a","period":4,"priority":1}])"), false);
+    manager.updateInterstitialsFromBackend(
+        json(R"([{"id":"a","period":3},{"id":"a","period":4,"priority":1}])"), false);
     ASSERT_EQ(manager.interstitials()->size(), 2u);
     EXPECT_EQ(manager.interstitials()->at(0)->period, 4);
 }
@@ -126,7 +131,8 @@ TEST_F(InterstitialManagerTest, ForcedPaidAdAndItsToggle)
     allowed = {};
     game.enabledTests = {"forcedAdEnabled"};
     InterstitialManager manager(table({"a", "ad"}));
-    manager.updateInterstitialsFromBackend(json(R"([{"id":"a","period":0},{"id":"ad","period":50,"offset":40}])"), false);
+    manager.updateInterstitialsFromBackend(
+        json(R"([{"id":"a","period":0},{"id":"ad","period":50,"offset":40}])"), false);
     // On a device the ad comes whenever nothing else does, inside its period and without its condition.
     EXPECT_EQ(choices(manager, 2), (std::vector<std::string> {"ad", "ad"}));
     // Elsewhere every other call.
@@ -178,7 +184,8 @@ TEST_F(InterstitialManagerTest, BeforeSettingsNothingIsCountedAndARebuiltManager
 
 TEST_F(InterstitialManagerTest, ABrokenHistoryStartsAfresh)
 {
-    for (const char* history : {R"({"didShuffle":true})", R"({"count":"many","advertisedPlaylistIndex":-1})", "[1,2]", "\"x\""}) {
+    for (const char* history :
+        {R"({"didShuffle":true})", R"({"count":"many","advertisedPlaylistIndex":-1})", "[1,2]", "\"x\""}) {
         SCOPED_TRACE(history);
         InterstitialManager::resetForTesting();
         game.storage->storeObject(InterstitialManager::HISTORY_FILE_URI, json(history));

@@ -1,22 +1,22 @@
 #include "logic/interstitials/InterstitialsDefinition.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
-#include "runtime/loop/Loop.h"
 #include "logic/interstitials/AdManager.h"
+#include "runtime/loop/Loop.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Genre.h"
-#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 
@@ -20,12 +20,14 @@ void PlaylistPurchaseManager::makePlaylistPurchase(const std::shared_ptr<Genre>&
     if (!shop || !genre)
         return;
     isInPurchaseProcess = true;
-    Logger::info("Playlist Purchase", "purchasing " + genre->getName().value_or("") + " with scenario " + purchaseScenario);
+    Logger::info(
+        "Playlist Purchase", "purchasing " + genre->getName().value_or("") + " with scenario " + purchaseScenario);
     currentGenre = genre;
     currentScenario = purchaseScenario;
     currentRefScreen = refScreen;
     playlistPurchaseCallback = std::move(purchaseCallback);
-    shop->checkEnoughCash(currentGenre, [this] { onEnoughCash(); }, [this] { onNotEnoughCash(); });
+    shop->checkEnoughCash(
+        currentGenre, [this] { onEnoughCash(); }, [this] { onNotEnoughCash(); });
 }
 
 void PlaylistPurchaseManager::onNotEnoughCash()

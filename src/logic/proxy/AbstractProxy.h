@@ -24,7 +24,11 @@ template<typename C, typename R, typename A> struct SingleParameter<R (C::*)(A)>
     using type = std::remove_cvref_t<A>;
 };
 template<typename F>
-concept TypedCallable = requires { &F::operator(); } && !std::invocable<F&> && !std::invocable<F&, const std::any&>;
+concept TypedCallable = requires
+{
+    &F::operator();
+}
+&&!std::invocable<F&> && !std::invocable<F&, const std::any&>;
 
 } // namespace detail
 
@@ -34,14 +38,12 @@ class ProxyCallback {
 public:
     ProxyCallback() = default;
     template<typename F>
-        requires std::invocable<F&>
-    ProxyCallback(F f)
+    requires std::invocable<F&> ProxyCallback(F f)
         : _impl(std::make_shared<const Impl>(Impl {nextIdentity(), false, std::move(f), {}}))
     {
     }
     template<typename F>
-        requires(!std::invocable<F&> && std::invocable<F&, const std::any&>)
-    ProxyCallback(F f)
+    requires(!std::invocable<F&> && std::invocable<F&, const std::any&>) ProxyCallback(F f)
         : _impl(std::make_shared<const Impl>(Impl {nextIdentity(), true, {}, std::move(f)}))
     {
     }

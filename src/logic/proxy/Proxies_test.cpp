@@ -3,9 +3,8 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/BrimUser.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/log/Logger.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/pvp/PvPStatus.h"
@@ -16,6 +15,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,11 @@ std::shared_ptr<ProfileDetails> profile(const std::string& id, const std::string
 
 class ProxiesTest : public ::testing::Test {
 protected:
-    ProxiesTest() { Logger::setConsole([](const std::string&) {}); }
-    ~ProxiesTest() override
+    ProxiesTest()
     {
-        rt::testing::resetAll();
+        Logger::setConsole([](const std::string&) {});
     }
+    ~ProxiesTest() override { rt::testing::resetAll(); }
 
     rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory storage;

@@ -48,7 +48,10 @@ public:
     const std::shared_ptr<PvPStatusList>& getPvpStatusArray();
     // Announces only a different list object.
     void setPvpStatusArray(std::shared_ptr<PvPStatusList> value);
-    void setPvpStatusArray(PvPStatusList value) { setPvpStatusArray(std::make_shared<PvPStatusList>(std::move(value))); }
+    void setPvpStatusArray(PvPStatusList value)
+    {
+        setPvpStatusArray(std::make_shared<PvPStatusList>(std::move(value)));
+    }
 
     const rt::Value& getFriendsArray() const { return _friendsArray; }
     void setFriendsArray(rt::Value value);
@@ -62,8 +65,12 @@ public:
     void setBrimData(const std::shared_ptr<brim::BrimUser>& value);
     std::shared_ptr<brim::BrimUser> getBrimData(const std::string& userId) const;
     // The ids without a stored record; the input itself while no record was ever stored.
-    std::shared_ptr<std::vector<std::string>> getMissingBrimDataId(const std::shared_ptr<std::vector<std::string>>& grandoIds) const;
-    void addPicUrl(const std::string& grandoId, const std::optional<std::string>& picUrl) { _grandoPicUrls[grandoId] = picUrl; }
+    std::shared_ptr<std::vector<std::string>> getMissingBrimDataId(
+        const std::shared_ptr<std::vector<std::string>>& grandoIds) const;
+    void addPicUrl(const std::string& grandoId, const std::optional<std::string>& picUrl)
+    {
+        _grandoPicUrls[grandoId] = picUrl;
+    }
     std::optional<std::string> getPicUrl(const std::string& grandoId) const;
 
     std::any getAttr(std::string_view key) const override;

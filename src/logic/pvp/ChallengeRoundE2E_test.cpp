@@ -1,10 +1,8 @@
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -14,7 +12,6 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
-#include "testing/logic/LocalServerPlayer.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/IPlayQuizScreen.h"
 #include "logic/quiz/Question.h"
@@ -32,6 +29,9 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
+#include "testing/logic/LocalServerPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -315,8 +315,8 @@ TEST_F(ChallengeRoundE2E, AFirstTurnAgainstABotThenTheSecondTurnOfItsNextRound)
     EXPECT_GE(player()->cash(), cashBeforePost - creditedAtOnce);
     status = challengeWith(botId);
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->getGlobalUserScore() + status->getGlobalOpponentScore(), (won || lost ? 1 : 0)
-            + (wonAgain || current->userQuizScore() < current->opponentQuizScore() ? 1 : 0));
+    EXPECT_EQ(status->getGlobalUserScore() + status->getGlobalOpponentScore(),
+        (won || lost ? 1 : 0) + (wonAgain || current->userQuizScore() < current->opponentQuizScore() ? 1 : 0));
 }
 
 TEST_F(ChallengeRoundE2E, AFailedPostIsRetriedOnceThenTheSecondFailureSendsHome)

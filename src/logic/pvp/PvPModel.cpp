@@ -63,8 +63,8 @@ void PvPModel::updateWithSelectedPlaylist(const std::string& playlistId,
     if (featuredPlaylist) {
         playlistName = featuredPlaylist->getName();
         trackCreateChallenge(playlistName.value_or(""));
-        quizRequestData.set("featuredRef",
-            featuredPlaylist->getRef() ? rt::Value(*featuredPlaylist->getRef()) : rt::Value::null());
+        quizRequestData.set(
+            "featuredRef", featuredPlaylist->getRef() ? rt::Value(*featuredPlaylist->getRef()) : rt::Value::null());
     } else {
         auto user = game && game->session() ? game->session()->getUser() : nullptr;
         if (auto genre = user ? user->getGenreById(playlistId) : nullptr) {

@@ -1,7 +1,6 @@
 #include "logic/pvp/PvPModel.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/proxy/SessionProxy.h"
@@ -10,6 +9,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -80,15 +80,17 @@ TEST_F(PvPModelTest, APickedPlaylistNamesTheQuizAndBuildsTheRequest)
     model.updateWithSelectedPlaylist("g1", std::vector<std::int32_t> {4, 5});
     EXPECT_EQ(model.playlistName, "Rock");
     EXPECT_EQ(game.events, std::vector<std::string>(2, "Create Challenge"));
-    auto featured = std::make_shared<FeaturedPlaylist>(
-        rt::Value::object({{"name", "Hot"}, {"ref", "r-9"}, {"type", "free"}}));
+    auto featured
+        = std::make_shared<FeaturedPlaylist>(rt::Value::object({{"name", "Hot"}, {"ref", "r-9"}, {"type", "free"}}));
     model.updateWithSelectedPlaylist("g7", std::nullopt, featured);
     EXPECT_EQ(model.playlistName, featured->getName());
     EXPECT_EQ(model.getQuizRequestId(), "getQuiz-noOpponentId-g7");
     rt::Value request = model.prepareQuizRequestData();
     EXPECT_EQ(rt::JSON::stringify(request),
-        rt::JSON::stringify(rt::Value::object({{"random", 1}, {"genreId", "g7"}, {"suggestedGenres", rt::Value::array({4, 5})},
-            {"featuredRef", featured->getRef() ? rt::Value(*featured->getRef()) : rt::Value::null()}, {"userId", "me"}})));
+        rt::JSON::stringify(
+            rt::Value::object({{"random", 1}, {"genreId", "g7"}, {"suggestedGenres", rt::Value::array({4, 5})},
+                {"featuredRef", featured->getRef() ? rt::Value(*featured->getRef()) : rt::Value::null()},
+                {"userId", "me"}})));
 
     PvPModel withOpponent(rt::Value::object({{"opponentId", 42}, {"genreId", 7}}));
     EXPECT_EQ(withOpponent.getQuizRequestId(), "getQuiz-42-7");

@@ -1,14 +1,14 @@
 #include "logic/pvp/PvPStatus.h"
 
-#include "core/display/BrimUtil.h"
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/chat/BrimChat.h"
+#include "core/display/BrimUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ChatStatus.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/ValueReader.h"
@@ -200,9 +200,10 @@ PvPStatus::List PvPStatus::createSortedList(const rt::Value& pvpList)
 
 void PvPStatus::sortList(List& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const std::shared_ptr<PvPStatus>& a, const std::shared_ptr<PvPStatus>& b) {
-        return sortOnPriority(*a, *b) < 0;
-    });
+    std::stable_sort(
+        list.begin(), list.end(), [](const std::shared_ptr<PvPStatus>& a, const std::shared_ptr<PvPStatus>& b) {
+            return sortOnPriority(*a, *b) < 0;
+        });
 }
 
 std::string PvPStatus::getOpponentName() const

@@ -1,20 +1,20 @@
 #include "logic/pvp/PvPStatus.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
-#include "brimsdk/services/chat/BrimChat.h"
-#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/quiz/Quiz.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/values/Random.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/values/Random.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,7 @@ protected:
         game.sessionProxy = std::make_shared<SessionProxy>();
         game.storage = std::make_shared<brim::StorageManager>();
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 
     double nowSeconds() const { return std::trunc(rt::now() / 1000); }
 
@@ -75,9 +72,9 @@ protected:
     {
         rt::Value quiz = rt::Value::object({{"createdBy", creator}, {"currentState", state}});
         quiz.set("lastNotification", lastNotification);
-        return rt::Value::object({{"quiz", quiz}, {"opponentName", opponent}, {"opponentGrandoId", "brim-" + opponent},
-            {"aId", "me"}, {"bId", opponent}, {"aGlobalScore", globalScore}, {"bGlobalScore", 0},
-            {"opponentOnline", online}});
+        return rt::Value::object(
+            {{"quiz", quiz}, {"opponentName", opponent}, {"opponentGrandoId", "brim-" + opponent}, {"aId", "me"},
+                {"bId", opponent}, {"aGlobalScore", globalScore}, {"bGlobalScore", 0}, {"opponentOnline", online}});
     }
 
     rt::testing::ManualLoop loop;
@@ -107,7 +104,8 @@ TEST_F(PvPStatusTest, SidesAreFoundByTheIdsAsText)
         {"player a", "me", a.c_str(), 7, 3, 4, 5, "o", nullptr},
         {"player b", "me", b.c_str(), 3, 7, 5, 4, "o", nullptr},
         {"neither", "me", neither.c_str(), 0, 0, 0, 0, std::nullopt, "Current user is not one from the PvpStatus|"},
-        {"ids missing", "me", missing.c_str(), 0, 0, 0, 0, std::nullopt, "Cannot determine who is who|Missing aId and bId"},
+        {"ids missing", "me", missing.c_str(), 0, 0, 0, 0, std::nullopt,
+            "Cannot determine who is who|Missing aId and bId"},
         {"numeric ids, one previous score", "7", numeric.c_str(), 2, 1, 0, 0, "3", nullptr},
     };
     for (const auto& c : cases) {
@@ -319,8 +317,8 @@ TEST_F(PvPStatusTest, TheOrderIsAStrictWeakOrderForAnyRecords)
         auto pick = [](int n) { return static_cast<int>(rt::random() * n); };
         std::string opponent = "o" + std::to_string(i);
         auto status = std::make_shared<PvPStatus>();
-        status->initWithObject(element(opponent, pick(2) ? "me" : "other", states[pick(3)], pick(2),
-            times[pick(6)], pick(2) == 1));
+        status->initWithObject(
+            element(opponent, pick(2) ? "me" : "other", states[pick(3)], pick(2), times[pick(6)], pick(2) == 1));
         storeUnread(*status->getOpponentBrimId(), pick(5) - 2);
         records.push_back(status);
     }
@@ -381,7 +379,8 @@ TEST_F(PvPStatusTest, DeclinedFacebookNudgeIsRememberedAcrossRestarts)
     EXPECT_FALSE(status.nudgeWithFacebook());
     game.storage = std::make_shared<brim::StorageManager>();
     EXPECT_FALSE(status.nudgeWithFacebook());
-    EXPECT_TRUE(game.storage->loadObject("PvPs.file").deepEquals(rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}})")));
+    EXPECT_TRUE(
+        game.storage->loadObject("PvPs.file").deepEquals(rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}})")));
 
     PvPStatus stranger;
     stranger.initWithOpponentData(rt::Value::object({{"opponentId", "o-2"}, {"opponentFuid", "fb-2"}}), false);
@@ -413,14 +412,16 @@ TEST_F(PvPStatusTest, ACorruptChallengeFileCountsAsEmptyAndIsRewrittenWhole)
     EXPECT_EQ(logged[0].rfind("Can't read pvp local|", 0), 0u);
     status.rememberDontSendInvite();
     EXPECT_EQ(logged.back().rfind("Can't update pvp local|", 0), 0u);
-    EXPECT_TRUE(game.storage->loadObject("PvPs.file").deepEquals(rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}})")));
+    EXPECT_TRUE(
+        game.storage->loadObject("PvPs.file").deepEquals(rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}})")));
 
     game.storage->storeObject("PvPs.file", rt::JSON::parse(R"({"o-1": "yes", "o-9": {"fbNotifDisabled": true}})"));
     EXPECT_TRUE(status.nudgeWithFacebook());
     status.rememberDontSendInvite();
     EXPECT_FALSE(status.nudgeWithFacebook());
-    EXPECT_TRUE(game.storage->loadObject("PvPs.file").deepEquals(
-        rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}, "o-9": {"fbNotifDisabled": true}})")));
+    EXPECT_TRUE(
+        game.storage->loadObject("PvPs.file")
+            .deepEquals(rt::JSON::parse(R"({"o-1": {"fbNotifDisabled": true}, "o-9": {"fbNotifDisabled": true}})")));
 }
 
 TEST_F(PvPStatusTest, MaxDisplayedChallenges)

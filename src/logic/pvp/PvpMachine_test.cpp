@@ -1,7 +1,6 @@
 #include "logic/pvp/PvpMachine.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -16,6 +15,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ std::shared_ptr<PvPStatus> challenge(bool underWay, const char* state = "init")
 {
     auto status = std::make_shared<PvPStatus>();
     status->initWithOpponentData(rt::Value::object({{"opponentId", "o1"}, {"opponentName", "Olga"}}), false);
-    rt::Value data = rt::Value::object({{"aId", "me"}, {"bId", "o1"},
-        {"quiz", rt::Value::object({{"createdBy", "o1"}, {"currentState", state}})}});
+    rt::Value data = rt::Value::object(
+        {{"aId", "me"}, {"bId", "o1"}, {"quiz", rt::Value::object({{"createdBy", "o1"}, {"currentState", state}})}});
     if (underWay)
         data.set("aGlobalScore", 3);
     status->initWithObject(data);
@@ -93,16 +93,16 @@ TEST_F(PvpMachineTest, InitStartsWhereTheChallengeStands)
         // Taken up already on a screen that offered it.
         bool accepted = false;
     };
-    for (const Case& c : {Case {"forced, received challenge", challenge(false), R"({"opponentId":"o1"})", true,
-                              "PvpStatePickAPlaylist"},
-             Case {"no opponent key", challenge(false), R"({"random":1})", false, "PvpStatePickAPlaylist"},
-             Case {"received, no score yet", challenge(false), R"({"opponentId":"o1"})", false,
-                 "PvpStateNewChallengeScreen"},
-             Case {"received, accepted where offered", challenge(false), R"({"opponentId":"o1"})", false,
-                 "PvpStatePrepareQuiz", true},
-             Case {"under way, quiz generated", challenge(true), R"({"opponentId":"o1"})", false, "PvpStatePrepareQuiz"},
-             Case {"under way, quiz completed", challenge(true, "completed"), R"({"opponentId":"o1"})", false,
-                 "PvpStatePickAPlaylist"}}) {
+    for (const Case& c :
+        {Case {"forced, received challenge", challenge(false), R"({"opponentId":"o1"})", true, "PvpStatePickAPlaylist"},
+            Case {"no opponent key", challenge(false), R"({"random":1})", false, "PvpStatePickAPlaylist"},
+            Case {"received, no score yet", challenge(false), R"({"opponentId":"o1"})", false,
+                "PvpStateNewChallengeScreen"},
+            Case {"received, accepted where offered", challenge(false), R"({"opponentId":"o1"})", false,
+                "PvpStatePrepareQuiz", true},
+            Case {"under way, quiz generated", challenge(true), R"({"opponentId":"o1"})", false, "PvpStatePrepareQuiz"},
+            Case {"under way, quiz completed", challenge(true, "completed"), R"({"opponentId":"o1"})", false,
+                "PvpStatePickAPlaylist"}}) {
         session->setPvpStatusArray({c.held});
         game.events.clear();
         screens->calls.clear();

@@ -11,17 +11,29 @@ PvpStateBase::PvpStateBase(StateMachine* machine)
 {
 }
 
-PvpMachine* PvpStateBase::getMachine() const { return static_cast<PvpMachine*>(machine); }
+PvpMachine* PvpStateBase::getMachine() const
+{
+    return static_cast<PvpMachine*>(machine);
+}
 
-const std::shared_ptr<PvPModel>& PvpStateBase::getModel() const { return getMachine()->pvpModel(); }
+const std::shared_ptr<PvPModel>& PvpStateBase::getModel() const
+{
+    return getMachine()->pvpModel();
+}
 
 const std::shared_ptr<QuizMachine>& PvpStateBase::currentQuizMachine() const
 {
     return getMachine()->currentQuizMachine;
 }
 
-const std::shared_ptr<QuizMachine>& PvpStateBase::prevQuizMachine() const { return getMachine()->prevQuizMachine; }
+const std::shared_ptr<QuizMachine>& PvpStateBase::prevQuizMachine() const
+{
+    return getMachine()->prevQuizMachine;
+}
 
-bool PvpStateBase::replaced() const { return getMachine()->isDisposed(); }
+bool PvpStateBase::replaced() const
+{
+    return getMachine()->isDisposed();
+}
 
 } // namespace brimble

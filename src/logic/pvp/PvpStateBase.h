@@ -27,8 +27,7 @@ public:
 
 protected:
     // `fn` wrapped so that it does nothing once this state is gone or its machine replaced.
-    template <typename... Args, typename F>
-    auto guarded(F fn) const
+    template<typename... Args, typename F> auto guarded(F fn) const
     {
         return [this, alive = std::weak_ptr<int>(_alive), fn = std::move(fn)](Args... args) {
             if (!alive.expired() && !replaced())

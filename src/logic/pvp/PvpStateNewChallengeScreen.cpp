@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPModel.h"
@@ -10,7 +11,6 @@
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/json/JSON.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -89,7 +89,8 @@ void PvpStateNewChallengeScreen::showNewChallengeScreen(const std::shared_ptr<Op
     if (!screens)
         return;
     const auto& status = getModel()->pvpStatus;
-    rt::Value opponents = rt::Value::array({details->getOpponentId() ? rt::Value(*details->getOpponentId()) : rt::Value::null()});
+    rt::Value opponents
+        = rt::Value::array({details->getOpponentId() ? rt::Value(*details->getOpponentId()) : rt::Value::null()});
     rt::Value statuses = rt::Value::array(
         {status && status->getOpponentId() ? rt::Value(*status->getOpponentId()) : rt::Value::null()});
     auto screen = screens->showNewChallengeDetailsScreen(opponents, statuses, true);
@@ -105,9 +106,15 @@ void PvpStateNewChallengeScreen::onAcceptChallenge()
     getMachine()->fire(PvpMachine::TRIGGER_PREPARE_QUIZ);
 }
 
-void PvpStateNewChallengeScreen::onExit(const rt::Value&) { stopListening(); }
+void PvpStateNewChallengeScreen::onExit(const rt::Value&)
+{
+    stopListening();
+}
 
-void PvpStateNewChallengeScreen::dispose() { stopListening(); }
+void PvpStateNewChallengeScreen::dispose()
+{
+    stopListening();
+}
 
 void PvpStateNewChallengeScreen::stopListening()
 {

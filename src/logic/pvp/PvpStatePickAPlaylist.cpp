@@ -1,13 +1,13 @@
 #include "logic/pvp/PvpStatePickAPlaylist.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/FeaturedPlaylist.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -25,15 +25,17 @@ void PvpStatePickAPlaylist::onEnter(const rt::Value&)
     }
     dispose();
     using Pick = Listener<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>;
-    _listener = Pick::create(
-        guarded<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>(
-            [this](std::string id, std::optional<std::vector<int>> suggested, std::shared_ptr<FeaturedPlaylist> featured) {
-                onPickAPlaylist(id, suggested, featured);
-            }));
+    _listener = Pick::create(guarded<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>(
+        [this](std::string id, std::optional<std::vector<int>> suggested, std::shared_ptr<FeaturedPlaylist> featured) {
+            onPickAPlaylist(id, suggested, featured);
+        }));
     QuizController::userHasPickedAPlaylist().add(_listener);
 }
 
-void PvpStatePickAPlaylist::onExit(const rt::Value&) { dispose(); }
+void PvpStatePickAPlaylist::onExit(const rt::Value&)
+{
+    dispose();
+}
 
 void PvpStatePickAPlaylist::dispose()
 {
@@ -43,7 +45,8 @@ void PvpStatePickAPlaylist::dispose()
 }
 
 void PvpStatePickAPlaylist::onPickAPlaylist(const std::string& playlistId,
-    const std::optional<std::vector<int>>& suggestedPlaylists, const std::shared_ptr<FeaturedPlaylist>& featuredPlaylist)
+    const std::optional<std::vector<int>>& suggestedPlaylists,
+    const std::shared_ptr<FeaturedPlaylist>& featuredPlaylist)
 {
     const auto& model = getModel();
     std::optional<std::vector<std::int32_t>> suggested;

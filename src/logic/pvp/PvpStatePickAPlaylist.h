@@ -20,7 +20,8 @@ public:
     void onEnter(const rt::Value& data) override;
     void onExit(const rt::Value& data) override;
     void dispose() override;
-    virtual void onPickAPlaylist(const std::string& playlistId, const std::optional<std::vector<int>>& suggestedPlaylists,
+    virtual void onPickAPlaylist(const std::string& playlistId,
+        const std::optional<std::vector<int>>& suggestedPlaylists,
         const std::shared_ptr<FeaturedPlaylist>& featuredPlaylist);
 
 private:

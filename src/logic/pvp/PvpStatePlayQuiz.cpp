@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
@@ -18,7 +19,6 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
-#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 
@@ -51,7 +51,8 @@ void PvpStatePlayQuiz::onExit(const rt::Value&)
     dispose();
     if (game)
         game->logEvent("Score",
-            rt::Value::object({{"goodAnswers", QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers}}));
+            rt::Value::object(
+                {{"goodAnswers", QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers}}));
 }
 
 void PvpStatePlayQuiz::dispose()
@@ -94,7 +95,8 @@ void PvpStatePlayQuiz::sendQuizResult()
     const auto& quiz = presenter->quizModel();
     if (quiz->getLinkType() && !quiz->getLinkType()->empty()) {
         if (game)
-            game->logEvent("Suggested friend returned challenge", rt::Value::object({{"linkType", *quiz->getLinkType()}}));
+            game->logEvent(
+                "Suggested friend returned challenge", rt::Value::object({{"linkType", *quiz->getLinkType()}}));
         quiz->clearLinkType();
     }
     if (game)
@@ -121,7 +123,8 @@ void PvpStatePlayQuiz::sendQuizResult()
         [g, body](const rt::Value&) { onQuizResultFail(g, body); });
 }
 
-void PvpStatePlayQuiz::onQuizResultSent(IGame* game, const std::optional<std::string>& opponentId, const rt::Value& body)
+void PvpStatePlayQuiz::onQuizResultSent(
+    IGame* game, const std::optional<std::string>& opponentId, const rt::Value& body)
 {
     auto user = userOf(game);
     if (user)
@@ -156,13 +159,14 @@ void PvpStatePlayQuiz::onQuizResultFail(IGame* game, const rt::Value& body)
     auto screens = game ? game->screenManager() : nullptr;
     if (!screens)
         return;
-    screens->showOneButtonPopup(game->getText("CONNECTION_ERROR_POPUP_TITLE"),
-        game->getText("SEND_CHALLENGE_FAIL_POPUP_BODY"),
+    screens->showOneButtonPopup(
+        game->getText("CONNECTION_ERROR_POPUP_TITLE"), game->getText("SEND_CHALLENGE_FAIL_POPUP_BODY"),
         [game, body] {
             if (!game->serverCallManager())
                 return;
-            auto opponentId = body.get("opponentId").isString() ? std::optional<std::string>(body.get("opponentId").toString())
-                                                                 : std::nullopt;
+            auto opponentId = body.get("opponentId").isString()
+                ? std::optional<std::string>(body.get("opponentId").toString())
+                : std::nullopt;
             game->serverCallManager()->sendQuizResult(
                 body, [game, opponentId](const rt::Value& reply) { onQuizResultSent(game, opponentId, reply); },
                 [game](const rt::Value&) { onQuizResultFailAgain(game); });
@@ -174,8 +178,9 @@ void PvpStatePlayQuiz::onQuizResultFailAgain(IGame* game)
 {
     QuizController::propertiesOfGlobalInterestToBeUsedSparingly->areQuizResultsBeingSent = false;
     if (game)
-        game->showErrorPopup(game->getText("CONNECTION_ERROR_POPUP_TITLE"),
-            game->getText("CHECK_NETWORK_ERROR_POPUP_BODY"), [game] { game->showMainScreen(); }, false);
+        game->showErrorPopup(
+            game->getText("CONNECTION_ERROR_POPUP_TITLE"), game->getText("CHECK_NETWORK_ERROR_POPUP_BODY"),
+            [game] { game->showMainScreen(); }, false);
 }
 
 } // namespace brimble

@@ -33,7 +33,8 @@ void PvpStatePostPlayQuiz::onEnter(const rt::Value&)
     dispose();
     if (!currentQuizMachine())
         return;
-    _leaveListener = Listener<std::string>::create(guarded<std::string>([this](std::string type) { onLeaveQuizResults(type); }));
+    _leaveListener
+        = Listener<std::string>::create(guarded<std::string>([this](std::string type) { onLeaveQuizResults(type); }));
     currentQuizMachine()->leaveQuizResults.add(_leaveListener);
 }
 

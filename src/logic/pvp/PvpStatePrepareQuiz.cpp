@@ -1,12 +1,14 @@
 #include "logic/pvp/PvpStatePrepareQuiz.h"
 
+#include "async/Failure.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "async/Failure.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/BBServerRequest.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/interstitials/AdManager.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
@@ -17,8 +19,6 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
-#include "logic/interstitials/AdManager.h"
-#include "core/seams/IScreenManager.h"
 
 #include <utility>
 
@@ -37,7 +37,8 @@ void PvpStatePrepareQuiz::onEnter(const rt::Value&)
     std::string requestId = model->getQuizRequestId();
     auto future = BBServerRequest::brimbleCall("quiz/get/", requestData, "GET", requestId, true);
     future->onSuccess(guarded<const rt::Value&>([this](const rt::Value& reply) { onQuizReceivedSuccess(reply); }));
-    future->onError(guarded<const Failure&>([this](const Failure& failure) { onQuizReceivedError(failure.toString()); }));
+    future->onError(
+        guarded<const Failure&>([this](const Failure& failure) { onQuizReceivedError(failure.toString()); }));
     std::shared_ptr<PvPStatus> existing;
     if (requestData.hasOwn("opponentId") && !requestData.hasOwn("bestMatch") && !requestData.hasOwn("profile")) {
         if (PvPController* pvp = PvPController::instance())
@@ -90,7 +91,8 @@ std::string PvpStatePrepareQuiz::createKind(const rt::Value& data)
     return "";
 }
 
-void PvpStatePrepareQuiz::trackCreatePvpStatusEvent(const rt::Value& requestData, const std::shared_ptr<PvPStatus>& pvpStatus)
+void PvpStatePrepareQuiz::trackCreatePvpStatusEvent(
+    const rt::Value& requestData, const std::shared_ptr<PvPStatus>& pvpStatus)
 {
     if (!pvpStatus && game)
         game->logEvent("Create PvPStatus", rt::Value::object({{"kind", createKind(requestData)}}));
@@ -104,8 +106,8 @@ void PvpStatePrepareQuiz::onQuizReceivedSuccess(const rt::Value& reply)
             ads->cacheInterstitialIfNecessary();
         return;
     }
-    Logger::error("Error when getting Quiz in PvpStatePrepareQuiz::onQuizReceivedSuccess",
-        "Missing or corrupt server response");
+    Logger::error(
+        "Error when getting Quiz in PvpStatePrepareQuiz::onQuizReceivedSuccess", "Missing or corrupt server response");
     handleServerError("QUIZ_ERROR_POPUP_TITLE", "TRY_AGAIN_LATER_ERROR_POPUP_BODY");
 }
 
@@ -118,7 +120,8 @@ void PvpStatePrepareQuiz::processQuizDataFromServer(const rt::Value& reply)
     const auto& quiz = model->currentQuiz;
     if (_quizScreen) {
         _quizScreen->setPresenter(presenter);
-        _quizScreen->updatePvpData(model->opponentName, model->playlistName, model->opponentFbId, model->opponentBrimId);
+        _quizScreen->updatePvpData(
+            model->opponentName, model->playlistName, model->opponentFbId, model->opponentBrimId);
         if (reply.hasOwn("opponentName")) {
             _quizScreen->updateMasteryLevel(MasteryManager::getMasteryFromXp(quiz->getOpponentMastery()).getLevel(),
                 MasteryManager::getMasteryFromXp(quiz->getUserMastery()).getLevel());
@@ -129,8 +132,8 @@ void PvpStatePrepareQuiz::processQuizDataFromServer(const rt::Value& reply)
         }
     }
     auto user = game && game->session() ? game->session()->getUser() : nullptr;
-    rt::Value saved = user ? user->getQuizProgressWith(model->pvpStatus->getOpponentId().value_or(""))
-                           : rt::Value::newArray();
+    rt::Value saved
+        = user ? user->getQuizProgressWith(model->pvpStatus->getOpponentId().value_or("")) : rt::Value::newArray();
     const bool noProgress = !saved.isArray() || saved.asArray()->length() == 0;
     if (model->previousQuiz && noProgress) {
         auto previous = std::make_shared<QuizPresenter>(model->previousQuiz, model, true);
@@ -148,13 +151,13 @@ void PvpStatePrepareQuiz::processQuizDataFromServer(const rt::Value& reply)
 void PvpStatePrepareQuiz::onQuizReceivedError(const std::string& errorCode)
 {
     Logger::error("Error when getting Quiz in PvpStatePrepareQuiz::onQuizReceivedError", errorCode);
-    static const std::pair<const char*, const char*> bodies[] = {
-        {"TooManyTypesToCreateQuiz", "QUIZ_CREATION_ERROR_POPUP_BODY"},
-        {"RandomOpponentFailed", "QUIZ_RANDOM_OPPONENT_ERROR_POPUP_BODY"},
-        {"PvpDeleted", "QUIZ_DELETED_OPPONENT_ERROR_POPUP_BODY"}, {"NotUserTurn", "QUIZ_TURN_ERROR_POPUP_BODY"},
-        {"OpponentTooManyOpponents", "QUIZ_OPPONENT_TOO_MANY_OPPONENTS_POPUP_BODY"},
-        {"MissingGenre", "QUIZ_UNKNOWN_OPPONENT_ERROR_POPUP_BODY"},
-        {"UnkownOpponent", "QUIZ_UNKNOWN_OPPONENT_ERROR_POPUP_BODY"}};
+    static const std::pair<const char*, const char*> bodies[]
+        = {{"TooManyTypesToCreateQuiz", "QUIZ_CREATION_ERROR_POPUP_BODY"},
+            {"RandomOpponentFailed", "QUIZ_RANDOM_OPPONENT_ERROR_POPUP_BODY"},
+            {"PvpDeleted", "QUIZ_DELETED_OPPONENT_ERROR_POPUP_BODY"}, {"NotUserTurn", "QUIZ_TURN_ERROR_POPUP_BODY"},
+            {"OpponentTooManyOpponents", "QUIZ_OPPONENT_TOO_MANY_OPPONENTS_POPUP_BODY"},
+            {"MissingGenre", "QUIZ_UNKNOWN_OPPONENT_ERROR_POPUP_BODY"},
+            {"UnkownOpponent", "QUIZ_UNKNOWN_OPPONENT_ERROR_POPUP_BODY"}};
     if (errorCode == "TooManyOpponents") {
         handleServerError("TOO_MANY_CHALLENGE_POPUP_TITLE", "TOO_MANY_CHALLENGE_POPUP_BODY");
         return;
@@ -174,7 +177,8 @@ void PvpStatePrepareQuiz::handleServerError(const std::string& errorTitle, const
         return;
     game->showMainScreen();
     std::weak_ptr<IScreenManager> screens = game->screenManager();
-    game->showErrorPopup(game->getText(errorTitle), game->getText(errorMessage),
+    game->showErrorPopup(
+        game->getText(errorTitle), game->getText(errorMessage),
         [screens] {
             if (auto s = screens.lock())
                 s->removePopup();

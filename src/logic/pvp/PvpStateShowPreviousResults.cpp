@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
@@ -11,7 +12,6 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizStateShowResults.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -51,8 +51,8 @@ void PvpStateShowPreviousResults::onQuizFinished(const std::string& quizFinishTy
             MasteryManager::getMasteryFromXp(quiz->getUserMastery()).getLevel());
         if (quiz->isFlagVisibleDuringLoading())
             view->updateFlag(quiz->getFlagName());
-        view->updateLoadingScreenQuizData(quiz->getMessage(), vip,
-            model->pvpStatus && model->pvpStatus->getIsOpponentOnline());
+        view->updateLoadingScreenQuizData(
+            quiz->getMessage(), vip, model->pvpStatus && model->pvpStatus->getIsOpponentOnline());
     }
     currentQuizMachine()->view = view;
     getMachine()->fire(PvpMachine::TRIGGER_PLAY_QUIZ);

@@ -30,8 +30,9 @@ public:
     virtual void showOpponentAnswer() = 0;
     // Hides two wrong answers.
     virtual void usePowerUp() = 0;
-    virtual void displayQuestionResults(std::uint32_t correctStreak, std::uint32_t playerScore,
-        std::uint32_t opponentScore) = 0;
+    virtual void displayQuestionResults(
+        std::uint32_t correctStreak, std::uint32_t playerScore, std::uint32_t opponentScore)
+        = 0;
     // The loading screen's challenge data, once the quiz has arrived.
     virtual void updatePvpData(const std::optional<std::string>& /*opponentName*/,
         const std::optional<std::string>& /*playlistName*/, const std::optional<std::string>& /*opponentFbId*/,

@@ -74,8 +74,8 @@ double tablePoints(const rt::Value& params, std::int32_t t, std::int32_t c)
     }
     double lowerTime = lower.at(0).toNumber();
     double lowerPoints = lower.at(1).toNumber();
-    double base = rt::toInt32(lowerPoints
-        + (upper.at(1).toNumber() - lowerPoints) * (s - lowerTime) / (upper.at(0).toNumber() - lowerTime));
+    double base = rt::toInt32(
+        lowerPoints + (upper.at(1).toNumber() - lowerPoints) * (s - lowerTime) / (upper.at(0).toNumber() - lowerTime));
     if (c == 4)
         base = rt::toInt32(base * params.get("lastComboMultiplier").toNumber());
     const auto& combo = params.get("combo").asArray()->items;

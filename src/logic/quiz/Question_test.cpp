@@ -1,13 +1,13 @@
 #include "logic/quiz/Question.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/quiz/Answer.h"
 #include "logic/quiz/Quiz.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,7 @@ protected:
         };
         game.userId = "me";
     }
-    void TearDown() override
-    {
-        rt::testing::resetAll();
-    }
+    void TearDown() override { rt::testing::resetAll(); }
 
     std::size_t count(int level, const std::string& title) const
     {
@@ -148,8 +145,8 @@ TEST_F(QuizRecordsTest, RecordedAnswersAreSeenFromThePlayer)
         {"both, opponent created",
             R"({"firstUserAnswer": {"answerTime": 1200, "answerIndex": 2}, "secondUserAnswer": {"answerTime": 3400, "answerIndex": 1}})",
             true, 3400, 1, 1200, 2},
-        {"second only, opponent created", R"({"secondUserAnswer": {"answerTime": 3400, "answerIndex": 1}})", true,
-            3400, 1, 0, -1},
+        {"second only, opponent created", R"({"secondUserAnswer": {"answerTime": 3400, "answerIndex": 1}})", true, 3400,
+            1, 0, -1},
         {"second only, player created", R"({"secondUserAnswer": {"answerTime": 3400, "answerIndex": 1}})", false, 0, 0,
             3400, 1},
         {"texts and fractions", R"({"firstUserAnswer": {"answerTime": "1200", "answerIndex": 1.9}})", false, 0, 0, 1200,

@@ -56,7 +56,8 @@ public:
     virtual double getCreationTime() const { return createdAt; }
     virtual const std::optional<std::string>& getMessage() const { return message; }
     virtual const std::shared_ptr<PlaylistInterstitial>& getInterstitial() const { return interstitial; }
-    virtual void setPlayersLocations(std::optional<std::string> userLocation, std::optional<std::string> opponentLocation);
+    virtual void setPlayersLocations(
+        std::optional<std::string> userLocation, std::optional<std::string> opponentLocation);
     virtual std::string getUserLocation() const;
     virtual std::string getOpponentLocation() const;
     virtual const std::optional<std::string>& getCreator() const { return createdBy; }

@@ -35,7 +35,10 @@ QuizMachine::QuizMachine(std::shared_ptr<QuizPresenter> presenter)
     doTransition(_init, rt::Value::null());
 }
 
-QuizMachine::~QuizMachine() { dispose(); }
+QuizMachine::~QuizMachine()
+{
+    dispose();
+}
 
 void QuizMachine::activate()
 {

@@ -1,13 +1,13 @@
 #include "logic/quiz/QuizMachine.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SettingsController.h"
@@ -19,17 +19,17 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
 #include "logic/quiz/QuizStateSetup.h"
-#include "testing/media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/loop/IOErrorEvent.h"
-#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
-#include "testing/platform/FakePlatformServices.h"
-#include "testing/RecordingScreenManager.h"
-#include "async/TriggerFuture.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
+#include "testing/media/FakeSongPlayerManager.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +87,8 @@ public:
     void usePowerUp() override { calls.push_back("powerUp"); }
     void displayQuestionResults(std::uint32_t streak, std::uint32_t score, std::uint32_t opponent) override
     {
-        calls.push_back("results " + std::to_string(streak) + " " + std::to_string(score) + " "
-            + std::to_string(opponent));
+        calls.push_back(
+            "results " + std::to_string(streak) + " " + std::to_string(score) + " " + std::to_string(opponent));
     }
     void send(std::string_view type) { dispatchEvent(std::make_shared<QuizStateEvent>(type)); }
     void answer(int index, bool right, int time)
@@ -254,7 +254,8 @@ TEST_F(QuizMachineTest, ANewBestScoreOnlyAboveTheWeeksBest)
         std::int32_t best;
         bool notice;
     };
-    for (const Case& c : {Case {"below", score - 1, true}, Case {"equal", score, false}, Case {"above", score + 1, false}}) {
+    for (const Case& c :
+        {Case {"below", score - 1, true}, Case {"equal", score, false}, Case {"above", score + 1, false}}) {
         SCOPED_TRACE(c.name);
         game.user->setBestWeeklyScore(c.best);
         screens->newHighscore = rt::Value();
@@ -289,9 +290,8 @@ TEST_F(QuizMachineTest, LocationsWhileLoadingFollowTheSettingAndTheAccount)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
         brim::Brim::setMeID(std::string("me-p"));
-        brim::Brim::accountService().processMeData(
-            rt::Value::object({{"userId", "me-p"}, {"location", "Lyon"},
-                {"privacySettings", rt::Value::object({{"showLocation", c.shared}})}}));
+        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-p"}, {"location", "Lyon"},
+            {"privacySettings", rt::Value::object({{"showLocation", c.shared}})}}));
         rt::Value opponent = rt::Value::object({{"userId", "bot-p"}});
         if (c.opponentLocation)
             opponent.set("location", rt::Value(c.opponentLocation));

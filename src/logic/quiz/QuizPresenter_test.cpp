@@ -1,7 +1,6 @@
 #include "logic/quiz/QuizPresenter.h"
 
 #include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPModel.h"
@@ -12,6 +11,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,8 @@ TEST_F(QuizPresenterTest, RightRightWrongScoresAndCounts)
     QuizPresenter presenter = presenterFor("other", "secondPlayerTurn", true);
     presenter.reset();
     play(presenter, {answer(0, 1000), answer(0, 2000), answer(1, 500)});
-    std::vector<std::uint32_t> expected {static_cast<std::uint32_t>(points(1000, 0)),
-        static_cast<std::uint32_t>(points(2000, 1)), 0};
+    std::vector<std::uint32_t> expected {
+        static_cast<std::uint32_t>(points(1000, 0)), static_cast<std::uint32_t>(points(2000, 1)), 0};
     EXPECT_EQ(presenter.perQuestionScores, expected);
     EXPECT_EQ(presenter.correctStreak, 0u);
     EXPECT_EQ(presenter.numberCorrectAnswers, 2u);
@@ -165,9 +165,8 @@ TEST_F(QuizPresenterTest, VipBoostAndOpponentFacts)
     QuizPresenter presenter = presenterFor("me", "init", false);
     EXPECT_FALSE(presenter.hasVIPBoost());
     double tomorrow = rt::now() / 1000 + 86400;
-    model->pvpStatus->initWithOpponentData(rt::Value::object({{"opponentId", "o-1"}, {"opponentName", ""},
-                                               {"opponentVipEndDate", tomorrow}}),
-        false);
+    model->pvpStatus->initWithOpponentData(
+        rt::Value::object({{"opponentId", "o-1"}, {"opponentName", ""}, {"opponentVipEndDate", tomorrow}}), false);
     EXPECT_FALSE(presenter.isUserVIP());
     EXPECT_TRUE(presenter.isOpponentVIP());
     EXPECT_TRUE(presenter.hasVIPBoost());

@@ -1,6 +1,7 @@
 #include "logic/quiz/QuizStateAnswer.h"
 
 #include "core/log/Logger.h"
+#include "core/seams/IBBFacebook.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "logic/User.h"
@@ -12,7 +13,6 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
 #include "media/Song.h"
-#include "core/seams/IBBFacebook.h"
 
 namespace brimble {
 
@@ -30,7 +30,8 @@ void QuizStateAnswer::onEnter(const rt::Value&)
             QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, guarded([this] { onQuizAnswerDisplayed(); }));
         _masteryListener = view->addEventListener(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED,
             guarded<rt::Event&>([this](rt::Event& event) { onUserMasteryIncreased(event); }));
-        view->displayQuestionResults(presenter->correctStreak, presenter->currentScore, presenter->currentOpponentScore);
+        view->displayQuestionResults(
+            presenter->correctStreak, presenter->currentScore, presenter->currentOpponentScore);
     }
     if (answer.isCorrect)
         postRecentAnswerOnFacebook(question->getAnswerSong(), answer.time);
@@ -45,7 +46,10 @@ void QuizStateAnswer::onEnter(const rt::Value&)
     }
 }
 
-void QuizStateAnswer::onExit(const rt::Value&) { removeListeners(); }
+void QuizStateAnswer::onExit(const rt::Value&)
+{
+    removeListeners();
+}
 
 void QuizStateAnswer::removeListeners()
 {
@@ -62,7 +66,8 @@ void QuizStateAnswer::postRecentAnswerOnFacebook(const std::shared_ptr<Song>& cu
 {
     auto facebook = game ? game->facebookInterface() : nullptr;
     auto user = game ? game->getUser() : nullptr;
-    if (getPresenter()->correctStreak == 0 || !facebook || !facebook->isLogIn() || !user || !user->getShouldPostOGAction())
+    if (getPresenter()->correctStreak == 0 || !facebook || !facebook->isLogIn() || !user
+        || !user->getShouldPostOGAction())
         return;
     std::string url = currentSong ? currentSong->getOpenGraphUrl().value_or("") : std::string();
     if (url.empty()) {

@@ -11,10 +11,19 @@ QuizStateBase::QuizStateBase(StateMachine* machine)
 {
 }
 
-QuizMachine* QuizStateBase::quizMachine() const { return static_cast<QuizMachine*>(machine); }
+QuizMachine* QuizStateBase::quizMachine() const
+{
+    return static_cast<QuizMachine*>(machine);
+}
 
-const std::shared_ptr<QuizPresenter>& QuizStateBase::getPresenter() const { return quizMachine()->getPresenter(); }
+const std::shared_ptr<QuizPresenter>& QuizStateBase::getPresenter() const
+{
+    return quizMachine()->getPresenter();
+}
 
-const std::shared_ptr<IPlayQuizScreen>& QuizStateBase::getView() const { return quizMachine()->view; }
+const std::shared_ptr<IPlayQuizScreen>& QuizStateBase::getView() const
+{
+    return quizMachine()->view;
+}
 
 } // namespace brimble

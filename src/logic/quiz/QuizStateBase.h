@@ -28,8 +28,7 @@ protected:
     QuizMachine* quizMachine() const;
     // `fn` wrapped so that it does nothing once this state is gone: clips, timers and screens may
     // report after the machine was dropped.
-    template <typename... Args, typename F>
-    auto guarded(F fn) const
+    template<typename... Args, typename F> auto guarded(F fn) const
     {
         return [alive = std::weak_ptr<int>(_alive), fn = std::move(fn)](Args... args) {
             if (!alive.expired())

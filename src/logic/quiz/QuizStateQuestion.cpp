@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SettingsController.h"
@@ -14,7 +15,6 @@
 #include "media/Song.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -24,9 +24,12 @@ int powerUpsHeld(IGame* game)
     auto user = game ? game->getUser() : nullptr;
     return user ? user->powerups() : 0;
 }
-}
+} // namespace
 
-QuizStateQuestion::~QuizStateQuestion() { stopOpponentTimer(); }
+QuizStateQuestion::~QuizStateQuestion()
+{
+    stopOpponentTimer();
+}
 
 void QuizStateQuestion::onEnter(const rt::Value& data)
 {
@@ -35,12 +38,12 @@ void QuizStateQuestion::onEnter(const rt::Value& data)
     presenter->currentQuestionIndex = index;
     const auto& view = getView();
     if (view) {
-        _answerListener = view->addEventListener(
-            QuizStateEvent::QUIZ_ANSWER_EVENT, guarded<rt::Event&>([this](rt::Event& event) { onQuestionAnswered(event); }));
-        _playListener = view->addEventListener(
-            QuizStateEvent::QUIZ_SONG_PLAY_STARTED, guarded([this] { onSongPlayStarted(); }));
-        _powerUpListener = view->addEventListener(
-            QuizStateEvent::QUIZ_POWERUP_ATTEMPTED, guarded([this] { onPowerUpAttempted(); }));
+        _answerListener = view->addEventListener(QuizStateEvent::QUIZ_ANSWER_EVENT,
+            guarded<rt::Event&>([this](rt::Event& event) { onQuestionAnswered(event); }));
+        _playListener
+            = view->addEventListener(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, guarded([this] { onSongPlayStarted(); }));
+        _powerUpListener
+            = view->addEventListener(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED, guarded([this] { onPowerUpAttempted(); }));
     }
     currentQuestion = presenter->getQuestionAt(index);
     if (view)
@@ -51,7 +54,10 @@ void QuizStateQuestion::onEnter(const rt::Value& data)
     QuizController::pausedGame().add(_pauseListener);
 }
 
-void QuizStateQuestion::onExit(const rt::Value&) { removeListeners(); }
+void QuizStateQuestion::onExit(const rt::Value&)
+{
+    removeListeners();
+}
 
 void QuizStateQuestion::removeListeners()
 {

@@ -9,7 +9,7 @@
 namespace rt {
 class Event;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -28,7 +28,10 @@ void QuizStateReady::onQuizBegin()
     }
 }
 
-void QuizStateReady::goToFirstQuestion() { quizMachine()->fire(QuizMachine::TRIGGER_PLAY_QUIZ, rt::Value(0.0)); }
+void QuizStateReady::goToFirstQuestion()
+{
+    quizMachine()->fire(QuizMachine::TRIGGER_PLAY_QUIZ, rt::Value(0.0));
+}
 
 void QuizStateReady::dispose()
 {

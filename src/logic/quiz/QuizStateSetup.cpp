@@ -1,13 +1,14 @@
 #include "logic/quiz/QuizStateSetup.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/IPlayQuizScreen.h"
@@ -15,11 +16,10 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
+#include "media/Song.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "media/Song.h"
-#include "core/seams/IScreenManager.h"
 
 #include <string>
 
@@ -28,9 +28,12 @@ namespace brimble {
 namespace {
 // Ticks of the slow-download timer before the wait-or-abort question.
 constexpr int TICKS_BEFORE_POPUP = 6;
-}
+} // namespace
 
-QuizStateSetup::~QuizStateSetup() { dropTimer(); }
+QuizStateSetup::~QuizStateSetup()
+{
+    dropTimer();
+}
 
 void QuizStateSetup::onEnter(const rt::Value&)
 {
@@ -49,18 +52,19 @@ void QuizStateSetup::checkForUserLocation()
     auto opponentId = getPresenter()->opponentBrimId();
     if (!opponentId || opponentId->empty())
         return;
-    auto show = guarded<const std::shared_ptr<brim::BrimUser>&>([this](const std::shared_ptr<brim::BrimUser>& opponent) {
-        auto me = brim::Brim::me();
-        auto myProfile = me ? me->profile() : nullptr;
-        std::optional<std::string> myLocation = myProfile ? myProfile->location() : std::nullopt;
-        bool shown = me && me->account() && me->account()->showLocation();
-        std::string userText = shown ? myLocation.value_or("") : std::string();
-        auto opponentProfile = opponent ? opponent->profile() : nullptr;
-        std::string opponentText = opponentProfile ? opponentProfile->location().value_or("") : std::string();
-        getPresenter()->quizModel()->setPlayersLocations(myLocation, opponentText);
-        if (GameConstants::showLocationDuringLoading && getView())
-            getView()->showLocation(userText, opponentText);
-    });
+    auto show
+        = guarded<const std::shared_ptr<brim::BrimUser>&>([this](const std::shared_ptr<brim::BrimUser>& opponent) {
+              auto me = brim::Brim::me();
+              auto myProfile = me ? me->profile() : nullptr;
+              std::optional<std::string> myLocation = myProfile ? myProfile->location() : std::nullopt;
+              bool shown = me && me->account() && me->account()->showLocation();
+              std::string userText = shown ? myLocation.value_or("") : std::string();
+              auto opponentProfile = opponent ? opponent->profile() : nullptr;
+              std::string opponentText = opponentProfile ? opponentProfile->location().value_or("") : std::string();
+              getPresenter()->quizModel()->setPlayersLocations(myLocation, opponentText);
+              if (GameConstants::showLocationDuringLoading && getView())
+                  getView()->showLocation(userText, opponentText);
+          });
     auto& users = brim::Brim::userService();
     if (auto cached = users.getCachedUserById(*opponentId); cached && cached->profile()) {
         show(cached);
@@ -139,9 +143,9 @@ void QuizStateSetup::showSongDlTakingTooLongPopup()
 {
     if (!game || !game->screenManager())
         return;
-    game->screenManager()->showTwoButtonPopup(game->getText("SLOW_DL_POPUP_TITLE"),
-        game->getText("SLOW_DL_POPUP_BODY"), guarded([this] { abortSongsDL(); }),
-        guarded([this] { waitForSongsDL(); }), game->getText("ABORT_BTN"), game->getText("WAIT_BTN"));
+    game->screenManager()->showTwoButtonPopup(game->getText("SLOW_DL_POPUP_TITLE"), game->getText("SLOW_DL_POPUP_BODY"),
+        guarded([this] { abortSongsDL(); }), guarded([this] { waitForSongsDL(); }), game->getText("ABORT_BTN"),
+        game->getText("WAIT_BTN"));
 }
 
 void QuizStateSetup::waitForSongsDL()
@@ -183,14 +187,16 @@ void QuizStateSetup::handleQuizResume()
 {
     auto user = game ? game->getUser() : nullptr;
     const auto& presenter = getPresenter();
-    rt::Value saved = user ? user->getQuizProgressWith(presenter->opponentId().value_or(""))
-                           : rt::Value::newArray();
+    rt::Value saved = user ? user->getQuizProgressWith(presenter->opponentId().value_or("")) : rt::Value::newArray();
     presenter->isQuizResuming = saved.isArray() && saved.asArray()->length() > 0;
     if (presenter->isQuizResuming)
         presenter->handleResume(saved);
 }
 
-void QuizStateSetup::dispose() { dropTimer(); }
+void QuizStateSetup::dispose()
+{
+    dropTimer();
+}
 
 void QuizStateSetup::dropTimer()
 {

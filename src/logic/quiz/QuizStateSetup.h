@@ -11,7 +11,7 @@
 namespace rt {
 class Event;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

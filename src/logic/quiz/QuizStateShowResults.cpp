@@ -1,11 +1,11 @@
 #include "logic/quiz/QuizStateShowResults.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/User.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/DisplayObject.h"
-#include "core/seams/IScreenManager.h"
 
 #include <string>
 

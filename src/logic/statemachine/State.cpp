@@ -35,9 +35,13 @@ State* State::getTargetState(const std::string& triggerMessage) const
     return transitions.find(triggerMessage)->second->targetState();
 }
 
-void State::onEnter(const rt::Value&) { }
+void State::onEnter(const rt::Value&)
+{
+}
 
-void State::onExit(const rt::Value&) { }
+void State::onExit(const rt::Value&)
+{
+}
 
 std::string State::getStateName() const
 {

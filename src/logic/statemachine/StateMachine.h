@@ -35,8 +35,7 @@ public:
 
 protected:
     // Builds a state owned by this machine; the state lives as long as the machine.
-    template <typename S, typename... Args>
-    S* makeState(Args&&... args)
+    template<typename S, typename... Args> S* makeState(Args&&... args)
     {
         auto state = std::make_unique<S>(this, std::forward<Args>(args)...);
         S* raw = state.get();

@@ -96,7 +96,8 @@ TEST_F(StateMachineTest, FirstTransitionNamesNoneAndRunsOnlyTheEnterHook)
     TestMachine machine;
     EXPECT_EQ(machine.currentState(), nullptr);
     machine.start("go");
-    EXPECT_EQ(lines, (std::vector<std::string> {debug("[TestMachine] Exiting State: [none] - Entering State: [IdleState]")}));
+    EXPECT_EQ(
+        lines, (std::vector<std::string> {debug("[TestMachine] Exiting State: [none] - Entering State: [IdleState]")}));
     EXPECT_EQ(calls, (std::vector<std::string> {"IdleState:enter:go"}));
     EXPECT_EQ(machine.getMachineName(), "TestMachine");
 }

@@ -1,8 +1,8 @@
 #include "logic/vo/BrimFriend.h"
 
-#include "core/display/BrimUtil.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
+#include "core/display/BrimUtil.h"
 #include "logic/pvp/PvPStatus.h"
 
 namespace brimble {

@@ -1,15 +1,15 @@
 #include "logic/vo/ContactListElement.h"
 
+#include "core/translations/TranslationManager.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
 
 #include <cmath>
 
 namespace brimble {
 
-ContactListElement::ContactListElement(
-    std::string type, std::string displayName, std::string id, std::vector<std::string> picUrls, std::string latestMessage)
+ContactListElement::ContactListElement(std::string type, std::string displayName, std::string id,
+    std::vector<std::string> picUrls, std::string latestMessage)
     : _type(std::move(type))
     , _displayName(std::move(displayName))
     , _id(std::move(id))

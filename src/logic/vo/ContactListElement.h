@@ -24,8 +24,8 @@ public:
     static constexpr double MAX_MESSAGE_LENGTH = 30;
 
     // No pictures give one empty picture URL.
-    ContactListElement(std::string type, std::string displayName, std::string id,
-        std::vector<std::string> picUrls = {}, std::string latestMessage = {});
+    ContactListElement(std::string type, std::string displayName, std::string id, std::vector<std::string> picUrls = {},
+        std::string latestMessage = {});
 
     const std::string& type() const { return _type; }
     const std::string& id() const { return _id; }

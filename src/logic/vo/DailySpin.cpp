@@ -42,8 +42,8 @@ void DailySpin::updateWinner(const DailySpinItem& newWinner)
         current->winner = false;
     }
     for (const auto& item : items) {
-        if (item->frameName == newWinner.frameName && item->name() == newWinner.name() && item->picUrl == newWinner.picUrl
-            && item->label == newWinner.label) {
+        if (item->frameName == newWinner.frameName && item->name() == newWinner.name()
+            && item->picUrl == newWinner.picUrl && item->label == newWinner.label) {
             item->winner = true;
             return;
         }

@@ -1,9 +1,9 @@
 #include "logic/vo/LocalizedModel.h"
 
 #include "brimsdk/core/Store.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 
@@ -40,6 +40,8 @@ brim::BrimModelPtr LocalizedModel::remove()
     return BrimModel::remove();
 }
 
-RT_REFLECT(LocalizedModel, "com.corvane.brimble.logic.vo::LocalizedModel", brim::BrimModel) { }
+RT_REFLECT(LocalizedModel, "com.corvane.brimble.logic.vo::LocalizedModel", brim::BrimModel)
+{
+}
 
 } // namespace brimble

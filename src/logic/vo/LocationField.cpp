@@ -1,7 +1,7 @@
 #include "logic/vo/LocationField.h"
 
-#include "runtime/display/TextField.h"
 #include "core/translations/FontManager.h"
+#include "runtime/display/TextField.h"
 
 namespace brimble {
 

@@ -22,7 +22,8 @@ struct NewReleasePlaylist {
     // Artists that are no list are logged under `logTitle`.
     static NewReleasePlaylist fromJson(const rt::Value& entry, std::string_view logTitle);
     // The reply's playlists; none for a reply without the list (logged under `logTitle`).
-    static std::optional<std::vector<NewReleasePlaylist>> listFromJson(const rt::Value& reply, std::string_view logTitle);
+    static std::optional<std::vector<NewReleasePlaylist>> listFromJson(
+        const rt::Value& reply, std::string_view logTitle);
 };
 
 } // namespace brimble

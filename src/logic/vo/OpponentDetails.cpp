@@ -1,9 +1,9 @@
 #include "logic/vo/OpponentDetails.h"
 
-#include "core/log/Logger.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
 #include "logic/PlatformUser.h"
 #include "logic/ValueReader.h"
 #include "logic/controller/PvPController.h"
@@ -38,7 +38,8 @@ std::vector<std::shared_ptr<Genre>> readGenreList(const rt::Value& list, std::st
         } catch (const std::exception& e) {
             std::string which = items[i].isObject() ? ValueReader::text(items[i].get("genreId")).value_or("") : "";
             Logger::error(where,
-                "playlist " + std::to_string(i) + (which.empty() ? "" : " (\"" + which + "\")") + " is skipped: " + e.what());
+                "playlist " + std::to_string(i) + (which.empty() ? "" : " (\"" + which + "\")")
+                    + " is skipped: " + e.what());
         }
     }
     return genres;
@@ -126,8 +127,8 @@ void OpponentDetails::onGetBrimUser(const std::shared_ptr<brim::BrimUser>& user)
     _locationField->fill();
 }
 
-std::string OpponentDetails::computeLocation(
-    const std::optional<std::string>& city, const std::optional<std::string>& region, const std::optional<std::string>& country)
+std::string OpponentDetails::computeLocation(const std::optional<std::string>& city,
+    const std::optional<std::string>& region, const std::optional<std::string>& country)
 {
     std::string location;
     auto add = [&](const std::string& part) {

@@ -9,6 +9,8 @@ OpponentOnlineMessage::OpponentOnlineMessage()
 {
 }
 
-RT_REFLECT(OpponentOnlineMessage, "com.corvane.brimble.logic.vo::OpponentOnlineMessage", brim::BrimMessage) { }
+RT_REFLECT(OpponentOnlineMessage, "com.corvane.brimble.logic.vo::OpponentOnlineMessage", brim::BrimMessage)
+{
+}
 
 } // namespace brimble

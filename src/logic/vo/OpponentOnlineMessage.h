@@ -11,7 +11,10 @@ class OpponentOnlineMessage : public brim::BrimMessage {
     RT_CLASS(OpponentOnlineMessage)
 public:
     OpponentOnlineMessage();
-    static std::shared_ptr<OpponentOnlineMessage> createForDisplaying() { return std::make_shared<OpponentOnlineMessage>(); }
+    static std::shared_ptr<OpponentOnlineMessage> createForDisplaying()
+    {
+        return std::make_shared<OpponentOnlineMessage>();
+    }
 };
 
 } // namespace brimble

@@ -22,6 +22,9 @@ std::shared_ptr<PendingConfirmationMessage> PendingConfirmationMessage::createFo
     return message;
 }
 
-RT_REFLECT(PendingConfirmationMessage, "com.corvane.brimble.logic.vo::PendingConfirmationMessage", brim::BrimTextMessage) { }
+RT_REFLECT(
+    PendingConfirmationMessage, "com.corvane.brimble.logic.vo::PendingConfirmationMessage", brim::BrimTextMessage)
+{
+}
 
 } // namespace brimble

@@ -21,7 +21,9 @@ public:
     PowerUpPack pack;
 };
 
-RT_REFLECT(HeldPowerUpPack, "logic.vo::HeldPowerUpPack", rt::ScriptObject) { }
+RT_REFLECT(HeldPowerUpPack, "logic.vo::HeldPowerUpPack", rt::ScriptObject)
+{
+}
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "logic/vo/ProfileDetails.h"
 
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/UserService.h"
+#include "core/seams/IGame.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/PlatformUser.h"
 #include "logic/User.h"
@@ -52,8 +52,8 @@ ProfileDetails::ProfileDetails(const rt::Value& data)
     if (has("location")) {
         rt::Value place = get("location");
         if (place.isObject())
-            _location = OpponentDetails::computeLocation(
-                ValueReader::text(place.get("city")), ValueReader::text(place.get("region")), ValueReader::text(place.get("country")));
+            _location = OpponentDetails::computeLocation(ValueReader::text(place.get("city")),
+                ValueReader::text(place.get("region")), ValueReader::text(place.get("country")));
     }
     if (has("onlineStatus") && get("onlineStatus").isObject()) {
         _onlineStatus = get("onlineStatus").get("isOnline").toBoolean();
@@ -110,11 +110,10 @@ ProfileDetails::ProfileDetails(const rt::Value& data)
         _brimUser = users->getCachedUserById(*_brimId);
         if (!_brimUser) {
             std::weak_ptr<int> alive = _lifetime;
-            users->getUser(*_brimId, false)->onSuccess(
-                [this, alive](const std::shared_ptr<brim::BrimUser>& user) {
-                    if (!alive.expired())
-                        onGetBrimUser(user);
-                });
+            users->getUser(*_brimId, false)->onSuccess([this, alive](const std::shared_ptr<brim::BrimUser>& user) {
+                if (!alive.expired())
+                    onGetBrimUser(user);
+            });
         }
     }
 }
@@ -362,8 +361,8 @@ void ProfileDetails::updateWithLike(const std::shared_ptr<Song>& song)
 
 void ProfileDetails::updateWithUnLike(std::string_view likeId)
 {
-    auto found = std::find_if(
-        _likes.begin(), _likes.end(), [&](const std::shared_ptr<Song>& song) { return song->getBackEndLikeId() == likeId; });
+    auto found = std::find_if(_likes.begin(), _likes.end(),
+        [&](const std::shared_ptr<Song>& song) { return song->getBackEndLikeId() == likeId; });
     if (found != _likes.end())
         _likes.erase(found);
 }

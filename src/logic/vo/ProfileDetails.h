@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brim {

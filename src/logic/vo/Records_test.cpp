@@ -19,11 +19,11 @@
 #include "logic/vo/ProfileDetails.h"
 #include "logic/vo/UserConfig.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/managers/MessagesManager.h"
@@ -32,10 +32,10 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
-#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,8 @@ TEST_F(RecordsTest, ChatStatusFollowsItsLimits)
                 s.updateChatUnlockWithMatches();
         };
     };
-    auto info = [](const char* text) { return [text](ChatStatus& s) { s.updateChatStatusWithOpponentInfo(json(text)); }; };
+    auto info
+        = [](const char* text) { return [text](ChatStatus& s) { s.updateChatStatusWithOpponentInfo(json(text)); }; };
     const std::vector<Case> cases {
         {"time limit without state", R"({"limits":{"TimeBetweenMessages":{"interval":60,"remaining":20}}})",
             [](ChatStatus& s) {
@@ -143,16 +144,17 @@ TEST_F(RecordsTest, ChatStatusFollowsItsLimits)
                 EXPECT_EQ(s.getTimestampBeforeNextMessage(), 60);
             },
             "ServiceUnavailable"},
-        {"subscription alone: sending changes nothing", R"({"state":"OK","limits":{"Subscription":{"length":3}}})", send,
-            "OK"},
-        {"one match unlocks", R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":1,"remaining":1}}})",
+        {"subscription alone: sending changes nothing", R"({"state":"OK","limits":{"Subscription":{"length":3}}})",
+            send, "OK"},
+        {"one match unlocks",
+            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":1,"remaining":1}}})",
             matches(1), "OK"},
         {"three matches needed, two played",
-            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":3,"remaining":3}}})", matches(2),
-            "ServiceUnavailable"},
+            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":3,"remaining":3}}})",
+            matches(2), "ServiceUnavailable"},
         {"three matches played",
-            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":3,"remaining":3}}})", matches(3),
-            "OK"},
+            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":3,"remaining":3}}})",
+            matches(3), "OK"},
         {"already OK: nothing counted", R"({"state":"OK","limits":{"UnlockWithChallenges":{"remaining":1}}})",
             [&](ChatStatus& s) {
                 matches(1)(s);
@@ -162,9 +164,10 @@ TEST_F(RecordsTest, ChatStatusFollowsItsLimits)
             "OK"},
         {"first opponent rule decides", R"({"state":"OK"})",
             info(R"({"opponentChatActivated":true,"opponentAbuser":true})"), "OK"},
-        {"opponent deactivated", R"({"state":"OK"})", info(R"({"opponentChatActivated":false})"), "OpponentDeactivated"},
-        {"abuser after a null rule", R"({"state":"OK"})", info(R"({"opponentChatActivated":null,"opponentAbuser":true})"),
-            "OpponentBlocked"},
+        {"opponent deactivated", R"({"state":"OK"})", info(R"({"opponentChatActivated":false})"),
+            "OpponentDeactivated"},
+        {"abuser after a null rule", R"({"state":"OK"})",
+            info(R"({"opponentChatActivated":null,"opponentAbuser":true})"), "OpponentBlocked"},
         {"filtered while unavailable", R"({"state":"ServiceUnavailable"})", info(R"({"userIsFiltered":true})"),
             "ServiceUnavailable"},
         {"filtered", R"({"state":"OK"})", info(R"({"userIsFiltered":true})"), "UserFiltered"},
@@ -311,7 +314,8 @@ TEST_F(RecordsTest, LocationsAndOpponents)
         const char* location;
     };
     const std::vector<Case> cases {{"Austin", "TX", "US", "Austin, TX, US"}, {"Lyon", "B9", "FR", "Lyon, FR"},
-        {"ZZ", "ZZ", "BR", "BR"}, {"null", "?", "ZZ", ""}, {nullptr, "CA", "US", "CA, US"}, {"Oslo", nullptr, nullptr, "Oslo"}};
+        {"ZZ", "ZZ", "BR", "BR"}, {"null", "?", "ZZ", ""}, {nullptr, "CA", "US", "CA, US"},
+        {"Oslo", nullptr, nullptr, "Oslo"}};
     auto opt = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
     for (const auto& c : cases)
         EXPECT_EQ(OpponentDetails::computeLocation(opt(c.city), opt(c.region), opt(c.country)), c.location);
@@ -454,7 +458,8 @@ TEST_F(RecordsTest, ChatMessageRecords)
         {"login", "x", "MEETING_CHAT_USERNAME_TYPE"}, {"random", "me", "MEETING_CHAT_RANDOM_TYPE"},
         {"bestMatch", "me", "MEETING_CHAT_MATCH_BY_ME_TYPE"}, {"bestMatch", "x", "MEETING_CHAT_MATCH_BY_HIM_TYPE"},
         {"profile", "me", "MEETING_PROFILE_BY_ME_TYPE"}, {"profile", "x", "MEETING_PROFILE_BY_HIM_TYPE"},
-        {"unknown", "me", "MEETING_CHAT_INFO"}, {nullptr, "me", "MEETING_CHAT_INFO"}, {"Email", "me", "MEETING_CHAT_INFO"}};
+        {"unknown", "me", "MEETING_CHAT_INFO"}, {nullptr, "me", "MEETING_CHAT_INFO"},
+        {"Email", "me", "MEETING_CHAT_INFO"}};
     for (const auto& c : cases) {
         auto meeting = MeetingInfoMessage::createForDisplaying(
             c.type ? std::optional<std::string>(c.type) : std::nullopt, "1400000000.5", c.by);
@@ -511,4 +516,3 @@ TEST(LocalizedModelAtExit, AModelTheStoreHoldsAtExitLeavesTheLanguageSignalClean
 
 } // namespace
 } // namespace brimble
-

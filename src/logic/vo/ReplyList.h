@@ -18,7 +18,7 @@ namespace brimble {
 //
 // `Record` gives `static std::optional<Record> fromJson(const rt::Value&)` and the text
 // `Record::DROPPED`, the warning's body.
-template <typename Record>
+template<typename Record>
 std::vector<std::optional<Record>> readReplySlots(const rt::Array& list, std::string_view logTitle)
 {
     std::vector<std::optional<Record>> slots;
@@ -32,8 +32,7 @@ std::vector<std::optional<Record>> readReplySlots(const rt::Array& list, std::st
 }
 
 // The same with the unreadable entries dropped, the others kept in their order.
-template <typename Record>
-std::vector<Record> readReplyList(const rt::Array& list, std::string_view logTitle)
+template<typename Record> std::vector<Record> readReplyList(const rt::Array& list, std::string_view logTitle)
 {
     std::vector<Record> kept;
     for (auto& slot : readReplySlots<Record>(list, logTitle))

@@ -84,7 +84,8 @@ TEST(PowerUpPackTest, AListKeepsItsReadableEntriesInOrderAndWarnsOncePerDroppedO
     ASSERT_EQ(packs->size(), 2u);
     EXPECT_EQ((*packs)[0].productId, "a");
     EXPECT_EQ((*packs)[1].productId, "c");
-    const std::string warning = std::to_string(Logger::LEVEL_WARN) + " Powerup error: " + std::string(PowerUpPack::DROPPED);
+    const std::string warning
+        = std::to_string(Logger::LEVEL_WARN) + " Powerup error: " + std::string(PowerUpPack::DROPPED);
     EXPECT_EQ(log.lines, (std::vector<std::string> {warning, warning}));
 
     log.lines.clear();
@@ -100,7 +101,8 @@ TEST(PowerUpPackTest, AReplyWithoutAListLeavesThePacksHeld)
     EXPECT_FALSE(PowerUpPack::listFromJson(json(R"({"other":[]})"), "Powerup error"));
     EXPECT_FALSE(PowerUpPack::listFromJson(json("[]"), "Powerup error"));
     EXPECT_TRUE(log.lines.empty()) << "a reply without the member is not an error";
-    for (const char* notAList : {R"({"powerupList":{"0":{}}})", R"({"powerupList":"none"})", R"({"powerupList":null})"}) {
+    for (const char* notAList :
+        {R"({"powerupList":{"0":{}}})", R"({"powerupList":"none"})", R"({"powerupList":null})"}) {
         SCOPED_TRACE(notAList);
         log.lines.clear();
         EXPECT_FALSE(PowerUpPack::listFromJson(json(notAList), "Powerup error"));
@@ -134,11 +136,12 @@ TEST(AdvertisedPlaylistTest, AnEntryNeedsAnIdAndANameAndKeepsWhatElseItHas)
         Pics albumPics;
         std::optional<std::string> picUrl, tracker;
     } cases[] {
-        {"good", R"({"id":"7","name":"Eighties","picUrl":"p.jpg","albumPics":["a.jpg","b.jpg"],"tracker":"t"})", true, "7",
-            "Eighties", {"a.jpg", "b.jpg"}, "p.jpg", "t"},
+        {"good", R"({"id":"7","name":"Eighties","picUrl":"p.jpg","albumPics":["a.jpg","b.jpg"],"tracker":"t"})", true,
+            "7", "Eighties", {"a.jpg", "b.jpg"}, "p.jpg", "t"},
         {"a numeric id reads as its text", R"({"id":42,"name":"Eighties"})", true, "42", "Eighties", {}, std::nullopt,
             std::nullopt},
-        {"extra members", R"({"id":"7","name":"E","genreId":"9","count":3})", true, "7", "E", {}, std::nullopt, std::nullopt},
+        {"extra members", R"({"id":"7","name":"E","genreId":"9","count":3})", true, "7", "E", {}, std::nullopt,
+            std::nullopt},
         {"covers that are no list", R"({"id":"7","name":"E","albumPics":"a.jpg"})", true, "7", "E", {}, std::nullopt,
             std::nullopt},
         {"a picture that is no text", R"({"id":"7","name":"E","picUrl":5})", true, "7", "E", {}, "", std::nullopt},
@@ -165,19 +168,22 @@ TEST(AdvertisedPlaylistTest, AListKeepsASlotForEachEntryAndWarnsForTheUnreadable
 {
     LoggedLines log;
     auto slots = AdvertisedPlaylist::listFromJson(
-        json(R"({"playlists":[{"id":"1","name":"a"},{"name":"b"},{"id":"3","name":"c"}]})"), "Get Advertised Playlists");
+        json(R"({"playlists":[{"id":"1","name":"a"},{"name":"b"},{"id":"3","name":"c"}]})"),
+        "Get Advertised Playlists");
     ASSERT_TRUE(slots);
     ASSERT_EQ(slots->size(), 3u);
     EXPECT_TRUE((*slots)[0] && (*slots)[2]);
     EXPECT_FALSE((*slots)[1]);
-    EXPECT_EQ(log.lines, (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN) + " Get Advertised Playlists: "
-                             + std::string(AdvertisedPlaylist::DROPPED)}));
+    EXPECT_EQ(log.lines,
+        (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN)
+            + " Get Advertised Playlists: " + std::string(AdvertisedPlaylist::DROPPED)}));
     for (const char* noList : {R"({})", R"({"playlists":{}})", "null", R"("x")"}) {
         SCOPED_TRACE(noList);
         log.lines.clear();
         EXPECT_FALSE(AdvertisedPlaylist::listFromJson(json(noList), "Get Advertised Playlists"));
-        EXPECT_EQ(log.lines, (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN)
-                                 + " Get Advertised Playlists: the reply has no \"playlists\" list"}));
+        EXPECT_EQ(log.lines,
+            (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN)
+                + " Get Advertised Playlists: the reply has no \"playlists\" list"}));
     }
 }
 
@@ -192,10 +198,10 @@ TEST(NewReleasePlaylistTest, EveryEntryIsShownWithWhatItHas)
         std::string picUrl;
         bool warned;
     } cases[] {
-        {"good", R"({"genreId":"9","genreName":"Fresh","artists":["A","B"],"picUrl":"n.jpg"})", "Fresh", {"A", "B"}, "n.jpg",
-            false},
-        {"artists of any kind read as texts", R"({"genreName":"F","artists":["A",7,null]})", "F", {"A", "7", "null"}, "",
-            false},
+        {"good", R"({"genreId":"9","genreName":"Fresh","artists":["A","B"],"picUrl":"n.jpg"})", "Fresh", {"A", "B"},
+            "n.jpg", false},
+        {"artists of any kind read as texts", R"({"genreName":"F","artists":["A",7,null]})", "F", {"A", "7", "null"},
+            "", false},
         {"artists that are no list", R"({"genreName":"F","artists":"A, B"})", "F", {}, "", true},
         {"null artists", R"({"genreName":"F","artists":null})", "F", {}, "", false},
         {"a name of another kind", R"({"genreName":12})", "12", {}, "", false},
@@ -231,21 +237,22 @@ TEST(ShopHomeSectionTest, AMemberOfAnotherKindIsDroppedWithAWarningAndTheRowKeep
         std::optional<std::string> link;
         std::size_t warnings;
     } cases[] {
-        {"full", R"({"id":"rock","label":{"en":"Rock"},"type":"genres","data":[{"id":"1"},{"id":"2"}],"homePageCount":3,"seeAllLink":"rock"})",
+        {"full",
+            R"({"id":"rock","label":{"en":"Rock"},"type":"genres","data":[{"id":"1"},{"id":"2"}],"homePageCount":3,"seeAllLink":"rock"})",
             "rock", true, Kind::Playlists, 2, 3, "rock", 0},
         {"category links", R"({"id":"links","type":"sections","data":[{}],"seeAllLink":"browseAll"})", "links", false,
             Kind::Categories, 1, std::nullopt, "browseAll", 0},
         {"members missing", R"({})", std::nullopt, false, Kind::None, 0, std::nullopt, std::nullopt, 0},
-        {"an id of another kind reads as text", R"({"id":7,"type":"genres"})", "7", false, Kind::Playlists, 0, std::nullopt,
-            std::nullopt, 0},
+        {"an id of another kind reads as text", R"({"id":7,"type":"genres"})", "7", false, Kind::Playlists, 0,
+            std::nullopt, std::nullopt, 0},
         {"an unknown type shows nothing", R"({"id":"a","type":"albums","data":[{}]})", "a", false, Kind::None, 1,
             std::nullopt, std::nullopt, 0},
         {"entries that are no list", R"({"type":"genres","data":{"id":"1"}})", std::nullopt, false, Kind::Playlists, 0,
             std::nullopt, std::nullopt, 1},
-        {"a count as text", R"({"type":"genres","data":[{}],"homePageCount":"3"})", std::nullopt, false, Kind::Playlists, 1,
-            std::nullopt, std::nullopt, 1},
-        {"a numeric link and a null count", R"({"seeAllLink":5,"homePageCount":null})", std::nullopt, false, Kind::None, 0,
-            std::nullopt, std::nullopt, 2},
+        {"a count as text", R"({"type":"genres","data":[{}],"homePageCount":"3"})", std::nullopt, false,
+            Kind::Playlists, 1, std::nullopt, std::nullopt, 1},
+        {"a numeric link and a null count", R"({"seeAllLink":5,"homePageCount":null})", std::nullopt, false, Kind::None,
+            0, std::nullopt, std::nullopt, 2},
         {"no object", R"(["rock"])", std::nullopt, false, Kind::None, 0, std::nullopt, std::nullopt, 1},
     };
     for (const auto& c : cases) {

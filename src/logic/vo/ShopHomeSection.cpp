@@ -14,7 +14,8 @@ rt::Value member(const rt::Value& section, std::string_view name, bool (rt::Valu
         return rt::Value::undefined();
     rt::Value value = section.get(name);
     if (!(value.*isKind)()) {
-        Logger::warn(ShopHomeSection::LOG_TITLE, "the section's \"" + std::string(name) + "\" is of another kind: ignored");
+        Logger::warn(
+            ShopHomeSection::LOG_TITLE, "the section's \"" + std::string(name) + "\" is of another kind: ignored");
         return rt::Value::undefined();
     }
     return value;

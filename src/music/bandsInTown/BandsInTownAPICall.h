@@ -18,7 +18,10 @@ public:
     static constexpr std::string_view ON_CALL_FINISHED = "onCallFinished";
     static constexpr std::string_view TAG = "BandsInTown data";
 
-    explicit BandsInTownAPICall(std::vector<std::string> artists) : artists(std::move(artists)) { }
+    explicit BandsInTownAPICall(std::vector<std::string> artists)
+        : artists(std::move(artists))
+    {
+    }
 
     virtual void attempt();
     // The reply text of the game server's call.

@@ -13,7 +13,10 @@ namespace brimble {
 class BandsInTownAbstractData {
 public:
     BandsInTownAbstractData() = default;
-    explicit BandsInTownAbstractData(rt::Value data) : _data(std::move(data)) { }
+    explicit BandsInTownAbstractData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
     virtual ~BandsInTownAbstractData() = default;
 
     // The member as text: absent or null gives the empty text, a text itself, an object the text

@@ -19,7 +19,8 @@ void BandsInTownInterface::findEvent(const std::vector<std::string>& artists)
 std::shared_ptr<BandsInTownSearchResults> BandsInTownInterface::getResultsForArtist(const std::string& artist) const
 {
     for (const auto& call : _apiCallQueue) {
-        if (!call->callFinished() || std::find(call->artists.begin(), call->artists.end(), artist) == call->artists.end())
+        if (!call->callFinished()
+            || std::find(call->artists.begin(), call->artists.end(), artist) == call->artists.end())
             continue;
         auto found = call->results().find(artist);
         if (found != call->results().end())

@@ -1,14 +1,14 @@
 #include "music/bandsInTown/BandsInTownInterface.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
-#include "testing/music/MusicServiceTest.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/ScopedTimeZone.h"
+#include "testing/core/FakeGame.h"
+#include "testing/music/MusicServiceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +80,8 @@ protected:
     std::vector<std::string> lookUp(const std::vector<std::string>& artists)
     {
         std::vector<std::string> over;
-        auto id = lookup->addEventListener(BandsInTownEvent::CALL_OVER, [&over](rt::Event& e) {
-            over.push_back(dynamic_cast<BandsInTownEvent&>(e).artist);
-        });
+        auto id = lookup->addEventListener(BandsInTownEvent::CALL_OVER,
+            [&over](rt::Event& e) { over.push_back(dynamic_cast<BandsInTownEvent&>(e).artist); });
         lookup->findEvent(artists);
         EXPECT_TRUE(pump([&] { return lookup->apiCallQueue().back()->callFinished(); }));
         lookup->removeEventListener(BandsInTownEvent::CALL_OVER, id);
@@ -171,7 +170,8 @@ TEST_F(BandsInTownTest, UnreadableRepliesFinishEmptyAndTransportFailuresNever)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logged.clear();
-        server.script(testing::ScriptedReply("game", "/music/bandsintown/").withStatus(c.status).withBody(c.body).usedTimes(3));
+        server.script(
+            testing::ScriptedReply("game", "/music/bandsintown/").withStatus(c.status).withBody(c.body).usedTimes(3));
         lookup = std::make_shared<BandsInTownInterface>();
         int over = 0;
         lookup->addEventListener(BandsInTownEvent::CALL_OVER, [&over](rt::Event&) { ++over; });
@@ -190,7 +190,8 @@ TEST_F(BandsInTownTest, UnreadableRepliesFinishEmptyAndTransportFailuresNever)
 TEST_F(BandsInTownTest, ArtistsThatAreNoTextsAreRefused)
 {
     std::string reply;
-    game.serverCalls->getBandsInTownInfo(rt::Value::array({"Alpha", 3}), [&](const rt::Value& data) { reply = data.toString(); });
+    game.serverCalls->getBandsInTownInfo(
+        rt::Value::array({"Alpha", 3}), [&](const rt::Value& data) { reply = data.toString(); });
     ASSERT_TRUE(pump([&] { return !reply.empty(); }));
     EXPECT_EQ(rt::JSON::parse(reply).get("error").toString(), "GENERIC_ERROR");
 }

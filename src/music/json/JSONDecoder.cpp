@@ -96,7 +96,8 @@ void JSONDecoder::parseObject(rt::Value& slot)
             fail("Unexpected end of input");
         if (_token.type() != JSONTokenType::COLON)
             failFound("Expecting : but found ");
-        auto& member = gathered.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple());
+        auto& member
+            = gathered.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple());
         nextToken();
         parseValue(member.second);
         nextToken();

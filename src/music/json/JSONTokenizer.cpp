@@ -348,11 +348,13 @@ std::string_view JSONTokenizer::unescapeString(std::string_view input)
                 fail("Unexpected end of input.  Expecting 4 hex digits after \\u.");
             for (std::size_t i = start; i < start + 4; ++i)
                 if (!isHexDigit(input[i]))
-                    failAt("Excepted a hex digit, but found: ", static_cast<std::size_t>(input.data() - _jsonString.data()) + i, "");
+                    failAt("Excepted a hex digit, but found: ",
+                        static_cast<std::size_t>(input.data() - _jsonString.data()) + i, "");
             std::uint32_t unit = static_cast<std::uint32_t>(hexUnit(input.substr(start, 4)));
             start += 4;
             // Two escapes of a surrogate pair are one character.
-            if (unit >= 0xD800 && unit <= 0xDBFF && input.substr(start, 2) == "\\u" && isHexQuad(input.substr(start + 2, 4))) {
+            if (unit >= 0xD800 && unit <= 0xDBFF && input.substr(start, 2) == "\\u"
+                && isHexQuad(input.substr(start + 2, 4))) {
                 const auto low = static_cast<std::uint32_t>(hexUnit(input.substr(start + 2, 4)));
                 if (low >= 0xDC00 && low <= 0xDFFF) {
                     const char16_t pair[] = {static_cast<char16_t>(unit), static_cast<char16_t>(low)};

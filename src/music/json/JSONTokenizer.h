@@ -40,10 +40,7 @@ private:
     void skipWhite();
     static bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool isHexDigit(char c)
-    {
-        return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
+    static bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
     bool atEnd() const { return _current >= _jsonString.size(); }
     // The current byte, 0 past the end.

@@ -95,10 +95,12 @@ TEST_F(SpotifySearchTest, FailedAttemptsAreRetriedThreeTimesThenEndEmpty)
     };
     const Case cases[] = {
         {"I/O errors", testing::ScriptedReply("music", "/search/1/track.json").dropped()},
-        {"an HTML 500", testing::ScriptedReply("music", "/search/1/track.json").withStatus(500).withBody("<html>down</html>")},
-        {"an unreadable body", testing::ScriptedReply("music", "/search/1/track.json")
-                                   .withHeader("Content-Type", "text/html")
-                                   .withBody("<html>fine</html>")},
+        {"an HTML 500",
+            testing::ScriptedReply("music", "/search/1/track.json").withStatus(500).withBody("<html>down</html>")},
+        {"an unreadable body",
+            testing::ScriptedReply("music", "/search/1/track.json")
+                .withHeader("Content-Type", "text/html")
+                .withBody("<html>fine</html>")},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +118,8 @@ TEST_F(SpotifySearchTest, FailedAttemptsAreRetriedThreeTimesThenEndEmpty)
     // A success on the third retry still completes.
     mark = server.logMark();
     server.script(testing::ScriptedReply("music", "/search/1/track.json").dropped().usedTimes(3));
-    server.script(testing::ScriptedReply("music", "/search/1/track.json").withBody(R"({"tracks": [{"href": "spotify:track:C3"}]})"));
+    server.script(testing::ScriptedReply("music", "/search/1/track.json")
+                      .withBody(R"({"tracks": [{"href": "spotify:track:C3"}]})"));
     auto found = search("Band", "Tune");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->count(), 1);
@@ -129,7 +132,8 @@ TEST_F(SpotifySearchTest, ACancelledSearchOrADesktopDispatchesNothing)
         SCOPED_TRACE(cancelled ? "cancelled" : "on the desktop");
         if (!cancelled)
             rt::Capabilities::useProfile("Desktop");
-        server.script(testing::ScriptedReply("music", "/search/1/track.json").withDelay(200).withBody(R"({"tracks": []})"));
+        server.script(
+            testing::ScriptedReply("music", "/search/1/track.json").withDelay(200).withBody(R"({"tracks": []})"));
         manager = std::make_shared<SpotifySearchManager>();
         dispatched = 0;
         manager->addEventListener(SpotifySearchDoneEvent::ON_SEARCH_DONE, [this](rt::Event&) { ++dispatched; });

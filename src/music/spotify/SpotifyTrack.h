@@ -10,7 +10,10 @@ namespace brimble {
 // One track object of the streaming service's search reply.
 class SpotifyTrack {
 public:
-    explicit SpotifyTrack(rt::Value data) : _data(std::move(data)) { }
+    explicit SpotifyTrack(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
 
     // The track's link as the streaming app takes it after "spotify://": letters, digits and ":"
     // only ("spotify:track:..."); the empty text for anything else, which the app must not open.

@@ -1,8 +1,8 @@
 #include "music/youtube/YoutubeMusicSearchManager.h"
 
-#include "testing/music/MusicServiceTest.h"
 #include "music/youtube/MusicVideoSearch.h"
 #include "runtime/json/JSON.h"
+#include "testing/music/MusicServiceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@ rt::Value entry(const std::string& id, const std::string& title, const std::stri
 {
     rt::Value video = rt::Value::object({
         {"id", rt::Value::object({{"$t", "tag:videos,2008:video:" + id}})},
-        {"author", rt::Value::array({rt::Value::object({{"uri", rt::Value::object({{"$t", "https://v.example/users/" + user}})}})})},
-        {"media$group", rt::Value::object({{"media$title", rt::Value::object({{"$t", title}})},
-                            {"media$description", rt::Value::object({{"$t", description}})}})},
+        {"author",
+            rt::Value::array(
+                {rt::Value::object({{"uri", rt::Value::object({{"$t", "https://v.example/users/" + user}})}})})},
+        {"media$group",
+            rt::Value::object({{"media$title", rt::Value::object({{"$t", title}})},
+                {"media$description", rt::Value::object({{"$t", description}})}})},
     });
     video.set("yt$statistics", views.empty() ? rt::Value::newObject() : rt::Value::object({{"viewCount", views}}));
     return video;
@@ -39,9 +42,11 @@ TEST(MusicVideoScoreTest, TitleDescriptionAndUploaderScoreTheVideo)
         int score;
     };
     const Case cases[] = {
-        {"the official video", "the night owls", "stay", "The Night Owls - Stay (Official Video)", "", "thenightowlsVEVO", 9},
+        {"the official video", "the night owls", "stay", "The Night Owls - Stay (Official Video)", "",
+            "thenightowlsVEVO", 9},
         {"channel of another case", "The Night Owls", "Stay", "The Night Owls - Stay", "", "thenightowlsvevo", 8},
-        {"artist in the title, track in the description", "The Night Owls", "Stay", "The Night Owls", "Stay tonight", "x", 6},
+        {"artist in the title, track in the description", "The Night Owls", "Stay", "The Night Owls", "Stay tonight",
+            "x", 6},
         {"nothing matches", "The Night Owls", "Stay", "Cats", "", "x", 0},
         {"Alive counts as live", "Band", "Song", "Band - Song", "Alive and well", "x", 7},
         {"Discover counts as a cover", "Band", "Song", "Band - Song", "Discover more", "x", 7},
@@ -50,21 +55,23 @@ TEST(MusicVideoScoreTest, TitleDescriptionAndUploaderScoreTheVideo)
         {"pattern syntax is matched as text", "(.*)*x", "Song", "(.*)*x Song", "", "x", 8},
         {"no runaway on a hostile name", "(.*)*x", "Song", std::string(3000, 'a'), "", "x", 0},
         {"a dollar sign", "Cash$", "Money", "Cash$ - Money", "", "Cash$VEVO", 9},
-        {"the first letter of each word in either case", "dr. blue kite (Remix)", "x",
-            "Dr. Blue Kite (Remix) x", "", "u", 8},
+        {"the first letter of each word in either case", "dr. blue kite (Remix)", "x", "Dr. Blue Kite (Remix) x", "",
+            "u", 8},
     };
     for (const auto& c : cases) {
         VideoData video(entry("id", c.title, c.description, c.user));
         EXPECT_EQ(MusicVideoSearch::score(video, c.artist, c.track), c.score) << c.name;
     }
     EXPECT_EQ(MusicVideoSearch::prepareForRegExp("Dr. Blue Kite (Remix)"), "(d|D)r\\. (b|B)lue (k|K)ite \\(Remix\\)");
-    EXPECT_EQ(MusicVideoSearch::queryText("The Night Owls", "Stay (Live) & Loud"), "The+Night+Owls+Stay+(Live)+%26+Loud");
+    EXPECT_EQ(
+        MusicVideoSearch::queryText("The Night Owls", "Stay (Live) & Loud"), "The+Night+Owls+Stay+(Live)+%26+Loud");
 }
 
 TEST(MusicVideoScoreTest, TheListIsRankedByScoreThenViewsWithoutRepeats)
 {
     YouTubeMatchList list;
-    auto video = [](const char* id, const char* views) { return std::make_shared<VideoData>(entry(id, "", "", "", views)); };
+    auto video
+        = [](const char* id, const char* views) { return std::make_shared<VideoData>(entry(id, "", "", "", views)); };
     list.addMatch(video("a", "10"), 3);
     list.addMatch(video("b", ""), 5);
     list.addMatch(video("c", "50"), 5);
@@ -107,10 +114,11 @@ protected:
 TEST_F(MusicVideoSearchTest, TheQueryAndTheBestVideoFirst)
 {
     rt::Capabilities::useProfile("iPhone5");
-    const std::string feed = rt::JSON::stringify(rt::Value::object({{"feed", rt::Value::object({{"entry",
-        rt::Value::array({entry("live", "Lake Ember - Back Home (Live)", "", "fan", "900"),
-            entry("official", "Lake Ember - Back Home", "", "LakeEmberVEVO", "5"),
-            entry("cover", "Back Home cover", "", "someone", "1")})}})}}));
+    const std::string feed = rt::JSON::stringify(rt::Value::object({{"feed",
+        rt::Value::object({{"entry",
+            rt::Value::array({entry("live", "Lake Ember - Back Home (Live)", "", "fan", "900"),
+                entry("official", "Lake Ember - Back Home", "", "LakeEmberVEVO", "5"),
+                entry("cover", "Back Home cover", "", "someone", "1")})}})}}));
     server.script(testing::ScriptedReply("music", "/feeds/api/videos").withBody(feed));
     ASSERT_TRUE(search("Lake Ember", "Back Home"));
     auto sent = server.log(mark, "music", "/feeds/api/videos");

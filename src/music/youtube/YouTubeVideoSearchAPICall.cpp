@@ -34,8 +34,8 @@ std::string YouTubeVideoSearchAPICall::buildURL(const Query& query)
             url += "/-";
         url += "/" + joined(*query.keywords);
     }
-    url += "?v=2&alt=json&orderby=" + query.orderBy + "&safeSearch=" + query.safeSearch
-        + "&start-index=" + rt::numberToString(query.startIndex) + "&max-results=" + rt::numberToString(query.maxResults);
+    url += "?v=2&alt=json&orderby=" + query.orderBy + "&safeSearch=" + query.safeSearch + "&start-index="
+        + rt::numberToString(query.startIndex) + "&max-results=" + rt::numberToString(query.maxResults);
     if (!query.search.empty())
         url += "&q=" + query.search;
     if (!query.author.empty())
@@ -79,8 +79,8 @@ void YouTubeVideoSearchAPICall::onComplete(const rt::Event& evt, const std::stri
         onWebCallNotSuccessful();
         return;
     }
-    Logger::warn(TAG, std::string("OnComplete.  Event will trigger : ")
-            + (hasEventListener(ON_CALL_FINISHED) ? "true" : "false"));
+    Logger::warn(TAG,
+        std::string("OnComplete.  Event will trigger : ") + (hasEventListener(ON_CALL_FINISHED) ? "true" : "false"));
     dispatchEvent(std::make_shared<rt::Event>(ON_CALL_FINISHED));
 }
 

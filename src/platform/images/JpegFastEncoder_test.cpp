@@ -34,7 +34,8 @@ std::shared_ptr<rt::BitmapData> picture(int width, int height)
             if ((y / 3) % 9 == 0 && x % 40 < 30)
                 r = g = b = 250;
             r = std::clamp(r + static_cast<int>((seed >> 24) % 9) - 4, 0, 255);
-            image->setPixel32(x, y, 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b));
+            image->setPixel32(
+                x, y, 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b));
         }
     }
     return image;
@@ -87,8 +88,7 @@ TEST(JpegFastEncoderTest, SegmentsAreWrittenByteForByte)
     ASSERT_GE(file.size(), 4u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 2), (Bytes {0xFF, 0xD8}));
     EXPECT_EQ(Bytes(file.end() - 2, file.end()), (Bytes {0xFF, 0xD9}));
-    EXPECT_EQ(segment(file, 0xE0),
-        (Bytes {0xFF, 0xE0, 0, 16, 0x4A, 0x46, 0x49, 0x46, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(segment(file, 0xE0), (Bytes {0xFF, 0xE0, 0, 16, 0x4A, 0x46, 0x49, 0x46, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}));
     EXPECT_EQ(segment(file, 0xC0), (Bytes {0xFF, 0xC0, 0, 17, 8, 0, 9, 0, 13, 3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1}));
     EXPECT_EQ(segment(file, 0xDA), (Bytes {0xFF, 0xDA, 0, 12, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 0x3F, 0}));
 

@@ -46,8 +46,10 @@ TEST_F(AirAlertTest, OneButtonAlertSaysOkAndItsTapClearsThePair)
 TEST_F(AirAlertTest, TwoAlertsRunTheirOwnCallbacksNewestFirst)
 {
     AirAlert& alert = AirAlert::getInstance();
-    alert.showAlert("A", "first", "no A", [&] { ran.push_back("no A"); }, "yes A", [&] { ran.push_back("yes A"); });
-    alert.showAlert("B", "second", "no B", [&] { ran.push_back("no B"); }, "yes B", [&] { ran.push_back("yes B"); });
+    alert.showAlert(
+        "A", "first", "no A", [&] { ran.push_back("no A"); }, "yes A", [&] { ran.push_back("yes A"); });
+    alert.showAlert(
+        "B", "second", "no B", [&] { ran.push_back("no B"); }, "yes B", [&] { ran.push_back("yes B"); });
     loop.runUntilIdle();
     ASSERT_EQ(half().alerts().size(), 2u);
     EXPECT_EQ(half().alerts()[1].otherButton, std::optional<std::string>("yes B"));
@@ -64,7 +66,8 @@ TEST_F(AirAlertTest, TwoAlertsRunTheirOwnCallbacksNewestFirst)
 TEST_F(AirAlertTest, AnUnknownIndexRunsNoneAndOtherCodesChangeNothing)
 {
     AirAlert& alert = AirAlert::getInstance();
-    alert.showAlert("A", "M", "no", [&] { ran.push_back("no"); }, "yes", [&] { ran.push_back("yes"); });
+    alert.showAlert(
+        "A", "M", "no", [&] { ran.push_back("no"); }, "yes", [&] { ran.push_back("yes"); });
     loop.runUntilIdle();
     half().tap(2);
     loop.runUntilIdle();
@@ -77,7 +80,8 @@ TEST_F(AirAlertTest, TheResponderAnswersAndTheDesktopShowsNothing)
     half().setResponder([](const native::AirAlert::Shown& shown) {
         return shown.otherButton ? std::optional<unsigned>(1) : std::nullopt;
     });
-    AirAlert::getInstance().showAlert("T", "M", "no", [&] { ran.push_back("no"); }, "yes", [&] { ran.push_back("yes"); });
+    AirAlert::getInstance().showAlert(
+        "T", "M", "no", [&] { ran.push_back("no"); }, "yes", [&] { ran.push_back("yes"); });
     loop.runUntilIdle();
     EXPECT_EQ(ran, std::vector<std::string> {"yes"});
 

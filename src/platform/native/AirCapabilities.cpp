@@ -21,7 +21,8 @@ namespace {
 std::unique_ptr<AirCapabilities>& instanceSlot()
 {
     static std::unique_ptr<AirCapabilities> instance;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::AirCapabilities", &AirCapabilities::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::AirCapabilities", &AirCapabilities::resetForTesting};
     return instance;
 }
 
@@ -178,7 +179,8 @@ bool AirCapabilities::canPostPictureOnTwitter()
     return boolCall("canPostPictureOnTwitter");
 }
 
-void AirCapabilities::postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
+void AirCapabilities::postPictureOnTwitter(
+    const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
 {
     if (native())
         _extContext->call("postPictureOnTwitter", message, rt::NativeBitmap::argument(bitmapData));

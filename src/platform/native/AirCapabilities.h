@@ -48,8 +48,8 @@ public:
     void postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData);
     // Opens the first of the addresses an app answers to, else the store address; dispatches an
     // OpenURLEvent telling which. Not on Android devices.
-    void openExternalApplication(const std::vector<std::string>& schemes,
-        const std::optional<std::string>& appStoreURL = std::nullopt);
+    void openExternalApplication(
+        const std::vector<std::string>& schemes, const std::optional<std::string>& appStoreURL = std::nullopt);
     bool canOpenURL(const std::string& url);
     // Whether the address left the game (for its app, the store or the desktop's opener).
     bool openURL(const std::string& url);

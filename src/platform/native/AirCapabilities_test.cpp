@@ -96,10 +96,12 @@ TEST_F(CapabilitiesOnDeviceTest, AnotherAppOpensOrItsStorePageAndTheEventSaysWhi
 {
     launches();
     AirCapabilities& caps = AirCapabilities::instance();
-    caps.openExternalApplication({"flickory://", "flickory-premium://"}, std::string("https://store.apps.localhost/app"));
+    caps.openExternalApplication(
+        {"flickory://", "flickory-premium://"}, std::string("https://store.apps.localhost/app"));
     caps.openExternalApplication({"flickory://"});
     SimulatedDevice::current().schemes = {"flickory-premium"};
-    caps.openExternalApplication({"flickory://", "flickory-premium://"}, std::string("https://store.apps.localhost/app"));
+    caps.openExternalApplication(
+        {"flickory://", "flickory-premium://"}, std::string("https://store.apps.localhost/app"));
     loop.runUntilIdle();
     EXPECT_EQ(opened, (std::vector<std::string> {"STORE", "STORE", "APP"}));
     EXPECT_EQ(argv, std::vector<std::string> {"https://store.apps.localhost/app"});
@@ -116,7 +118,8 @@ TEST_F(CapabilitiesOnDeviceTest, PagesFallBackToTheWebAndTextMessagesCloseAtOnce
     AirCapabilities& caps = AirCapabilities::instance();
     caps.redirectToPageId("brimble");
     caps.redirectToTwitterAccount("brimble");
-    EXPECT_EQ(argv, (std::vector<std::string> {"http://facebook.localhost/brimble", "http://twitter.localhost/brimble"}));
+    EXPECT_EQ(
+        argv, (std::vector<std::string> {"http://facebook.localhost/brimble", "http://twitter.localhost/brimble"}));
     EXPECT_FALSE(caps.hasTwitterEnabled());
     SimulatedDevice::current().schemes = {"tweetbot"};
     EXPECT_TRUE(caps.hasTwitterEnabled());

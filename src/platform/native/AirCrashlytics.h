@@ -18,7 +18,8 @@ namespace brimble {
 class AirCrashlytics {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirCrashlytics";
-    static constexpr const char* CONTEXT_MISSING = "Extension context is null. Please check if extension.xml is setup correctly.";
+    static constexpr const char* CONTEXT_MISSING
+        = "Extension context is null. Please check if extension.xml is setup correctly.";
 
     static bool isSupported();
     static void start();

@@ -7,16 +7,16 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/Trace.h"
-#include "runtime/values/Error.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace brimble {
 namespace {

@@ -130,7 +130,10 @@ MoPubAd::~MoPubAd()
         context->dispose();
 }
 
-rt::Value MoPubAd::call(std::string_view name) const { return checked(context->call(name)); }
+rt::Value MoPubAd::call(std::string_view name) const
+{
+    return checked(context->call(name));
+}
 rt::Value MoPubAd::call(std::string_view name, const rt::Value& argument) const
 {
     return checked(context->call(name, std::vector<rt::Value> {argument}));
@@ -175,26 +178,86 @@ MoPubBanner::MoPubBanner(std::shared_ptr<rt::ExtensionContext> ctx, std::string 
 {
 }
 
-bool MoPubBanner::testing() const { return asBool(call("banner_getTesting")); }
-void MoPubBanner::setTesting(bool value) { call("banner_setTesting", value); }
-bool MoPubBanner::autorefresh() const { return asBool(call("banner_getAutorefresh")); }
-void MoPubBanner::setAutorefresh(bool value) { call("banner_setAutorefresh", value); }
-int MoPubBanner::x() const { return asInt(call("banner_getPositionX")); }
-void MoPubBanner::setX(int value) { call("banner_setPositionX", value); }
-int MoPubBanner::y() const { return asInt(call("banner_getPositionY")); }
-void MoPubBanner::setY(int value) { call("banner_setPositionY", value); }
-int MoPubBanner::width() const { return asInt(call("banner_getFrameWidth")); }
-void MoPubBanner::setWidth(int value) { call("banner_setFrameWidth", value); }
-int MoPubBanner::height() const { return asInt(call("banner_getFrameHeight")); }
-void MoPubBanner::setHeight(int value) { call("banner_setFrameHeight", value); }
-int MoPubBanner::creativeWidth() const { return asInt(call("banner_getCreativeWidth")); }
-int MoPubBanner::creativeHeight() const { return asInt(call("banner_getCreativeHeight")); }
-void MoPubBanner::load() { call("banner_loadBanner"); }
-void MoPubBanner::show() { call("banner_showBanner"); }
-void MoPubBanner::remove() { call("banner_removeBanner"); }
-void MoPubBanner::refresh() { call("banner_refresh"); }
-void MoPubBanner::setKeywords(const std::optional<std::string>& value) { call("banner_setKeywords", keywordsValue(value)); }
-void MoPubBanner::moveToDefaultPosition() { call("banner_moveToDefaultPosition"); }
+bool MoPubBanner::testing() const
+{
+    return asBool(call("banner_getTesting"));
+}
+void MoPubBanner::setTesting(bool value)
+{
+    call("banner_setTesting", value);
+}
+bool MoPubBanner::autorefresh() const
+{
+    return asBool(call("banner_getAutorefresh"));
+}
+void MoPubBanner::setAutorefresh(bool value)
+{
+    call("banner_setAutorefresh", value);
+}
+int MoPubBanner::x() const
+{
+    return asInt(call("banner_getPositionX"));
+}
+void MoPubBanner::setX(int value)
+{
+    call("banner_setPositionX", value);
+}
+int MoPubBanner::y() const
+{
+    return asInt(call("banner_getPositionY"));
+}
+void MoPubBanner::setY(int value)
+{
+    call("banner_setPositionY", value);
+}
+int MoPubBanner::width() const
+{
+    return asInt(call("banner_getFrameWidth"));
+}
+void MoPubBanner::setWidth(int value)
+{
+    call("banner_setFrameWidth", value);
+}
+int MoPubBanner::height() const
+{
+    return asInt(call("banner_getFrameHeight"));
+}
+void MoPubBanner::setHeight(int value)
+{
+    call("banner_setFrameHeight", value);
+}
+int MoPubBanner::creativeWidth() const
+{
+    return asInt(call("banner_getCreativeWidth"));
+}
+int MoPubBanner::creativeHeight() const
+{
+    return asInt(call("banner_getCreativeHeight"));
+}
+void MoPubBanner::load()
+{
+    call("banner_loadBanner");
+}
+void MoPubBanner::show()
+{
+    call("banner_showBanner");
+}
+void MoPubBanner::remove()
+{
+    call("banner_removeBanner");
+}
+void MoPubBanner::refresh()
+{
+    call("banner_refresh");
+}
+void MoPubBanner::setKeywords(const std::optional<std::string>& value)
+{
+    call("banner_setKeywords", keywordsValue(value));
+}
+void MoPubBanner::moveToDefaultPosition()
+{
+    call("banner_moveToDefaultPosition");
+}
 
 void MoPubBanner::setAdSize(int sizeId)
 {
@@ -210,10 +273,22 @@ MoPubInterstitial::MoPubInterstitial(std::shared_ptr<rt::ExtensionContext> ctx, 
 {
 }
 
-bool MoPubInterstitial::isReady() const { return asBool(call("interstitial_getIsReady")); }
-void MoPubInterstitial::setTesting(bool value) { call("interstitial_setTesting", value); }
-void MoPubInterstitial::load() { call("interstitial_loadInterstitial"); }
-void MoPubInterstitial::show() { call("interstitial_showInterstitial"); }
+bool MoPubInterstitial::isReady() const
+{
+    return asBool(call("interstitial_getIsReady"));
+}
+void MoPubInterstitial::setTesting(bool value)
+{
+    call("interstitial_setTesting", value);
+}
+void MoPubInterstitial::load()
+{
+    call("interstitial_loadInterstitial");
+}
+void MoPubInterstitial::show()
+{
+    call("interstitial_showInterstitial");
+}
 void MoPubInterstitial::setKeywords(const std::optional<std::string>& value)
 {
     call("interstitial_setKeywords", keywordsValue(value));

@@ -64,8 +64,7 @@ protected:
         rt::NativeExtensionRegistry::clear();
     }
     // The events an ad dispatched, by type, in order.
-    template <typename Ad>
-    void listen(const std::shared_ptr<Ad>& ad, std::vector<std::string>& into)
+    template<typename Ad> void listen(const std::shared_ptr<Ad>& ad, std::vector<std::string>& into)
     {
         for (auto type : {MoPubEvent::AD_LOADED, MoPubEvent::AD_LOADING_FAILED, MoPubEvent::AD_CLICKED,
                  MoPubEvent::AD_CLOSED, MoPubEvent::INTERSTITIAL_EXPIRED})
@@ -168,7 +167,8 @@ TEST_F(AirMoPubTest, ABannerLoadsShowsAtItsFrameAndATapOpensOnlyWebLinks)
     EXPECT_FALSE(banner->autorefresh());
     banner->setTesting(true);
     EXPECT_TRUE(banner->testing());
-    fills = {creative(300, 50, "https://ads.localhost/landing?c=1"), std::nullopt, creative(320, 50, "javascript:alert(1)")};
+    fills = {
+        creative(300, 50, "https://ads.localhost/landing?c=1"), std::nullopt, creative(320, 50, "javascript:alert(1)")};
     banner->load();
     EXPECT_TRUE(events.empty()); // never inside the call
     loop.runUntilIdle();
@@ -252,8 +252,10 @@ TEST_F(AirMoPubTest, LevelsBecomeEventsOnTheAdThatOwnsTheContext)
     rt::NativeExtension half;
     half.contextInitializer = [&](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& table) {
         contexts.push_back(context);
-        table.emplace_back("banner_init", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(); });
-        table.emplace_back("interstitial_init", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(); });
+        table.emplace_back(
+            "banner_init", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(); });
+        table.emplace_back(
+            "interstitial_init", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(); });
     };
     rt::NativeExtensionRegistry::registerExtension(std::string(AirMoPub::EXTENSION_ID), half);
     auto first = AirMoPub::createBanner("a", 1);

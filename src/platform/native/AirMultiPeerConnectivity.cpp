@@ -19,7 +19,8 @@ constexpr const char* TAG = "[AirMultiPeerConnectivity]";
 std::unique_ptr<AirMultiPeerConnectivity>& instanceSlot()
 {
     static std::unique_ptr<AirMultiPeerConnectivity> instance;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::AirMultiPeerConnectivity", &AirMultiPeerConnectivity::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::AirMultiPeerConnectivity", &AirMultiPeerConnectivity::resetForTesting};
     return instance;
 }
 
@@ -97,23 +98,38 @@ void AirMultiPeerConnectivity::startAssistant(const std::string& serviceType, co
     call("startAssistant", serviceType, peerName);
 }
 
-void AirMultiPeerConnectivity::stopAssistant() { call("stopAssistant"); }
-void AirMultiPeerConnectivity::sendMessage(const std::string& message) { call("sendMessage", message); }
+void AirMultiPeerConnectivity::stopAssistant()
+{
+    call("stopAssistant");
+}
+void AirMultiPeerConnectivity::sendMessage(const std::string& message)
+{
+    call("sendMessage", message);
+}
 
 void AirMultiPeerConnectivity::startBrowsing(const std::string& serviceType, const std::string& peerName)
 {
     call("startBrowsing", serviceType, peerName);
 }
 
-void AirMultiPeerConnectivity::stopBrowsing() { call("stopBrowsing"); }
+void AirMultiPeerConnectivity::stopBrowsing()
+{
+    call("stopBrowsing");
+}
 
 void AirMultiPeerConnectivity::startDiscovery(const std::string& serviceType, const std::string& peerName)
 {
     call("startDiscovery", serviceType, peerName);
 }
 
-void AirMultiPeerConnectivity::stopDiscovery() { call("stopDiscovery"); }
-void AirMultiPeerConnectivity::stopSession() { call("stopSession"); }
+void AirMultiPeerConnectivity::stopDiscovery()
+{
+    call("stopDiscovery");
+}
+void AirMultiPeerConnectivity::stopSession()
+{
+    call("stopSession");
+}
 
 void AirMultiPeerConnectivity::onStatus(rt::StatusEvent& event)
 {

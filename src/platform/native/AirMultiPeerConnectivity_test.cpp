@@ -84,10 +84,13 @@ TEST_F(NearbyTest, TwoDevicesAdvertisingAndDiscoveringFindEachOther)
     }
     EXPECT_EQ(a.half.discoveryPort(), ports[0]);
     EXPECT_EQ(b.half.discoveryPort(), ports[1]);
-    ASSERT_TRUE(runSecondsUntil([&] { return has(a.statuses, "FOUND_PEER_EVENT", "B") && has(b.statuses, "FOUND_PEER_EVENT", "A"); }));
+    ASSERT_TRUE(runSecondsUntil(
+        [&] { return has(a.statuses, "FOUND_PEER_EVENT", "B") && has(b.statuses, "FOUND_PEER_EVENT", "A"); }));
     // Each once, and never itself.
     runSecondsUntil([] { return false; }, 2);
-    EXPECT_EQ(std::count(a.statuses.begin(), a.statuses.end(), std::make_pair(std::string("FOUND_PEER_EVENT"), std::string("B"))), 1);
+    EXPECT_EQ(std::count(a.statuses.begin(), a.statuses.end(),
+                  std::make_pair(std::string("FOUND_PEER_EVENT"), std::string("B"))),
+        1);
     EXPECT_FALSE(has(a.statuses, "FOUND_PEER_EVENT", "A"));
     EXPECT_FALSE(has(b.statuses, "FOUND_PEER_EVENT", "B"));
 
@@ -156,7 +159,8 @@ TEST_F(NearbyTest, MalformedForeignOrOtherServicesDatagramsAreDropped)
     auto foreign = rt::DatagramSocket::create();
     foreign->bind(0, other);
     try {
-        foreign->send(*Half::announcement("fedcba9876543210", "brimdiscovery", "Z"), "127.0.0.1", b.half.discoveryPort());
+        foreign->send(
+            *Half::announcement("fedcba9876543210", "brimdiscovery", "Z"), "127.0.0.1", b.half.discoveryPort());
     } catch (const rt::Error&) {
         return; // the system would not route it at all
     }
@@ -181,8 +185,9 @@ TEST_F(NearbyTest, BadArgumentsStartNothingAndThereAreNoSessions)
     a.half.sendMessage(std::nullopt);
     EXPECT_TRUE(logged("no message"));
     a.half.sendMessage(std::string("hello"));
-    EXPECT_EQ(a.statuses, (Statuses {{"LOGGING", "Cant start the assistant"}, {"LOGGING", "Cant start the assistant"},
-                              {"LOGGING", "Cant start the browser"}}));
+    EXPECT_EQ(a.statuses,
+        (Statuses {{"LOGGING", "Cant start the assistant"}, {"LOGGING", "Cant start the assistant"},
+            {"LOGGING", "Cant start the browser"}}));
 }
 
 // The extension class over a half that counts what it is asked.
@@ -192,18 +197,19 @@ protected:
     {
         rt::Trace::setSink([this](std::string_view line) { traced.emplace_back(line); });
         rt::NativeExtension half;
-        half.contextInitializer = [this](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& table) {
-            contexts.push_back(context);
-            for (const char* name : {"isSupported", "startAssistant", "stopAssistant", "sendMessage", "startBrowsing",
-                     "stopBrowsing", "startDiscovery", "stopDiscovery", "stopSession"})
-                table.emplace_back(name, [this, name](rt::NativeContext&, const std::vector<rt::Value>& args) {
-                    std::string call = name;
-                    for (const auto& a : args)
-                        call += " " + a.toString();
-                    calls.push_back(call);
-                    return std::string(name) == "isSupported" ? supportAnswer : rt::Value();
-                });
-        };
+        half.contextInitializer
+            = [this](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& table) {
+                  contexts.push_back(context);
+                  for (const char* name : {"isSupported", "startAssistant", "stopAssistant", "sendMessage",
+                           "startBrowsing", "stopBrowsing", "startDiscovery", "stopDiscovery", "stopSession"})
+                      table.emplace_back(name, [this, name](rt::NativeContext&, const std::vector<rt::Value>& args) {
+                          std::string call = name;
+                          for (const auto& a : args)
+                              call += " " + a.toString();
+                          calls.push_back(call);
+                          return std::string(name) == "isSupported" ? supportAnswer : rt::Value();
+                      });
+              };
         rt::NativeExtensionRegistry::registerExtension(std::string(AirMultiPeerConnectivity::EXTENSION_ID), half);
     }
     void TearDown() override
@@ -212,7 +218,10 @@ protected:
         rt::NativeExtensionRegistry::clear();
         rt::Trace::setSink(nullptr);
     }
-    int traceCount(const std::string& line) const { return static_cast<int>(std::count(traced.begin(), traced.end(), line)); }
+    int traceCount(const std::string& line) const
+    {
+        return static_cast<int>(std::count(traced.begin(), traced.end(), line));
+    }
 
     rt::testing::ManualLoop loop;
     std::vector<std::shared_ptr<rt::NativeContext>> contexts;
@@ -268,14 +277,17 @@ TEST_F(NearbyExtensionTest, StatusesBecomeEventsAndLoggingIsOnlyTraced)
     std::vector<std::string> got;
     for (auto type : {AirMultiPeerConnectivityEvent::FOUND_PEER_EVENT, AirMultiPeerConnectivityEvent::LOST_PEER_EVENT,
              AirMultiPeerConnectivityEvent::CONNECTED_TO_PEER_EVENT,
-             AirMultiPeerConnectivityEvent::DISCONNECTED_FROM_PEER_EVENT, AirMultiPeerConnectivityEvent::RECEIVED_MSG_EVENT})
-        extension.addEventListener(type, [&got](AirMultiPeerConnectivityEvent& e) { got.push_back(e.type() + ":" + e.peerName()); });
+             AirMultiPeerConnectivityEvent::DISCONNECTED_FROM_PEER_EVENT,
+             AirMultiPeerConnectivityEvent::RECEIVED_MSG_EVENT})
+        extension.addEventListener(
+            type, [&got](AirMultiPeerConnectivityEvent& e) { got.push_back(e.type() + ":" + e.peerName()); });
     for (const char* code : {"FOUND_PEER_EVENT", "LOST_PEER_EVENT", "CONNECTED_EVENT", "DISCONNECTED_EVENT",
              "RECEIVED_MSG_EVENT", "LOGGING", "OTHER"})
         contexts[0]->dispatchStatusEventAsync(code, std::string(code) == "RECEIVED_MSG_EVENT" ? "h\xC3\xA9llo" : "p1");
     loop.runUntilIdle();
-    EXPECT_EQ(got, (std::vector<std::string> {"FOUND_PEER_EVENT:p1", "LOST_PEER_EVENT:p1", "CONNECTED_EVENT:p1",
-                       "DISCONNECTED_EVENT:p1", "RECEIVED_MSG_EVENT:h\xC3\xA9llo"}));
+    EXPECT_EQ(got,
+        (std::vector<std::string> {"FOUND_PEER_EVENT:p1", "LOST_PEER_EVENT:p1", "CONNECTED_EVENT:p1",
+            "DISCONNECTED_EVENT:p1", "RECEIVED_MSG_EVENT:h\xC3\xA9llo"}));
     EXPECT_EQ(traceCount("[AirMultiPeerConnectivity] p1"), 1);
 }
 

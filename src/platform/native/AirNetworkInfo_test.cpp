@@ -42,8 +42,7 @@ protected:
     }
     void use(std::vector<rt::NetworkInterface> list, std::string route)
     {
-        native::AirNetworkInfo::setSourceForTesting(
-            {[list] { return list; }, [route] { return route; }});
+        native::AirNetworkInfo::setSourceForTesting({[list] { return list; }, [route] { return route; }});
     }
 
     rt::testing::ManualLoop loop;
@@ -61,8 +60,8 @@ TEST_F(AirNetworkInfoTest, TheRouteDecidesConnectionAndWifi)
         // The phone's Wi-Fi by name; none: the default route's.
         const char* wifiInterface = "";
     };
-    const std::vector<rt::NetworkInterface> both {iface("lo", true), iface("wlan0", true, "AA:BB:CC:DD:EE:01"),
-        iface("wwan0", true), iface("tun0", true)};
+    const std::vector<rt::NetworkInterface> both {
+        iface("lo", true), iface("wlan0", true, "AA:BB:CC:DD:EE:01"), iface("wwan0", true), iface("tun0", true)};
     for (const Case& c : {
              Case {"on wifi", both, "wlan0", true, true},
              Case {"on cellular", both, "wwan0", true, false},
@@ -110,9 +109,10 @@ TEST_F(AirNetworkInfoTest, OffAppleDevicesTheRuntimeListServes)
 {
     int calls = 0;
     native::AirNetworkInfo::setSourceForTesting({[&calls] {
-        ++calls;
-        return std::vector<rt::NetworkInterface> {};
-    }, [] { return std::string(); }});
+                                                     ++calls;
+                                                     return std::vector<rt::NetworkInterface> {};
+                                                 },
+        [] { return std::string(); }});
     rt::Capabilities::useProfile("Android");
     AirNetworkInfo::networkInfo().isConnected();
     AirNetworkInfo::networkInfo().isConnectedWithWIFI();

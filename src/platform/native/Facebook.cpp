@@ -164,7 +164,8 @@ void Facebook::openSessionWithReadPermissions(
     call("openSessionWithPermissions", {texts(permissions), rt::Value("read"), rt::Value(systemFlow)});
 }
 
-void Facebook::reauthorizeSessionWithPublishPermissions(const std::vector<std::string>& permissions, SessionCallback callback)
+void Facebook::reauthorizeSessionWithPublishPermissions(
+    const std::vector<std::string>& permissions, SessionCallback callback)
 {
     if (!isSupported())
         return;
@@ -241,11 +242,14 @@ void Facebook::requestWithGraphPath(
         {rt::Value(graphPath), texts(keys), texts(values), rt::Value(httpMethod), rt::Value(name)});
 }
 
-void Facebook::dialog(const std::string& method, const rt::Value& parameters, AnswerCallback callback, bool allowNativeUI)
+void Facebook::dialog(
+    const std::string& method, const rt::Value& parameters, AnswerCallback callback, bool allowNativeUI)
 {
-    if (method == "feed" && allowNativeUI && parameters.isObject() && !parameters.hasOwn("to") && canPresentShareDialog()) {
-        shareLinkDialog(textMember(parameters, "link"), textMember(parameters, "name"), textMember(parameters, "caption"),
-            textMember(parameters, "description"), textMember(parameters, "picture"), rt::Value::null(), std::move(callback));
+    if (method == "feed" && allowNativeUI && parameters.isObject() && !parameters.hasOwn("to")
+        && canPresentShareDialog()) {
+        shareLinkDialog(textMember(parameters, "link"), textMember(parameters, "name"),
+            textMember(parameters, "caption"), textMember(parameters, "description"), textMember(parameters, "picture"),
+            rt::Value::null(), std::move(callback));
         return;
     }
     webDialog(method, parameters, std::move(callback));
@@ -262,8 +266,9 @@ void Facebook::shareLinkDialog(const std::optional<std::string>& link, const std
 {
     auto [keys, values] = flatten(clientState);
     std::string callbackName = getNewCallbackName(std::move(callback));
-    call("shareLinkDialog", {optionalValue(link), optionalValue(name), optionalValue(caption), optionalValue(description),
-                                optionalValue(pictureUrl), texts(keys), texts(values), rt::Value(callbackName)});
+    call("shareLinkDialog",
+        {optionalValue(link), optionalValue(name), optionalValue(caption), optionalValue(description),
+            optionalValue(pictureUrl), texts(keys), texts(values), rt::Value(callbackName)});
 }
 
 void Facebook::webDialog(const std::string& method, const rt::Value& parameters, AnswerCallback callback)
@@ -310,7 +315,8 @@ void Facebook::onStatus(rt::StatusEvent& event)
         std::stringstream list(level);
         for (std::string item; std::getline(list, item, ',');)
             permissions.push_back(item);
-        dispatchEvent(std::make_shared<FacebookPermissionEvent>(FacebookPermissionEvent::PERMISSION_NEEDED, permissions));
+        dispatchEvent(
+            std::make_shared<FacebookPermissionEvent>(FacebookPermissionEvent::PERMISSION_NEEDED, permissions));
         return;
     }
     if (code == "LOGGING") {

@@ -34,7 +34,8 @@ public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirFacebook";
 
     // (success, userCancelled, error)
-    using SessionCallback = std::function<void(bool success, bool userCancelled, const std::optional<std::string>& error)>;
+    using SessionCallback
+        = std::function<void(bool success, bool userCancelled, const std::optional<std::string>& error)>;
     // The answer parsed from JSON, or null.
     using AnswerCallback = std::function<void(const rt::Value& data)>;
     using GraphCallback = AnswerCallback;
@@ -69,7 +70,8 @@ public:
         const std::optional<std::string>& description = std::nullopt,
         const std::optional<std::string>& pictureUrl = std::nullopt, const rt::Value& clientState = rt::Value::null(),
         AnswerCallback callback = nullptr);
-    void webDialog(const std::string& method, const rt::Value& parameters = rt::Value::null(), AnswerCallback callback = nullptr);
+    void webDialog(
+        const std::string& method, const rt::Value& parameters = rt::Value::null(), AnswerCallback callback = nullptr);
 
     // The parameters as the native half takes them: the names and values of the non-empty texts.
     static std::pair<std::vector<std::string>, std::vector<std::string>> flatten(const rt::Value& parameters);

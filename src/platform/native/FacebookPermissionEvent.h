@@ -10,7 +10,8 @@ namespace brimble {
 // A graph request failed for lack of these permissions; the request itself gets an error answer.
 class FacebookPermissionEvent : public rt::Event {
 public:
-    static constexpr std::string_view PERMISSION_NEEDED = "com.corvane.ane.AirFacebook.FacebookPermissionEvent.PERMISSION_NEEDED";
+    static constexpr std::string_view PERMISSION_NEEDED
+        = "com.corvane.ane.AirFacebook.FacebookPermissionEvent.PERMISSION_NEEDED";
 
     FacebookPermissionEvent(std::string_view type, std::vector<std::string> permissions)
         : rt::Event(type, false, false)

@@ -30,7 +30,8 @@ protected:
     {
         rt::Capabilities::useProfile("iPhone5");
         rt::NativeExtension half;
-        half.contextInitializer = [this](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& table) {
+        half.contextInitializer = [this](const std::shared_ptr<rt::NativeContext>& context,
+                                      rt::NativeFunctionTable& table) {
             native = context;
             for (const char* name : {"init", "activateApp", "openDeferredAppLink", "isSessionOpen", "getAccessToken",
                      "getExpirationTimestamp", "openSessionWithPermissions", "reauthorizeSessionWithPermissions",
@@ -127,8 +128,10 @@ TEST_F(FacebookTest, SessionStatusesReachTheCallbackOfTheirOwnKind)
         facebook().openSessionWithReadPermissions({"email"}, [&](bool s, bool u, const std::optional<std::string>& e) {
             opened.push_back({s, u, e});
         });
-        facebook().reauthorizeSessionWithPublishPermissions({"publish_actions"},
-            [&](bool s, bool u, const std::optional<std::string>& e) { reauthorized.push_back({s, u, e}); });
+        facebook().reauthorizeSessionWithPublishPermissions(
+            {"publish_actions"}, [&](bool s, bool u, const std::optional<std::string>& e) {
+                reauthorized.push_back({s, u, e});
+            });
         status(c.code, c.level);
         status(c.code, c.level);
         auto& mine = c.open ? opened : reauthorized;
@@ -151,7 +154,9 @@ TEST_F(FacebookTest, ReauthorisingWithoutASessionAnswersAtOnceAndSendsNothing)
 {
     std::vector<Report> reports;
     facebook().reauthorizeSessionWithPublishPermissions(
-        {"publish_actions"}, [&](bool s, bool u, const std::optional<std::string>& e) { reports.push_back({s, u, e}); });
+        {"publish_actions"}, [&](bool s, bool u, const std::optional<std::string>& e) {
+            reports.push_back({s, u, e});
+        });
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], (Report {false, false, "No opened session"}));
     EXPECT_TRUE(names().empty());
@@ -162,7 +167,8 @@ TEST_F(FacebookTest, AnswersCarryTheCurrentTokenAndNamesStayUniqueWithinAMillise
     facebook().clockSeam().install(std::make_shared<std::function<double()>>([] { return 1700000000123.0; }));
     std::vector<rt::Value> answers(3);
     for (int i = 0; i < 3; ++i)
-        facebook().requestWithGraphPath("me", rt::Value::null(), "GET", [&answers, i](const rt::Value& d) { answers[i] = d; });
+        facebook().requestWithGraphPath(
+            "me", rt::Value::null(), "GET", [&answers, i](const rt::Value& d) { answers[i] = d; });
     std::vector<std::string> callbackNames;
     for (const auto& s : sent)
         if (s.name == "requestWithGraphPath")
@@ -186,7 +192,8 @@ TEST_F(FacebookTest, AnswersCarryTheCurrentTokenAndNamesStayUniqueWithinAMillise
 TEST_F(FacebookTest, ParametersTravelAsTextPairsAndOnlyThreeMethodsAreSent)
 {
     facebook().requestWithGraphPath("me/feed",
-        rt::Value::object({{"message", "hi"}, {"count", 3}, {"flag", true}, {"empty", ""}, {"link", "https://x"}}), "POST");
+        rt::Value::object({{"message", "hi"}, {"count", 3}, {"flag", true}, {"empty", ""}, {"link", "https://x"}}),
+        "POST");
     const Sent& request = last("requestWithGraphPath");
     EXPECT_EQ(request.arguments[0].toString(), "me/feed");
     EXPECT_EQ(rt::JSON::stringify(request.arguments[1]), R"(["message","link"])");
@@ -223,9 +230,8 @@ TEST_F(FacebookTest, AFeedWithoutRecipientGoesToTheSocialAppWhenItCanShare)
 TEST_F(FacebookTest, PermissionNeedsBecomeAnEventAndOtherStatusesChangeNothing)
 {
     std::vector<std::string> permissions;
-    facebook().addEventListener(FacebookPermissionEvent::PERMISSION_NEEDED, [&](FacebookPermissionEvent& e) {
-        permissions = e.permissions();
-    });
+    facebook().addEventListener(
+        FacebookPermissionEvent::PERMISSION_NEEDED, [&](FacebookPermissionEvent& e) { permissions = e.permissions(); });
     status("ACTION_REQUIRE_PERMISSION", "publish_actions,user_photos");
     EXPECT_EQ(permissions, std::vector<std::string>({"publish_actions", "user_photos"}));
     status("LOGGING", "Session closed");
@@ -255,7 +261,8 @@ TEST_F(FacebookTest, OffADeviceNothingReachesTheHalf)
     rt::Capabilities::useProfile("Desktop");
     bool called = false;
     facebook().init("42");
-    facebook().openSessionWithReadPermissions({"email"}, [&](bool, bool, const std::optional<std::string>&) { called = true; });
+    facebook().openSessionWithReadPermissions(
+        {"email"}, [&](bool, bool, const std::optional<std::string>&) { called = true; });
     facebook().requestWithGraphPath("me");
     EXPECT_FALSE(facebook().isSessionOpen());
     EXPECT_EQ(facebook().accessToken(), std::nullopt);

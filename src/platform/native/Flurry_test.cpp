@@ -134,15 +134,16 @@ TEST_F(FlurryTest, OffDeviceNothingReachesTheHalfAndLoggingFollowsTheSwitch)
 {
     int calls = 0;
     rt::NativeExtension counting;
-    counting.contextInitializer = [&calls](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& t) {
-        for (const char* name : {"startSession", "logEvent", "logError", "setUserId", "startTimedEvent"})
-            t.emplace_back(name, [&calls](rt::NativeContext&, const std::vector<rt::Value>&) {
-                ++calls;
-                return rt::Value::null();
-            });
-        context->dispatchStatusEventAsync("LOGGING", "from the half");
-        context->dispatchStatusEventAsync("UNKNOWN", "ignored");
-    };
+    counting.contextInitializer
+        = [&calls](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& t) {
+              for (const char* name : {"startSession", "logEvent", "logError", "setUserId", "startTimedEvent"})
+                  t.emplace_back(name, [&calls](rt::NativeContext&, const std::vector<rt::Value>&) {
+                      ++calls;
+                      return rt::Value::null();
+                  });
+              context->dispatchStatusEventAsync("LOGGING", "from the half");
+              context->dispatchStatusEventAsync("UNKNOWN", "ignored");
+          };
     rt::NativeExtensionRegistry::registerExtension(Flurry::EXTENSION_ID, counting);
     Flurry::resetForTesting();
     rt::Capabilities::useProfile("Desktop");

@@ -18,7 +18,8 @@ namespace {
 std::unique_ptr<PushNotification>& instanceSlot()
 {
     static std::unique_ptr<PushNotification> instance;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::PushNotification", &PushNotification::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::PushNotification", &PushNotification::resetForTesting};
     return instance;
 }
 
@@ -94,8 +95,8 @@ void PushNotification::setBadgeNumberValue(int value)
     call("setBadgeNb", value);
 }
 
-void PushNotification::sendLocalNotification(
-    const std::string& message, std::int64_t timestamp, const std::string& title, int recurrenceType, int notificationId)
+void PushNotification::sendLocalNotification(const std::string& message, std::int64_t timestamp,
+    const std::string& title, int recurrenceType, int notificationId)
 {
     const double at = static_cast<double>(timestamp);
     if (notificationId == DEFAULT_LOCAL_NOTIFICATION_ID)

@@ -11,11 +11,11 @@
 #include "platform/native/halves/StarterNotificationChecker.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
-#include "runtime/json/JSON.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,8 @@ TEST_F(PushNotificationTest, StatusesBecomeEventsOnTheSingleton)
     const std::vector<std::uint8_t> token(32, 0xab);
     half().didRegisterForRemoteNotificationsWithDeviceToken(token);
     half().didFailToRegisterForRemoteNotificationsWithError("no entitlement");
-    half().didReceiveRemoteNotification(rt::Value::object({{"type", "app.challenge"}, {"sender", "12345"}}), State::Active);
+    half().didReceiveRemoteNotification(
+        rt::Value::object({{"type", "app.challenge"}, {"sender", "12345"}}), State::Active);
     half().didReceiveRemoteNotification(rt::Value::object({{"path", "/shop"}}), State::Inactive);
     half().didReceiveRemoteNotification(rt::Value::null(), State::Background);
     EXPECT_TRUE(events.empty()); // statuses come on a later turn
@@ -153,7 +154,7 @@ TEST_F(PushNotificationTest, ALevelThatIsNoJSONStillReportsWithoutParametersAndO
         });
     };
     rt::NativeExtensionRegistry::registerExtension(PushNotification::EXTENSION_ID, std::move(scripted));
-    extension().addListenerForStarterNotifications([](PushNotificationEvent&) { });
+    extension().addListenerForStarterNotifications([](PushNotificationEvent&) {});
     loop.runUntilIdle();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type(), "startingFromNotificationEvent");
@@ -181,8 +182,9 @@ TEST_F(PushNotificationTest, SchedulingReplacesOnlyItsOwnId)
     // A notification without user info, kept from before: the id 0 takes it along.
     {
         std::ofstream kept(dir / LocalNotifications::FILE_NAME);
-        kept << R"([{"fireDate":)" << START + 900
-             << R"(,"alertBody":"old","alertAction":"View Details","soundName":"default","repeatInterval":0,"userInfo":null}])";
+        kept
+            << R"([{"fireDate":)" << START + 900
+            << R"(,"alertBody":"old","alertAction":"View Details","soundName":"default","repeatInterval":0,"userInfo":null}])";
     }
     PushNotification& push = extension();
     const std::int64_t at = START + 3600;
@@ -229,7 +231,8 @@ TEST_F(PushNotificationTest, UnreadableArgumentsScheduleAndCancelNothing)
     EXPECT_EQ(idsScheduled(), (std::vector<std::string> {"7"}));
 
     // A recurrence that is no interval fires once; the title never reaches the notification.
-    callNative("sendLocalNotification", {rt::Value("Once"), rt::Value(double(START + 60)), rt::Value("Title"), rt::Value(5)});
+    callNative(
+        "sendLocalNotification", {rt::Value("Once"), rt::Value(double(START + 60)), rt::Value("Title"), rt::Value(5)});
     const LocalNotification& once = LocalNotifications::shared().scheduled().back();
     EXPECT_EQ(once.repeatInterval, 0u);
     EXPECT_EQ(once.alertBody, "Once");
@@ -247,15 +250,15 @@ TEST_F(PushNotificationTest, TheScheduleFiresOnTheLoopClockAndOutlivesTheProcess
     loop.advance(1000);
     ASSERT_EQ(shown->entries().size(), 1u);
     EXPECT_EQ(shown->entries()[0].alertBody, "Daily");
-    EXPECT_EQ(LocalNotifications::shared().scheduled().front().fireDate,
-        LocalNotifications::nextFireDate(START + 60, 1));
+    EXPECT_EQ(
+        LocalNotifications::shared().scheduled().front().fireDate, LocalNotifications::nextFireDate(START + 60, 1));
     loop.advance(60000);
     EXPECT_EQ(shown->entries().size(), 2u);
     EXPECT_EQ(idsScheduled(), (std::vector<std::string> {"2000"}));
     EXPECT_TRUE(logged("Local notification shown: 3000 \"Once\""));
 
     // The kept file is the owner's only, and a new run reads it back.
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat((dir / LocalNotifications::FILE_NAME).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     LocalNotifications::shared().reset();
@@ -269,7 +272,7 @@ TEST_F(PushNotificationTest, TheKeptScheduleIsOwnerOnlyUnderAnyUmaskAndAFailedWr
     const mode_t before = ::umask(0);
     push.sendLocalNotification("Daily", START + 60, "Brimble", PushNotification::RECURRENCE_DAILY, 2000);
     ::umask(before);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat((dir / LocalNotifications::FILE_NAME).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
@@ -332,12 +335,13 @@ TEST_F(PushNotificationTest, AnUnreadableScheduleIsSetAsideAndReadAsEmpty)
 TEST_F(PushNotificationTest, TheLaunchRecordAnswersEveryFetchTheSame)
 {
     // Launched without a notification: nothing.
-    extension().addListenerForStarterNotifications([](PushNotificationEvent&) { });
+    extension().addListenerForStarterNotifications([](PushNotificationEvent&) {});
     loop.runUntilIdle();
     EXPECT_TRUE(events.empty());
 
-    StarterNotificationChecker::applicationDidFinishLaunching(rt::Value::object(
-        {{StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY, rt::Value::object({{"path", "/shop"}})}}));
+    StarterNotificationChecker::applicationDidFinishLaunching(
+        rt::Value::object({{StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY,
+            rt::Value::object({{"path", "/shop"}})}}));
     int heard = 0;
     extension().addListenerForStarterNotifications([&heard](PushNotificationEvent&) { ++heard; });
     extension().addListenerForStarterNotifications([&heard](PushNotificationEvent&) { ++heard; });
@@ -379,8 +383,8 @@ TEST_F(PushNotificationTest, DeliveriesWithAFetchCompletionAnswerItInTheBackgrou
         SCOPED_TRACE(c.event);
         events.clear();
         std::vector<Result> results;
-        half().didReceiveRemoteNotificationWithFetchCompletion(rt::Value::object({{"path", "/shop"}}), c.state,
-            [&results](Result r) { results.push_back(r); });
+        half().didReceiveRemoteNotificationWithFetchCompletion(
+            rt::Value::object({{"path", "/shop"}}), c.state, [&results](Result r) { results.push_back(r); });
         loop.runUntilIdle();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type(), c.event);

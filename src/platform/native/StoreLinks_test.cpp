@@ -50,9 +50,8 @@ TEST_F(StoreLinksTest, SpotifyOpensOnlyPlainTrackReferencesWhenItsSchemeIsListed
         const char* reference;
         bool opens;
     };
-    for (const Case& c : {Case {"spotify:track:4uLU6hMCjMI75M1A2tKUQC", true}, Case {"a.b_c-d", true},
-             Case {"", false}, Case {"x/../../etc", false}, Case {"x?y=1", false}, Case {"x y", false},
-             Case {"x\n", false}}) {
+    for (const Case& c : {Case {"spotify:track:4uLU6hMCjMI75M1A2tKUQC", true}, Case {"a.b_c-d", true}, Case {"", false},
+             Case {"x/../../etc", false}, Case {"x?y=1", false}, Case {"x y", false}, Case {"x\n", false}}) {
         auto& opened = native::SimulatedDevice::current().openedInApps;
         opened.clear();
         AirSpotify::getInstance().openOnSpotify(c.reference);
@@ -104,12 +103,13 @@ TEST_F(StoreLinksTest, TheStoreIsAndroidOnlyAndOpensItsWebPages)
     store.country = "ca";
     store.showTrackDetails("X");
     const std::string us = AirAmazonMP3::COUNTRY_TO_WEB_STORE().at("us");
-    EXPECT_EQ(navigated, (std::vector<std::string> {
-        us + "/gp/dmusic/device/mp3/store/album/B00ALBUM12/highlight:T1?tag=tag&utm_source=tag1&utm_campaign=tag",
-        us + "/gp/dmusic/device/mp3/store/track/B00TRACK01",
-        us + "/gp/dmusic/device/mp3/store/artist#search/Artist Title",
-        us + "/gp/dmusic/device/mp3/store/track/X",
-    }));
+    EXPECT_EQ(navigated,
+        (std::vector<std::string> {
+            us + "/gp/dmusic/device/mp3/store/album/B00ALBUM12/highlight:T1?tag=tag&utm_source=tag1&utm_campaign=tag",
+            us + "/gp/dmusic/device/mp3/store/track/B00TRACK01",
+            us + "/gp/dmusic/device/mp3/store/artist#search/Artist Title",
+            us + "/gp/dmusic/device/mp3/store/track/X",
+        }));
     EXPECT_EQ(AirAmazonMP3::sanitizeASIN(std::string("")), std::nullopt);
 }
 

@@ -5,7 +5,6 @@
 // memory) and there is never a connected instance, which callers take as the offer wall being
 // unavailable.
 
-
 #include "runtime/testing/ResetList.h"
 
 #include <string>

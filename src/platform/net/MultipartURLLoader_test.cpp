@@ -23,7 +23,10 @@ std::shared_ptr<rt::ByteArray> bytes(std::string_view text)
     return rt::ByteArray::create(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::string text(const rt::ByteArray& data) { return std::string(data.bytes().begin(), data.bytes().end()); }
+std::string text(const rt::ByteArray& data)
+{
+    return std::string(data.bytes().begin(), data.bytes().end());
+}
 
 class MultipartURLLoaderTest : public ::testing::Test {
 protected:
@@ -72,16 +75,16 @@ TEST_F(MultipartURLLoaderTest, TheBodyIsLaidOutByteForByteAndTheServerReadsItsPa
     rt::seedRandom(52);
     EXPECT_EQ(MultipartURLLoader().getBoundary(), B) << "the boundary comes from the seeded generator";
 
-    const std::string expected = "--" + B + "\r\nContent-Disposition: form-data; name=\"filename\"\r\n\r\npicture.jpg\r\n"
-        + "--" + B + "\r\nContent-Disposition: form-data; name=\"message\"\r\n\r\nCaf\xC3\xA9 \xE2\x99\xAA\r\n"
-        + "--" + B + "\r\nContent-Disposition: form-data; name=\"Filename\"\r\n\r\npicture.jpg\r\n"
-        + "--" + B + "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"picture.jpg\"\r\n"
-        + "Content-Type: application/octet-stream\r\n\r\n" + jpeg + "\r\n"
-        + "--" + B + "\r\nContent-Disposition: form-data; name=\"Filename\"\r\n\r\nb\xC3\xBC.txt\r\n"
-        + "--" + B + "\r\nContent-Disposition: form-data; name=\"Other\"; filename=\"b\xC3\xBC.txt\"\r\n"
-        + "Content-Type: text/plain\r\n\r\nsecond"
-        + "\r\n--" + B + "\r\nContent-Disposition: form-data; name=\"Upload\"\r\n\r\nSubmit Query\r\n"
-        + "--" + B + "--";
+    const std::string expected = "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"filename\"\r\n\r\npicture.jpg\r\n" + "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"message\"\r\n\r\nCaf\xC3\xA9 \xE2\x99\xAA\r\n" + "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"Filename\"\r\n\r\npicture.jpg\r\n" + "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"Filedata\"; filename=\"picture.jpg\"\r\n"
+        + "Content-Type: application/octet-stream\r\n\r\n" + jpeg + "\r\n" + "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"Filename\"\r\n\r\nb\xC3\xBC.txt\r\n" + "--" + B
+        + "\r\nContent-Disposition: form-data; name=\"Other\"; filename=\"b\xC3\xBC.txt\"\r\n"
+        + "Content-Type: text/plain\r\n\r\nsecond" + "\r\n--" + B
+        + "\r\nContent-Disposition: form-data; name=\"Upload\"\r\n\r\nSubmit Query\r\n" + "--" + B + "--";
 
     auto mark = server.logMark();
     EXPECT_EQ(send(loader), (std::vector<std::string> {"httpStatus", "progress", "complete"}));
@@ -101,14 +104,15 @@ TEST_F(MultipartURLLoaderTest, TheBodyIsLaidOutByteForByteAndTheServerReadsItsPa
         const char* contentType;
         double bytes;
     };
-    const std::vector<Part> want {{"filename", "", "", 11}, {"message", "", "", 9},
-        {"Filename", "", "", 11}, {"Filedata", "picture.jpg", "application/octet-stream", 9}, {"Filename", "", "", 7},
+    const std::vector<Part> want {{"filename", "", "", 11}, {"message", "", "", 9}, {"Filename", "", "", 11},
+        {"Filedata", "picture.jpg", "application/octet-stream", 9}, {"Filename", "", "", 7},
         {"Other", "b\xC3\xBC.txt", "text/plain", 6}, {"Upload", "", "", 12}};
     ASSERT_EQ(parts.get("length").toNumber(), double(want.size()));
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
         rt::Value part = parts.at(i);
-        auto member = [&part](const char* name) { return part.hasOwn(name) ? part.get(name).toString() : std::string(); };
+        auto member
+            = [&part](const char* name) { return part.hasOwn(name) ? part.get(name).toString() : std::string(); };
         EXPECT_EQ(member("name"), want[i].name);
         EXPECT_EQ(member("filename"), want[i].filename);
         EXPECT_EQ(member("contentType"), want[i].contentType);

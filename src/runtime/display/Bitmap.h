@@ -8,8 +8,8 @@ namespace rt {
 // Shows a BitmapData at (0, 0); hit by its box.
 class Bitmap : public DisplayObject {
 public:
-    static std::shared_ptr<Bitmap> create(std::shared_ptr<BitmapData> data = nullptr,
-        std::string pixelSnapping = "auto", bool smoothing = false);
+    static std::shared_ptr<Bitmap> create(
+        std::shared_ptr<BitmapData> data = nullptr, std::string pixelSnapping = "auto", bool smoothing = false);
     const ClassInfo& classInfo() const override;
 
     std::shared_ptr<BitmapData> bitmapData() const { return _data; }
@@ -31,8 +31,8 @@ protected:
 
 private:
     std::shared_ptr<BitmapData> _data;
-    std::string _pixelSnapping { "auto" };
-    bool _smoothing { false };
+    std::string _pixelSnapping {"auto"};
+    bool _smoothing {false};
 };
 
 } // namespace rt

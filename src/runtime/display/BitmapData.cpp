@@ -14,7 +14,7 @@ BitmapData::DrawHandler& handler()
     static BitmapData::DrawHandler h;
     return h;
 }
-}
+} // namespace
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent, std::uint32_t fillColor)
 {
@@ -24,7 +24,9 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
 }
 
 BitmapData::BitmapData(int w, int h, bool transparent, std::uint32_t fill)
-    : _width(w), _height(h), _transparent(transparent)
+    : _width(w)
+    , _height(h)
+    , _transparent(transparent)
 {
     _pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), normalise(fill));
 }
@@ -146,7 +148,8 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
     const std::vector<std::uint32_t>& from = &source == this ? before : source._pixels;
     // Blending works on premultiplied channels, so that a transparent neighbour lends no colour.
     auto premultiplied = [&from, sw](int x, int y, double out[4]) {
-        const std::uint32_t p = from[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)];
+        const std::uint32_t p
+            = from[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)];
         const double a = double(p >> 24) / 255.0;
         out[0] = a;
         out[1] = double((p >> 16) & 0xFF) * a;
@@ -179,14 +182,16 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
             double alpha = s[0];
             double rgb[3] = {alpha > 0 ? s[1] / alpha : 0, alpha > 0 ? s[2] / alpha : 0, alpha > 0 ? s[3] / alpha : 0};
             if (colorTransform) {
-                alpha = std::clamp(alpha * colorTransform->alphaMultiplier + colorTransform->alphaOffset / 255.0, 0.0, 1.0);
+                alpha = std::clamp(
+                    alpha * colorTransform->alphaMultiplier + colorTransform->alphaOffset / 255.0, 0.0, 1.0);
                 rgb[0] = std::clamp(rgb[0] * colorTransform->redMultiplier + colorTransform->redOffset, 0.0, 255.0);
                 rgb[1] = std::clamp(rgb[1] * colorTransform->greenMultiplier + colorTransform->greenOffset, 0.0, 255.0);
                 rgb[2] = std::clamp(rgb[2] * colorTransform->blueMultiplier + colorTransform->blueOffset, 0.0, 255.0);
             }
             if (alpha <= 0)
                 continue;
-            std::uint32_t& target = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+            std::uint32_t& target
+                = _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
             const double da = _transparent ? double(target >> 24) / 255.0 : 1.0;
             const double outA = alpha + da * (1 - alpha);
             const double dst[3] = {double((target >> 16) & 0xFF), double((target >> 8) & 0xFF), double(target & 0xFF)};
@@ -200,6 +205,9 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
     }
 }
 
-void BitmapData::setDrawHandler(DrawHandler h) { handler() = std::move(h); }
+void BitmapData::setDrawHandler(DrawHandler h)
+{
+    handler() = std::move(h);
+}
 
 } // namespace rt

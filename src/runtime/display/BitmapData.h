@@ -20,13 +20,13 @@ class DisplayObject;
 class BitmapData {
 public:
     // Throws rt::ArgumentError for a size outside 1..8191 per side or above 16,777,215 pixels.
-    static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
-        std::uint32_t fillColor = 0xFFFFFFFF);
+    static std::shared_ptr<BitmapData> create(
+        int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
 
     int width() const { return _width; }
     int height() const { return _height; }
     bool transparent() const { return _transparent; }
-    Rectangle rect() const { return { 0, 0, double(_width), double(_height) }; }
+    Rectangle rect() const { return {0, 0, double(_width), double(_height)}; }
 
     // Out of range reads give 0.
     std::uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
@@ -71,8 +71,8 @@ private:
     int _width;
     int _height;
     bool _transparent;
-    bool _disposed { false };
-    std::uint64_t _changeCount { 0 };
+    bool _disposed {false};
+    std::uint64_t _changeCount {0};
     std::vector<std::uint32_t> _pixels;
 };
 

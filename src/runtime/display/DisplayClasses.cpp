@@ -3,12 +3,15 @@
 #include "runtime/reflect/Reflection.h"
 
 namespace rt {
-const ClassInfo& displayClassInfo(const char* qualifiedName) { return ClassInfo::declare(qualifiedName, true); }
+const ClassInfo& displayClassInfo(const char* qualifiedName)
+{
+    return ClassInfo::declare(qualifiedName, true);
+}
 } // namespace rt
 
 #include "runtime/display/Bitmap.h"
-#include "runtime/display/Loader.h"
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/Loader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"

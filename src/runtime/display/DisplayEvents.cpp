@@ -10,8 +10,8 @@ void dispatchPlainEvent(DisplayObject& target, std::string_view type, bool bubbl
     target.dispatchEvent(std::make_shared<Event>(type, bubbles, false));
 }
 
-bool dispatchTextEvent(DisplayObject& target, std::string_view type, std::string_view text, bool bubbles,
-    bool cancelable)
+bool dispatchTextEvent(
+    DisplayObject& target, std::string_view type, std::string_view text, bool bubbles, bool cancelable)
 {
     return !target.dispatchEvent(std::make_shared<TextEvent>(type, bubbles, cancelable, std::string(text)));
 }

@@ -1,8 +1,8 @@
 #include "runtime/display/DisplayList.h"
 
 #include "runtime/display/DisplayObject.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/loop/Loop.h"
 
 #include <map>
 #include <memory>
@@ -12,10 +12,10 @@ namespace rt {
 
 namespace {
 struct Registry {
-    std::uint64_t nextSerial { 1 };
+    std::uint64_t nextSerial {1};
     std::map<std::uint64_t, DisplayObject*> objects;
     std::map<std::uint64_t, MovieClip*> clips;
-    Loop* loop { nullptr };
+    Loop* loop {nullptr};
     // Lives inside the loop's frame handlers: expires when that loop is destroyed.
     std::weak_ptr<int> installed;
 };
@@ -27,8 +27,7 @@ Registry& registry()
     return *r;
 }
 
-template <typename T>
-std::vector<std::shared_ptr<T>> liveSnapshot(const std::map<std::uint64_t, T*>& from)
+template<typename T> std::vector<std::shared_ptr<T>> liveSnapshot(const std::map<std::uint64_t, T*>& from)
 {
     std::vector<std::shared_ptr<T>> out;
     out.reserve(from.size());
@@ -86,11 +85,20 @@ std::uint64_t DisplayList::add(DisplayObject* object)
     return serial;
 }
 
-void DisplayList::remove(DisplayObject* object) { registry().objects.erase(object->serial()); }
+void DisplayList::remove(DisplayObject* object)
+{
+    registry().objects.erase(object->serial());
+}
 
-void DisplayList::addClip(MovieClip* clip) { registry().clips.emplace(clip->serial(), clip); }
+void DisplayList::addClip(MovieClip* clip)
+{
+    registry().clips.emplace(clip->serial(), clip);
+}
 
-void DisplayList::removeClip(MovieClip* clip) { registry().clips.erase(clip->serial()); }
+void DisplayList::removeClip(MovieClip* clip)
+{
+    registry().clips.erase(clip->serial());
+}
 
 void DisplayList::enterFramePhase()
 {
@@ -121,9 +129,18 @@ void DisplayList::frameScriptPhase()
     }
 }
 
-void DisplayList::exitFramePhase() { broadcast(Event::EXIT_FRAME); }
+void DisplayList::exitFramePhase()
+{
+    broadcast(Event::EXIT_FRAME);
+}
 
-std::size_t DisplayList::liveObjects() { return registry().objects.size(); }
-std::size_t DisplayList::liveClips() { return registry().clips.size(); }
+std::size_t DisplayList::liveObjects()
+{
+    return registry().objects.size();
+}
+std::size_t DisplayList::liveClips()
+{
+    return registry().clips.size();
+}
 
 } // namespace rt

@@ -18,7 +18,7 @@ void unite(std::optional<Rectangle>& acc, const Rectangle& r)
     }
     double l = std::min(acc->x, r.x), t = std::min(acc->y, r.y);
     double rr = std::max(acc->right(), r.right()), b = std::max(acc->bottom(), r.bottom());
-    acc = Rectangle { l, t, rr - l, b - t };
+    acc = Rectangle {l, t, rr - l, b - t};
 }
 
 Matrix inverted(Matrix m)
@@ -28,8 +28,14 @@ Matrix inverted(Matrix m)
 }
 } // namespace
 
-DisplayObject::DisplayObject() { _serial = DisplayList::add(this); }
-DisplayObject::~DisplayObject() { DisplayList::remove(this); }
+DisplayObject::DisplayObject()
+{
+    _serial = DisplayList::add(this);
+}
+DisplayObject::~DisplayObject()
+{
+    DisplayList::remove(this);
+}
 
 std::shared_ptr<DisplayObject> DisplayObject::sharedDisplayObject() const
 {
@@ -64,14 +70,16 @@ void DisplayObject::setX(double v)
 {
     if (!std::isnan(v))
         _matrix.tx = v;
-    geometryChanged();    boundsChanged(false);
+    geometryChanged();
+    boundsChanged(false);
 }
 
 void DisplayObject::setY(double v)
 {
     if (!std::isnan(v))
         _matrix.ty = v;
-    geometryChanged();    boundsChanged(false);
+    geometryChanged();
+    boundsChanged(false);
 }
 
 void DisplayObject::setScaleX(double v)
@@ -159,14 +167,23 @@ ColorTransform DisplayObject::concatenatedColorTransform() const
     return c;
 }
 
-std::optional<Rectangle> DisplayObject::contentBounds(bool) const { return std::nullopt; }
+std::optional<Rectangle> DisplayObject::contentBounds(bool) const
+{
+    return std::nullopt;
+}
 
-bool DisplayObject::hitTestContent(double, double) const { return false; }
+bool DisplayObject::hitTestContent(double, double) const
+{
+    return false;
+}
 
 namespace {
 // Without rotation or skew: such a matrix maps a union of rectangles onto the union of their
 // images, so bounds kept in own coordinates serve under it.
-bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
+bool axisAligned(const Matrix& m)
+{
+    return m.b == 0 && m.c == 0;
+}
 } // namespace
 
 void DisplayObject::boundsChanged(bool own)
@@ -247,8 +264,8 @@ std::optional<Rectangle> DisplayObject::boundsUnder(const Matrix& m, bool stroke
         }
     }
     if (acc && _mask) {
-        Matrix maskToTarget = Matrix::multiply(
-            Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix())), m);
+        Matrix maskToTarget
+            = Matrix::multiply(Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix())), m);
         auto mb = _mask->boundsUnder(maskToTarget, strokes);
         Rectangle clipped = mb ? acc->intersection(*mb) : Rectangle();
         acc = clipped;
@@ -330,7 +347,10 @@ void DisplayObject::setHeight(double h)
     setScaleY(sy);
 }
 
-Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().transformPoint(p); }
+Point DisplayObject::localToGlobal(const Point& p) const
+{
+    return concatenatedMatrix().transformPoint(p);
+}
 
 Point DisplayObject::globalToLocal(const Point& p) const
 {
@@ -355,7 +375,7 @@ Rectangle DisplayObject::pixelBounds() const
     if (!r)
         return {};
     double l = std::floor(r->x), t = std::floor(r->y);
-    return { l, t, std::ceil(r->right()) - l, std::ceil(r->bottom()) - t };
+    return {l, t, std::ceil(r->right()) - l, std::ceil(r->bottom()) - t};
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m)
@@ -430,7 +450,7 @@ bool DisplayObject::hitTestLocal(double lx, double ly, bool visibleOnly) const
         return false;
     if (_scrollRect && !_scrollRect->contains(lx, ly))
         return false;
-    if (_mask && !maskAdmits(concatenatedMatrix().transformPoint({ lx, ly })))
+    if (_mask && !maskAdmits(concatenatedMatrix().transformPoint({lx, ly})))
         return false;
     if (hitTestContent(lx, ly))
         return true;
@@ -438,9 +458,9 @@ bool DisplayObject::hitTestLocal(double lx, double ly, bool visibleOnly) const
         auto& kids = container->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             auto& child = *it;
-            if (child->isMask() || !child->mayHitInParent({ lx, ly }))
+            if (child->isMask() || !child->mayHitInParent({lx, ly}))
                 continue;
-            Point p = inverted(child->localMatrix()).transformPoint({ lx, ly });
+            Point p = inverted(child->localMatrix()).transformPoint({lx, ly});
             if (child->hitTestLocal(p.x, p.y, visibleOnly))
                 return true;
         }
@@ -454,7 +474,7 @@ bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const
         auto r = boundsUnder(concatenatedMatrix(), true);
         return r && r->contains(x, y);
     }
-    Point p = globalToLocal({ x, y });
+    Point p = globalToLocal({x, y});
     return hitTestLocal(p.x, p.y, false);
 }
 
@@ -465,6 +485,9 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const
     return a && b && a->intersects(*b);
 }
 
-EventDispatcher* DisplayObject::propagationParent() const { return _parent.lock().get(); }
+EventDispatcher* DisplayObject::propagationParent() const
+{
+    return _parent.lock().get();
+}
 
 } // namespace rt

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "runtime/display/BitmapFilter.h"
+#include "runtime/display/Transform.h"
 #include "runtime/geom/ColorTransform.h"
-#include "runtime/loop/EventDispatcher.h"
-#include "runtime/values/ScriptObject.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/Point.h"
 #include "runtime/geom/Rectangle.h"
-#include "runtime/display/Transform.h"
+#include "runtime/loop/EventDispatcher.h"
+#include "runtime/values/ScriptObject.h"
 
 #include <memory>
 #include <optional>
@@ -103,7 +103,10 @@ public:
 
     // Bounds of this object and its children in the coordinates of targetSpace (own space when null).
     Rectangle getBounds(const DisplayObject* targetSpace) const;
-    Rectangle getBounds(const std::shared_ptr<DisplayObject>& targetSpace) const { return getBounds(targetSpace.get()); }
+    Rectangle getBounds(const std::shared_ptr<DisplayObject>& targetSpace) const
+    {
+        return getBounds(targetSpace.get());
+    }
     // The same without the width of strokes.
     Rectangle getRect(const DisplayObject* targetSpace) const;
     Rectangle getRect(const std::shared_ptr<DisplayObject>& targetSpace) const { return getRect(targetSpace.get()); }
@@ -158,7 +161,7 @@ private:
     friend class Stage;
     void updateMatrixFromComponents();
     struct HitBounds {
-        bool known { false }; // false: the subtree may hit anywhere
+        bool known {false}; // false: the subtree may hit anywhere
         std::optional<Rectangle> own; // own coordinates; nullopt: hits nothing
         std::optional<Rectangle> inParent;
     };
@@ -170,29 +173,29 @@ private:
     // own: this object's own bounds changed; else only its place in its parent.
     void boundsChanged(bool own);
     struct KeptBounds {
-        bool known { false };
+        bool known {false};
         std::optional<Rectangle> rect;
     };
     mutable KeptBounds _keptBounds[2];
 
-    static inline std::uint64_t s_geometryGeneration { 1 };
-    mutable std::uint64_t _hitBoundsGeneration { 0 };
+    static inline std::uint64_t s_geometryGeneration {1};
+    mutable std::uint64_t _hitBoundsGeneration {0};
     mutable HitBounds _hitBounds;
 
-    std::uint64_t _serial { 0 };
+    std::uint64_t _serial {0};
     std::weak_ptr<DisplayObjectContainer> _parent;
     std::string _name;
     Matrix _matrix;
-    double _scaleX { 1 };
-    double _scaleY { 1 };
-    double _rotation { 0 };
-    double _alpha { 1 };
-    bool _visible { true };
-    bool _cacheAsBitmap { false };
+    double _scaleX {1};
+    double _scaleY {1};
+    double _rotation {0};
+    double _alpha {1};
+    bool _visible {true};
+    bool _cacheAsBitmap {false};
     std::optional<Matrix> _cacheAsBitmapMatrix;
     std::optional<std::uint32_t> _opaqueBackground;
     std::vector<BitmapFilter> _filters;
-    std::string _blendMode { "normal" };
+    std::string _blendMode {"normal"};
     std::shared_ptr<DisplayObject> _mask;
     std::weak_ptr<DisplayObject> _maskOwner;
     std::optional<Rectangle> _scrollRect;

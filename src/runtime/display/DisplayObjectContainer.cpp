@@ -1,8 +1,8 @@
 #include "runtime/display/DisplayObjectContainer.h"
 
 #include "runtime/display/DisplayEvents.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/Stage.h"
+#include "runtime/values/Error.h"
 
 #include <algorithm>
 
@@ -12,8 +12,14 @@ namespace {
 constexpr const char* OutOfBounds = "Error #2006: The supplied index is out of bounds.";
 constexpr const char* NotAChild = "Error #2025: The supplied DisplayObject must be a child of the caller.";
 
-[[noreturn]] void outOfBounds() { throw RangeError(OutOfBounds, 2006); }
-[[noreturn]] void notAChild() { throw ArgumentError(NotAChild, 2025); }
+[[noreturn]] void outOfBounds()
+{
+    throw RangeError(OutOfBounds, 2006);
+}
+[[noreturn]] void notAChild()
+{
+    throw ArgumentError(NotAChild, 2025);
+}
 
 void collect(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out)
 {
@@ -156,8 +162,8 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex)
     }
     if (beginIndex < 0 || endIndex < 0 || beginIndex > endIndex || endIndex >= n)
         outOfBounds();
-    std::vector<std::shared_ptr<DisplayObject>> doomed(_children.begin() + beginIndex,
-        _children.begin() + endIndex + 1);
+    std::vector<std::shared_ptr<DisplayObject>> doomed(
+        _children.begin() + beginIndex, _children.begin() + endIndex + 1);
     for (auto& c : doomed) {
         int i = indexOf(c.get());
         if (i >= 0)
@@ -192,7 +198,8 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     _children.insert(_children.begin() + index, keep);
 }
 
-void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b)
+void DisplayObjectContainer::swapChildren(
+    const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b)
 {
     int i = indexOf(a.get()), j = indexOf(b.get());
     if (i < 0 || j < 0)

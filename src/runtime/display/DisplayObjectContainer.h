@@ -53,8 +53,8 @@ private:
     int indexOf(const DisplayObject* child) const;
 
     std::vector<std::shared_ptr<DisplayObject>> _children;
-    bool _mouseChildren { true };
-    bool _tabChildren { true };
+    bool _mouseChildren {true};
+    bool _tabChildren {true};
 };
 
 } // namespace rt

@@ -2,13 +2,13 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DisplayProperty.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/Loader.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +138,9 @@ TEST_F(Geometry, ScrollRectClipsAndOffsets)
     expectRect(content->getBounds(stage.get()), 0, 50, 100, 300);
     EXPECT_DOUBLE_EQ(content->height(), 300);
     // Content at y 200 shows at the top of the window.
-    Point g = content->localToGlobal({ 10, 200 });
+    Point g = content->localToGlobal({10, 200});
     EXPECT_DOUBLE_EQ(g.y, 50);
-    EXPECT_DOUBLE_EQ(content->globalToLocal({ 10, 50 }).y, 200);
+    EXPECT_DOUBLE_EQ(content->globalToLocal({10, 50}).y, 200);
     EXPECT_TRUE(content->hitTestPoint(10, 60, true));
     EXPECT_FALSE(content->hitTestPoint(10, 360, true)); // content there, but clipped
     EXPECT_EQ(stage->hitTarget(10, 60), content);
@@ -196,25 +196,25 @@ TEST_F(Geometry, HitTestsFollowEveryChangeOfTheCachedBounds)
             EXPECT_EQ(stage->hitTarget(p.x, p.y), p.expected) << p.x << ", " << p.y;
         }
     };
-    expectHits({ { 10, 10, a }, { 110, 10, b }, { 210, 10, stage } });
+    expectHits({{10, 10, a}, {110, 10, b}, {210, 10, stage}});
 
     b->setX(200); // a child moves
-    expectHits({ { 110, 10, stage }, { 210, 10, b } });
+    expectHits({{110, 10, stage}, {210, 10, b}});
     b->getChildAt(0)->setScaleX(0.5); // its content shrinks
-    expectHits({ { 240, 10, stage }, { 210, 10, b } });
+    expectHits({{240, 10, stage}, {210, 10, b}});
     auto& drawing = std::static_pointer_cast<Shape>(a->getChildAt(0))->graphics();
     drawing.beginFill(0); // redrawn
     drawing.drawRect(300, 300, 10, 10);
-    expectHits({ { 305, 305, a } });
+    expectHits({{305, 305, a}});
     row->setY(100); // an ancestor moves
-    expectHits({ { 10, 10, stage }, { 10, 110, a } });
+    expectHits({{10, 10, stage}, {10, 110, a}});
     auto c = Sprite::create();
     c->addChild(box(0, 0, 10, 10));
     c->setX(400);
     row->addChild(c); // added
-    expectHits({ { 405, 105, c } });
+    expectHits({{405, 105, c}});
     row->removeChild(a); // removed
-    expectHits({ { 10, 110, stage } });
+    expectHits({{10, 110, stage}});
 
     // A hit area outside the sprite's drawing, and a scroll rectangle that cuts the drawing.
     auto area = Sprite::create();
@@ -224,10 +224,10 @@ TEST_F(Geometry, HitTestsFollowEveryChangeOfTheCachedBounds)
     area->setMouseEnabled(false);
     stage->addChild(area);
     c->setHitArea(area);
-    expectHits({ { 605, 5, c } });
+    expectHits({{605, 5, c}});
     c->setHitArea(nullptr);
     c->setScrollRect(Rectangle(0, 0, 5, 5));
-    expectHits({ { 403, 103, c }, { 408, 108, stage } });
+    expectHits({{403, 103, c}, {408, 108, stage}});
 }
 
 TEST_F(Geometry, BoundsFollowEveryChangeInsideTheSubtree)
@@ -259,15 +259,13 @@ TEST_F(Geometry, BoundsFollowEveryChangeInsideTheSubtree)
         // The list's bounds on the stage, then the row's in the list (none: the row is elsewhere).
         std::function<std::pair<Rectangle, std::optional<Rectangle>>()> expected;
     };
-    auto fixed = [](Rectangle l, std::optional<Rectangle> r) {
-        return [l, r] { return std::pair { l, r }; };
-    };
+    auto fixed = [](Rectangle l, std::optional<Rectangle> r) { return [l, r] { return std::pair {l, r}; }; };
     const std::vector<Step> steps {
-        { "nothing yet", [] {}, fixed({ 5, 0, 50, 110 }, Rectangle { 0, 0, 50, 20 }) },
-        { "the row moves", [&] { row->setY(-10); }, fixed({ 5, -10, 50, 120 }, Rectangle { 0, -10, 50, 20 }) },
-        { "its shape shrinks", [&] { shape->setScaleX(0.5); }, fixed({ 5, -10, 30, 120 }, Rectangle { 0, -10, 30, 20 }) },
-        { "its text box widens", [&] { label->setWidth(80); }, fixed({ 5, -10, 80, 120 }, Rectangle { 0, -10, 80, 20 }) },
-        { "its text grows its box",
+        {"nothing yet", [] {}, fixed({5, 0, 50, 110}, Rectangle {0, 0, 50, 20})},
+        {"the row moves", [&] { row->setY(-10); }, fixed({5, -10, 50, 120}, Rectangle {0, -10, 50, 20})},
+        {"its shape shrinks", [&] { shape->setScaleX(0.5); }, fixed({5, -10, 30, 120}, Rectangle {0, -10, 30, 20})},
+        {"its text box widens", [&] { label->setWidth(80); }, fixed({5, -10, 80, 120}, Rectangle {0, -10, 80, 20})},
+        {"its text grows its box",
             [&] {
                 label->setAutoSize("left");
                 label->setText("a first line\na second line\na third line");
@@ -275,39 +273,40 @@ TEST_F(Geometry, BoundsFollowEveryChangeInsideTheSubtree)
             [&] {
                 // The text's own measure, which these bounds must follow.
                 double w = std::max(25.0, label->width()), h = std::max(20.0, label->height());
-                return std::pair { Rectangle { 5, -10, w, std::max(120.0, h) }, std::optional { Rectangle { 0, -10, w, h } } };
-            } },
-        { "its text box is set back",
+                return std::pair {Rectangle {5, -10, w, std::max(120.0, h)}, std::optional {Rectangle {0, -10, w, h}}};
+            }},
+        {"its text box is set back",
             [&] {
                 label->setAutoSize("none");
                 label->setWidth(10);
                 label->setHeight(10);
             },
-            fixed({ 5, -10, 25, 120 }, Rectangle { 0, -10, 25, 20 }) },
-        { "its shape is redrawn",
+            fixed({5, -10, 25, 120}, Rectangle {0, -10, 25, 20})},
+        {"its shape is redrawn",
             [&] {
                 shape->graphics().clear();
                 shape->graphics().beginFill(0);
                 shape->graphics().drawRect(-40, 0, 10, 300);
             },
-            fixed({ -15, -10, 30, 300 }, Rectangle { -20, -10, 30, 300 }) },
-        { "a bitmap is added", [&] { row->addChild(bitmap); }, fixed({ -15, -10, 30, 300 }, Rectangle { -20, -10, 30, 300 }) },
-        { "its pixels are replaced", [&] { bitmap->setBitmapData(BitmapData::create(400, 4)); },
-            fixed({ -15, -10, 420, 300 }, Rectangle { -20, -10, 420, 300 }) },
-        { "the row moves to another parent", [&] { stage->addChild(row); }, fixed({ 5, 100, 10, 10 }, std::nullopt) },
-        { "it comes back turned",
+            fixed({-15, -10, 30, 300}, Rectangle {-20, -10, 30, 300})},
+        {"a bitmap is added", [&] { row->addChild(bitmap); },
+            fixed({-15, -10, 30, 300}, Rectangle {-20, -10, 30, 300})},
+        {"its pixels are replaced", [&] { bitmap->setBitmapData(BitmapData::create(400, 4)); },
+            fixed({-15, -10, 420, 300}, Rectangle {-20, -10, 420, 300})},
+        {"the row moves to another parent", [&] { stage->addChild(row); }, fixed({5, 100, 10, 10}, std::nullopt)},
+        {"it comes back turned",
             [&] {
                 row->setRotation(90);
                 list->addChild(row);
             },
-            fixed({ -295, -30, 310, 420 }, Rectangle { -300, -30, 300, 420 }) },
-        { "the list is masked",
+            fixed({-295, -30, 310, 420}, Rectangle {-300, -30, 300, 420})},
+        {"the list is masked",
             [&] {
                 row->setRotation(0);
                 list->setMask(mask);
             },
-            fixed({ 0, 0, 20, 200 }, Rectangle { -20, -10, 420, 300 }) },
-        { "the mask moves", [&] { mask->setY(50); }, fixed({ 0, 50, 20, 200 }, Rectangle { -20, -10, 420, 300 }) },
+            fixed({0, 0, 20, 200}, Rectangle {-20, -10, 420, 300})},
+        {"the mask moves", [&] { mask->setY(50); }, fixed({0, 50, 20, 200}, Rectangle {-20, -10, 420, 300})},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change);
@@ -331,7 +330,7 @@ TEST_F(Geometry, LocalToGlobalAndBackWithRotation)
     a->setY(100);
     a->setRotation(90);
     b->setX(10);
-    Point g = b->localToGlobal({ 5, 0 });
+    Point g = b->localToGlobal({5, 0});
     EXPECT_NEAR(g.x, 100, 1e-9);
     EXPECT_NEAR(g.y, 115, 1e-9);
     Point back = b->globalToLocal(g);
@@ -403,7 +402,8 @@ TEST_F(Tree, ChildOperationsAndTheirErrors)
     expectThrow([&] { p->removeChild(a); }, "ArgumentError", notChild);
     expectThrow([&] { p->getChildIndex(a); }, "ArgumentError", notChild);
     expectThrow([&] { p->setChildIndex(b, 7); }, "RangeError", range);
-    expectThrow([&] { p->addChild(p); }, "ArgumentError", "Error #2024: An object cannot be added as a child of itself.");
+    expectThrow(
+        [&] { p->addChild(p); }, "ArgumentError", "Error #2024: An object cannot be added as a child of itself.");
     q->addChild(p);
     expectThrow([&] { p->addChild(q); }, "ArgumentError",
         "Error #2150: An object cannot be added as a child to one of it's children (or children's children, etc.).");
@@ -424,8 +424,8 @@ TEST_F(Tree, StageEventsReachTheWholeSubtreeParentFirst)
     g->setName("g");
     c->addChild(g);
     p->addChild(c);
-    for (auto o : std::vector<std::shared_ptr<DisplayObject>> { p, c, g }) {
-        for (auto type : { "added", "addedToStage", "removed", "removedFromStage" }) {
+    for (auto o : std::vector<std::shared_ptr<DisplayObject>> {p, c, g}) {
+        for (auto type : {"added", "addedToStage", "removed", "removedFromStage"}) {
             std::string name = o->name();
             o->addEventListener(type, [&log, name](Event& e) {
                 if (e.eventPhase() == Event::Phase::AtTarget)
@@ -434,17 +434,17 @@ TEST_F(Tree, StageEventsReachTheWholeSubtreeParentFirst)
         }
     }
     stage->addChild(p);
-    EXPECT_EQ(log, (std::vector<std::string> { "added:p", "addedToStage:p", "addedToStage:c", "addedToStage:g" }));
+    EXPECT_EQ(log, (std::vector<std::string> {"added:p", "addedToStage:p", "addedToStage:c", "addedToStage:g"}));
     log.clear();
     stage->removeChild(p);
     EXPECT_EQ(log,
-        (std::vector<std::string> { "removed:p", "removedFromStage:p", "removedFromStage:c", "removedFromStage:g" }));
+        (std::vector<std::string> {"removed:p", "removedFromStage:p", "removedFromStage:c", "removedFromStage:g"}));
     EXPECT_EQ(g->stage(), nullptr);
     log.clear();
     // Off stage only "added".
     auto q = Sprite::create();
     q->addChild(p);
-    EXPECT_EQ(log, (std::vector<std::string> { "added:p" }));
+    EXPECT_EQ(log, (std::vector<std::string> {"added:p"}));
 }
 
 TEST_F(Tree, EnterFrameReachesEveryListenerOnStageOrNot)
@@ -500,17 +500,17 @@ TEST_F(Tree, LoaderReportsOnALaterTurn)
     std::vector<std::string> events;
     loader->contentLoaderInfo()->addEventListener("ioError", [&] { events.push_back("ioError"); });
     loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
-    loader->loadBytes({ 1, 2, 3 });
+    loader->loadBytes({1, 2, 3});
     EXPECT_TRUE(events.empty());
     loop.runUntilIdle();
-    EXPECT_EQ(events, (std::vector<std::string> { "ioError" }));
+    EXPECT_EQ(events, (std::vector<std::string> {"ioError"}));
     Loader::setDecoder([](const std::vector<std::uint8_t>&) { return box(0, 0, 8, 4); });
-    loader->loadBytes({ 1 });
+    loader->loadBytes({1});
     loader->close();
-    loader->loadBytes({ 1 });
+    loader->loadBytes({1});
     loop.runUntilIdle();
     Loader::setDecoder(nullptr);
-    EXPECT_EQ(events, (std::vector<std::string> { "ioError", "complete" }));
+    EXPECT_EQ(events, (std::vector<std::string> {"ioError", "complete"}));
     ASSERT_TRUE(loader->content());
     EXPECT_EQ(loader->numChildren(), 1);
     EXPECT_DOUBLE_EQ(loader->contentLoaderInfo()->width(), 8);
@@ -521,12 +521,12 @@ TEST_F(Tree, LoaderReportsOnALaterTurn)
 TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
 {
     auto script = std::this_thread::get_id();
-    std::atomic<bool> offThread { true };
+    std::atomic<bool> offThread {true};
     // The first decode is held until the load is closed, so that its result always comes stale
     // (a free decoder could finish and show within the loop's turn, before the close).
     std::promise<void> closed;
     std::shared_future<void> whenClosed = closed.get_future().share();
-    std::atomic<int> decodes { 0 };
+    std::atomic<int> decodes {0};
     Loader::setPixelDecoder([&, whenClosed](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<BitmapData> {
         if (std::this_thread::get_id() == script)
             offThread = false;
@@ -539,20 +539,20 @@ TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
     std::vector<std::string> events;
     loader->contentLoaderInfo()->addEventListener("ioError", [&] { events.push_back("ioError"); });
     loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
-    loader->loadBytes({ 1, 2 });
+    loader->loadBytes({1, 2});
     loop.runUntilIdle();
     loader->close(); // the decode still runs: its pixels must not show
     closed.set_value();
     loop->runUntil([&] { return decodes == 1; });
     loop->runUntil([] { return false; }, 200);
     EXPECT_TRUE(events.empty());
-    loader->loadBytes({ 1, 2, 3 });
+    loader->loadBytes({1, 2, 3});
     loop->runUntil([&] { return !events.empty(); });
-    loader->loadBytes({ 9, 9 });
+    loader->loadBytes({9, 9});
     loop->runUntil([&] { return events.size() == 2; });
     Loader::setPixelDecoder(nullptr);
     EXPECT_TRUE(offThread);
-    EXPECT_EQ(events, (std::vector<std::string> { "ioError", "complete" }));
+    EXPECT_EQ(events, (std::vector<std::string> {"ioError", "complete"}));
     auto bitmap = std::dynamic_pointer_cast<Bitmap>(loader->content());
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->bitmapData()->width(), 5);
@@ -567,11 +567,10 @@ TEST_F(Tree, LoaderKeepsTheBytesAndRefusesAFileOverTheLimit)
     });
     auto loader = Loader::create();
     std::vector<std::string> errors;
-    loader->contentLoaderInfo()->addEventListener(
-        "ioError", [&](Event& e) { errors.push_back(e.toString()); });
-    loader->loadBytes({ 7, 8, 9 });
+    loader->contentLoaderInfo()->addEventListener("ioError", [&](Event& e) { errors.push_back(e.toString()); });
+    loader->loadBytes({7, 8, 9});
     loop.runUntilIdle();
-    EXPECT_EQ(loader->contentLoaderInfo()->bytes(), (std::vector<std::uint8_t> { 7, 8, 9 }));
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes(), (std::vector<std::uint8_t> {7, 8, 9}));
     EXPECT_TRUE(loader->contentLoaderInfo()->childAllowsParent());
     loader->loadBytes(std::vector<std::uint8_t>(Loader::MAX_BYTES + 1, 0));
     loop.runUntilIdle();

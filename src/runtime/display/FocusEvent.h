@@ -17,14 +17,16 @@ public:
 
     explicit FocusEvent(std::string_view type, bool bubbles = true, bool cancelable = false,
         std::shared_ptr<InteractiveObject> relatedObject = nullptr, bool shiftKey = false, std::uint32_t keyCode = 0)
-        : Event(type, bubbles, cancelable), relatedObject(std::move(relatedObject)), shiftKey(shiftKey)
+        : Event(type, bubbles, cancelable)
+        , relatedObject(std::move(relatedObject))
+        , shiftKey(shiftKey)
         , keyCode(keyCode)
     {
     }
 
     std::shared_ptr<InteractiveObject> relatedObject;
-    bool shiftKey { false };
-    std::uint32_t keyCode { 0 };
+    bool shiftKey {false};
+    std::uint32_t keyCode {0};
 
     std::shared_ptr<Event> clone() const override { return std::make_shared<FocusEvent>(*this); }
     std::string toString() const override

@@ -34,46 +34,70 @@ void Graphics::clear()
         _owner->contentBoundsChanged();
 }
 
-void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,
-    std::string scaleMode, std::string caps, std::string joints, double miterLimit)
+void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting, std::string scaleMode,
+    std::string caps, std::string joints, double miterLimit)
 {
-    record(LineStyle { thickness, color, alpha, pixelHinting, std::move(scaleMode), std::move(caps),
-        std::move(joints), miterLimit });
+    record(LineStyle {
+        thickness, color, alpha, pixelHinting, std::move(scaleMode), std::move(caps), std::move(joints), miterLimit});
 }
 
-void Graphics::beginFill(std::uint32_t color, double alpha) { record(BeginFill { color, alpha }); }
+void Graphics::beginFill(std::uint32_t color, double alpha)
+{
+    record(BeginFill {color, alpha});
+}
 
 void Graphics::beginGradientFill(std::string type, std::vector<std::uint32_t> colors, std::vector<double> alphas,
     std::vector<double> ratios, const Matrix& matrix, std::string spreadMethod, std::string interpolationMethod,
     double focalPointRatio)
 {
-    record(BeginGradientFill { std::move(type), std::move(colors), std::move(alphas), std::move(ratios), matrix,
-        std::move(spreadMethod), std::move(interpolationMethod), focalPointRatio });
+    record(BeginGradientFill {std::move(type), std::move(colors), std::move(alphas), std::move(ratios), matrix,
+        std::move(spreadMethod), std::move(interpolationMethod), focalPointRatio});
 }
 
 void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix& matrix, bool repeat, bool smooth)
 {
-    record(BeginBitmapFill { std::move(bitmap), matrix, repeat, smooth });
+    record(BeginBitmapFill {std::move(bitmap), matrix, repeat, smooth});
 }
 
-void Graphics::endFill() { record(EndFill {}); }
-void Graphics::moveTo(double x, double y) { record(MoveTo { x, y }); }
-void Graphics::lineTo(double x, double y) { record(LineTo { x, y }); }
-void Graphics::curveTo(double cx, double cy, double ax, double ay) { record(CurveTo { cx, cy, ax, ay }); }
-void Graphics::drawRect(double x, double y, double w, double h) { record(DrawRect { x, y, w, h }); }
+void Graphics::endFill()
+{
+    record(EndFill {});
+}
+void Graphics::moveTo(double x, double y)
+{
+    record(MoveTo {x, y});
+}
+void Graphics::lineTo(double x, double y)
+{
+    record(LineTo {x, y});
+}
+void Graphics::curveTo(double cx, double cy, double ax, double ay)
+{
+    record(CurveTo {cx, cy, ax, ay});
+}
+void Graphics::drawRect(double x, double y, double w, double h)
+{
+    record(DrawRect {x, y, w, h});
+}
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh)
 {
-    record(DrawRoundRect { x, y, w, h, ew, std::isnan(eh) ? ew : eh });
+    record(DrawRoundRect {x, y, w, h, ew, std::isnan(eh) ? ew : eh});
 }
 
 void Graphics::drawRoundRectComplex(double x, double y, double w, double h, double tl, double tr, double bl, double br)
 {
-    record(DrawRoundRectComplex { x, y, w, h, tl, tr, bl, br });
+    record(DrawRoundRectComplex {x, y, w, h, tl, tr, bl, br});
 }
 
-void Graphics::drawCircle(double x, double y, double r) { record(DrawCircle { x, y, r }); }
-void Graphics::drawEllipse(double x, double y, double w, double h) { record(DrawEllipse { x, y, w, h }); }
+void Graphics::drawCircle(double x, double y, double r)
+{
+    record(DrawCircle {x, y, r});
+}
+void Graphics::drawEllipse(double x, double y, double w, double h)
+{
+    record(DrawEllipse {x, y, w, h});
+}
 
 namespace {
 
@@ -82,7 +106,7 @@ constexpr int ArcSteps = 32; // a multiple of 4, so that the extreme points are 
 
 void addPoint(Rectangle& r, bool& has, double x, double y, double pad)
 {
-    Rectangle p { x - pad, y - pad, 2 * pad, 2 * pad };
+    Rectangle p {x - pad, y - pad, 2 * pad, 2 * pad};
     if (!has) {
         r = p;
         has = true;
@@ -90,7 +114,7 @@ void addPoint(Rectangle& r, bool& has, double x, double y, double pad)
     }
     double l = std::min(r.x, p.x), t = std::min(r.y, p.y);
     double rr = std::max(r.right(), p.right()), b = std::max(r.bottom(), p.bottom());
-    r = { l, t, rr - l, b - t };
+    r = {l, t, rr - l, b - t};
 }
 
 // Quarter arc around (cx, cy) from angle a0, in ArcSteps/4 steps.
@@ -98,7 +122,7 @@ void arc(std::vector<Point>& out, double cx, double cy, double rx, double ry, do
 {
     for (int i = 0; i <= ArcSteps / 4; ++i) {
         double a = a0 + (std::numbers::pi / 2) * i / (ArcSteps / 4);
-        out.push_back({ cx + rx * std::cos(a), cy + ry * std::sin(a) });
+        out.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
     }
 }
 
@@ -107,14 +131,14 @@ std::vector<Point> ellipse(double cx, double cy, double rx, double ry)
     std::vector<Point> out;
     for (int i = 0; i < ArcSteps; ++i) {
         double a = 2 * std::numbers::pi * i / ArcSteps;
-        out.push_back({ cx + rx * std::cos(a), cy + ry * std::sin(a) });
+        out.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
     }
     return out;
 }
 
 std::vector<Point> roundRect(double x, double y, double w, double h, double tl, double tr, double bl, double br)
 {
-    auto clampR = [&](double r) { return std::max(0.0, std::min({ r, std::abs(w) / 2, std::abs(h) / 2 })); };
+    auto clampR = [&](double r) { return std::max(0.0, std::min({r, std::abs(w) / 2, std::abs(h) / 2})); };
     tl = clampR(tl);
     tr = clampR(tr);
     bl = clampR(bl);
@@ -193,7 +217,7 @@ const Graphics::Geometry& Graphics::geometry() const
             bound(b.x, b.y, 0);
         }
         if (half >= 0) {
-            g.strokes.push_back({ a, b, half });
+            g.strokes.push_back({a, b, half});
             bound(a.x, a.y, half);
             bound(b.x, b.y, half);
         }
@@ -213,7 +237,7 @@ const Graphics::Geometry& Graphics::geometry() const
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 const Point& a = pts[i];
                 const Point& b = pts[(i + 1) % pts.size()];
-                g.strokes.push_back({ a, b, half });
+                g.strokes.push_back({a, b, half});
                 bound(a.x, a.y, half);
             }
         }
@@ -225,8 +249,9 @@ const Graphics::Geometry& Graphics::geometry() const
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, LineStyle>) {
                     half = std::isnan(c.thickness) ? -1 : std::max(0.0, c.thickness) / 2;
-                } else if constexpr (std::is_same_v<T, BeginFill> || std::is_same_v<T, BeginGradientFill>
-                    || std::is_same_v<T, BeginBitmapFill>) {
+                } else if constexpr (
+                    std::is_same_v<T,
+                        BeginFill> || std::is_same_v<T, BeginGradientFill> || std::is_same_v<T, BeginBitmapFill>) {
                     closeFill();
                     filling = true;
                 } else if constexpr (std::is_same_v<T, EndFill>) {
@@ -234,17 +259,17 @@ const Graphics::Geometry& Graphics::geometry() const
                     filling = false;
                 } else if constexpr (std::is_same_v<T, MoveTo>) {
                     flushSub();
-                    pen = { c.x, c.y };
+                    pen = {c.x, c.y};
                 } else if constexpr (std::is_same_v<T, LineTo>) {
-                    segment(pen, { c.x, c.y });
-                    pen = { c.x, c.y };
+                    segment(pen, {c.x, c.y});
+                    pen = {c.x, c.y};
                 } else if constexpr (std::is_same_v<T, CurveTo>) {
-                    Point p0 = pen, p1 { c.controlX, c.controlY }, p2 { c.anchorX, c.anchorY };
+                    Point p0 = pen, p1 {c.controlX, c.controlY}, p2 {c.anchorX, c.anchorY};
                     Point prev = p0;
                     for (int i = 1; i <= CurveSteps; ++i) {
                         double t = double(i) / CurveSteps, u = 1 - t;
-                        Point q { u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
-                            u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y };
+                        Point q {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
+                            u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
                         segment(prev, q);
                         prev = q;
                     }
@@ -266,23 +291,22 @@ const Graphics::Geometry& Graphics::geometry() const
                     }
                     pen = p2;
                 } else if constexpr (std::is_same_v<T, DrawRect>) {
-                    shape({ { c.x, c.y }, { c.x + c.width, c.y }, { c.x + c.width, c.y + c.height },
-                        { c.x, c.y + c.height } });
-                    pen = { c.x, c.y };
+                    shape({{c.x, c.y}, {c.x + c.width, c.y}, {c.x + c.width, c.y + c.height}, {c.x, c.y + c.height}});
+                    pen = {c.x, c.y};
                 } else if constexpr (std::is_same_v<T, DrawRoundRect>) {
                     double rx = c.ellipseWidth / 2;
                     shape(roundRect(c.x, c.y, c.width, c.height, rx, rx, rx, rx));
-                    pen = { c.x, c.y };
+                    pen = {c.x, c.y};
                 } else if constexpr (std::is_same_v<T, DrawRoundRectComplex>) {
-                    shape(roundRect(c.x, c.y, c.width, c.height, c.topLeftRadius, c.topRightRadius,
-                        c.bottomLeftRadius, c.bottomRightRadius));
-                    pen = { c.x, c.y };
+                    shape(roundRect(c.x, c.y, c.width, c.height, c.topLeftRadius, c.topRightRadius, c.bottomLeftRadius,
+                        c.bottomRightRadius));
+                    pen = {c.x, c.y};
                 } else if constexpr (std::is_same_v<T, DrawCircle>) {
                     shape(ellipse(c.x, c.y, c.radius, c.radius));
-                    pen = { c.x + c.radius, c.y };
+                    pen = {c.x + c.radius, c.y};
                 } else if constexpr (std::is_same_v<T, DrawEllipse>) {
                     shape(ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2));
-                    pen = { c.x + c.width, c.y + c.height / 2 };
+                    pen = {c.x + c.width, c.y + c.height / 2};
                 }
             },
             cmd);

@@ -32,18 +32,18 @@ public:
     }
 
     struct LineStyle {
-        double thickness { std::numeric_limits<double>::quiet_NaN() }; // NaN: no line
-        std::uint32_t color { 0 };
-        double alpha { 1 };
-        bool pixelHinting { false };
-        std::string scaleMode { "normal" };
+        double thickness {std::numeric_limits<double>::quiet_NaN()}; // NaN: no line
+        std::uint32_t color {0};
+        double alpha {1};
+        bool pixelHinting {false};
+        std::string scaleMode {"normal"};
         std::string caps; // "" means the default (round)
         std::string joints;
-        double miterLimit { 3 };
+        double miterLimit {3};
     };
     struct BeginFill {
-        std::uint32_t color { 0 };
-        double alpha { 1 };
+        std::uint32_t color {0};
+        double alpha {1};
     };
     struct BeginGradientFill {
         std::string type; // "linear" or "radial"
@@ -51,15 +51,15 @@ public:
         std::vector<double> alphas;
         std::vector<double> ratios;
         Matrix matrix;
-        std::string spreadMethod { "pad" };
-        std::string interpolationMethod { "rgb" };
-        double focalPointRatio { 0 };
+        std::string spreadMethod {"pad"};
+        std::string interpolationMethod {"rgb"};
+        double focalPointRatio {0};
     };
     struct BeginBitmapFill {
         std::shared_ptr<BitmapData> bitmap;
         Matrix matrix;
-        bool repeat { true };
-        bool smooth { false };
+        bool repeat {true};
+        bool smooth {false};
     };
     struct EndFill { };
     struct MoveTo {
@@ -98,8 +98,8 @@ public:
     void beginGradientFill(std::string type, std::vector<std::uint32_t> colors, std::vector<double> alphas,
         std::vector<double> ratios, const Matrix& matrix = Matrix(), std::string spreadMethod = "pad",
         std::string interpolationMethod = "rgb", double focalPointRatio = 0);
-    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix& matrix = Matrix(), bool repeat = true,
-        bool smooth = false);
+    void beginBitmapFill(
+        std::shared_ptr<BitmapData> bitmap, const Matrix& matrix = Matrix(), bool repeat = true, bool smooth = false);
     void endFill();
     void moveTo(double x, double y);
     void lineTo(double x, double y);
@@ -134,9 +134,9 @@ private:
         };
         std::vector<Segment> strokes;
         Rectangle bounds;
-        bool hasBounds { false };
+        bool hasBounds {false};
         Rectangle thinBounds; // strokes without their width
-        bool hasThinBounds { false };
+        bool hasThinBounds {false};
     };
     const Geometry& geometry() const;
     void record(Command c);
@@ -146,7 +146,7 @@ private:
     DisplayObject* _owner;
     std::vector<Command> _commands;
     mutable std::optional<Geometry> _geometry;
-    std::uint64_t _revision { nextRevision() };
+    std::uint64_t _revision {nextRevision()};
 };
 
 } // namespace rt

@@ -23,10 +23,10 @@ protected:
     InteractiveObject() = default;
 
 private:
-    bool _mouseEnabled { true };
-    bool _doubleClickEnabled { false };
-    bool _tabEnabled { false };
-    int _tabIndex { -1 };
+    bool _mouseEnabled {true};
+    bool _doubleClickEnabled {false};
+    bool _tabEnabled {false};
+    int _tabIndex {-1};
 };
 
 } // namespace rt

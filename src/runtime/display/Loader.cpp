@@ -28,7 +28,10 @@ Loader::Fetcher& fetcher()
 }
 } // namespace
 
-std::shared_ptr<Loader> Loader::create() { return std::shared_ptr<Loader>(new Loader()); }
+std::shared_ptr<Loader> Loader::create()
+{
+    return std::shared_ptr<Loader>(new Loader());
+}
 
 Loader::~Loader()
 {
@@ -36,9 +39,18 @@ Loader::~Loader()
         _channel->detach();
 }
 
-void Loader::setDecoder(Decoder d) { decoder() = std::move(d); }
-void Loader::setPixelDecoder(PixelDecoder d) { pixelDecoder() = std::move(d); }
-void Loader::setFetcher(Fetcher f) { fetcher() = std::move(f); }
+void Loader::setDecoder(Decoder d)
+{
+    decoder() = std::move(d);
+}
+void Loader::setPixelDecoder(PixelDecoder d)
+{
+    pixelDecoder() = std::move(d);
+}
+void Loader::setFetcher(Fetcher f)
+{
+    fetcher() = std::move(f);
+}
 
 std::shared_ptr<BitmapData> Loader::decodePixels(const std::vector<std::uint8_t>& bytes)
 {
@@ -167,7 +179,10 @@ void Loader::progress(std::uint64_t generation, std::uint64_t loaded, std::uint6
         std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, double(loaded), double(total)));
 }
 
-void Loader::close() { ++_generation; }
+void Loader::close()
+{
+    ++_generation;
+}
 
 void Loader::unload()
 {

@@ -33,11 +33,11 @@ private:
     friend class Loader;
     std::vector<std::uint8_t> _bytes;
     std::weak_ptr<DisplayObject> _content;
-    std::uint64_t _bytesLoaded { 0 };
-    std::uint64_t _bytesTotal { 0 };
+    std::uint64_t _bytesLoaded {0};
+    std::uint64_t _bytesTotal {0};
     std::string _url;
-    double _width { 0 };
-    double _height { 0 };
+    double _width {0};
+    double _height {0};
 };
 
 // Loads an image into the display list. Fetching and decoding plug in: setFetcher, and setDecoder
@@ -73,8 +73,8 @@ public:
     static void setPixelDecoder(PixelDecoder decoder);
     // Fetches a url's bytes, calling back with them or with an error text, and with the bytes
     // loaded and expected (0: unknown) as they arrive.
-    using Fetcher = std::function<void(const std::string& url,
-        std::function<void(std::vector<std::uint8_t>)> done, std::function<void(std::string)> failed,
+    using Fetcher = std::function<void(const std::string& url, std::function<void(std::vector<std::uint8_t>)> done,
+        std::function<void(std::string)> failed,
         std::function<void(std::uint64_t loaded, std::uint64_t total)> progress)>;
     static void setFetcher(Fetcher fetcher);
     // Decodes a picture at once, on this thread, with the installed decoder (the pixel decoder
@@ -89,8 +89,8 @@ private:
     void progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
 
     std::shared_ptr<DisplayObject> _content;
-    std::shared_ptr<LoaderInfo> _info { std::make_shared<LoaderInfo>() };
-    std::uint64_t _generation { 0 };
+    std::shared_ptr<LoaderInfo> _info {std::make_shared<LoaderInfo>()};
+    std::uint64_t _generation {0};
     // Where decoding workers post their pixels; detached when the Loader goes.
     std::shared_ptr<IoChannel> _channel;
 };

@@ -6,15 +6,22 @@ namespace rt {
 
 MouseEvent::MouseEvent(std::string_view type, bool bubbles, bool cancelable, double lx, double ly,
     std::shared_ptr<InteractiveObject> related, bool ctrl, bool alt, bool shift, bool down, int d)
-    : Event(type, bubbles, cancelable), localX(lx), localY(ly), relatedObject(std::move(related)), ctrlKey(ctrl)
-    , altKey(alt), shiftKey(shift), buttonDown(down), delta(d)
+    : Event(type, bubbles, cancelable)
+    , localX(lx)
+    , localY(ly)
+    , relatedObject(std::move(related))
+    , ctrlKey(ctrl)
+    , altKey(alt)
+    , shiftKey(shift)
+    , buttonDown(down)
+    , delta(d)
 {
 }
 
 std::shared_ptr<Event> MouseEvent::clone() const
 {
-    auto e = std::make_shared<MouseEvent>(type(), bubbles(), cancelable(), localX, localY, relatedObject, ctrlKey,
-        altKey, shiftKey, buttonDown, delta);
+    auto e = std::make_shared<MouseEvent>(
+        type(), bubbles(), cancelable(), localX, localY, relatedObject, ctrlKey, altKey, shiftKey, buttonDown, delta);
     e->stageX = stageX;
     e->stageY = stageY;
     return e;

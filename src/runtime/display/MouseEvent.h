@@ -26,17 +26,17 @@ public:
         double localY = 0, std::shared_ptr<InteractiveObject> relatedObject = nullptr, bool ctrlKey = false,
         bool altKey = false, bool shiftKey = false, bool buttonDown = false, int delta = 0);
 
-    double localX { 0 };
-    double localY { 0 };
+    double localX {0};
+    double localY {0};
     // Stage coordinates of the pointer; the input system fills them in.
-    double stageX { 0 };
-    double stageY { 0 };
+    double stageX {0};
+    double stageY {0};
     std::shared_ptr<InteractiveObject> relatedObject;
-    bool ctrlKey { false };
-    bool altKey { false };
-    bool shiftKey { false };
-    bool buttonDown { false };
-    int delta { 0 };
+    bool ctrlKey {false};
+    bool altKey {false};
+    bool shiftKey {false};
+    bool buttonDown {false};
+    int delta {0};
 
     std::shared_ptr<Event> clone() const override;
     std::string toString() const override;

@@ -7,7 +7,10 @@
 
 namespace rt {
 
-std::shared_ptr<MovieClip> MovieClip::create() { return std::shared_ptr<MovieClip>(new MovieClip()); }
+std::shared_ptr<MovieClip> MovieClip::create()
+{
+    return std::shared_ptr<MovieClip>(new MovieClip());
+}
 
 std::shared_ptr<MovieClip> MovieClip::create(std::shared_ptr<const Timeline> timeline)
 {
@@ -16,9 +19,15 @@ std::shared_ptr<MovieClip> MovieClip::create(std::shared_ptr<const Timeline> tim
     return clip;
 }
 
-MovieClip::MovieClip() { DisplayList::addClip(this); }
+MovieClip::MovieClip()
+{
+    DisplayList::addClip(this);
+}
 
-MovieClip::~MovieClip() { DisplayList::removeClip(this); }
+MovieClip::~MovieClip()
+{
+    DisplayList::removeClip(this);
+}
 
 void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline)
 {
@@ -69,12 +78,30 @@ int MovieClip::frameOfLabel(std::string_view label) const
     throw ArgumentError("Error #2109: Frame label " + std::string(label) + " not found in scene Scene 1.", 2109);
 }
 
-void MovieClip::gotoAndPlay(int frame) { gotoFrame(frame, true); }
-void MovieClip::gotoAndPlay(std::string_view label) { gotoFrame(frameOfLabel(label), true); }
-void MovieClip::gotoAndStop(int frame) { gotoFrame(frame, false); }
-void MovieClip::gotoAndStop(std::string_view label) { gotoFrame(frameOfLabel(label), false); }
-void MovieClip::nextFrame() { gotoFrame(_currentFrame + 1, false); }
-void MovieClip::prevFrame() { gotoFrame(_currentFrame - 1, false); }
+void MovieClip::gotoAndPlay(int frame)
+{
+    gotoFrame(frame, true);
+}
+void MovieClip::gotoAndPlay(std::string_view label)
+{
+    gotoFrame(frameOfLabel(label), true);
+}
+void MovieClip::gotoAndStop(int frame)
+{
+    gotoFrame(frame, false);
+}
+void MovieClip::gotoAndStop(std::string_view label)
+{
+    gotoFrame(frameOfLabel(label), false);
+}
+void MovieClip::nextFrame()
+{
+    gotoFrame(_currentFrame + 1, false);
+}
+void MovieClip::prevFrame()
+{
+    gotoFrame(_currentFrame - 1, false);
+}
 
 void MovieClip::gotoFrame(int frame, bool play)
 {
@@ -171,7 +198,9 @@ void MovieClip::buildFrame()
     }
 }
 
-void MovieClip::childRemoved(const std::shared_ptr<DisplayObject>&) { }
+void MovieClip::childRemoved(const std::shared_ptr<DisplayObject>&)
+{
+}
 
 void MovieClip::advanceTimeline()
 {

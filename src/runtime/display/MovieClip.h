@@ -86,11 +86,11 @@ private:
     void runScript(int frame);
 
     std::shared_ptr<const Timeline> _timeline;
-    int _currentFrame { 1 };
-    bool _playing { true };
-    bool _enabled { true };
-    bool _scriptPending { true };
-    bool _fresh { true };
+    int _currentFrame {1};
+    bool _playing {true};
+    bool _enabled {true};
+    bool _scriptPending {true};
+    bool _fresh {true};
     std::map<int, FrameScript> _scripts;
     // Per placement index: the child standing for it while the playhead is in its span.
     std::map<std::size_t, std::shared_ptr<DisplayObject>> _placed;

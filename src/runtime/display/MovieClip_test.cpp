@@ -1,8 +1,8 @@
-#include "runtime/values/Error.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Timelines : ::testing::Test {
     {
         auto t = std::make_shared<Timeline>();
         t->totalFrames = frames;
-        t->labels = { { "a", 2 }, { "b", 4 } };
+        t->labels = {{"a", 2}, {"b", 4}};
         auto c = MovieClip::create(t);
         for (int f = 1; f <= frames; ++f)
             c->addFrameScript(f - 1, [this, f] { log.push_back(std::to_string(f)); });
@@ -38,9 +38,9 @@ TEST_F(Timelines, PlaysOneFramePerTickAndWraps)
     EXPECT_TRUE(c->isPlaying());
     EXPECT_EQ(c->currentFrame(), 1);
     loop.stepFrames(1); // frame 1's deferred script; no advance yet
-    EXPECT_EQ(log, (V { "1" }));
+    EXPECT_EQ(log, (V {"1"}));
     loop.stepFrames(4);
-    EXPECT_EQ(log, (V { "1", "2", "3", "1", "2" }));
+    EXPECT_EQ(log, (V {"1", "2", "3", "1", "2"}));
     EXPECT_EQ(c->currentFrame(), 2);
     c->stop();
     loop.stepFrames(2);
@@ -77,13 +77,13 @@ TEST_F(Timelines, GotoRulesTable)
         V afterPass;
         int frame;
     } cases[] = {
-        { "goto runs the target's script before returning", [](MovieClip& c) { c.gotoAndStop(3); }, { "3" }, { "3" }, 3 },
-        { "frame 1 script dropped when code moves first", [](MovieClip& c) { c.gotoAndStop("b"); }, { "4" }, { "4" }, 4 },
-        { "goto to the current frame runs nothing", [](MovieClip& c) { c.gotoAndStop(1); }, {}, { "1" }, 1 },
-        { "clamps below 1", [](MovieClip& c) { c.gotoAndStop(-7); }, {}, { "1" }, 1 },
-        { "clamps above the end", [](MovieClip& c) { c.gotoAndPlay(99); }, { "5" }, { "5" }, 5 },
-        { "nextFrame", [](MovieClip& c) { c.nextFrame(); }, { "2" }, { "2" }, 2 },
-        { "prevFrame at 1", [](MovieClip& c) { c.prevFrame(); }, {}, { "1" }, 1 },
+        {"goto runs the target's script before returning", [](MovieClip& c) { c.gotoAndStop(3); }, {"3"}, {"3"}, 3},
+        {"frame 1 script dropped when code moves first", [](MovieClip& c) { c.gotoAndStop("b"); }, {"4"}, {"4"}, 4},
+        {"goto to the current frame runs nothing", [](MovieClip& c) { c.gotoAndStop(1); }, {}, {"1"}, 1},
+        {"clamps below 1", [](MovieClip& c) { c.gotoAndStop(-7); }, {}, {"1"}, 1},
+        {"clamps above the end", [](MovieClip& c) { c.gotoAndPlay(99); }, {"5"}, {"5"}, 5},
+        {"nextFrame", [](MovieClip& c) { c.nextFrame(); }, {"2"}, {"2"}, 2},
+        {"prevFrame at 1", [](MovieClip& c) { c.prevFrame(); }, {}, {"1"}, 1},
     };
     for (auto& tc : cases) {
         log.clear();
@@ -127,14 +127,14 @@ TEST_F(Timelines, NestedGotosInsideScripts)
         log.push_back("2 after");
     });
     c->gotoAndStop(2);
-    EXPECT_EQ(log, (V { "2", "4", "2 after" }));
+    EXPECT_EQ(log, (V {"2", "4", "2 after"}));
     EXPECT_EQ(c->currentFrame(), 4);
 }
 
 TEST_F(Timelines, StopAndDispatchOrderWithAListenerThatMovesThePlayhead)
 {
     // Frame 3 stops then dispatches; frame 4 dispatches then stops. The listener sends the clip on.
-    for (bool stopFirst : { true, false }) {
+    for (bool stopFirst : {true, false}) {
         auto c = clip();
         MovieClip* raw = c.get();
         int frame = stopFirst ? 3 : 4;
@@ -159,14 +159,13 @@ TEST_F(Timelines, ChildrenKeepIdentityAcrossTheirSpan)
 {
     auto t = std::make_shared<Timeline>();
     t->totalFrames = 4;
-    t->placements.push_back({ "back", 1, 4, [] { return Shape::create(); } });
-    t->placements.push_back({ "late", 3, 4, [] { return Shape::create(); } });
-    t->placements.push_back({ "front", 1, 2, [] { return Shape::create(); } });
+    t->placements.push_back({"back", 1, 4, [] { return Shape::create(); }});
+    t->placements.push_back({"late", 3, 4, [] { return Shape::create(); }});
+    t->placements.push_back({"front", 1, 2, [] { return Shape::create(); }});
     auto c = MovieClip::create(t);
     std::vector<std::string> bound;
-    c->onTimelineChild = [&](const std::string& n, const std::shared_ptr<DisplayObject>& o) {
-        bound.push_back(n + (o ? "+" : "-"));
-    };
+    c->onTimelineChild
+        = [&](const std::string& n, const std::shared_ptr<DisplayObject>& o) { bound.push_back(n + (o ? "+" : "-")); };
     auto back = c->getChildByName("back");
     ASSERT_TRUE(back);
     EXPECT_EQ(c->getChildByName("late"), nullptr);
@@ -176,7 +175,7 @@ TEST_F(Timelines, ChildrenKeepIdentityAcrossTheirSpan)
     ASSERT_TRUE(c->getChildByName("late"));
     EXPECT_EQ(c->getChildByName("front"), nullptr);
     EXPECT_EQ(c->getChildIndex(c->getChildByName("late")), 1);
-    EXPECT_EQ(bound, (V { "front-", "late+" }));
+    EXPECT_EQ(bound, (V {"front-", "late+"}));
     auto late = c->getChildByName("late");
     c->gotoAndStop(4);
     EXPECT_EQ(c->getChildByName("late"), late);

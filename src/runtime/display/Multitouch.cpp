@@ -10,9 +10,12 @@ std::string& mode()
     static std::string m = "gesture";
     return m;
 }
-}
+} // namespace
 
-const std::string& Multitouch::inputMode() { return mode(); }
+const std::string& Multitouch::inputMode()
+{
+    return mode();
+}
 
 void Multitouch::setInputMode(std::string_view m)
 {

@@ -2,6 +2,9 @@
 
 namespace rt {
 
-std::shared_ptr<Shape> Shape::create() { return std::shared_ptr<Shape>(new Shape()); }
+std::shared_ptr<Shape> Shape::create()
+{
+    return std::shared_ptr<Shape>(new Shape());
+}
 
 } // namespace rt

@@ -51,7 +51,7 @@ bool SimpleButton::hitTestContent(double x, double y) const
         return false;
     Matrix m = h->localMatrix();
     m.invert();
-    Point p = m.transformPoint({ x, y });
+    Point p = m.transformPoint({x, y});
     return h->hitTestLocal(p.x, p.y, false);
 }
 

@@ -50,11 +50,11 @@ private:
     std::shared_ptr<DisplayObject> _over;
     std::shared_ptr<DisplayObject> _down;
     std::shared_ptr<DisplayObject> _hit;
-    bool _enabled { true };
-    bool _useHandCursor { true };
-    bool _trackAsMenu { false };
-    std::string _state { "up" };
-    bool _pressed { false };
+    bool _enabled {true};
+    bool _useHandCursor {true};
+    bool _trackAsMenu {false};
+    std::string _state {"up"};
+    bool _pressed {false};
 };
 
 } // namespace rt

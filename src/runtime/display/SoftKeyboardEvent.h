@@ -17,7 +17,9 @@ public:
 
     explicit SoftKeyboardEvent(std::string_view type, bool bubbles = false, bool cancelable = false,
         std::shared_ptr<InteractiveObject> relatedObject = nullptr, std::string triggerType = "userTriggered")
-        : Event(type, bubbles, cancelable), relatedObject(std::move(relatedObject)), triggerType(std::move(triggerType))
+        : Event(type, bubbles, cancelable)
+        , relatedObject(std::move(relatedObject))
+        , triggerType(std::move(triggerType))
     {
     }
 

@@ -36,8 +36,8 @@ protected:
 
 private:
     Graphics _graphics {this};
-    bool _buttonMode { false };
-    bool _useHandCursor { true };
+    bool _buttonMode {false};
+    bool _useHandCursor {true};
     std::weak_ptr<Sprite> _hitArea;
 };
 

@@ -1,19 +1,19 @@
 #include "runtime/display/Stage.h"
-#include "runtime/display/StageWebView.h"
 #include "runtime/display/NativeOverlay.h"
+#include "runtime/display/StageWebView.h"
 
 #include "runtime/loop/NativeApplication.h"
 
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/display/MouseEvent.h"
-#include "runtime/display/StageText.h"
 #include "runtime/display/Multitouch.h"
-#include "runtime/values/Text.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TouchEvent.h"
 #include "runtime/display/TransformGestureEvent.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ namespace rt {
 
 namespace {
 struct Hit {
-    bool hit { false };
+    bool hit {false};
     std::shared_ptr<InteractiveObject> target;
 };
 
@@ -58,12 +58,12 @@ Hit hitIn(const DisplayObjectContainer& c, const Point& p, const Point& global)
         // A hit on a plain shape belongs to the nearest enabled interactive ancestor; an object
         // with the pointer switched off lets it through to what lies below.
         if (!io)
-            return { true, nullptr };
+            return {true, nullptr};
         if (io->mouseEnabled())
-            return { true, io };
+            return {true, io};
     }
     if (c.hitTestContent(p.x, p.y))
-        return { true, nullptr };
+        return {true, nullptr};
     return {};
 }
 
@@ -86,7 +86,10 @@ std::shared_ptr<Stage> Stage::create(double width, double height)
 }
 
 Stage::Stage(double width, double height)
-    : _stageWidth(width), _stageHeight(height), _fullScreenWidth(width), _fullScreenHeight(height)
+    : _stageWidth(width)
+    , _stageHeight(height)
+    , _fullScreenWidth(width)
+    , _fullScreenHeight(height)
 {
 }
 
@@ -105,8 +108,14 @@ void Stage::setFullScreenSize(double width, double height)
     _fullScreenHeight = height;
 }
 
-double Stage::frameRate() const { return Loop::current().frameRate(); }
-void Stage::setFrameRate(double fps) { Loop::current().setFrameRate(fps); }
+double Stage::frameRate() const
+{
+    return Loop::current().frameRate();
+}
+void Stage::setFrameRate(double fps)
+{
+    Loop::current().setFrameRate(fps);
+}
 
 Rectangle Stage::softKeyboardRect() const
 {
@@ -148,18 +157,18 @@ void Stage::objectLeftStage(DisplayObject&)
 
 std::shared_ptr<InteractiveObject> Stage::hitTarget(double x, double y)
 {
-    Hit r = hitIn(*this, { x, y }, { x, y });
+    Hit r = hitIn(*this, {x, y}, {x, y});
     if (r.target)
         return r.target;
     return std::static_pointer_cast<InteractiveObject>(sharedDisplayObject());
 }
 
-void Stage::dispatchMouse(const std::shared_ptr<InteractiveObject>& target, std::string_view type, double x,
-    double y, const std::shared_ptr<InteractiveObject>& related, bool bubbles)
+void Stage::dispatchMouse(const std::shared_ptr<InteractiveObject>& target, std::string_view type, double x, double y,
+    const std::shared_ptr<InteractiveObject>& related, bool bubbles)
 {
     if (!target)
         return;
-    Point local = target->globalToLocal({ x, y });
+    Point local = target->globalToLocal({x, y});
     auto e = std::make_shared<MouseEvent>(type, bubbles, false, local.x, local.y, related);
     e->stageX = x;
     e->stageY = y;
@@ -178,7 +187,8 @@ void Stage::updateOver(const std::shared_ptr<InteractiveObject>& target, double 
         old.reset();
     auto oldChain = old ? interactiveChain(old) : decltype(interactiveChain(old)) {};
     auto newChain = target ? interactiveChain(target) : decltype(interactiveChain(target)) {};
-    auto inChain = [](const auto& chain, const auto& o) { return std::find(chain.begin(), chain.end(), o) != chain.end(); };
+    auto inChain
+        = [](const auto& chain, const auto& o) { return std::find(chain.begin(), chain.end(), o) != chain.end(); };
     if (old) {
         dispatchMouse(old, MouseEvent::MOUSE_OUT, x, y, target);
         for (auto& o : oldChain) {
@@ -200,7 +210,7 @@ void dispatchTouch(const std::shared_ptr<InteractiveObject>& target, std::string
 {
     if (!target || Multitouch::inputMode() != "touchPoint")
         return;
-    Point local = target->globalToLocal({ x, y });
+    Point local = target->globalToLocal({x, y});
     auto e = std::make_shared<TouchEvent>(type, true, false, 0, true, local.x, local.y);
     e->stageX = x;
     e->stageY = y;
@@ -219,12 +229,12 @@ void Stage::pointerDownAt(double x, double y)
         _dragY = y;
         return;
     }
-    _pointer = { x, y };
+    _pointer = {x, y};
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
     _down = true;
     _pressed = target;
-    _pressPoint = { x, y };
+    _pressPoint = {x, y};
     _pressTime = Loop::current().elapsed();
     if (target->takesFocusOnPress())
         setFocus(target);
@@ -243,7 +253,7 @@ void Stage::pointerMoveTo(double x, double y)
         _dragY = y;
         return;
     }
-    _pointer = { x, y };
+    _pointer = {x, y};
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
     if (_down)
@@ -264,7 +274,7 @@ void Stage::pointerUpAt(double x, double y, bool touch)
         _dragged.reset();
         return;
     }
-    _pointer = { x, y };
+    _pointer = {x, y};
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
     _down = false;
@@ -276,7 +286,7 @@ void Stage::pointerUpAt(double x, double y, bool touch)
         dispatchTouch(target, TouchEvent::TOUCH_TAP, x, y);
         dispatchMouse(target, MouseEvent::CLICK, x, y);
         if (auto tf = std::dynamic_pointer_cast<TextField>(target)) {
-            Point local = tf->globalToLocal({ x, y });
+            Point local = tf->globalToLocal({x, y});
             tf->clickAt(local.x, local.y);
         }
     } else if (pressed) {
@@ -306,12 +316,30 @@ void Stage::pointerUpAt(double x, double y, bool touch)
     }
 }
 
-void Stage::touchBegin(double x, double y) { pointerDownAt(x, y); }
-void Stage::touchMove(double x, double y) { pointerMoveTo(x, y); }
-void Stage::touchEnd(double x, double y) { pointerUpAt(x, y, true); }
-void Stage::mouseMove(double x, double y) { pointerMoveTo(x, y); }
-void Stage::mouseDown(double x, double y) { pointerDownAt(x, y); }
-void Stage::mouseUp(double x, double y) { pointerUpAt(x, y, false); }
+void Stage::touchBegin(double x, double y)
+{
+    pointerDownAt(x, y);
+}
+void Stage::touchMove(double x, double y)
+{
+    pointerMoveTo(x, y);
+}
+void Stage::touchEnd(double x, double y)
+{
+    pointerUpAt(x, y, true);
+}
+void Stage::mouseMove(double x, double y)
+{
+    pointerMoveTo(x, y);
+}
+void Stage::mouseDown(double x, double y)
+{
+    pointerDownAt(x, y);
+}
+void Stage::mouseUp(double x, double y)
+{
+    pointerUpAt(x, y, false);
+}
 
 void Stage::keyDown(std::uint32_t keyCode, std::uint32_t charCode)
 {

@@ -133,25 +133,25 @@ private:
     double _stageHeight;
     double _fullScreenWidth;
     double _fullScreenHeight;
-    std::string _scaleMode { "noScale" };
-    std::string _align { "TL" };
-    std::string _quality { "high" };
-    std::string _displayState { "normal" };
-    std::string _aspectRatio { "any" };
-    std::uint32_t _color { 0xFFFFFF };
+    std::string _scaleMode {"noScale"};
+    std::string _align {"TL"};
+    std::string _quality {"high"};
+    std::string _displayState {"normal"};
+    std::string _aspectRatio {"any"};
+    std::uint32_t _color {0xFFFFFF};
     std::weak_ptr<InteractiveObject> _focus;
-    double _softKeyboardHeight { 0 };
+    double _softKeyboardHeight {0};
     Point _pointer;
-    bool _down { false };
+    bool _down {false};
     std::weak_ptr<InteractiveObject> _over;
     std::weak_ptr<InteractiveObject> _pressed;
     Point _pressPoint;
-    double _pressTime { 0 };
+    double _pressTime {0};
     mutable std::vector<std::weak_ptr<StageText>> _stageTexts;
     mutable std::vector<std::weak_ptr<StageWebView>> _webViews;
     // A drag that began in a web view scrolls it and reaches no display object.
     std::weak_ptr<StageWebView> _dragged;
-    double _dragY { 0 };
+    double _dragY {0};
     mutable std::vector<std::weak_ptr<NativeOverlay>> _overlays;
     // A press that began on a native view belongs to it: a release on it again is its tap.
     std::weak_ptr<NativeOverlay> _pressedOverlay;

@@ -1,14 +1,14 @@
 #include "runtime/display/StageText.h"
 
 #include "runtime/display/BitmapData.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
-#include "runtime/values/Number.h"
 #include "runtime/display/SoftKeyboardEvent.h"
 #include "runtime/display/Stage.h"
-#include "runtime/values/Text.h"
 #include "runtime/text/TextRestrict.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ std::weak_ptr<StageText>& focused()
     static std::weak_ptr<StageText> f;
     return f;
 }
-}
+} // namespace
 
 std::shared_ptr<StageText> StageText::create(StageTextInitOptions options)
 {
@@ -54,8 +54,8 @@ Rectangle StageText::viewPort() const
 void StageText::setViewPort(const Rectangle& r)
 {
     check();
-    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)
-        || r.width < 0 || r.height < 0)
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height) || r.width < 0
+        || r.height < 0)
         throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
     _viewPort = r;
 }
@@ -73,16 +73,16 @@ void StageText::setText(std::string_view t)
     _anchor = _active = static_cast<int>(_text.size());
 }
 
-#define RT_STAGETEXT_PROPERTY(Type, get, set, field)  \
-    Type StageText::get() const                      \
-    {                                                \
-        check();                                     \
-        return field;                                \
-    }                                                \
-    void StageText::set(Type v)                      \
-    {                                                \
-        check();                                     \
-        field = std::move(v);                        \
+#define RT_STAGETEXT_PROPERTY(Type, get, set, field)                                                                   \
+    Type StageText::get() const                                                                                        \
+    {                                                                                                                  \
+        check();                                                                                                       \
+        return field;                                                                                                  \
+    }                                                                                                                  \
+    void StageText::set(Type v)                                                                                        \
+    {                                                                                                                  \
+        check();                                                                                                       \
+        field = std::move(v);                                                                                          \
     }
 
 RT_STAGETEXT_PROPERTY(std::optional<std::string>, restrict, setRestrict, _restrict)
@@ -145,7 +145,8 @@ void StageText::setStage(const std::shared_ptr<Stage>& s)
     _stage = s;
     if (s && s != old) {
         auto& list = s->_stageTexts;
-        std::erase_if(list, [this](const std::weak_ptr<StageText>& w) { return w.expired() || w.lock().get() == this; });
+        std::erase_if(
+            list, [this](const std::weak_ptr<StageText>& w) { return w.expired() || w.lock().get() == this; });
         list.push_back(_self);
     }
     if (!s && _focused)
@@ -218,7 +219,8 @@ void StageText::drawViewPortToBitmapData(const std::shared_ptr<BitmapData>& bitm
     check();
     if (!bitmap)
         throw TypeError("Error #2007: Parameter bitmap must be non-null.", 2007);
-    if (bitmap->width() != toInt32(std::floor(_viewPort.width)) || bitmap->height() != toInt32(std::floor(_viewPort.height)))
+    if (bitmap->width() != toInt32(std::floor(_viewPort.width))
+        || bitmap->height() != toInt32(std::floor(_viewPort.height)))
         throw ArgumentError("Error #2004: One of the parameters is invalid.", 2004);
     if (drawHandler())
         drawHandler()(*this, *bitmap);
@@ -226,7 +228,10 @@ void StageText::drawViewPortToBitmapData(const std::shared_ptr<BitmapData>& bitm
         bitmap->fillRect(bitmap->rect(), 0xFFFFFFFF);
 }
 
-void StageText::setDrawHandler(DrawHandler handler) { drawHandler() = std::move(handler); }
+void StageText::setDrawHandler(DrawHandler handler)
+{
+    drawHandler() = std::move(handler);
+}
 
 bool StageText::admits(char16_t u) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/loop/EventDispatcher.h"
 #include "runtime/geom/Rectangle.h"
+#include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/ScriptObject.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ class BitmapData;
 class Stage;
 
 struct StageTextInitOptions {
-    bool multiline { false };
+    bool multiline {false};
 };
 
 // The native text input stand-in: a text entry box floating above the display list at a viewport in
@@ -109,26 +109,26 @@ private:
     StageTextInitOptions _options;
     Rectangle _viewPort;
     std::u16string _text;
-    int _maxChars { 0 };
+    int _maxChars {0};
     std::optional<std::string> _restrict;
-    std::string _softKeyboardType { "default" };
-    std::string _returnKeyLabel { "default" };
-    bool _displayAsPassword { false };
-    bool _editable { true };
+    std::string _softKeyboardType {"default"};
+    std::string _returnKeyLabel {"default"};
+    bool _displayAsPassword {false};
+    bool _editable {true};
     std::string _fontFamily;
-    int _fontSize { 12 };
-    std::string _fontWeight { "normal" };
-    std::uint32_t _color { 0 };
-    std::string _textAlign { "start" };
-    std::string _autoCapitalize { "none" };
-    bool _autoCorrect { false };
-    std::string _locale { "en" };
-    bool _visible { true };
+    int _fontSize {12};
+    std::string _fontWeight {"normal"};
+    std::uint32_t _color {0};
+    std::string _textAlign {"start"};
+    std::string _autoCapitalize {"none"};
+    bool _autoCorrect {false};
+    std::string _locale {"en"};
+    bool _visible {true};
     std::weak_ptr<Stage> _stage;
-    int _anchor { 0 };
-    int _active { 0 };
-    bool _focused { false };
-    bool _disposed { false };
+    int _anchor {0};
+    int _active {0};
+    bool _focused {false};
+    bool _disposed {false};
     std::weak_ptr<StageText> _self;
 };
 

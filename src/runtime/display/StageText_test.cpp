@@ -1,9 +1,9 @@
 #include "runtime/display/BitmapData.h"
-#include "runtime/values/Error.h"
 #include "runtime/display/KeyboardEvent.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ struct NativeInput : ::testing::Test {
 
     void SetUp() override
     {
-        for (auto type : { "focusIn", "focusOut", "softKeyboardActivating", "softKeyboardActivate",
-                 "softKeyboardDeactivate", "change", "keyDown", "keyUp" })
+        for (auto type : {"focusIn", "focusOut", "softKeyboardActivating", "softKeyboardActivate",
+                 "softKeyboardDeactivate", "change", "keyDown", "keyUp"})
             st->addEventListener(type, [this](Event& e) { log.push_back(e.type()); });
     }
 };
@@ -32,19 +32,19 @@ TEST_F(NativeInput, FocusAndTheSoftKeyboardEventOrder)
     EXPECT_TRUE(log.empty());
     st->setStage(stage);
     st->assignFocus();
-    EXPECT_EQ(log, (V { "focusIn", "softKeyboardActivating", "softKeyboardActivate" }));
+    EXPECT_EQ(log, (V {"focusIn", "softKeyboardActivating", "softKeyboardActivate"}));
     log.clear();
     st->assignFocus();
     EXPECT_TRUE(log.empty());
     st->dismissKeyboard();
-    EXPECT_EQ(log, (V { "focusOut", "softKeyboardDeactivate" }));
+    EXPECT_EQ(log, (V {"focusOut", "softKeyboardDeactivate"}));
     // A second field taking the keyboard takes it from the first.
     auto other = StageText::create();
     other->setStage(stage);
     st->assignFocus();
     log.clear();
     other->assignFocus();
-    EXPECT_EQ(log, (V { "focusOut", "softKeyboardDeactivate" }));
+    EXPECT_EQ(log, (V {"focusOut", "softKeyboardDeactivate"}));
     EXPECT_FALSE(st->hasFocus());
 }
 
@@ -57,7 +57,7 @@ TEST_F(NativeInput, TypingWithRestrictMaxCharsAndReturn)
     st->addEventListener(KeyboardEvent::KEY_UP, [&](KeyboardEvent& e) { enters += e.keyCode == 13; });
     st->typeKeys("a b");
     EXPECT_EQ(st->text(), "ab");
-    EXPECT_EQ(log, (V { "keyDown", "change", "keyUp", "keyDown", "keyUp", "keyDown", "change", "keyUp" }));
+    EXPECT_EQ(log, (V {"keyDown", "change", "keyUp", "keyDown", "keyUp", "keyDown", "change", "keyUp"}));
     st->typeKeys("cdef\n");
     EXPECT_EQ(st->text(), "abcd");
     EXPECT_EQ(enters, 1);
@@ -66,7 +66,7 @@ TEST_F(NativeInput, TypingWithRestrictMaxCharsAndReturn)
     EXPECT_EQ(st->selectionActiveIndex(), 3);
     st->pressBackspace();
     EXPECT_EQ(st->text(), "ad");
-    auto multi = StageText::create({ true });
+    auto multi = StageText::create({true});
     EXPECT_TRUE(multi->multiline());
     multi->typeKeys("x\ny");
     EXPECT_EQ(multi->text(), "x\ny");
@@ -101,7 +101,7 @@ TEST_F(NativeInput, DisposeAndViewPortDrawing)
     st->assignFocus();
     log.clear();
     st->dispose();
-    EXPECT_EQ(log, (V { "focusOut", "softKeyboardDeactivate" }));
+    EXPECT_EQ(log, (V {"focusOut", "softKeyboardDeactivate"}));
     try {
         st->setVisible(true);
         FAIL();
@@ -125,7 +125,7 @@ TEST_F(NativeInput, TheStageListsItsLiveTextBoxesOnce)
     auto elsewhere = Stage::create();
     other->setStage(elsewhere);
     other->setStage(stage);
-    EXPECT_EQ(stage->stageTexts(), (std::vector<std::shared_ptr<StageText>> { st, other }));
+    EXPECT_EQ(stage->stageTexts(), (std::vector<std::shared_ptr<StageText>> {st, other}));
     other.reset();
     EXPECT_EQ(stage->stageTexts().size(), 1u);
 }

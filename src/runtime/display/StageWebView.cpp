@@ -40,7 +40,10 @@ void StageWebView::setViewPort(const Rectangle& r)
     clampScroll();
 }
 
-std::shared_ptr<Stage> StageWebView::stage() const { return _disposed ? nullptr : _stage.lock(); }
+std::shared_ptr<Stage> StageWebView::stage() const
+{
+    return _disposed ? nullptr : _stage.lock();
+}
 
 void StageWebView::setStage(const std::shared_ptr<Stage>& s)
 {
@@ -50,7 +53,8 @@ void StageWebView::setStage(const std::shared_ptr<Stage>& s)
     _stage = s;
     if (s && s != old) {
         auto& list = s->_webViews;
-        std::erase_if(list, [this](const std::weak_ptr<StageWebView>& w) { return w.expired() || w.lock().get() == this; });
+        std::erase_if(
+            list, [this](const std::weak_ptr<StageWebView>& w) { return w.expired() || w.lock().get() == this; });
         list.push_back(_self);
     }
 }

@@ -1,6 +1,5 @@
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Multitouch.h"
 #include "runtime/display/NativeOverlay.h"
@@ -10,6 +9,7 @@
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,9 @@ struct Pointer : ::testing::Test {
         holder->addChild(square(a, 0, "a"));
         holder->addChild(square(b, 100, "b"));
         stage->addChild(holder);
-        for (auto d : std::vector<std::shared_ptr<DisplayObject>> { stage, holder, a, b }) {
-            for (auto type : { "mouseOver", "mouseOut", "mouseDown", "mouseUp", "click", "mouseMove", "rollOver",
-                     "rollOut", "releaseOutside" }) {
+        for (auto d : std::vector<std::shared_ptr<DisplayObject>> {stage, holder, a, b}) {
+            for (auto type : {"mouseOver", "mouseOut", "mouseDown", "mouseUp", "click", "mouseMove", "rollOver",
+                     "rollOut", "releaseOutside"}) {
                 std::string name = d->name();
                 d->addEventListener(type, [this, name](MouseEvent& e) {
                     if (name != "stage" && e.eventPhase() == Event::Phase::Bubbling)
@@ -74,11 +74,13 @@ using V = std::vector<std::string>;
 TEST_F(Pointer, TouchOnOneObjectGivesTheExactOrder)
 {
     stage->touchBegin(50, 50);
-    EXPECT_EQ(take(), (V { "mouseOver:a>a", "mouseOver:stage>a", "rollOver:holder>holder", "rollOver:a>a",
-                          "mouseDown:a>a", "mouseDown:stage>a" }));
+    EXPECT_EQ(take(),
+        (V {"mouseOver:a>a", "mouseOver:stage>a", "rollOver:holder>holder", "rollOver:a>a", "mouseDown:a>a",
+            "mouseDown:stage>a"}));
     stage->touchEnd(50, 50);
-    EXPECT_EQ(take(), (V { "mouseUp:a>a", "mouseUp:stage>a", "click:a>a", "click:stage>a", "mouseOut:a>a",
-                          "mouseOut:stage>a", "rollOut:a>a", "rollOut:holder>holder" }));
+    EXPECT_EQ(take(),
+        (V {"mouseUp:a>a", "mouseUp:stage>a", "click:a>a", "click:stage>a", "mouseOut:a>a", "mouseOut:stage>a",
+            "rollOut:a>a", "rollOut:holder>holder"}));
 }
 
 // A native view over box A takes the taps inside it; the display list below sees nothing of them.
@@ -119,7 +121,7 @@ TEST_F(Pointer, ANativeOverlayTakesItsTapsAndHidesThemFromTheDisplayList)
     for (const auto& line : take())
         if (line.rfind("click:a", 0) == 0)
             clicks.push_back(line);
-    EXPECT_EQ(clicks, (V { "click:a>a", "click:a>a" }));
+    EXPECT_EQ(clicks, (V {"click:a>a", "click:a>a"}));
 
     // A frame that is not a rectangle takes no taps.
     overlay->setStage(stage);
@@ -134,10 +136,10 @@ TEST_F(Pointer, PressOnAReleaseOnBGivesNoClick)
     stage->touchBegin(50, 50);
     take();
     stage->touchEnd(150, 50);
-    EXPECT_EQ(take(), (V { "mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b",
-                          "rollOver:b>b", "mouseUp:b>b", "mouseUp:stage>b", "releaseOutside:a>a",
-                          "releaseOutside:stage>a", "mouseOut:b>b", "mouseOut:stage>b", "rollOut:b>b",
-                          "rollOut:holder>holder" }));
+    EXPECT_EQ(take(),
+        (V {"mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b", "rollOver:b>b",
+            "mouseUp:b>b", "mouseUp:stage>b", "releaseOutside:a>a", "releaseOutside:stage>a", "mouseOut:b>b",
+            "mouseOut:stage>b", "rollOut:b>b", "rollOut:holder>holder"}));
 }
 
 TEST_F(Pointer, DragAcrossSiblingsCrossesObjects)
@@ -145,17 +147,19 @@ TEST_F(Pointer, DragAcrossSiblingsCrossesObjects)
     stage->touchBegin(50, 50);
     take();
     stage->touchMove(60, 50);
-    EXPECT_EQ(take(), (V { "mouseMove:a>a", "mouseMove:stage>a" }));
+    EXPECT_EQ(take(), (V {"mouseMove:a>a", "mouseMove:stage>a"}));
     stage->touchMove(150, 50);
-    EXPECT_EQ(take(), (V { "mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b",
-                          "rollOver:b>b", "mouseMove:b>b", "mouseMove:stage>b" }));
+    EXPECT_EQ(take(),
+        (V {"mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b", "rollOver:b>b",
+            "mouseMove:b>b", "mouseMove:stage>b"}));
     stage->touchMove(400, 50);
-    EXPECT_EQ(take(), (V { "mouseOut:b>b", "mouseOut:stage>b", "rollOut:b>b", "rollOut:holder>holder",
-                          "mouseOver:stage>stage", "mouseMove:stage>stage" }));
+    EXPECT_EQ(take(),
+        (V {"mouseOut:b>b", "mouseOut:stage>b", "rollOut:b>b", "rollOut:holder>holder", "mouseOver:stage>stage",
+            "mouseMove:stage>stage"}));
     // A release over nothing targets the stage.
     stage->touchEnd(400, 50);
-    EXPECT_EQ(take(), (V { "mouseUp:stage>stage", "releaseOutside:a>a", "releaseOutside:stage>a",
-                          "mouseOut:stage>stage" }));
+    EXPECT_EQ(
+        take(), (V {"mouseUp:stage>stage", "releaseOutside:a>a", "releaseOutside:stage>a", "mouseOut:stage>stage"}));
 }
 
 TEST_F(Pointer, MouseChildrenOffMakesTheContainerTheTarget)
@@ -205,12 +209,12 @@ TEST_F(Pointer, QuickDragSwipes)
         double dx, dy, ms;
         double ox, oy;
     } cases[] = {
-        { "right", 80, 5, 100, 1, 0 },
-        { "left", -60, 0, 200, -1, 0 },
-        { "down", 0, 45, 100, 0, 1 },
-        { "too slow", 80, 0, 600, 0, 0 },
-        { "too short", 30, 0, 100, 0, 0 },
-        { "diagonal", 60, 50, 100, 0, 0 },
+        {"right", 80, 5, 100, 1, 0},
+        {"left", -60, 0, 200, -1, 0},
+        {"down", 0, 45, 100, 0, 1},
+        {"too slow", 80, 0, 600, 0, 0},
+        {"too short", 30, 0, 100, 0, 0},
+        {"diagonal", 60, 50, 100, 0, 0},
     };
     for (auto& c : cases) {
         double ox = 0, oy = 0;
@@ -261,7 +265,7 @@ TEST_F(Pointer, FocusAndTypingIntoAnInputField)
     EXPECT_EQ(tf->text(), "");
     stage->touchBegin(50, 50);
     EXPECT_EQ(stage->focus(), nullptr);
-    EXPECT_EQ(events, (V { "focusIn", "textInput:a", "change", "textInput:x", "textInput:\n", "change", "focusOut" }));
+    EXPECT_EQ(events, (V {"focusIn", "textInput:a", "change", "textInput:x", "textInput:\n", "change", "focusOut"}));
     // Keys without focus go to the stage, and can be cancelled.
     bool prevented = false;
     stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](KeyboardEvent& e) {

@@ -12,7 +12,8 @@ public:
     static constexpr std::string_view TEXT_INPUT = "textInput";
 
     explicit TextEvent(std::string_view type, bool bubbles = false, bool cancelable = false, std::string text = {})
-        : Event(type, bubbles, cancelable), text(std::move(text))
+        : Event(type, bubbles, cancelable)
+        , text(std::move(text))
     {
     }
 

@@ -1,11 +1,11 @@
 #include "runtime/display/TextField.h"
 
 #include "runtime/display/DisplayEvents.h"
+#include "runtime/text/TextMetricsProvider.h"
+#include "runtime/text/TextRestrict.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "runtime/text/TextRestrict.h"
-#include "runtime/text/TextMetricsProvider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +15,31 @@ namespace rt {
 namespace {
 constexpr double Gutter = 2;
 
-bool isBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool isBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r';
+}
 
-[[noreturn]] void outOfBounds() { throw RangeError("Error #2006: The supplied index is out of bounds.", 2006); }
+[[noreturn]] void outOfBounds()
+{
+    throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+}
 } // namespace
 
-std::shared_ptr<TextField> TextField::create() { return std::shared_ptr<TextField>(new TextField()); }
+std::shared_ptr<TextField> TextField::create()
+{
+    return std::shared_ptr<TextField>(new TextField());
+}
 
-TextField::TextField() { _formatPool.push_back(_defaultFormat); }
+TextField::TextField()
+{
+    _formatPool.push_back(_defaultFormat);
+}
 
-std::string TextField::text() const { return fromUtf16(_text); }
+std::string TextField::text() const
+{
+    return fromUtf16(_text);
+}
 
 std::uint32_t TextField::internFormat(const TextFormat& f)
 {
@@ -93,7 +108,10 @@ void TextField::setText(std::string_view text)
     _selectionBegin = _selectionEnd = 0;
 }
 
-void TextField::appendText(std::string_view text) { setRange(length(), length(), toUtf16(text), nullptr); }
+void TextField::appendText(std::string_view text)
+{
+    setRange(length(), length(), toUtf16(text), nullptr);
+}
 
 void TextField::replaceText(int beginIndex, int endIndex, std::string_view text)
 {
@@ -204,8 +222,14 @@ void TextField::setType(std::string_view t)
     _type = std::string(t);
 }
 
-double TextField::width() const { return _boxWidth * std::abs(scaleX()); }
-double TextField::height() const { return _boxHeight * std::abs(scaleY()); }
+double TextField::width() const
+{
+    return _boxWidth * std::abs(scaleX());
+}
+double TextField::height() const
+{
+    return _boxHeight * std::abs(scaleY());
+}
 
 void TextField::setWidth(double w)
 {
@@ -225,9 +249,15 @@ void TextField::setHeight(double h)
     contentBoundsChanged();
 }
 
-std::optional<Rectangle> TextField::contentBounds(bool) const { return Rectangle(0, 0, _boxWidth, _boxHeight); }
+std::optional<Rectangle> TextField::contentBounds(bool) const
+{
+    return Rectangle(0, 0, _boxWidth, _boxHeight);
+}
 
-bool TextField::hitTestContent(double x, double y) const { return Rectangle(0, 0, _boxWidth, _boxHeight).contains(x, y); }
+bool TextField::hitTestContent(double x, double y) const
+{
+    return Rectangle(0, 0, _boxWidth, _boxHeight).contains(x, y);
+}
 
 void TextField::applyAutoSize()
 {
@@ -286,7 +316,10 @@ const TextField::Layout& TextField::layout() const
             ++q;
         int breakLen = 0;
         if (q < n)
-            breakLen = (_text[static_cast<std::size_t>(q)] == u'\r' && q + 1 < n && _text[static_cast<std::size_t>(q) + 1] == u'\n') ? 2 : 1;
+            breakLen = (_text[static_cast<std::size_t>(q)] == u'\r' && q + 1 < n
+                           && _text[static_cast<std::size_t>(q) + 1] == u'\n')
+                ? 2
+                : 1;
         TextFormat para = formatAt(p < n ? p : n - 1);
         double leftM = para.leftMargin.value_or(0) + para.blockIndent.value_or(0);
         double rightM = para.rightMargin.value_or(0);
@@ -386,9 +419,18 @@ const TextField::Layout& TextField::layout() const
     return *_layout;
 }
 
-double TextField::textWidth() const { return layout().textWidth; }
-double TextField::textHeight() const { return layout().textHeight; }
-int TextField::numLines() const { return static_cast<int>(layout().lines.size()); }
+double TextField::textWidth() const
+{
+    return layout().textWidth;
+}
+double TextField::textHeight() const
+{
+    return layout().textHeight;
+}
+int TextField::numLines() const
+{
+    return static_cast<int>(layout().lines.size());
+}
 
 TextLineMetrics TextField::getLineMetrics(int lineIndex) const
 {
@@ -396,7 +438,7 @@ TextLineMetrics TextField::getLineMetrics(int lineIndex) const
     if (lineIndex < 0 || lineIndex >= static_cast<int>(L.lines.size()))
         outOfBounds();
     auto& l = L.lines[static_cast<std::size_t>(lineIndex)];
-    return { l.x, l.width, l.ascent + l.descent + l.leading, l.ascent, l.descent, l.leading };
+    return {l.x, l.width, l.ascent + l.descent + l.leading, l.ascent, l.descent, l.leading};
 }
 
 int TextField::getLineIndexOfChar(int charIndex) const
@@ -431,14 +473,16 @@ int TextField::getLineLength(int lineIndex) const
 std::string TextField::getLineText(int lineIndex) const
 {
     int off = getLineOffset(lineIndex);
-    return fromUtf16(std::u16string_view(_text).substr(static_cast<std::size_t>(off),
-        static_cast<std::size_t>(getLineLength(lineIndex))));
+    return fromUtf16(std::u16string_view(_text).substr(
+        static_cast<std::size_t>(off), static_cast<std::size_t>(getLineLength(lineIndex))));
 }
 
 double TextField::lineTop(int lineIndex) const
 {
     auto& L = layout();
-    double scrollTop = L.lines.empty() ? Gutter : L.lines[static_cast<std::size_t>(std::clamp(_scrollV - 1, 0, static_cast<int>(L.lines.size()) - 1))].y;
+    double scrollTop = L.lines.empty()
+        ? Gutter
+        : L.lines[static_cast<std::size_t>(std::clamp(_scrollV - 1, 0, static_cast<int>(L.lines.size()) - 1))].y;
     return L.lines[static_cast<std::size_t>(lineIndex)].y - scrollTop + Gutter;
 }
 
@@ -521,7 +565,10 @@ int TextField::maxScrollV() const
     return std::max(1, n - fit + 1);
 }
 
-void TextField::setScrollV(int line) { _scrollV = std::clamp(line, 1, maxScrollV()); }
+void TextField::setScrollV(int line)
+{
+    _scrollV = std::clamp(line, 1, maxScrollV());
+}
 
 void TextField::setSelection(int beginIndex, int endIndex)
 {
@@ -633,7 +680,8 @@ std::string decodeEntities(std::string_view s)
         else if (name == "nbsp")
             rep = "\xC2\xA0";
         else if (name.size() > 1 && name[0] == '#') {
-            double code = (name[1] == 'x' || name[1] == 'X') ? parseInt(name.substr(2), 16) : parseInt(name.substr(1), 10);
+            double code
+                = (name[1] == 'x' || name[1] == 'X') ? parseInt(name.substr(2), 16) : parseInt(name.substr(1), 10);
             if (!std::isnan(code) && code > 0 && code < 0x110000) {
                 std::uint32_t cp = toUint32(code);
                 std::u16string u;
@@ -825,7 +873,7 @@ void TextField::setHtmlText(std::string_view html)
         next = styled(next, tag, cls);
         if (selfClosing)
             continue;
-        stack.push_back({ tag, current });
+        stack.push_back({tag, current});
         current = next;
     }
     if (!out.empty() && out.back() == u'\n' && html.size() >= 4 && lowerAscii(html.substr(html.size() - 4)) == "</p>") {

@@ -133,21 +133,21 @@ public:
     // The line layout as the metrics laid it out, for a renderer: each line's characters and
     // position, each character's x from the field's left, and the text in UTF-16 units.
     struct Line {
-        int begin { 0 }; // first character
-        int end { 0 }; // past the last shown character
-        int next { 0 }; // first character of the next line (after a break)
-        double x { 0 };
-        double y { 0 };
-        double width { 0 };
-        double ascent { 0 };
-        double descent { 0 };
-        double leading { 0 };
+        int begin {0}; // first character
+        int end {0}; // past the last shown character
+        int next {0}; // first character of the next line (after a break)
+        double x {0};
+        double y {0};
+        double width {0};
+        double ascent {0};
+        double descent {0};
+        double leading {0};
     };
     struct Layout {
         std::vector<Line> lines;
         std::vector<double> charX; // per character, from the field's left
-        double textWidth { 0 };
-        double textHeight { 0 };
+        double textWidth {0};
+        double textHeight {0};
     };
     const Layout& lineLayout() const { return layout(); }
     const std::u16string& textUnits() const { return _text; }
@@ -170,28 +170,28 @@ private:
     std::u16string _text;
     std::vector<std::uint32_t> _charFormats;
     std::vector<TextFormat> _formatPool;
-    TextFormat _defaultFormat { TextFormat::fieldDefault() };
+    TextFormat _defaultFormat {TextFormat::fieldDefault()};
     std::optional<std::string> _html;
-    double _boxWidth { 100 };
-    double _boxHeight { 100 };
-    std::string _autoSize { "none" };
-    bool _multiline { false };
-    bool _wordWrap { false };
-    bool _selectable { true };
-    bool _embedFonts { false };
-    std::string _type { "dynamic" };
-    int _maxChars { 0 };
+    double _boxWidth {100};
+    double _boxHeight {100};
+    std::string _autoSize {"none"};
+    bool _multiline {false};
+    bool _wordWrap {false};
+    bool _selectable {true};
+    bool _embedFonts {false};
+    std::string _type {"dynamic"};
+    int _maxChars {0};
     std::optional<std::string> _restrict;
-    bool _displayAsPassword { false };
-    bool _border { false };
-    std::uint32_t _borderColor { 0 };
-    bool _background { false };
-    std::uint32_t _backgroundColor { 0xFFFFFF };
-    std::string _antiAliasType { "normal" };
+    bool _displayAsPassword {false};
+    bool _border {false};
+    std::uint32_t _borderColor {0};
+    bool _background {false};
+    std::uint32_t _backgroundColor {0xFFFFFF};
+    std::string _antiAliasType {"normal"};
     std::shared_ptr<StyleSheet> _styleSheet;
-    int _scrollV { 1 };
-    int _selectionBegin { 0 };
-    int _selectionEnd { 0 };
+    int _scrollV {1};
+    int _selectionBegin {0};
+    int _selectionEnd {0};
     mutable std::optional<Layout> _layout;
 };
 

@@ -1,10 +1,10 @@
-#include "runtime/values/Error.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Stage.h"
-#include "runtime/text/StyleSheet.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/text/StyleSheet.h"
 #include "runtime/text/TextMetricsProvider.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,8 @@ TEST_F(TextLayout, AutoSizeAndBox)
 TEST_F(TextLayout, HtmlSubsetStyleSheetAndLinks)
 {
     field->setMultiline(true);
-    field->setHtmlText("<b>Hi</b> <font color=\"#FF0000\" size=\"20\">you</font><br>x &amp; <u>y</u><unknown>z</unknown>");
+    field->setHtmlText(
+        "<b>Hi</b> <font color=\"#FF0000\" size=\"20\">you</font><br>x &amp; <u>y</u><unknown>z</unknown>");
     EXPECT_EQ(field->text(), "Hi you\nx & yz");
     EXPECT_EQ(field->getTextFormat(0).bold, true);
     EXPECT_EQ(field->getTextFormat(2).bold, false);
@@ -229,7 +230,7 @@ TEST_F(TextLayout, HtmlSubsetStyleSheetAndLinks)
     stage->touchEnd(b->x + 1, b->y + 1);
     stage->touchBegin(3, 5); // "g": no link
     stage->touchEnd(3, 5);
-    EXPECT_EQ(links, (std::vector<std::string> { "open" }));
+    EXPECT_EQ(links, (std::vector<std::string> {"open"}));
     // Malformed html never throws.
     field->setHtmlText("<b>unclosed <font color=\"zz\">x</b></i> <a href=");
     EXPECT_EQ(field->text(), "unclosed x <a href=");

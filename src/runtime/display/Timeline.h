@@ -11,7 +11,7 @@ class DisplayObject;
 
 struct FrameLabel {
     std::string name;
-    int frame { 1 };
+    int frame {1};
 };
 
 // What a clip's timeline holds: its length, its labels and the children each frame shows. A child
@@ -20,12 +20,12 @@ struct FrameLabel {
 struct Timeline {
     struct Placement {
         std::string name; // instance name; may be empty
-        int firstFrame { 1 };
-        int lastFrame { 1 };
+        int firstFrame {1};
+        int lastFrame {1};
         std::function<std::shared_ptr<DisplayObject>()> create;
     };
 
-    int totalFrames { 1 };
+    int totalFrames {1};
     std::vector<FrameLabel> labels; // in frame order
     std::vector<Placement> placements; // back to front
 };

@@ -23,20 +23,23 @@ public:
 
     explicit TouchEvent(std::string_view type, bool bubbles = true, bool cancelable = false, int touchPointID = 0,
         bool isPrimaryTouchPoint = false, double localX = NAN, double localY = NAN)
-        : Event(type, bubbles, cancelable), touchPointID(touchPointID), isPrimaryTouchPoint(isPrimaryTouchPoint)
-        , localX(localX), localY(localY)
+        : Event(type, bubbles, cancelable)
+        , touchPointID(touchPointID)
+        , isPrimaryTouchPoint(isPrimaryTouchPoint)
+        , localX(localX)
+        , localY(localY)
     {
     }
 
-    int touchPointID { 0 };
-    bool isPrimaryTouchPoint { false };
+    int touchPointID {0};
+    bool isPrimaryTouchPoint {false};
     double localX;
     double localY;
-    double stageX { 0 };
-    double stageY { 0 };
-    double sizeX { 0 };
-    double sizeY { 0 };
-    double pressure { 0 };
+    double stageX {0};
+    double stageY {0};
+    double sizeX {0};
+    double sizeY {0};
+    double pressure {0};
     std::shared_ptr<InteractiveObject> relatedObject;
 
     std::shared_ptr<Event> clone() const override
@@ -46,9 +49,9 @@ public:
     }
     std::string toString() const override
     {
-        return formatToString("TouchEvent", "touchPointID=" + std::to_string(touchPointID) + " localX="
-                + numberText(localX) + " localY=" + numberText(localY) + " stageX=" + numberText(stageX)
-                + " stageY=" + numberText(stageY));
+        return formatToString("TouchEvent",
+            "touchPointID=" + std::to_string(touchPointID) + " localX=" + numberText(localX)
+                + " localY=" + numberText(localY) + " stageX=" + numberText(stageX) + " stageY=" + numberText(stageY));
     }
 };
 

@@ -11,7 +11,10 @@ class DisplayObject;
 // A view of one display object's transform; reading gives copies, setting writes through.
 class Transform {
 public:
-    explicit Transform(DisplayObject& owner) : _owner(owner) { }
+    explicit Transform(DisplayObject& owner)
+        : _owner(owner)
+    {
+    }
 
     Matrix matrix() const;
     void setMatrix(const Matrix& m);

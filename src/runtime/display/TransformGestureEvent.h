@@ -15,16 +15,23 @@ public:
     explicit TransformGestureEvent(std::string_view type, bool bubbles = true, bool cancelable = false,
         std::string phase = "all", double localX = 0, double localY = 0, double scaleX = 1, double scaleY = 1,
         double rotation = 0, double offsetX = 0, double offsetY = 0)
-        : Event(type, bubbles, cancelable), phase(std::move(phase)), localX(localX), localY(localY), scaleX(scaleX)
-        , scaleY(scaleY), rotation(rotation), offsetX(offsetX), offsetY(offsetY)
+        : Event(type, bubbles, cancelable)
+        , phase(std::move(phase))
+        , localX(localX)
+        , localY(localY)
+        , scaleX(scaleX)
+        , scaleY(scaleY)
+        , rotation(rotation)
+        , offsetX(offsetX)
+        , offsetY(offsetY)
     {
     }
 
     std::string phase;
     double localX;
     double localY;
-    double stageX { 0 };
-    double stageY { 0 };
+    double stageX {0};
+    double stageY {0};
     double scaleX;
     double scaleY;
     double rotation;
@@ -35,8 +42,8 @@ public:
     std::shared_ptr<Event> clone() const override { return std::make_shared<TransformGestureEvent>(*this); }
     std::string toString() const override
     {
-        return formatToString("TransformGestureEvent", "phase=\"" + phase + "\" offsetX=" + numberText(offsetX)
-                + " offsetY=" + numberText(offsetY));
+        return formatToString("TransformGestureEvent",
+            "phase=\"" + phase + "\" offsetX=" + numberText(offsetX) + " offsetY=" + numberText(offsetY));
     }
 };
 

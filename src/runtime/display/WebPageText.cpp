@@ -7,10 +7,22 @@ namespace rt {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAlnum(char c) { return isAlpha(c) || (c >= '0' && c <= '9'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAlnum(char c)
+{
+    return isAlpha(c) || (c >= '0' && c <= '9');
+}
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
 {
@@ -64,8 +76,8 @@ struct Named {
 };
 constexpr std::array<Named, 20> NAMED {{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
     {"nbsp", 0xA0}, {"copy", 0xA9}, {"reg", 0xAE}, {"trade", 0x2122}, {"mdash", 0x2014}, {"ndash", 0x2013},
-    {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D},
-    {"laquo", 0xAB}, {"raquo", 0xBB}, {"euro", 0x20AC}, {"middot", 0xB7}}};
+    {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"laquo", 0xAB},
+    {"raquo", 0xBB}, {"euro", 0x20AC}, {"middot", 0xB7}}};
 
 // A reference at `at` (the '&'): its code point and length, or length 0 when it is none.
 std::size_t reference(std::string_view text, std::size_t at, std::uint32_t& cp)
@@ -197,7 +209,8 @@ std::string WebPageText::scan(std::string_view html)
             }
             bool closing = i + 1 < n && html[i + 1] == '/';
             std::size_t nameAt = i + (closing ? 2 : 1);
-            bool markup = nameAt < n && (isAlpha(html[nameAt]) || (!closing && (html[nameAt] == '!' || html[nameAt] == '?')));
+            bool markup
+                = nameAt < n && (isAlpha(html[nameAt]) || (!closing && (html[nameAt] == '!' || html[nameAt] == '?')));
             if (!markup) {
                 out.text(c);
                 ++i;

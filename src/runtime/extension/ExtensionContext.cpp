@@ -1,7 +1,7 @@
 #include "runtime/extension/ExtensionContext.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/loop/IoChannel.h"
+#include "runtime/values/Error.h"
 
 namespace rt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/loop/EventDispatcher.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
 
 #include <memory>

@@ -12,13 +12,17 @@ namespace {
 ExternalInterface::Container& container()
 {
     static ExternalInterface::Container current;
-    static const rt::testing::ResetOnce resetRegistration {"rt::ExternalInterface", &ExternalInterface::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "rt::ExternalInterface", &ExternalInterface::resetForTesting};
     return current;
 }
 
 } // namespace
 
-bool ExternalInterface::available() { return static_cast<bool>(container()); }
+bool ExternalInterface::available()
+{
+    return static_cast<bool>(container());
+}
 
 Value ExternalInterface::call(const std::string& functionName, const std::vector<Value>& arguments)
 {
@@ -27,6 +31,9 @@ Value ExternalInterface::call(const std::string& functionName, const std::vector
     return container()(functionName, arguments);
 }
 
-void ExternalInterface::setContainer(Container replacement) { container() = std::move(replacement); }
+void ExternalInterface::setContainer(Container replacement)
+{
+    container() = std::move(replacement);
+}
 
 } // namespace rt

@@ -4,7 +4,9 @@
 
 namespace rt {
 
-RT_REFLECT(NativeBitmap, "rt.extension::NativeBitmap", ScriptObject) { }
+RT_REFLECT(NativeBitmap, "rt.extension::NativeBitmap", ScriptObject)
+{
+}
 
 Value NativeBitmap::argument(std::shared_ptr<BitmapData> bitmap)
 {

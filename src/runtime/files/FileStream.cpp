@@ -1,10 +1,10 @@
 #include "runtime/files/FileStream.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/values/Error.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <cerrno>
 #include <fcntl.h>

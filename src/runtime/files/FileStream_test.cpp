@@ -1,10 +1,10 @@
-#include "runtime/values/ByteArray.h"
-#include "runtime/values/Error.h"
 #include "runtime/files/FileMode.h"
 #include "runtime/files/FileStream.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +121,8 @@ TEST_F(FileStreamTest, WholeValuesRoundTrip)
     File file = File(root.string()).resolvePath("record.amf");
     auto out = FileStream::create();
     out->open(file, FileMode::WRITE);
-    Value record = Value::object({ { "authToken", Value("t0k") }, { "emails", Value::array({ Value("a@b.c") }) },
-        { "count", Value(3) } });
+    Value record
+        = Value::object({{"authToken", Value("t0k")}, {"emails", Value::array({Value("a@b.c")})}, {"count", Value(3)}});
     out->writeObject(record);
     out->writeObject(Value("a stored text"));
     out->close();

@@ -1,5 +1,5 @@
-#include "runtime/values/Error.h"
 #include "runtime/files/File.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ std::uint32_t channel(double v)
         return 0;
     return static_cast<std::uint32_t>(std::min(v, 255.0));
 }
-}
+} // namespace
 
 std::uint32_t ColorTransform::color() const
 {

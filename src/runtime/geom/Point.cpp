@@ -6,7 +6,10 @@
 
 namespace rt {
 
-double Point::length() const { return std::hypot(x, y); }
+double Point::length() const
+{
+    return std::hypot(x, y);
+}
 
 void Point::normalize(double thickness)
 {
@@ -17,12 +20,24 @@ void Point::normalize(double thickness)
     y = y / len * thickness;
 }
 
-double Point::distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Point::distance(const Point& a, const Point& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-Point Point::interpolate(const Point& a, const Point& b, double f) { return { b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f }; }
+Point Point::interpolate(const Point& a, const Point& b, double f)
+{
+    return {b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f};
+}
 
-Point Point::polar(double len, double angleRadians) { return { len * std::cos(angleRadians), len * std::sin(angleRadians) }; }
+Point Point::polar(double len, double angleRadians)
+{
+    return {len * std::cos(angleRadians), len * std::sin(angleRadians)};
+}
 
-std::string Point::toString() const { return "(x=" + numberToString(x) + ", y=" + numberToString(y) + ")"; }
+std::string Point::toString() const
+{
+    return "(x=" + numberToString(x) + ", y=" + numberToString(y) + ")";
+}
 
 } // namespace rt

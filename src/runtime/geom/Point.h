@@ -6,15 +6,19 @@ namespace rt {
 
 // A position or vector in some display object's coordinate space.
 struct Point {
-    double x { 0 };
-    double y { 0 };
+    double x {0};
+    double y {0};
 
     Point() = default;
-    Point(double x_, double y_) : x(x_), y(y_) { }
+    Point(double x_, double y_)
+        : x(x_)
+        , y(y_)
+    {
+    }
 
     double length() const;
-    Point add(const Point& v) const { return { x + v.x, y + v.y }; }
-    Point subtract(const Point& v) const { return { x - v.x, y - v.y }; }
+    Point add(const Point& v) const { return {x + v.x, y + v.y}; }
+    Point subtract(const Point& v) const { return {x - v.x, y - v.y}; }
     void offset(double dx, double dy)
     {
         x += dx;

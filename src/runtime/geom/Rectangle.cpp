@@ -13,7 +13,10 @@ bool Rectangle::containsRect(const Rectangle& r) const
     return r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom();
 }
 
-bool Rectangle::intersects(const Rectangle& r) const { return !intersection(r).isEmpty(); }
+bool Rectangle::intersects(const Rectangle& r) const
+{
+    return !intersection(r).isEmpty();
+}
 
 Rectangle Rectangle::intersection(const Rectangle& r) const
 {
@@ -23,7 +26,7 @@ Rectangle Rectangle::intersection(const Rectangle& r) const
     double rr = std::min(right(), r.right()), b = std::min(bottom(), r.bottom());
     if (rr <= l || b <= t)
         return {};
-    return { l, t, rr - l, b - t };
+    return {l, t, rr - l, b - t};
 }
 
 Rectangle Rectangle::unionWith(const Rectangle& r) const
@@ -34,7 +37,7 @@ Rectangle Rectangle::unionWith(const Rectangle& r) const
         return *this;
     double l = std::min(x, r.x), t = std::min(y, r.y);
     double rr = std::max(right(), r.right()), b = std::max(bottom(), r.bottom());
-    return { l, t, rr - l, b - t };
+    return {l, t, rr - l, b - t};
 }
 
 void Rectangle::inflate(double dx, double dy)

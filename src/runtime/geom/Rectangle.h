@@ -8,21 +8,27 @@ namespace rt {
 
 // An axis-aligned rectangle; width or height of 0 or less makes it empty.
 struct Rectangle {
-    double x { 0 };
-    double y { 0 };
-    double width { 0 };
-    double height { 0 };
+    double x {0};
+    double y {0};
+    double width {0};
+    double height {0};
 
     Rectangle() = default;
-    Rectangle(double x_, double y_, double w, double h) : x(x_), y(y_), width(w), height(h) { }
+    Rectangle(double x_, double y_, double w, double h)
+        : x(x_)
+        , y(y_)
+        , width(w)
+        , height(h)
+    {
+    }
 
     double left() const { return x; }
     double top() const { return y; }
     double right() const { return x + width; }
     double bottom() const { return y + height; }
-    Point topLeft() const { return { x, y }; }
-    Point bottomRight() const { return { right(), bottom() }; }
-    Point size() const { return { width, height }; }
+    Point topLeft() const { return {x, y}; }
+    Point bottomRight() const { return {right(), bottom()}; }
+    Point size() const { return {width, height}; }
 
     bool isEmpty() const { return !(width > 0) || !(height > 0); }
     void setEmpty() { x = y = width = height = 0; }

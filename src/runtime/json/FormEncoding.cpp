@@ -1,7 +1,7 @@
 #include "runtime/json/FormEncoding.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/ScriptObject.h"
 #include "runtime/values/Text.h"
 

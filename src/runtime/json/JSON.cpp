@@ -1,19 +1,19 @@
 #include "runtime/json/JSON.h"
 
+#include "runtime/json/JSONReader.h"
+#include "runtime/reflect/Reflection.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
-#include "runtime/json/JSONReader.h"
 #include "runtime/values/Number.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/values/ScriptObject.h"
 #include "runtime/values/ValueBuilder.h"
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     std::optional<Value> read(std::string_view text)
     {
         if (!_buffer || text.size() > _capacity) {
-            _capacity = std::max({ text.size(), 2 * _capacity, std::size_t { 4096 } });
+            _capacity = std::max({text.size(), 2 * _capacity, std::size_t {4096}});
             _buffer = std::make_unique<char[]>(_capacity + simdjson::SIMDJSON_PADDING);
         }
         if (!text.empty())
@@ -77,8 +77,8 @@ private:
         [[maybe_unused]] simdjson::error_code error = _parser.allocate(initialCapacity, JSONReader::maxDepth);
     }
 
-    std::size_t _capacity { 0 };
-    bool _sawZero { false };
+    std::size_t _capacity {0};
+    bool _sawZero {false};
     std::vector<std::string_view> _names;
 
     // Builds the value of e in slot (undefined on entry), every item and member in place.
@@ -216,7 +216,7 @@ public:
 
 private:
     std::string _buffer;
-    std::size_t _size { 0 };
+    std::size_t _size {0};
 
     void reserve(std::size_t n)
     {

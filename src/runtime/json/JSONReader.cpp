@@ -15,7 +15,10 @@ namespace rt {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Four hex digits at p (the caller has checked that they are there); -1 when one is not a digit.
 long hex4(const char* p)
@@ -272,7 +275,8 @@ private:
             long low = (_end - _p >= 6 && _p[0] == '\\' && _p[1] == 'u') ? hex4(_p + 2) : -1;
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 _p += 6;
-                appendUtf8(out, 0x10000 + ((static_cast<std::uint32_t>(cp) - 0xD800) << 10)
+                appendUtf8(out,
+                    0x10000 + ((static_cast<std::uint32_t>(cp) - 0xD800) << 10)
                         + (static_cast<std::uint32_t>(low) - 0xDC00));
                 return;
             }
@@ -377,6 +381,9 @@ private:
 
 } // namespace
 
-Value JSONReader::parse(std::string_view text) { return Reader(text).document(); }
+Value JSONReader::parse(std::string_view text)
+{
+    return Reader(text).document();
+}
 
 } // namespace rt

@@ -1,9 +1,9 @@
 #include "runtime/json/JSON.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/values/Error.h"
 #include "runtime/json/JSONReader.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ public:
     std::string title;
     const std::string& id() const { return _id; }
     void setSecret(std::string s) { _secret = std::move(s); }
-    double plays { 0 };
+    double plays {0};
     rt::Value extra;
-    std::string _id { "s1" };
-    bool _cached { true };
+    std::string _id {"s1"};
+    bool _cached {true};
     std::string _secret;
 };
 
@@ -66,23 +66,21 @@ TEST_P(JSONBadText, ThrowsJSONError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JSONBadText,
-    testing::Values(BadText { "Empty", "", "empty" }, BadText { "WhiteSpaceOnly", " \n\t\r ", "white space" },
-        BadText { "TrailingGarbage", "{\"a\":1} x", "after the value" },
-        BadText { "TwoValues", "1 2", "after the value" }, BadText { "TrailingComma", "[1,]", "position 3" },
-        BadText { "MissingColon", "{\"a\" 1}", "':'" }, BadText { "UnquotedKey", "{a:1}", "member name" },
-        BadText { "SingleQuotes", "'a'", "unexpected character" },
-        BadText { "Unterminated", "\"abc", "unterminated" }, BadText { "UnclosedArray", "[1,2", "end of text" },
-        BadText { "BadEscape", "\"a\\x\"", "bad escape" }, BadText { "ShortUnicodeEscape", "\"\\u12\"", "\\u" },
-        BadText { "NonHexUnicodeEscape", "\"\\u12g4\"", "\\u" },
-        BadText { "RawControlCharacter", "\"a\tb\"", "control character" },
-        BadText { "InvalidUtf8", "\"\xC3\x28\"", "UTF-8" }, BadText { "OverlongUtf8", "\"\xC0\xAF\"", "UTF-8" },
-        BadText { "EncodedSurrogate", "\"\xED\xA0\x80\"", "UTF-8" },
-        BadText { "LeadingZero", "0123", "leading zero" }, BadText { "BareMinus", "-", "digit" },
-        BadText { "DotWithoutDigits", "1.", "digit" }, BadText { "ExponentWithoutDigits", "1e+", "exponent" },
-        BadText { "PlusSign", "+1", "unexpected character" }, BadText { "NaNWord", "NaN", "unexpected" },
-        BadText { "TruncatedLiteral", "tru", "unexpected" }, BadText { "Comment", "[1 /* x */]", "','" },
-        BadText { "NulByte", std::string("[1]\0", 4), "after the value" },
-        BadText { "TooDeep", std::string(JSONReader::maxDepth + 1, '['), "nested deeper" }),
+    testing::Values(BadText {"Empty", "", "empty"}, BadText {"WhiteSpaceOnly", " \n\t\r ", "white space"},
+        BadText {"TrailingGarbage", "{\"a\":1} x", "after the value"}, BadText {"TwoValues", "1 2", "after the value"},
+        BadText {"TrailingComma", "[1,]", "position 3"}, BadText {"MissingColon", "{\"a\" 1}", "':'"},
+        BadText {"UnquotedKey", "{a:1}", "member name"}, BadText {"SingleQuotes", "'a'", "unexpected character"},
+        BadText {"Unterminated", "\"abc", "unterminated"}, BadText {"UnclosedArray", "[1,2", "end of text"},
+        BadText {"BadEscape", "\"a\\x\"", "bad escape"}, BadText {"ShortUnicodeEscape", "\"\\u12\"", "\\u"},
+        BadText {"NonHexUnicodeEscape", "\"\\u12g4\"", "\\u"},
+        BadText {"RawControlCharacter", "\"a\tb\"", "control character"},
+        BadText {"InvalidUtf8", "\"\xC3\x28\"", "UTF-8"}, BadText {"OverlongUtf8", "\"\xC0\xAF\"", "UTF-8"},
+        BadText {"EncodedSurrogate", "\"\xED\xA0\x80\"", "UTF-8"}, BadText {"LeadingZero", "0123", "leading zero"},
+        BadText {"BareMinus", "-", "digit"}, BadText {"DotWithoutDigits", "1.", "digit"},
+        BadText {"ExponentWithoutDigits", "1e+", "exponent"}, BadText {"PlusSign", "+1", "unexpected character"},
+        BadText {"NaNWord", "NaN", "unexpected"}, BadText {"TruncatedLiteral", "tru", "unexpected"},
+        BadText {"Comment", "[1 /* x */]", "','"}, BadText {"NulByte", std::string("[1]\0", 4), "after the value"},
+        BadText {"TooDeep", std::string(JSONReader::maxDepth + 1, '['), "nested deeper"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(JSONParse, NestingUpToTheLimitIsRead)
@@ -118,9 +116,9 @@ TEST(JSONParse, KeysKeepTheirOrderAndARepeatedKeyTakesTheLastValue)
 {
     Value v = JSON::parse(R"({"z":1,"a":2,"m":{"y":true,"b":null},"a":3})");
     ASSERT_TRUE(v.isObject());
-    EXPECT_EQ(v.asObject()->keys(), (std::vector<std::string> { "z", "a", "m" }));
+    EXPECT_EQ(v.asObject()->keys(), (std::vector<std::string> {"z", "a", "m"}));
     EXPECT_EQ(v["a"].asNumber(), 3);
-    EXPECT_EQ(v["m"].asObject()->keys(), (std::vector<std::string> { "y", "b" }));
+    EXPECT_EQ(v["m"].asObject()->keys(), (std::vector<std::string> {"y", "b"}));
     EXPECT_TRUE(v["m"].hasOwn("b"));
     EXPECT_TRUE(v["m"]["b"].isNull());
     EXPECT_EQ(JSON::stringify(v), R"({"z":1,"a":3,"m":{"y":true,"b":null}})");
@@ -182,19 +180,21 @@ TEST_P(JSONStrings, ParsesToUtf8)
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, JSONStrings,
-    testing::Values(StringCase { "Short", R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t" },
-        StringCase { "Latin", R"("caf\u00e9")", "caf\xC3\xA9" }, StringCase { "RawUtf8", "\"caf\xC3\xA9\"", "caf\xC3\xA9" },
-        StringCase { "Nul", R"("a\u0000b")", std::string("a\0b", 3) },
-        StringCase { "ThreeBytes", R"("\u20AC")", "\xE2\x82\xAC" },
-        StringCase { "SurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80" },
-        StringCase { "LoneHighSurrogate", R"("\ud800")", "\xEF\xBF\xBD" },
-        StringCase { "LoneLowSurrogate", R"("x\udc00y")", "x\xEF\xBF\xBDy" },
-        StringCase { "HighThenLetter", R"("\ud800A")", "\xEF\xBF\xBD"
-                                                         "A" },
-        StringCase { "HighThenEscapedLetter", R"("\ud800\u0041")", "\xEF\xBF\xBD"
-                                                                    "A" },
-        StringCase { "TwoHighsThenLow", R"("\ud800\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80" },
-        StringCase { "ReversedPair", R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD" }),
+    testing::Values(StringCase {"Short", R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+        StringCase {"Latin", R"("caf\u00e9")", "caf\xC3\xA9"}, StringCase {"RawUtf8", "\"caf\xC3\xA9\"", "caf\xC3\xA9"},
+        StringCase {"Nul", R"("a\u0000b")", std::string("a\0b", 3)},
+        StringCase {"ThreeBytes", R"("\u20AC")", "\xE2\x82\xAC"},
+        StringCase {"SurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        StringCase {"LoneHighSurrogate", R"("\ud800")", "\xEF\xBF\xBD"},
+        StringCase {"LoneLowSurrogate", R"("x\udc00y")", "x\xEF\xBF\xBDy"},
+        StringCase {"HighThenLetter", R"("\ud800A")",
+            "\xEF\xBF\xBD"
+            "A"},
+        StringCase {"HighThenEscapedLetter", R"("\ud800\u0041")",
+            "\xEF\xBF\xBD"
+            "A"},
+        StringCase {"TwoHighsThenLow", R"("\ud800\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        StringCase {"ReversedPair", R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     [](const auto& info) { return info.param.name; });
 
 struct NumberCase {
@@ -210,7 +210,7 @@ class JSONNumbers : public testing::TestWithParam<NumberCase> { };
 TEST_P(JSONNumbers, ParseAsECMAScriptAndWriteBack)
 {
     const NumberCase& c = GetParam();
-    for (const Value& v : { JSON::parse(c.json), JSONReader::parse(c.json) }) {
+    for (const Value& v : {JSON::parse(c.json), JSONReader::parse(c.json)}) {
         ASSERT_TRUE(v.isNumber());
         EXPECT_EQ(v.asNumber(), c.expected);
         EXPECT_EQ(std::signbit(v.asNumber()), std::signbit(c.expected));
@@ -219,16 +219,17 @@ TEST_P(JSONNumbers, ParseAsECMAScriptAndWriteBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, JSONNumbers,
-    testing::Values(NumberCase { "Zero", "0", 0.0, "0" }, NumberCase { "NegativeZero", "-0", -0.0, "0" },
-        NumberCase { "Tenth", "0.1", 0.1, "0.1" },
-        NumberCase { "Large", "1e21", 1e21, "1e+21" }, NumberCase { "BelowExponentForm", "1e20", 1e20, "100000000000000000000" },
-        NumberCase { "Small", "1e-7", 1e-7, "1e-7" }, NumberCase { "Negative", "-12.5", -12.5, "-12.5" },
-        NumberCase { "MaxUint64", "18446744073709551615", 18446744073709551615.0, "18446744073709552000" },
-        NumberCase { "BeyondUint64", "123456789012345678901234567890", 1.2345678901234568e29, "1.2345678901234568e+29" },
-        NumberCase { "BeyondInt64Negative", "-9223372036854775809", -9223372036854775808.0, "-9223372036854776000" },
-        NumberCase { "Overflow", "1e400", INFINITY, "null" }, NumberCase { "NegativeOverflow", "-1.5e999", -INFINITY, "null" },
-        NumberCase { "Underflow", "1e-400", 0.0, "0" }, NumberCase { "NegativeUnderflow", "-0.0001e-400", -0.0, "0" },
-        NumberCase { "Subnormal", "5e-324", 5e-324, "5e-324" }),
+    testing::Values(NumberCase {"Zero", "0", 0.0, "0"}, NumberCase {"NegativeZero", "-0", -0.0, "0"},
+        NumberCase {"Tenth", "0.1", 0.1, "0.1"}, NumberCase {"Large", "1e21", 1e21, "1e+21"},
+        NumberCase {"BelowExponentForm", "1e20", 1e20, "100000000000000000000"},
+        NumberCase {"Small", "1e-7", 1e-7, "1e-7"}, NumberCase {"Negative", "-12.5", -12.5, "-12.5"},
+        NumberCase {"MaxUint64", "18446744073709551615", 18446744073709551615.0, "18446744073709552000"},
+        NumberCase {"BeyondUint64", "123456789012345678901234567890", 1.2345678901234568e29, "1.2345678901234568e+29"},
+        NumberCase {"BeyondInt64Negative", "-9223372036854775809", -9223372036854775808.0, "-9223372036854776000"},
+        NumberCase {"Overflow", "1e400", INFINITY, "null"},
+        NumberCase {"NegativeOverflow", "-1.5e999", -INFINITY, "null"}, NumberCase {"Underflow", "1e-400", 0.0, "0"},
+        NumberCase {"NegativeUnderflow", "-0.0001e-400", -0.0, "0"},
+        NumberCase {"Subnormal", "5e-324", 5e-324, "5e-324"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(JSONParse, NegativeZeroInsideAContainer)
@@ -264,8 +265,8 @@ TEST(JSONStringify, EscapesAsECMAScript)
 
 TEST(JSONStringify, LeavesOutUndefinedMembersAndWritesUndefinedItemsAsNull)
 {
-    Value v = Value::object({ { "a", Value() }, { "b", Value(nullptr) }, { "c", Value::array({ Value(), 1, NAN }) },
-        { "d", INFINITY }, { "e", -INFINITY }, { "f", -0.0 } });
+    Value v = Value::object({{"a", Value()}, {"b", Value(nullptr)}, {"c", Value::array({Value(), 1, NAN})},
+        {"d", INFINITY}, {"e", -INFINITY}, {"f", -0.0}});
     EXPECT_EQ(JSON::stringify(v), R"({"b":null,"c":[null,1,null],"d":null,"e":null,"f":0})");
     EXPECT_EQ(JSON::stringify(Value()), "null");
 }
@@ -275,8 +276,8 @@ TEST(JSONStringify, DateAsItsTextAndNamedArrayMembersLeftOut)
     Value date = Value::date(NAN);
     EXPECT_EQ(JSON::stringify(date), "\"Invalid Date\"");
     Value epoch = Value::date(0);
-    EXPECT_EQ(JSON::stringify(Value::object({ { "at", epoch } })), "{\"at\":\"" + epoch.toString() + "\"}");
-    Value list = Value::array({ 1, 2 });
+    EXPECT_EQ(JSON::stringify(Value::object({{"at", epoch}})), "{\"at\":\"" + epoch.toString() + "\"}");
+    Value list = Value::array({1, 2});
     list.asArray()->named().set("extra", 3);
     EXPECT_EQ(JSON::stringify(list), "[1,2]");
 }
@@ -290,7 +291,7 @@ TEST(JSONStringify, ClassInstanceAsPublicFieldsThenDynamicMembers)
     song->setMember("later", Value());
     // Undefined fields are left out; internal and write-only ones never show.
     EXPECT_EQ(JSON::stringify(Value(song)), R"({"title":"Blue \"Road\"","id":"s1","plays":3,"rank":1})");
-    song->extra = Value::array({ Value(song) });
+    song->extra = Value::array({Value(song)});
     EXPECT_THROW(JSON::stringify(Value(song)), TypeError);
     song->extra = Value();
 }
@@ -299,7 +300,7 @@ TEST(JSONStringify, ByteArrayAsTheTextOfItsBytes)
 {
     auto bytes = ByteArray::create();
     bytes->writeUTFBytes("caf\xC3\xA9 \"1\"");
-    EXPECT_EQ(JSON::stringify(Value::array({ Value(bytes) })), "[\"caf\xC3\xA9 \\\"1\\\"\"]");
+    EXPECT_EQ(JSON::stringify(Value::array({Value(bytes)})), "[\"caf\xC3\xA9 \\\"1\\\"\"]");
 }
 
 TEST(JSONStringify, CycleThrowsTypeError)
@@ -307,7 +308,7 @@ TEST(JSONStringify, CycleThrowsTypeError)
     Value a = Value::newObject();
     Value b = Value::newArray();
     a.set("list", b);
-    b.asArray()->push(Value::object({ { "back", a } }));
+    b.asArray()->push(Value::object({{"back", a}}));
     EXPECT_THROW(JSON::stringify(a), TypeError);
     Value self = Value::newArray();
     self.asArray()->push(self);
@@ -319,8 +320,8 @@ TEST(JSONStringify, CycleThrowsTypeError)
 
 TEST(JSONStringify, SharedButAcyclicStructureIsWrittenTwice)
 {
-    Value shared = Value::object({ { "x", 1 } });
-    Value v = Value::array({ shared, shared, Value::object({ { "again", shared } }) });
+    Value shared = Value::object({{"x", 1}});
+    Value v = Value::array({shared, shared, Value::object({{"again", shared}})});
     EXPECT_EQ(JSON::stringify(v), R"([{"x":1},{"x":1},{"again":{"x":1}}])");
 }
 

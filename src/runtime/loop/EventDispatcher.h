@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/values/Error.h"
 #include "runtime/loop/Event.h"
+#include "runtime/values/Error.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "runtime/loop/Loop.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "runtime/loop/KeyboardEvent.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/loop/InvokeEvent.h"
+#include "runtime/values/Error.h"
 
 #include <fstream>
 #include <sstream>

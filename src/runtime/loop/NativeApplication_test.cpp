@@ -1,11 +1,11 @@
 #include "runtime/loop/NativeApplication.h"
 
 #include "runtime/loop/Capabilities.h"
-#include "runtime/values/Error.h"
 #include "runtime/loop/InvokeEvent.h"
 #include "runtime/loop/KeyboardEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/UncaughtErrorEvent.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -187,9 +187,9 @@ namespace {
 
 TEST(Capabilities, LocaleIdComesFromThePosixNameOrTheProfile)
 {
-    const std::vector<std::pair<const char*, const char*>> cases {
-        {"nl_NL.UTF-8", "nl-NL"}, {"pt_BR", "pt-BR"}, {"de_DE@euro", "de-DE"}, {"en_gb.utf8", "en-GB"},
-        {"C", "en-US"}, {"POSIX", "en-US"}, {"", "en-US"}, {"fr", "en-US"}, {"x_y", "en-US"}};
+    const std::vector<std::pair<const char*, const char*>> cases {{"nl_NL.UTF-8", "nl-NL"}, {"pt_BR", "pt-BR"},
+        {"de_DE@euro", "de-DE"}, {"en_gb.utf8", "en-GB"}, {"C", "en-US"}, {"POSIX", "en-US"}, {"", "en-US"},
+        {"fr", "en-US"}, {"x_y", "en-US"}};
     for (const auto& [posix, id] : cases)
         EXPECT_EQ(rt::Capabilities::localeIdFromPosix(posix), id) << posix;
 

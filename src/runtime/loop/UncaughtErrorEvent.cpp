@@ -1,9 +1,9 @@
 #include "runtime/loop/UncaughtErrorEvent.h"
 
-#include "runtime/values/Error.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/values/Error.h"
 
 #include <cstdio>
 

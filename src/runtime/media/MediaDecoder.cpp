@@ -170,8 +170,8 @@ public:
         const AVCodec* decoder = nullptr;
         int index = av_find_best_stream(r.format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (index < 0 || !decoder)
-            return stoppedOr(index == AVERROR_STREAM_NOT_FOUND || index >= 0 ? DecodeFailure::NoAudio
-                                                                              : DecodeFailure::NotMedia);
+            return stoppedOr(
+                index == AVERROR_STREAM_NOT_FOUND || index >= 0 ? DecodeFailure::NoAudio : DecodeFailure::NotMedia);
         AVStream* stream = r.format->streams[index];
         double durationMs = 0;
         if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE)

@@ -80,7 +80,8 @@ void Sound::load(const URLRequest& request)
         me->_total = std::max(e.bytesTotal(), e.bytesLoaded());
         me->takeBytes();
         if (!me->_failed)
-            me->dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, me->_loaded, me->_total));
+            me->dispatchEvent(
+                std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, me->_loaded, me->_total));
     });
     _stream->addEventListener(Event::COMPLETE, self, [self] {
         if (auto me = self.lock())

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "runtime/testing/ResetList.h"
 
 #include <string>

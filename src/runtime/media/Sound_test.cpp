@@ -48,7 +48,7 @@ TEST(Sound, DecodesMp3AndAacFromMemoryToTheirLength)
         auto sound = loadBytes(loop, readSample(file), out);
         ASSERT_EQ(out.events, std::vector<std::string> {"complete"}) << file;
         double expected = std::string(file).find("long") != std::string::npos ? 30000
-            : std::string(file).find("15s") != std::string::npos             ? 15000
+            : std::string(file).find("15s") != std::string::npos              ? 15000
                                                                               : 10000;
         EXPECT_NEAR(sound->length(), expected, 100) << file;
     }
@@ -57,15 +57,16 @@ TEST(Sound, DecodesMp3AndAacFromMemoryToTheirLength)
 TEST(Sound, BodiesThatAreNotPlayableEndInIoError)
 {
     auto aac = readSample("long/long.m4a");
-    std::vector<std::uint8_t> html {'<', 'h', 't', 'm', 'l', '>', 'N', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd', '<', '/',
-        'h', 't', 'm', 'l', '>'};
+    std::vector<std::uint8_t> html {
+        '<', 'h', 't', 'm', 'l', '>', 'N', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd', '<', '/', 'h', 't', 'm', 'l', '>'};
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
         {"html page", html},
         {"empty", {}},
-        {"truncated", std::vector<std::uint8_t>(aac.begin(), aac.begin() + static_cast<std::ptrdiff_t>(aac.size() / 3))},
+        {"truncated",
+            std::vector<std::uint8_t>(aac.begin(), aac.begin() + static_cast<std::ptrdiff_t>(aac.size() / 3))},
         {"no audio track", readSample("long/noaudio.mp4")},
     };
     for (auto& c : cases) {

@@ -526,8 +526,7 @@ void CurlDriver::dropClosed(int socket)
     // connections, a transfer among many pooled ones failed. Unread, the close is plain to see,
     // and curl opens a new connection instead.
     char scrap[512];
-    while (::recv(socket, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
-    }
+    while (::recv(socket, scrap, sizeof scrap, MSG_DONTWAIT) > 0) { }
     _resting.erase(socket);
     ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
 }

@@ -69,8 +69,8 @@ public:
     ~CurlDriver();
 
     // Starts a transfer. The sink runs on the thread that moves the transfer (the worker, the
-    // caller inside start(), or a waiting script thread), one call at a time; a batch may still be on its way when cancel()
-    // is called, so the receiver keeps its own record of what it still wants.
+    // caller inside start(), or a waiting script thread), one call at a time; a batch may still be on its way when
+    // cancel() is called, so the receiver keeps its own record of what it still wants.
     std::uint64_t start(TransferSpec transfer, Sink sink);
     void cancel(std::uint64_t id);
 

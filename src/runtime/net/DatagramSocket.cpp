@@ -78,7 +78,10 @@ DatagramSocket::DatagramSocket()
 {
 }
 
-DatagramSocket::~DatagramSocket() { close(); }
+DatagramSocket::~DatagramSocket()
+{
+    close();
+}
 
 void DatagramSocket::open()
 {
@@ -164,19 +167,19 @@ void DatagramSocket::readLoop(int fd, int wake, std::shared_ptr<IoChannel> chann
             continue;
         sockaddr_in from {};
         socklen_t fromSize = sizeof from;
-        ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
-            &fromSize);
+        ssize_t got
+            = ::recvfrom(fd, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (got < 0)
             continue;
         auto data = ByteArray::create(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + got));
-        channel->post([self, data, srcAddress = dotted(from.sin_addr), srcPort = int(ntohs(from.sin_port)),
-                          dstAddress, dstPort] {
-            auto socket = self.lock();
-            if (!socket || socket->_closed)
-                return;
-            socket->dispatchEvent(std::make_shared<DatagramSocketDataEvent>(
-                DatagramSocketDataEvent::DATA, srcAddress, srcPort, dstAddress, dstPort, data));
-        });
+        channel->post(
+            [self, data, srcAddress = dotted(from.sin_addr), srcPort = int(ntohs(from.sin_port)), dstAddress, dstPort] {
+                auto socket = self.lock();
+                if (!socket || socket->_closed)
+                    return;
+                socket->dispatchEvent(std::make_shared<DatagramSocketDataEvent>(
+                    DatagramSocketDataEvent::DATA, srcAddress, srcPort, dstAddress, dstPort, data));
+            });
     }
 }
 

@@ -37,7 +37,10 @@ bool navigateToURL(const URLRequest& request, const std::string& window)
     return true;
 }
 
-void setNavigationHandler(NavigationHandler handler) { handlerSlot() = std::move(handler); }
+void setNavigationHandler(NavigationHandler handler)
+{
+    handlerSlot() = std::move(handler);
+}
 
 bool isOpenableAddress(std::string_view url)
 {

@@ -20,15 +20,15 @@ bool navigateToURL(const URLRequest& request, const std::string& window = "");
 // Replaces the handler; an empty one restores the logging default.
 void setNavigationHandler(NavigationHandler handler);
 // A handler that answers nothing hands every address on.
-template <typename F>
-    requires std::is_void_v<std::invoke_result_t<F&, const URLRequest&, const std::string&>>
+template<typename F>
+requires std::is_void_v<std::invoke_result_t<F&, const URLRequest&, const std::string&>>
 void setNavigationHandler(F handler)
 {
-    setNavigationHandler(NavigationHandler([handler = std::move(handler)](const URLRequest& request,
-                                               const std::string& window) mutable {
-        handler(request, window);
-        return true;
-    }));
+    setNavigationHandler(
+        NavigationHandler([handler = std::move(handler)](const URLRequest& request, const std::string& window) mutable {
+            handler(request, window);
+            return true;
+        }));
 }
 
 // Whether the address is one the desktop hands to the system's opener: http, https or mailto,

@@ -10,9 +10,8 @@ namespace {
 TEST(Navigation, TheInstalledHandlerGetsTheRequest)
 {
     std::vector<std::string> opened;
-    setNavigationHandler([&](const URLRequest& request, const std::string& window) {
-        opened.push_back(request.url() + "|" + window);
-    });
+    setNavigationHandler(
+        [&](const URLRequest& request, const std::string& window) { opened.push_back(request.url() + "|" + window); });
     navigateToURL(URLRequest("mailto:a@b.example"));
     navigateToURL(URLRequest("https://maps.example/?q=x"), "_blank");
     setNavigationHandler(nullptr);
@@ -22,7 +21,8 @@ TEST(Navigation, TheInstalledHandlerGetsTheRequest)
 
 TEST(Navigation, TheCallerLearnsWhetherTheAddressWasHandedOn)
 {
-    setNavigationHandler([](const URLRequest& request, const std::string&) { return request.url() != "https://no.example/"; });
+    setNavigationHandler(
+        [](const URLRequest& request, const std::string&) { return request.url() != "https://no.example/"; });
     EXPECT_TRUE(navigateToURL(URLRequest("https://yes.example/")));
     EXPECT_FALSE(navigateToURL(URLRequest("https://no.example/")));
     // The desktop's opener refuses what it must not start, without starting anything.

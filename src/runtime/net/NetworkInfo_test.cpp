@@ -13,11 +13,15 @@ TEST(NetworkInfoTest, TheDefaultRouteIsTheUpRouteToEverywhere)
         const char* route;
     };
     for (const Case& c : {
-             Case {"default", std::string(header) + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
-                     + "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n", "wlan0"},
-             Case {"down route", std::string(header) + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", ""},
+             Case {"default",
+                 std::string(header) + "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+                     + "wlan0\t00000000\t0100A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n",
+                 "wlan0"},
+             Case {"down route", std::string(header) + "eth0\t00000000\t0100A8C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n",
+                 ""},
              Case {"none", std::string(header), ""},
-             Case {"malformed", std::string(header) + "eth0 00000000\ngarbage\n" + "x\t00000000\t0\tzz\t0\t0\t0\t00000000\n", ""},
+             Case {"malformed",
+                 std::string(header) + "eth0 00000000\ngarbage\n" + "x\t00000000\t0\tzz\t0\t0\t0\t00000000\n", ""},
              Case {"empty", "", ""},
          })
         EXPECT_EQ(rt::NetworkInfo::parseDefaultRoute(c.table), c.route) << c.name;

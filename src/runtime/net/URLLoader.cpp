@@ -1,13 +1,13 @@
 #include "runtime/net/URLLoader.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/values/Error.h"
-#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLStream.h"
 #include "runtime/net/URLVariables.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Utf8Decoder.h"
 
 namespace rt {

@@ -1,15 +1,15 @@
 #include "runtime/net/URLStream.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/net/CurlDriver.h"
-#include "runtime/values/Error.h"
-#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/IoChannel.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/CurlDriver.h"
+#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,14 +119,14 @@ void URLStream::load(const URLRequest& request)
     _idleMs = request.idleTimeout() > 0 ? request.idleTimeout() : URLRequestDefaults::idleTimeout();
 
     auto channel = _channel;
-    _transfer
-        = net::CurlDriver::shared().start(std::move(transfer), [channel, self, token](std::vector<net::Report>&& reports) {
-              auto batch = std::make_shared<Batch>(Batch {std::move(reports)});
-              channel->post([self, token, batch] {
-                  if (auto me = self.lock())
-                      me->deliver(token, *batch);
-              });
-          });
+    _transfer = net::CurlDriver::shared().start(
+        std::move(transfer), [channel, self, token](std::vector<net::Report>&& reports) {
+            auto batch = std::make_shared<Batch>(Batch {std::move(reports)});
+            channel->post([self, token, batch] {
+                if (auto me = self.lock())
+                    me->deliver(token, *batch);
+            });
+        });
     armIdle();
 }
 

@@ -1,7 +1,7 @@
-#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
@@ -178,8 +178,8 @@ TEST_F(URLStreamTest, RequestsGoOnAfterTheServerClosesItsConnection)
     // one) must take nothing of itself into the requests after it.
     server.script(reply("/echo").withHeader("Connection", "close").withBody("{\"closing\":1}"));
     server.script(reply("/echo").dropped());
-    const std::vector<std::pair<std::string, std::string>> steps {{"/echo?first=1", "closing"},
-        {"/echo?second=1", ""}, {"/echo?third=1", "third"}, {"/echo?fourth=1", "fourth"}};
+    const std::vector<std::pair<std::string, std::string>> steps {
+        {"/echo?first=1", "closing"}, {"/echo?second=1", ""}, {"/echo?third=1", "third"}, {"/echo?fourth=1", "fourth"}};
     for (const auto& [path, expected] : steps) {
         SCOPED_TRACE(path);
         auto stream = URLStream::create();

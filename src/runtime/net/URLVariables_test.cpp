@@ -1,6 +1,6 @@
-#include "runtime/values/Error.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLVariables.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

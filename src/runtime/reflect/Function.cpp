@@ -10,6 +10,9 @@ const ClassInfo& Function::classInfo() const
     return info;
 }
 
-std::string Function::toString() const { return "function Function() {}"; }
+std::string Function::toString() const
+{
+    return "function Function() {}";
+}
 
 } // namespace rt

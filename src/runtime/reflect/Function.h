@@ -18,32 +18,36 @@ public:
     using Body = std::function<Value(const std::vector<Value>& args)>;
 
     // Takes a callable of the argument list, or of nothing; one returning void gives undefined.
-    template <typename F>
-    static std::shared_ptr<Function> create(F&& fn)
+    template<typename F> static std::shared_ptr<Function> create(F&& fn)
     {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_invocable_v<Fn&, const std::vector<Value>&>) {
             if constexpr (std::is_void_v<std::invoke_result_t<Fn&, const std::vector<Value>&>>)
-                return std::make_shared<Function>(Body([fn = Fn(std::forward<F>(fn))](const std::vector<Value>& a) mutable {
-                    fn(a);
-                    return Value();
-                }));
+                return std::make_shared<Function>(
+                    Body([fn = Fn(std::forward<F>(fn))](const std::vector<Value>& a) mutable {
+                        fn(a);
+                        return Value();
+                    }));
             else
                 return std::make_shared<Function>(Body(std::forward<F>(fn)));
         } else {
             static_assert(std::is_invocable_v<Fn&>, "a function takes its argument list or nothing");
             if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>)
-                return std::make_shared<Function>(Body([fn = Fn(std::forward<F>(fn))](const std::vector<Value>&) mutable {
-                    fn();
-                    return Value();
-                }));
+                return std::make_shared<Function>(
+                    Body([fn = Fn(std::forward<F>(fn))](const std::vector<Value>&) mutable {
+                        fn();
+                        return Value();
+                    }));
             else
                 return std::make_shared<Function>(
                     Body([fn = Fn(std::forward<F>(fn))](const std::vector<Value>&) mutable { return Value(fn()); }));
         }
     }
 
-    explicit Function(Body body) : _body(std::move(body)) { }
+    explicit Function(Body body)
+        : _body(std::move(body))
+    {
+    }
 
     Value call(const std::vector<Value>& args = {}) const { return _body ? _body(args) : Value(); }
 
@@ -56,6 +60,9 @@ private:
 };
 
 // Whether the value holds a function.
-inline bool isFunction(const Value& v) { return static_cast<bool>(v.as<Function>()); }
+inline bool isFunction(const Value& v)
+{
+    return static_cast<bool>(v.as<Function>());
+}
 
 } // namespace rt

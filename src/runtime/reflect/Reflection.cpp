@@ -9,141 +9,144 @@ namespace rt {
 
 namespace {
 
-    constexpr std::string_view vectorPrefix = "__AS3__.vec::Vector.<";
+constexpr std::string_view vectorPrefix = "__AS3__.vec::Vector.<";
 
-    // The registry outlives every static object that might still look a class up at exit, so it
-    // is never destroyed.
-    struct Registry {
-        std::unordered_map<std::string, const ClassInfo*> byName;
-        std::deque<std::unique_ptr<ClassInfo>> owned;
-        const ClassInfo* object { nullptr };
-        const ClassInfo* classClass { nullptr };
+// The registry outlives every static object that might still look a class up at exit, so it
+// is never destroyed.
+struct Registry {
+    std::unordered_map<std::string, const ClassInfo*> byName;
+    std::deque<std::unique_ptr<ClassInfo>> owned;
+    const ClassInfo* object {nullptr};
+    const ClassInfo* classClass {nullptr};
 
-        ClassInfo& addBuiltin(std::string name, const ClassInfo* base, bool isDynamic, bool isFinal)
-        {
-            auto& info = *owned.emplace_back(std::make_unique<ClassInfo>());
-            info.qualifiedName = std::move(name);
-            info.base = base;
-            info.isDynamic = isDynamic;
-            info.isFinal = isFinal;
-            return info;
-        }
-        static void addAccessor(ClassInfo& info, std::string name, Access access, std::string type)
-        {
-            FieldInfo& f = info.ownFields.emplace_back();
-            f.name = std::move(name);
-            f.kind = FieldInfo::Kind::Accessor;
-            f.access = access;
-            f.declaredBy = &info;
-            f.typeName = std::move(type);
-        }
-        void finish(ClassInfo& info)
-        {
-            info.seal();
-            byName.emplace(info.qualifiedName, &info);
-        }
-
-        Registry()
-        {
-            ClassInfo& obj = addBuiltin("Object", nullptr, true, false);
-            finish(obj);
-            object = &obj;
-            ClassInfo& cls = addBuiltin("Class", object, true, true);
-            finish(cls);
-            classClass = &cls;
-            for (const char* name : { "Number", "int", "uint", "Boolean" })
-                finish(addBuiltin(name, object, false, true));
-            ClassInfo& str = addBuiltin("String", object, false, true);
-            addAccessor(str, "length", Access::ReadOnly, "int");
-            finish(str);
-            ClassInfo& arr = addBuiltin("Array", object, true, false);
-            addAccessor(arr, "length", Access::ReadWrite, "uint");
-            finish(arr);
-            finish(addBuiltin("Date", object, true, true));
-            ClassInfo& bytes = addBuiltin("flash.utils::ByteArray", object, false, false);
-            addAccessor(bytes, "bytesAvailable", Access::ReadOnly, "uint");
-            addAccessor(bytes, "endian", Access::ReadWrite, "String");
-            addAccessor(bytes, "length", Access::ReadWrite, "uint");
-            addAccessor(bytes, "objectEncoding", Access::ReadWrite, "uint");
-            addAccessor(bytes, "position", Access::ReadWrite, "uint");
-            finish(bytes);
-        }
-
-        const ClassInfo* find(std::string_view name, int depth)
-        {
-            const auto it = byName.find(std::string(name));
-            if (it != byName.end())
-                return it->second;
-            return vectorClass(name, depth);
-        }
-
-        // Vector types come into being on first use, for element types that exist. Names come
-        // from outside (stored data), so the nesting of Vector.<Vector.<...>> is bounded.
-        const ClassInfo* vectorClass(std::string_view name, int depth)
-        {
-            if (depth > 8 || !name.starts_with(vectorPrefix) || !name.ends_with(">"))
-                return nullptr;
-            const std::string_view element = name.substr(vectorPrefix.size(), name.size() - vectorPrefix.size() - 1);
-            if (element.empty() || (element != "*" && !find(element, depth + 1)))
-                return nullptr;
-            ClassInfo& info = addBuiltin(std::string(name), object, false, true);
-            addAccessor(info, "fixed", Access::ReadWrite, "Boolean");
-            addAccessor(info, "length", Access::ReadWrite, "uint");
-            finish(info);
-            return &info;
-        }
-    };
-
-    Registry& registry()
+    ClassInfo& addBuiltin(std::string name, const ClassInfo* base, bool isDynamic, bool isFinal)
     {
-        static Registry& r = *new Registry();
-        return r;
+        auto& info = *owned.emplace_back(std::make_unique<ClassInfo>());
+        info.qualifiedName = std::move(name);
+        info.base = base;
+        info.isDynamic = isDynamic;
+        info.isFinal = isFinal;
+        return info;
+    }
+    static void addAccessor(ClassInfo& info, std::string name, Access access, std::string type)
+    {
+        FieldInfo& f = info.ownFields.emplace_back();
+        f.name = std::move(name);
+        f.kind = FieldInfo::Kind::Accessor;
+        f.access = access;
+        f.declaredBy = &info;
+        f.typeName = std::move(type);
+    }
+    void finish(ClassInfo& info)
+    {
+        info.seal();
+        byName.emplace(info.qualifiedName, &info);
     }
 
-    // The original's error texts name classes with dots: "com.corvane.brimsdk.models.BrimModel".
-    std::string dottedName(const ClassInfo& info)
+    Registry()
     {
-        std::string out = info.qualifiedName;
-        const auto pos = out.find("::");
-        if (pos != std::string::npos)
-            out.replace(pos, 2, ".");
-        return out;
+        ClassInfo& obj = addBuiltin("Object", nullptr, true, false);
+        finish(obj);
+        object = &obj;
+        ClassInfo& cls = addBuiltin("Class", object, true, true);
+        finish(cls);
+        classClass = &cls;
+        for (const char* name : {"Number", "int", "uint", "Boolean"})
+            finish(addBuiltin(name, object, false, true));
+        ClassInfo& str = addBuiltin("String", object, false, true);
+        addAccessor(str, "length", Access::ReadOnly, "int");
+        finish(str);
+        ClassInfo& arr = addBuiltin("Array", object, true, false);
+        addAccessor(arr, "length", Access::ReadWrite, "uint");
+        finish(arr);
+        finish(addBuiltin("Date", object, true, true));
+        ClassInfo& bytes = addBuiltin("flash.utils::ByteArray", object, false, false);
+        addAccessor(bytes, "bytesAvailable", Access::ReadOnly, "uint");
+        addAccessor(bytes, "endian", Access::ReadWrite, "String");
+        addAccessor(bytes, "length", Access::ReadWrite, "uint");
+        addAccessor(bytes, "objectEncoding", Access::ReadWrite, "uint");
+        addAccessor(bytes, "position", Access::ReadWrite, "uint");
+        finish(bytes);
     }
 
-    void checkInstance(const ClassInfo& info, const ScriptObject& object)
+    const ClassInfo* find(std::string_view name, int depth)
     {
-        if (!object.classInfo().isSubclassOf(info))
-            throw TypeError("Error #1034: Type Coercion failed: cannot convert " + object.qualifiedClassName() + " to "
-                    + info.qualifiedName + ".",
-                1034);
+        const auto it = byName.find(std::string(name));
+        if (it != byName.end())
+            return it->second;
+        return vectorClass(name, depth);
     }
 
-    bool isInt(double n)
+    // Vector types come into being on first use, for element types that exist. Names come
+    // from outside (stored data), so the nesting of Vector.<Vector.<...>> is bounded.
+    const ClassInfo* vectorClass(std::string_view name, int depth)
     {
-        return std::isfinite(n) && std::trunc(n) == n && n >= -2147483648.0 && n <= 2147483647.0
-            && !(n == 0 && std::signbit(n));
+        if (depth > 8 || !name.starts_with(vectorPrefix) || !name.ends_with(">"))
+            return nullptr;
+        const std::string_view element = name.substr(vectorPrefix.size(), name.size() - vectorPrefix.size() - 1);
+        if (element.empty() || (element != "*" && !find(element, depth + 1)))
+            return nullptr;
+        ClassInfo& info = addBuiltin(std::string(name), object, false, true);
+        addAccessor(info, "fixed", Access::ReadWrite, "Boolean");
+        addAccessor(info, "length", Access::ReadWrite, "uint");
+        finish(info);
+        return &info;
     }
+};
 
-    void addMembers(XmlElement& type, const ClassInfo& cls)
-    {
-        for (const ClassInfo* b = cls.base; b; b = b->base)
-            type.add("extendsClass").set("type", b->qualifiedName);
-        for (const FieldInfo* f : cls.fields()) {
-            if (!f->described())
-                continue;
-            if (f->kind == FieldInfo::Kind::Variable) {
-                type.add("variable").set("name", f->name).set("type", f->type());
-            } else {
-                type.add("accessor")
-                    .set("name", f->name)
-                    .set("access", std::string(accessName(f->access)))
-                    .set("type", f->type())
-                    .set("declaredBy", f->declaredBy ? f->declaredBy->qualifiedName : cls.qualifiedName);
-            }
+Registry& registry()
+{
+    static Registry& r = *new Registry();
+    return r;
+}
+
+// The original's error texts name classes with dots: "com.corvane.brimsdk.models.BrimModel".
+std::string dottedName(const ClassInfo& info)
+{
+    std::string out = info.qualifiedName;
+    const auto pos = out.find("::");
+    if (pos != std::string::npos)
+        out.replace(pos, 2, ".");
+    return out;
+}
+
+void checkInstance(const ClassInfo& info, const ScriptObject& object)
+{
+    if (!object.classInfo().isSubclassOf(info))
+        throw TypeError("Error #1034: Type Coercion failed: cannot convert " + object.qualifiedClassName() + " to "
+                + info.qualifiedName + ".",
+            1034);
+}
+
+bool isInt(double n)
+{
+    return std::isfinite(n) && std::trunc(n) == n && n >= -2147483648.0 && n <= 2147483647.0
+        && !(n == 0 && std::signbit(n));
+}
+
+void addMembers(XmlElement& type, const ClassInfo& cls)
+{
+    for (const ClassInfo* b = cls.base; b; b = b->base)
+        type.add("extendsClass").set("type", b->qualifiedName);
+    for (const FieldInfo* f : cls.fields()) {
+        if (!f->described())
+            continue;
+        if (f->kind == FieldInfo::Kind::Variable) {
+            type.add("variable").set("name", f->name).set("type", f->type());
+        } else {
+            type.add("accessor")
+                .set("name", f->name)
+                .set("access", std::string(accessName(f->access)))
+                .set("type", f->type())
+                .set("declaredBy", f->declaredBy ? f->declaredBy->qualifiedName : cls.qualifiedName);
         }
     }
+}
 
-    std::string boolText(bool b) { return b ? "true" : "false"; }
+std::string boolText(bool b)
+{
+    return b ? "true" : "false";
+}
 
 } // namespace
 
@@ -265,7 +268,10 @@ const ClassInfo* ClassInfo::forName(std::string_view qualifiedName)
     return registry().find(qualifiedName, 0);
 }
 
-void ClassInfo::registerClass(const ClassInfo& info) { registry().byName.emplace(info.qualifiedName, &info); }
+void ClassInfo::registerClass(const ClassInfo& info)
+{
+    registry().byName.emplace(info.qualifiedName, &info);
+}
 
 const ClassInfo& ClassInfo::declare(std::string_view qualifiedName, bool isDynamic, const ClassInfo* base)
 {
@@ -297,9 +303,15 @@ void ClassInfo::seal()
         _byName[f->name] = f;
 }
 
-const ClassInfo& ClassObject::classInfo() const { return *registry().classClass; }
+const ClassInfo& ClassObject::classInfo() const
+{
+    return *registry().classClass;
+}
 
-std::string ClassObject::toString() const { return "[class " + std::string(_represented.name()) + "]"; }
+std::string ClassObject::toString() const
+{
+    return "[class " + std::string(_represented.name()) + "]";
+}
 
 std::string vectorTypeName(std::string_view elementType)
 {
@@ -390,11 +402,7 @@ XmlElement describeType(const ClassInfo& cls)
         .set("isStatic", "true");
     type.add("extendsClass").set("type", "Class");
     type.add("extendsClass").set("type", "Object");
-    type.add("accessor")
-        .set("name", "prototype")
-        .set("access", "readonly")
-        .set("type", "*")
-        .set("declaredBy", "Class");
+    type.add("accessor").set("name", "prototype").set("access", "readonly").set("type", "*").set("declaredBy", "Class");
     XmlElement factory = describeInstance(cls);
     factory.name = "factory";
     factory.attributes.clear();

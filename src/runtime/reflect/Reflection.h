@@ -28,12 +28,12 @@
 // rt::Value "Object", std::shared_ptr<rt::Array> "Array", a registered class its qualified name)
 // unless `.type(...)` names another.
 
+#include "runtime/reflect/XmlElement.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/ScriptObject.h"
 #include "runtime/values/Value.h"
-#include "runtime/reflect/XmlElement.h"
 
 #include <cstdint>
 #include <deque>
@@ -61,10 +61,10 @@ struct FieldInfo {
     enum class Kind : std::uint8_t { Variable, Accessor };
 
     std::string name;
-    Kind kind { Kind::Variable };
-    Access access { Access::ReadWrite };
-    Visibility visibility { Visibility::Public };
-    const ClassInfo* declaredBy { nullptr };
+    Kind kind {Kind::Variable};
+    Access access {Access::ReadWrite};
+    Visibility visibility {Visibility::Public};
+    const ClassInfo* declaredBy {nullptr};
     std::function<Value(const ScriptObject&)> getter;
     std::function<void(ScriptObject&, const Value&)> setter;
 
@@ -76,7 +76,7 @@ struct FieldInfo {
     bool described() const { return visibility == Visibility::Public || visibility == Visibility::Internal; }
 
     mutable std::string typeName;
-    mutable std::string (*typeSource)() { nullptr };
+    mutable std::string (*typeSource)() {nullptr};
 };
 
 class ClassObject;
@@ -86,9 +86,9 @@ struct ClassInfo {
     using Factory = std::function<std::shared_ptr<ScriptObject>(const std::vector<Value>& args)>;
 
     std::string qualifiedName;
-    const ClassInfo* base { nullptr }; // null only for Object
-    bool isDynamic { false };
-    bool isFinal { false };
+    const ClassInfo* base {nullptr}; // null only for Object
+    bool isDynamic {false};
+    bool isFinal {false};
     Factory factory;
     // Members declared by this class itself, in declaration order.
     std::deque<FieldInfo> ownFields;
@@ -175,57 +175,48 @@ XmlElement describeInstance(const ClassInfo& cls);
 std::vector<std::string> enumerableKeys(const Value& value);
 
 // Conversion between C++ field types and Values, by the original's coercion rules.
-template <typename T, typename = void>
-struct FieldTraits;
+template<typename T, typename = void> struct FieldTraits;
 
-template <>
-struct FieldTraits<Value> {
+template<> struct FieldTraits<Value> {
     static std::string typeName() { return "Object"; }
     static Value toValue(const Value& v) { return v; }
     static Value fromValue(const Value& v) { return v; }
 };
-template <>
-struct FieldTraits<bool> {
+template<> struct FieldTraits<bool> {
     static std::string typeName() { return "Boolean"; }
     static Value toValue(bool v) { return v; }
     static bool fromValue(const Value& v) { return v.toBoolean(); }
 };
-template <>
-struct FieldTraits<double> {
+template<> struct FieldTraits<double> {
     static std::string typeName() { return "Number"; }
     static Value toValue(double v) { return v; }
     static double fromValue(const Value& v) { return v.toNumber(); }
 };
-template <>
-struct FieldTraits<std::int32_t> {
+template<> struct FieldTraits<std::int32_t> {
     static std::string typeName() { return "int"; }
     static Value toValue(std::int32_t v) { return v; }
     static std::int32_t fromValue(const Value& v) { return v.toInt32(); }
 };
-template <>
-struct FieldTraits<std::uint32_t> {
+template<> struct FieldTraits<std::uint32_t> {
     static std::string typeName() { return "uint"; }
     static Value toValue(std::uint32_t v) { return v; }
     static std::uint32_t fromValue(const Value& v) { return v.toUint32(); }
 };
 // Timestamps and ids the original kept in a Number: truncated toward zero, NaN as 0, clamped.
 std::int64_t toInt64(double n);
-template <>
-struct FieldTraits<std::int64_t> {
+template<> struct FieldTraits<std::int64_t> {
     static std::string typeName() { return "Number"; }
     static Value toValue(std::int64_t v) { return static_cast<double>(v); }
     static std::int64_t fromValue(const Value& v) { return toInt64(v.toNumber()); }
 };
 // A String field that cannot hold null keeps null and undefined as the empty text; declare the
 // field std::optional<std::string> (or rt::Value) where null must survive.
-template <>
-struct FieldTraits<std::string> {
+template<> struct FieldTraits<std::string> {
     static std::string typeName() { return "String"; }
     static Value toValue(const std::string& v) { return v; }
     static std::string fromValue(const Value& v) { return v.isNullish() ? std::string() : v.toString(); }
 };
-template <>
-struct FieldTraits<std::optional<std::string>> {
+template<> struct FieldTraits<std::optional<std::string>> {
     static std::string typeName() { return "String"; }
     static Value toValue(const std::optional<std::string>& v) { return v ? Value(*v) : Value::null(); }
     static std::optional<std::string> fromValue(const Value& v)
@@ -238,8 +229,7 @@ struct FieldTraits<std::optional<std::string>> {
 
 [[noreturn]] void throwCoercionError(const Value& value, const std::string& typeName);
 
-template <>
-struct FieldTraits<std::shared_ptr<Array>> {
+template<> struct FieldTraits<std::shared_ptr<Array>> {
     static std::string typeName() { return "Array"; }
     static Value toValue(const std::shared_ptr<Array>& v) { return v ? Value(v) : Value::null(); }
     static std::shared_ptr<Array> fromValue(const Value& v)
@@ -251,8 +241,7 @@ struct FieldTraits<std::shared_ptr<Array>> {
         return v.asArray();
     }
 };
-template <>
-struct FieldTraits<std::shared_ptr<Object>> {
+template<> struct FieldTraits<std::shared_ptr<Object>> {
     static std::string typeName() { return "Object"; }
     static Value toValue(const std::shared_ptr<Object>& v) { return v ? Value(v) : Value::null(); }
     static std::shared_ptr<Object> fromValue(const Value& v)
@@ -264,8 +253,7 @@ struct FieldTraits<std::shared_ptr<Object>> {
         return v.asObject();
     }
 };
-template <>
-struct FieldTraits<std::shared_ptr<Date>> {
+template<> struct FieldTraits<std::shared_ptr<Date>> {
     static std::string typeName() { return "Date"; }
     static Value toValue(const std::shared_ptr<Date>& v) { return v ? Value(v) : Value::null(); }
     static std::shared_ptr<Date> fromValue(const Value& v)
@@ -277,8 +265,7 @@ struct FieldTraits<std::shared_ptr<Date>> {
         return v.asDate();
     }
 };
-template <>
-struct FieldTraits<std::shared_ptr<ByteArray>> {
+template<> struct FieldTraits<std::shared_ptr<ByteArray>> {
     static std::string typeName() { return "flash.utils::ByteArray"; }
     static Value toValue(const std::shared_ptr<ByteArray>& v) { return v ? Value(v) : Value::null(); }
     static std::shared_ptr<ByteArray> fromValue(const Value& v)
@@ -290,8 +277,7 @@ struct FieldTraits<std::shared_ptr<ByteArray>> {
         return v.asByteArray();
     }
 };
-template <typename T>
-struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<ScriptObject, T>>> {
+template<typename T> struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<ScriptObject, T>>> {
     static std::string typeName() { return T::staticClassInfo().qualifiedName; }
     static Value toValue(const std::shared_ptr<T>& v) { return v ? Value(v) : Value::null(); }
     static std::shared_ptr<T> fromValue(const Value& v)
@@ -332,8 +318,7 @@ private:
 };
 
 // Collects the members of class C while RT_REFLECT's body runs.
-template <typename C>
-class ClassBuilder {
+template<typename C> class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info)
         : _info(info)
@@ -352,8 +337,7 @@ public:
     }
     // Instances are made with C(Args...), each argument converted from the Value given (a
     // missing one from undefined).
-    template <typename... Args>
-    ClassBuilder& constructor()
+    template<typename... Args> ClassBuilder& constructor()
     {
         _info.factory = [](const std::vector<Value>& args) -> std::shared_ptr<ScriptObject> {
             return makeWith<Args...>(args, std::index_sequence_for<Args...> {});
@@ -366,8 +350,7 @@ public:
         return *this;
     }
 
-    template <typename K, typename T>
-    FieldOptions variable(std::string name, T K::*member)
+    template<typename K, typename T> FieldOptions variable(std::string name, T K::*member)
     {
         static_assert(std::is_base_of_v<K, C>);
         FieldInfo& f = add(std::move(name), FieldInfo::Kind::Variable, Access::ReadWrite);
@@ -382,8 +365,7 @@ public:
     }
 
     // A read-only accessor.
-    template <typename K, typename R>
-    FieldOptions accessor(std::string name, R (K::*getter)() const)
+    template<typename K, typename R> FieldOptions accessor(std::string name, R (K::*getter)() const)
     {
         static_assert(std::is_base_of_v<K, C>);
         using T = std::remove_cvref_t<R>;
@@ -395,7 +377,7 @@ public:
         return FieldOptions(f);
     }
     // A read-write accessor.
-    template <typename K, typename R, typename K2, typename A>
+    template<typename K, typename R, typename K2, typename A>
     FieldOptions accessor(std::string name, R (K::*getter)() const, void (K2::*setter)(A))
     {
         static_assert(std::is_base_of_v<K2, C>);
@@ -405,8 +387,7 @@ public:
         f.setter = makeSetter(setter);
         return options;
     }
-    template <typename K, typename A>
-    FieldOptions writeOnly(std::string name, void (K::*setter)(A))
+    template<typename K, typename A> FieldOptions writeOnly(std::string name, void (K::*setter)(A))
     {
         static_assert(std::is_base_of_v<K, C>);
         FieldInfo& f = add(std::move(name), FieldInfo::Kind::Accessor, Access::WriteOnly);
@@ -428,9 +409,8 @@ public:
                     return std::make_shared<C>(FieldTraits<std::string>::fromValue(args.empty() ? Value() : args[0]));
                 };
             } else if constexpr (std::is_default_constructible_v<C>) {
-                info->factory = [](const std::vector<Value>&) -> std::shared_ptr<ScriptObject> {
-                    return std::make_shared<C>();
-                };
+                info->factory
+                    = [](const std::vector<Value>&) -> std::shared_ptr<ScriptObject> { return std::make_shared<C>(); };
             }
         }
         ClassBuilder builder(*info);
@@ -450,7 +430,7 @@ private:
         f.declaredBy = &_info;
         return f;
     }
-    template <typename K, typename A>
+    template<typename K, typename A>
     static std::function<void(ScriptObject&, const Value&)> makeSetter(void (K::*setter)(A))
     {
         using T = std::remove_cvref_t<A>;
@@ -458,7 +438,7 @@ private:
             (static_cast<K&>(static_cast<C&>(o)).*setter)(FieldTraits<T>::fromValue(v));
         };
     }
-    template <typename... Args, std::size_t... I>
+    template<typename... Args, std::size_t... I>
     static std::shared_ptr<ScriptObject> makeWith(const std::vector<Value>& args, std::index_sequence<I...>)
     {
         return std::make_shared<C>(
@@ -479,7 +459,10 @@ struct ClassRegistration {
 #define RT_CLASS(Self)                                                                                                 \
 public:                                                                                                                \
     static const ::rt::ClassInfo& staticClassInfo();                                                                   \
-    const ::rt::ClassInfo& classInfo() const override { return staticClassInfo(); }                                   \
+    const ::rt::ClassInfo& classInfo() const override                                                                  \
+    {                                                                                                                  \
+        return staticClassInfo();                                                                                      \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     using RtSelf = Self;                                                                                               \

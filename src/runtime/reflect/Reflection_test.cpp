@@ -1,5 +1,5 @@
-#include "runtime/values/Error.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ public:
 
 protected:
     std::string _id;
-    bool _isGarbage { false };
+    bool _isGarbage {false};
 };
 
 RT_REFLECT(Base, "test.reflect::Base", rt::ScriptObject)
@@ -40,9 +40,9 @@ public:
     void setSecret(std::string s) { _secret = std::move(s); }
     std::string name;
 
-    std::int32_t _count { 0 };
-    std::uint32_t _flags { 0 };
-    std::int64_t _stamp { 0 };
+    std::int32_t _count {0};
+    std::uint32_t _flags {0};
+    std::int64_t _stamp {0};
     std::optional<std::string> _nick;
     std::shared_ptr<rt::Array> _tags;
     rt::Value _data;
@@ -50,7 +50,7 @@ public:
     std::string _secret;
 
 private:
-    double _score { 0 };
+    double _score {0};
 };
 
 RT_REFLECT(Sample, "test.reflect::Sample", Base)
@@ -71,7 +71,7 @@ RT_REFLECT(Sample, "test.reflect::Sample", Base)
 class Open : public rt::ScriptObject {
     RT_CLASS(Open)
 public:
-    bool flag { false };
+    bool flag {false};
 };
 
 RT_REFLECT(Open, "Open", rt::ScriptObject)
@@ -86,7 +86,9 @@ public:
     virtual void run() = 0;
 };
 
-RT_REFLECT(Abstract, "test.reflect::Abstract", rt::ScriptObject) { }
+RT_REFLECT(Abstract, "test.reflect::Abstract", rt::ScriptObject)
+{
+}
 
 } // namespace reflect_test
 
@@ -111,26 +113,26 @@ TEST(Reflection, FieldsListBaseMembersFirstInDeclarationOrderWithDeclaredTypes)
     EXPECT_EQ(cls.base, &reflect_test::Base::staticClassInfo());
     EXPECT_EQ(cls.base->base, &rt::ScriptObject::staticClassInfo());
     EXPECT_EQ(names(cls),
-        (std::vector<std::string> { "_id", "_isGarbage", "id", "name", "_count", "_flags", "_stamp", "_nick", "_tags",
-            "_data", "_friend", "score", "secret", "_secret" }));
+        (std::vector<std::string> {"_id", "_isGarbage", "id", "name", "_count", "_flags", "_stamp", "_nick", "_tags",
+            "_data", "_friend", "score", "secret", "_secret"}));
 
     const struct {
         const char* field;
         const char* type;
         rt::Access access;
     } expected[] = {
-        { "_id", "String", rt::Access::ReadWrite },
-        { "_isGarbage", "Boolean", rt::Access::ReadWrite },
-        { "id", "String", rt::Access::ReadOnly },
-        { "_count", "int", rt::Access::ReadWrite },
-        { "_flags", "uint", rt::Access::ReadWrite },
-        { "_stamp", "Number", rt::Access::ReadWrite },
-        { "_nick", "String", rt::Access::ReadWrite },
-        { "_tags", "__AS3__.vec::Vector.<String>", rt::Access::ReadWrite },
-        { "_data", "Object", rt::Access::ReadWrite },
-        { "_friend", "test.reflect::Sample", rt::Access::ReadWrite },
-        { "score", "Number", rt::Access::ReadWrite },
-        { "secret", "String", rt::Access::WriteOnly },
+        {"_id", "String", rt::Access::ReadWrite},
+        {"_isGarbage", "Boolean", rt::Access::ReadWrite},
+        {"id", "String", rt::Access::ReadOnly},
+        {"_count", "int", rt::Access::ReadWrite},
+        {"_flags", "uint", rt::Access::ReadWrite},
+        {"_stamp", "Number", rt::Access::ReadWrite},
+        {"_nick", "String", rt::Access::ReadWrite},
+        {"_tags", "__AS3__.vec::Vector.<String>", rt::Access::ReadWrite},
+        {"_data", "Object", rt::Access::ReadWrite},
+        {"_friend", "test.reflect::Sample", rt::Access::ReadWrite},
+        {"score", "Number", rt::Access::ReadWrite},
+        {"secret", "String", rt::Access::WriteOnly},
     };
     for (const auto& e : expected) {
         const rt::FieldInfo* f = cls.field(e.field);
@@ -153,22 +155,22 @@ TEST(Reflection, GetAndSetByNameConvertByTheOriginalsRules)
         Value in;
         Value out;
     } cases[] = {
-        { "_count", "12.7", 12 },
-        { "_count", 4294967301.0, 5 },
-        { "_count", std::numeric_limits<double>::quiet_NaN(), 0 },
-        { "_flags", -1, 4294967295.0 },
-        { "_stamp", 1.7e12, 1.7e12 },
-        { "_stamp", 1e300, 9223372036854775807.0 },
-        { "_isGarbage", "x", true },
-        { "_isGarbage", 0, false },
-        { "name", 5, "5" },
-        { "name", nullptr, "" },
-        { "_nick", nullptr, nullptr },
-        { "_nick", Value(), nullptr },
-        { "_nick", true, "true" },
-        { "_id", "def", "def" },
-        { "score", "2.5", 2.5 },
-        { "_data", Value(), Value() },
+        {"_count", "12.7", 12},
+        {"_count", 4294967301.0, 5},
+        {"_count", std::numeric_limits<double>::quiet_NaN(), 0},
+        {"_flags", -1, 4294967295.0},
+        {"_stamp", 1.7e12, 1.7e12},
+        {"_stamp", 1e300, 9223372036854775807.0},
+        {"_isGarbage", "x", true},
+        {"_isGarbage", 0, false},
+        {"name", 5, "5"},
+        {"name", nullptr, ""},
+        {"_nick", nullptr, nullptr},
+        {"_nick", Value(), nullptr},
+        {"_nick", true, "true"},
+        {"_id", "def", "def"},
+        {"score", "2.5", 2.5},
+        {"_data", Value(), Value()},
     };
     for (const auto& c : cases) {
         cls.set(*s, c.field, c.in);
@@ -177,7 +179,7 @@ TEST(Reflection, GetAndSetByNameConvertByTheOriginalsRules)
     }
     EXPECT_EQ(s->id(), "def");
 
-    auto tags = rt::Array::create({ "t" });
+    auto tags = rt::Array::create({"t"});
     s->setMember("_tags", Value(tags));
     EXPECT_EQ(s->_tags, tags);
     EXPECT_EQ(s->getMember("_tags").asArray(), tags); // the same list, not a copy
@@ -227,7 +229,7 @@ TEST(Reflection, DynamicClassesTakeNewMembers)
     o->setMember("extra", "x");
     EXPECT_TRUE(o->flag);
     EXPECT_EQ(o->getMember("extra").asString(), "x");
-    EXPECT_EQ(rt::enumerableKeys(Value(o)), std::vector<std::string> { "extra" });
+    EXPECT_EQ(rt::enumerableKeys(Value(o)), std::vector<std::string> {"extra"});
     EXPECT_TRUE(o->classInfo().get(*o, "absent").isUndefined());
     EXPECT_EQ(o->qualifiedClassName(), "Open");
     EXPECT_EQ(o->toString(), "[object Open]");
@@ -239,9 +241,9 @@ TEST(Reflection, ClassesByNameFactoriesAndRelations)
     const rt::ClassInfo* sample = rt::ClassInfo::forName("test.reflect::Sample");
     ASSERT_EQ(sample, &Sample::staticClassInfo());
     EXPECT_EQ(rt::ClassInfo::forName("test.reflect::Nope"), nullptr);
-    for (const char* builtin : { "Object", "String", "Number", "int", "uint", "Boolean", "Array", "Date",
-             "flash.utils::ByteArray", "__AS3__.vec::Vector.<String>", "__AS3__.vec::Vector.<test.reflect::Sample>",
-             "__AS3__.vec::Vector.<*>" })
+    for (const char* builtin :
+        {"Object", "String", "Number", "int", "uint", "Boolean", "Array", "Date", "flash.utils::ByteArray",
+            "__AS3__.vec::Vector.<String>", "__AS3__.vec::Vector.<test.reflect::Sample>", "__AS3__.vec::Vector.<*>"})
         EXPECT_NE(rt::ClassInfo::forName(builtin), nullptr) << builtin;
     EXPECT_EQ(rt::ClassInfo::forName("__AS3__.vec::Vector.<test.reflect::Nope>"), nullptr);
     std::string nested = "String";
@@ -249,7 +251,7 @@ TEST(Reflection, ClassesByNameFactoriesAndRelations)
         nested = rt::vectorTypeName(nested);
     EXPECT_EQ(rt::ClassInfo::forName(nested), nullptr);
 
-    auto made = sample->create({ "id7" });
+    auto made = sample->create({"id7"});
     ASSERT_TRUE(made);
     EXPECT_EQ(std::dynamic_pointer_cast<Sample>(made)->id(), "id7");
     EXPECT_EQ(std::dynamic_pointer_cast<Sample>(sample->create())->id(), "");
@@ -272,21 +274,21 @@ TEST(Reflection, QualifiedClassNamesOfEveryKind)
         Value v;
         const char* name;
     } cases[] = {
-        { Value(), "void" },
-        { nullptr, "null" },
-        { true, "Boolean" },
-        { 5, "int" },
-        { -2147483648.0, "int" },
-        { 2147483648.0, "Number" },
-        { 1.5, "Number" },
-        { -0.0, "Number" },
-        { "s", "String" },
-        { Value::newArray(), "Array" },
-        { Value(ints), "__AS3__.vec::Vector.<int>" },
-        { Value::newObject(), "Object" },
-        { Value::date(0), "Date" },
-        { Value(std::make_shared<Sample>()), "test.reflect::Sample" },
-        { Sample::staticClassInfo().classObject(), "test.reflect::Sample" },
+        {Value(), "void"},
+        {nullptr, "null"},
+        {true, "Boolean"},
+        {5, "int"},
+        {-2147483648.0, "int"},
+        {2147483648.0, "Number"},
+        {1.5, "Number"},
+        {-0.0, "Number"},
+        {"s", "String"},
+        {Value::newArray(), "Array"},
+        {Value(ints), "__AS3__.vec::Vector.<int>"},
+        {Value::newObject(), "Object"},
+        {Value::date(0), "Date"},
+        {Value(std::make_shared<Sample>()), "test.reflect::Sample"},
+        {Sample::staticClassInfo().classObject(), "test.reflect::Sample"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::getQualifiedClassName(c.v), c.name) << c.v.toString();
@@ -299,28 +301,27 @@ TEST(Reflection, DescribeTypeListsPublicAndInternalMembers)
     const rt::XmlElement type = rt::describeType(Value(std::make_shared<Sample>()));
     EXPECT_EQ(type.name, "type");
     EXPECT_EQ(type.attributes,
-        (std::vector<std::pair<std::string, std::string>> { { "name", "test.reflect::Sample" },
-            { "base", "test.reflect::Base" }, { "isDynamic", "false" }, { "isFinal", "false" },
-            { "isStatic", "false" } }));
+        (std::vector<std::pair<std::string, std::string>> {{"name", "test.reflect::Sample"},
+            {"base", "test.reflect::Base"}, {"isDynamic", "false"}, {"isFinal", "false"}, {"isStatic", "false"}}));
     std::vector<std::string> extends;
     for (const rt::XmlElement* e : type.childrenNamed("extendsClass"))
         extends.push_back(*e->attribute("type"));
-    EXPECT_EQ(extends, (std::vector<std::string> { "test.reflect::Base", "Object" }));
+    EXPECT_EQ(extends, (std::vector<std::string> {"test.reflect::Base", "Object"}));
 
     std::vector<std::string> variables;
     for (const rt::XmlElement* e : type.childrenNamed("variable"))
         variables.push_back(*e->attribute("name") + ":" + *e->attribute("type"));
     // The protected _id and private _secret stay out; inherited members come first.
     EXPECT_EQ(variables,
-        (std::vector<std::string> { "_isGarbage:Boolean", "name:String", "_count:int", "_flags:uint", "_stamp:Number",
-            "_nick:String", "_tags:__AS3__.vec::Vector.<String>", "_data:Object", "_friend:test.reflect::Sample" }));
+        (std::vector<std::string> {"_isGarbage:Boolean", "name:String", "_count:int", "_flags:uint", "_stamp:Number",
+            "_nick:String", "_tags:__AS3__.vec::Vector.<String>", "_data:Object", "_friend:test.reflect::Sample"}));
 
     std::vector<std::string> accessors;
     for (const rt::XmlElement* e : type.childrenNamed("accessor"))
         accessors.push_back(*e->attribute("name") + ":" + *e->attribute("access") + ":" + *e->attribute("declaredBy"));
     EXPECT_EQ(accessors,
-        (std::vector<std::string> { "id:readonly:test.reflect::Base", "score:readwrite:test.reflect::Sample",
-            "secret:writeonly:test.reflect::Sample" }));
+        (std::vector<std::string> {"id:readonly:test.reflect::Base", "score:readwrite:test.reflect::Sample",
+            "secret:writeonly:test.reflect::Sample"}));
 
     const rt::XmlElement object = rt::describeType(Value::newObject());
     EXPECT_EQ(object.attribute("base"), nullptr);
@@ -348,16 +349,16 @@ TEST(Reflection, ClassObjectsAreDynamicStaticDescriptionsWithTheInstanceUnderFac
     EXPECT_EQ(factory[0]->childrenNamed("variable").size(), 9u);
 
     c1.set("added", 1);
-    EXPECT_EQ(rt::enumerableKeys(c1), std::vector<std::string> { "added" });
+    EXPECT_EQ(rt::enumerableKeys(c1), std::vector<std::string> {"added"});
     c1.asReference()->dynamicMembers()->remove("added");
 }
 
 TEST(Reflection, EnumerableKeysOfValues)
 {
-    auto a = rt::Array::create({ 1, 2 });
+    auto a = rt::Array::create({1, 2});
     a->named().set("x", 3);
-    EXPECT_EQ(rt::enumerableKeys(Value(a)), (std::vector<std::string> { "0", "1", "x" }));
-    EXPECT_EQ(rt::enumerableKeys(Value::object({ { "b", 1 }, { "a", 2 } })), (std::vector<std::string> { "b", "a" }));
+    EXPECT_EQ(rt::enumerableKeys(Value(a)), (std::vector<std::string> {"0", "1", "x"}));
+    EXPECT_EQ(rt::enumerableKeys(Value::object({{"b", 1}, {"a", 2}})), (std::vector<std::string> {"b", "a"}));
     EXPECT_TRUE(rt::enumerableKeys(Value(std::make_shared<Sample>())).empty());
     EXPECT_TRUE(rt::enumerableKeys("text").empty());
     EXPECT_TRUE(rt::enumerableKeys(true).empty());

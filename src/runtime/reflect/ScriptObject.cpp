@@ -24,13 +24,19 @@ Value ScriptObject::getMember(std::string_view name) const
     return _dynamic ? _dynamic->get(name) : Value();
 }
 
-void ScriptObject::setMember(std::string_view name, Value v) { classInfo().set(*this, name, v); }
+void ScriptObject::setMember(std::string_view name, Value v)
+{
+    classInfo().set(*this, name, v);
+}
 
 bool ScriptObject::hasMember(std::string_view name) const
 {
     return classInfo().field(name) != nullptr || (_dynamic && _dynamic->has(name));
 }
 
-std::string ScriptObject::toString() const { return "[object " + std::string(classInfo().name()) + "]"; }
+std::string ScriptObject::toString() const
+{
+    return "[object " + std::string(classInfo().name()) + "]";
+}
 
 } // namespace rt

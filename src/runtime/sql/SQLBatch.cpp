@@ -56,8 +56,8 @@ void undo(sql::Database& db)
 }
 
 // Runs one part of the unit, opening it first; after a failure the rest of the unit is skipped.
-void runPart(const std::shared_ptr<sql::Database>& db, sql::BatchNatives& natives, sql::BatchRun& run,
-    sql::BatchItems& items)
+void runPart(
+    const std::shared_ptr<sql::Database>& db, sql::BatchNatives& natives, sql::BatchRun& run, sql::BatchItems& items)
 {
     if (!run.ok)
         return;
@@ -221,9 +221,8 @@ void SQLBatch::send()
         return;
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
     _items->clear();
-    sql::Worker::shared().submit([db = _connection->database(), natives = _natives, run = _run, items] {
-        runPart(db, *natives, *run, *items);
-    });
+    sql::Worker::shared().submit(
+        [db = _connection->database(), natives = _natives, run = _run, items] { runPart(db, *natives, *run, *items); });
 }
 
 void SQLBatch::commit()

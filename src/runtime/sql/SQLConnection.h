@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/loop/EventDispatcher.h"
 #include "runtime/files/File.h"
+#include "runtime/loop/EventDispatcher.h"
 #include "runtime/sql/SQLMode.h"
 #include "runtime/sql/SQLSchema.h"
 

@@ -1,20 +1,19 @@
 #include "runtime/sql/SQLStatement.h"
 
-#include "runtime/values/ByteArray.h"
-#include "runtime/values/Error.h"
-#include "runtime/loop/IoChannel.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/IoChannel.h"
 #include "runtime/sql/SQLConnection.h"
 #include "runtime/sql/SQLError.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
 #include "runtime/sql/SqlValues.h"
 #include "runtime/sql/SqlWorker.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <cmath>
 
 namespace rt {
-
 
 std::shared_ptr<SQLStatement> SQLStatement::create()
 {

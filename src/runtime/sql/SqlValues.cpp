@@ -53,10 +53,7 @@ Value toValue(const Cell& c)
         Value operator()(std::int64_t n) const { return Value(static_cast<double>(n)); }
         Value operator()(double d) const { return Value(d); }
         Value operator()(const std::string& s) const { return Value(s); }
-        Value operator()(const Blob& b) const
-        {
-            return Value(ByteArray::create(b.bytes));
-        }
+        Value operator()(const Blob& b) const { return Value(ByteArray::create(b.bytes)); }
     };
     return std::visit(V {}, c);
 }

@@ -150,8 +150,8 @@ int bindOne(sqlite3_stmt* stmt, int index, const Cell& value)
         }
         int operator()(const Blob& b) const
         {
-            return sqlite3_bind_blob64(s, i, b.bytes.empty() ? "" : static_cast<const void*>(b.bytes.data()),
-                b.bytes.size(), SQLITE_STATIC);
+            return sqlite3_bind_blob64(
+                s, i, b.bytes.empty() ? "" : static_cast<const void*>(b.bytes.data()), b.bytes.size(), SQLITE_STATIC);
         }
     };
     return std::visit(Binder {stmt, index}, value);
@@ -195,7 +195,8 @@ void mapDetail(Failure& f)
 
 Failure notOpenFailure(std::string operation)
 {
-    return {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", std::move(operation), -1, {}};
+    return {
+        3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", std::move(operation), -1, {}};
 }
 
 Failure failureFromDatabase(sqlite3* db, int rc, std::string operation)

@@ -11,7 +11,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;

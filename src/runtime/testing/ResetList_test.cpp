@@ -21,7 +21,10 @@ std::string& ran()
     static std::string r;
     return r;
 }
-template<char C> void mark() { ran() += C; }
+template<char C> void mark()
+{
+    ran() += C;
+}
 
 std::string ranOf(const std::string& letters)
 {
@@ -81,28 +84,31 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"newest first, like destructors", [] {
-         onReset("ResetList.a", &mark<'a'>);
-         onReset("ResetList.b", &mark<'b'>);
-         onReset("ResetList.c", &mark<'c'>);
-     }, "abc", "cba", "cba", false},
-    {"a name registered again keeps its one place", [] {
-         onReset("ResetList.d", &mark<'d'>);
-         onReset("ResetList.e", &mark<'e'>);
-         onReset("ResetList.d", &mark<'d'>);
-         (void)&lazyStatic<'f'>; // named, never made
-     }, "def", "ed", "ed", false},
-    {"a static made during a reset waits for the next pass", [] {
-         onReset("ResetList.h", &makesAnotherStatic);
-     }, "hi", "h", "ih", false},
-    {"a reset that resets all again runs once", [] {
-         onReset("ResetList.l", &resetsAllAgain);
-     }, "l", "l", "l", false},
-    {"a reset that throws stops no other, and its error comes back", [] {
-         onReset("ResetList.k", &mark<'k'>);
-         onReset("ResetList.j", &throwsAfterMarking);
-         failing() = true;
-     }, "jk", "jk", "jk", true},
+    {"newest first, like destructors",
+        [] {
+            onReset("ResetList.a", &mark<'a'>);
+            onReset("ResetList.b", &mark<'b'>);
+            onReset("ResetList.c", &mark<'c'>);
+        },
+        "abc", "cba", "cba", false},
+    {"a name registered again keeps its one place",
+        [] {
+            onReset("ResetList.d", &mark<'d'>);
+            onReset("ResetList.e", &mark<'e'>);
+            onReset("ResetList.d", &mark<'d'>);
+            (void)&lazyStatic<'f'>; // named, never made
+        },
+        "def", "ed", "ed", false},
+    {"a static made during a reset waits for the next pass", [] { onReset("ResetList.h", &makesAnotherStatic); }, "hi",
+        "h", "ih", false},
+    {"a reset that resets all again runs once", [] { onReset("ResetList.l", &resetsAllAgain); }, "l", "l", "l", false},
+    {"a reset that throws stops no other, and its error comes back",
+        [] {
+            onReset("ResetList.k", &mark<'k'>);
+            onReset("ResetList.j", &throwsAfterMarking);
+            failing() = true;
+        },
+        "jk", "jk", "jk", true},
 };
 
 TEST(ResetList, Cases)

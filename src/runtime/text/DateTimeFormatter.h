@@ -18,8 +18,8 @@ public:
     static constexpr std::string_view SHORT = "short";
     static constexpr std::string_view NONE = "none";
 
-    explicit DateTimeFormatter(std::string_view requestedLocaleIDName, std::string_view dateStyle = LONG,
-        std::string_view timeStyle = LONG);
+    explicit DateTimeFormatter(
+        std::string_view requestedLocaleIDName, std::string_view dateStyle = LONG, std::string_view timeStyle = LONG);
 
     void setDateTimePattern(std::string_view pattern) { _pattern = pattern; }
     const std::string& getDateTimePattern() const { return _pattern; }

@@ -1,5 +1,5 @@
-#include "runtime/values/Error.h"
 #include "runtime/text/Font.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

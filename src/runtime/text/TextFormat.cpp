@@ -7,27 +7,34 @@ TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> s
     std::optional<bool> underline_, std::optional<std::string> url_, std::optional<std::string> target_,
     std::optional<std::string> align_, std::optional<double> leftMargin_, std::optional<double> rightMargin_,
     std::optional<double> indent_, std::optional<double> leading_)
-    : align(std::move(align_)), bold(bold_), color(color_), font(std::move(font_)), indent(indent_), italic(italic_)
-    , leading(leading_), leftMargin(leftMargin_), rightMargin(rightMargin_), size(size_), target(std::move(target_))
-    , underline(underline_), url(std::move(url_))
+    : align(std::move(align_))
+    , bold(bold_)
+    , color(color_)
+    , font(std::move(font_))
+    , indent(indent_)
+    , italic(italic_)
+    , leading(leading_)
+    , leftMargin(leftMargin_)
+    , rightMargin(rightMargin_)
+    , size(size_)
+    , target(std::move(target_))
+    , underline(underline_)
+    , url(std::move(url_))
 {
 }
 
 namespace {
-template <typename T>
-void over(std::optional<T>& a, const std::optional<T>& b)
+template<typename T> void over(std::optional<T>& a, const std::optional<T>& b)
 {
     if (b)
         a = b;
 }
-template <typename T>
-void keepEqual(std::optional<T>& a, const std::optional<T>& b)
+template<typename T> void keepEqual(std::optional<T>& a, const std::optional<T>& b)
 {
     if (a != b)
         a.reset();
 }
-template <typename F>
-void each(TextFormat& a, const TextFormat& b, F f)
+template<typename F> void each(TextFormat& a, const TextFormat& b, F f)
 {
     f(a.align, b.align);
     f(a.blockIndent, b.blockIndent);

@@ -8,9 +8,12 @@ std::shared_ptr<TextMetricsProvider>& slot()
     static std::shared_ptr<TextMetricsProvider> provider = std::make_shared<FakeTextMetrics>();
     return provider;
 }
-}
+} // namespace
 
-TextMetricsProvider& TextMetricsProvider::current() { return *slot(); }
+TextMetricsProvider& TextMetricsProvider::current()
+{
+    return *slot();
+}
 
 void TextMetricsProvider::install(std::shared_ptr<TextMetricsProvider> provider)
 {
@@ -25,7 +28,7 @@ double FakeTextMetrics::advance(char16_t, const TextFormat& f)
 TextMetricsProvider::FontMetrics FakeTextMetrics::metrics(const TextFormat& f)
 {
     double size = f.size.value_or(12);
-    return { size * 0.8, size * 0.2 };
+    return {size * 0.8, size * 0.2};
 }
 
 } // namespace rt

@@ -12,8 +12,8 @@ namespace rt {
 class TextMetricsProvider {
 public:
     struct FontMetrics {
-        double ascent { 0 };
-        double descent { 0 };
+        double ascent {0};
+        double descent {0};
     };
     virtual ~TextMetricsProvider() = default;
     // Advance width of one UTF-16 code unit in a fully resolved format.

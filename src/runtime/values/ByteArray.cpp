@@ -9,34 +9,32 @@ namespace rt {
 
 namespace {
 
-    [[noreturn]] void throwEOF() { throw EOFError("Error #2030: End of file was encountered.", 2030); }
+[[noreturn]] void throwEOF()
+{
+    throw EOFError("Error #2030: End of file was encountered.", 2030);
+}
 
-    template <typename T>
-    T byteSwap(T value)
-    {
-        static_assert(std::is_unsigned_v<T>);
-        T out = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            out = static_cast<T>((out << 8) | (value & 0xFF));
-            value = static_cast<T>(value >> 8);
-        }
-        return out;
+template<typename T> T byteSwap(T value)
+{
+    static_assert(std::is_unsigned_v<T>);
+    T out = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        out = static_cast<T>((out << 8) | (value & 0xFF));
+        value = static_cast<T>(value >> 8);
     }
+    return out;
+}
 
-    template <std::size_t N>
-    struct UnsignedOf;
-    template <>
-    struct UnsignedOf<2> {
-        using type = std::uint16_t;
-    };
-    template <>
-    struct UnsignedOf<4> {
-        using type = std::uint32_t;
-    };
-    template <>
-    struct UnsignedOf<8> {
-        using type = std::uint64_t;
-    };
+template<std::size_t N> struct UnsignedOf;
+template<> struct UnsignedOf<2> {
+    using type = std::uint16_t;
+};
+template<> struct UnsignedOf<4> {
+    using type = std::uint32_t;
+};
+template<> struct UnsignedOf<8> {
+    using type = std::uint64_t;
+};
 
 } // namespace
 
@@ -79,8 +77,7 @@ const std::uint8_t* ByteArray::take(std::size_t size)
     return p;
 }
 
-template <typename T>
-T ByteArray::readNumber()
+template<typename T> T ByteArray::readNumber()
 {
     using U = typename UnsignedOf<sizeof(T)>::type;
     U raw;
@@ -91,8 +88,7 @@ T ByteArray::readNumber()
     return std::bit_cast<T>(raw);
 }
 
-template <typename T>
-void ByteArray::writeNumber(T value)
+template<typename T> void ByteArray::writeNumber(T value)
 {
     using U = typename UnsignedOf<sizeof(T)>::type;
     U raw = std::bit_cast<U>(value);
@@ -104,15 +100,42 @@ void ByteArray::writeNumber(T value)
     writeRaw(buf, sizeof(T));
 }
 
-bool ByteArray::readBoolean() { return *take(1) != 0; }
-std::int32_t ByteArray::readByte() { return static_cast<std::int8_t>(*take(1)); }
-std::uint32_t ByteArray::readUnsignedByte() { return *take(1); }
-std::int32_t ByteArray::readShort() { return readNumber<std::int16_t>(); }
-std::uint32_t ByteArray::readUnsignedShort() { return readNumber<std::uint16_t>(); }
-std::int32_t ByteArray::readInt() { return readNumber<std::int32_t>(); }
-std::uint32_t ByteArray::readUnsignedInt() { return readNumber<std::uint32_t>(); }
-double ByteArray::readFloat() { return readNumber<float>(); }
-double ByteArray::readDouble() { return readNumber<double>(); }
+bool ByteArray::readBoolean()
+{
+    return *take(1) != 0;
+}
+std::int32_t ByteArray::readByte()
+{
+    return static_cast<std::int8_t>(*take(1));
+}
+std::uint32_t ByteArray::readUnsignedByte()
+{
+    return *take(1);
+}
+std::int32_t ByteArray::readShort()
+{
+    return readNumber<std::int16_t>();
+}
+std::uint32_t ByteArray::readUnsignedShort()
+{
+    return readNumber<std::uint16_t>();
+}
+std::int32_t ByteArray::readInt()
+{
+    return readNumber<std::int32_t>();
+}
+std::uint32_t ByteArray::readUnsignedInt()
+{
+    return readNumber<std::uint32_t>();
+}
+double ByteArray::readFloat()
+{
+    return readNumber<float>();
+}
+double ByteArray::readDouble()
+{
+    return readNumber<double>();
+}
 
 std::string ByteArray::readUTF()
 {
@@ -174,10 +197,22 @@ void ByteArray::writeShort(std::int32_t value)
     writeNumber(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFF));
 }
 
-void ByteArray::writeInt(std::int32_t value) { writeNumber(static_cast<std::uint32_t>(value)); }
-void ByteArray::writeUnsignedInt(std::uint32_t value) { writeNumber(value); }
-void ByteArray::writeFloat(double value) { writeNumber(static_cast<float>(value)); }
-void ByteArray::writeDouble(double value) { writeNumber(value); }
+void ByteArray::writeInt(std::int32_t value)
+{
+    writeNumber(static_cast<std::uint32_t>(value));
+}
+void ByteArray::writeUnsignedInt(std::uint32_t value)
+{
+    writeNumber(value);
+}
+void ByteArray::writeFloat(double value)
+{
+    writeNumber(static_cast<float>(value));
+}
+void ByteArray::writeDouble(double value)
+{
+    writeNumber(value);
+}
 
 void ByteArray::writeUTF(std::string_view text)
 {

@@ -97,14 +97,12 @@ public:
 
 private:
     const std::uint8_t* take(std::size_t size);
-    template <typename T>
-    T readNumber();
-    template <typename T>
-    void writeNumber(T value);
+    template<typename T> T readNumber();
+    template<typename T> void writeNumber(T value);
 
     std::vector<std::uint8_t> _bytes;
-    std::size_t _position { 0 };
-    Endian _endian { Endian::Big };
+    std::size_t _position {0};
+    Endian _endian {Endian::Big};
 };
 
 } // namespace rt

@@ -21,8 +21,8 @@ TEST(ByteArray, NumbersAreBigEndianByDefaultAndLittleOnRequest)
     b.writeDouble(1.5);
     b.writeFloat(0.5);
     EXPECT_EQ(b.bytes(),
-        (Bytes { 0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFE, 0x89, 0xAB, 0xCD, 0xEF, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0x3F, 0, 0,
-            0 }));
+        (Bytes {
+            0x12, 0x34, 0xFF, 0xFF, 0xFF, 0xFE, 0x89, 0xAB, 0xCD, 0xEF, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0x3F, 0, 0, 0}));
 
     b.setPosition(0);
     EXPECT_EQ(b.readShort(), 0x1234);
@@ -36,7 +36,7 @@ TEST(ByteArray, NumbersAreBigEndianByDefaultAndLittleOnRequest)
     little.setEndian("littleEndian");
     little.writeShort(0x1234);
     little.writeInt(0x01020304);
-    EXPECT_EQ(little.bytes(), (Bytes { 0x34, 0x12, 0x04, 0x03, 0x02, 0x01 }));
+    EXPECT_EQ(little.bytes(), (Bytes {0x34, 0x12, 0x04, 0x03, 0x02, 0x01}));
     little.setPosition(0);
     EXPECT_EQ(little.readUnsignedShort(), 0x1234u);
     EXPECT_EQ(little.readInt(), 0x01020304);
@@ -62,12 +62,11 @@ TEST(ByteArray, BytesKeepTheirLowBitsAndSign)
 
 TEST(ByteArray, ReadingPastTheEndThrowsEOFErrorAndConsumesNothing)
 {
-    ByteArray b(Bytes { 1, 2, 3 });
+    ByteArray b(Bytes {1, 2, 3});
     const std::vector<std::pair<const char*, std::function<void()>>> reads = {
-        { "readInt", [&] { b.readInt(); } },
-        { "readDouble", [&] { b.readDouble(); } },
-        { "readUTFBytes", [&] { b.readUTFBytes(4); } },
-        { "readUTF", [&] { b.readUTF(); } }, // length 0x0102 but one byte left
+        {"readInt", [&] { b.readInt(); }}, {"readDouble", [&] { b.readDouble(); }},
+        {"readUTFBytes", [&] { b.readUTFBytes(4); }},
+        {"readUTF", [&] { b.readUTF(); }}, // length 0x0102 but one byte left
     };
     for (const auto& [name, read] : reads) {
         b.setPosition(0);
@@ -90,7 +89,7 @@ TEST(ByteArray, UtfTextWithAndWithoutLengthPrefix)
     ByteArray b;
     b.writeUTF("h\xC3\xA9");
     b.writeUTFBytes("xy");
-    EXPECT_EQ(b.bytes(), (Bytes { 0, 3, 'h', 0xC3, 0xA9, 'x', 'y' }));
+    EXPECT_EQ(b.bytes(), (Bytes {0, 3, 'h', 0xC3, 0xA9, 'x', 'y'}));
     b.setPosition(0);
     EXPECT_EQ(b.readUTF(), "h\xC3\xA9");
     EXPECT_EQ(b.readUTFBytes(2), "xy");
@@ -99,18 +98,18 @@ TEST(ByteArray, UtfTextWithAndWithoutLengthPrefix)
 
 TEST(ByteArray, LengthPositionAndWritingPastTheEnd)
 {
-    ByteArray b(Bytes { 1, 2, 3, 4 });
+    ByteArray b(Bytes {1, 2, 3, 4});
     b.setPosition(4);
     b.setLength(2);
     EXPECT_EQ(b.position(), 2u);
     b.setLength(3);
-    EXPECT_EQ(b.bytes(), (Bytes { 1, 2, 0 }));
+    EXPECT_EQ(b.bytes(), (Bytes {1, 2, 0}));
     b.setPosition(5);
     b.writeByte(9);
-    EXPECT_EQ(b.bytes(), (Bytes { 1, 2, 0, 0, 0, 9 }));
+    EXPECT_EQ(b.bytes(), (Bytes {1, 2, 0, 0, 0, 9}));
     b.setPosition(1);
     b.writeByte(7); // overwrites in place
-    EXPECT_EQ(b.bytes(), (Bytes { 1, 7, 0, 0, 0, 9 }));
+    EXPECT_EQ(b.bytes(), (Bytes {1, 7, 0, 0, 0, 9}));
     b.clear();
     EXPECT_EQ(b.length(), 0u);
     EXPECT_EQ(b.position(), 0u);
@@ -118,21 +117,21 @@ TEST(ByteArray, LengthPositionAndWritingPastTheEnd)
 
 TEST(ByteArray, ReadBytesAndWriteBytesIncludingOntoItself)
 {
-    ByteArray src(Bytes { 1, 2, 3, 4, 5 });
-    ByteArray dst(Bytes { 9 });
+    ByteArray src(Bytes {1, 2, 3, 4, 5});
+    ByteArray dst(Bytes {9});
     src.setPosition(1);
     src.readBytes(dst, 2, 2);
-    EXPECT_EQ(dst.bytes(), (Bytes { 9, 0, 2, 3 }));
+    EXPECT_EQ(dst.bytes(), (Bytes {9, 0, 2, 3}));
     EXPECT_EQ(src.position(), 3u);
     src.readBytes(dst); // the rest
-    EXPECT_EQ(dst.bytes(), (Bytes { 4, 5, 2, 3 }));
+    EXPECT_EQ(dst.bytes(), (Bytes {4, 5, 2, 3}));
     EXPECT_THROW(src.readBytes(dst, 0, 1), rt::EOFError);
 
-    ByteArray self(Bytes { 1, 2, 3 });
+    ByteArray self(Bytes {1, 2, 3});
     self.setPosition(3);
     self.writeBytes(self);
     self.writeBytes(self, 1, 1);
-    EXPECT_EQ(self.bytes(), (Bytes { 1, 2, 3, 1, 2, 3, 2 }));
+    EXPECT_EQ(self.bytes(), (Bytes {1, 2, 3, 1, 2, 3, 2}));
     EXPECT_THROW(self.writeBytes(src, 6), rt::RangeError);
     EXPECT_THROW(self.writeBytes(src, 4, 2), rt::RangeError);
 }

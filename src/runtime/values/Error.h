@@ -21,17 +21,17 @@ public:
     std::string message() const { return what(); }
 
 private:
-    int _errorID { 0 };
+    int _errorID {0};
     std::string _name;
 };
 
-#define RT_DECLARE_ERROR(Class)                                                          \
-    class Class : public Error {                                                         \
-    public:                                                                              \
-        explicit Class(const std::string& message, int errorID = 0)                      \
-            : Error(message, errorID, #Class)                                            \
-        {                                                                                \
-        }                                                                                \
+#define RT_DECLARE_ERROR(Class)                                                                                        \
+    class Class : public Error {                                                                                       \
+    public:                                                                                                            \
+        explicit Class(const std::string& message, int errorID = 0)                                                    \
+            : Error(message, errorID, #Class)                                                                          \
+        {                                                                                                              \
+        }                                                                                                              \
     };
 
 RT_DECLARE_ERROR(ArgumentError)

@@ -70,8 +70,8 @@ double setMinutes(Date& date, double minutes)
     return setField(date, minutes, &std::tm::tm_min);
 }
 
-double localTime(double year, double month, double day, double hours, double minutes, double seconds,
-    double milliseconds)
+double localTime(
+    double year, double month, double day, double hours, double minutes, double seconds, double milliseconds)
 {
     for (double v : {year, month, day, hours, minutes, seconds, milliseconds})
         if (!std::isfinite(v) || std::fabs(v) > 1e9)

@@ -17,8 +17,8 @@ double setMinutes(Date& date, double minutes);
 // new Date(year, month, day, hours, minutes, seconds, ms): the time of those local components,
 // month 0 to 11; components out of range roll over into the next ones (a minute of 60 is the next
 // hour). NaN when a component is not finite or the date is out of range.
-double localTime(double year, double month, double day = 1, double hours = 0, double minutes = 0,
-    double seconds = 0, double milliseconds = 0);
+double localTime(double year, double month, double day = 1, double hours = 0, double minutes = 0, double seconds = 0,
+    double milliseconds = 0);
 // Date.getTimezoneOffset: UTC minus local time at that date, in minutes (NaN for a NaN time).
 double getTimezoneOffset(const Date& date);
 

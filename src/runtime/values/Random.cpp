@@ -8,7 +8,7 @@ namespace {
 
 std::mt19937_64& generator()
 {
-    static std::mt19937_64 g { std::random_device {}() };
+    static std::mt19937_64 g {std::random_device {}()};
     return g;
 }
 
@@ -20,6 +20,9 @@ double random()
     return static_cast<double>(generator()() >> 11) * 0x1.0p-53;
 }
 
-void seedRandom(std::uint64_t seed) { generator().seed(seed); }
+void seedRandom(std::uint64_t seed)
+{
+    generator().seed(seed);
+}
 
 } // namespace rt

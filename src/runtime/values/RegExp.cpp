@@ -40,8 +40,8 @@ RegExp::RegExp(std::string_view source, std::string_view flags)
     }
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error,
-        &offset, nullptr);
+    pcre2_code* code
+        = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error, &offset, nullptr);
     if (!code)
         return;
     _code = std::make_unique<Code>();
@@ -63,8 +63,8 @@ std::optional<RegExp::Match> RegExp::exec(std::string_view text) const
     if (!data)
         return std::nullopt;
     // Any failure (no match, a limit reached, text that is no UTF-8) counts as no match.
-    const int rc = pcre2_match(
-        _code->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data, _code->context);
+    const int rc
+        = pcre2_match(_code->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data, _code->context);
     std::optional<Match> match;
     if (rc > 0) {
         std::uint32_t groups = 0;

@@ -264,8 +264,13 @@ TEST(TextCollapseWhiteSpace, RunsOfAnyWhiteSpaceBecomeOneSpace)
         {" \t\r\n rock \xC2\xA0\xE2\x80\x83 80 ", " rock 80 "},
         {"", ""},
         {"   ", " "},
-        {"a\xE2\x80\xA8" "b", "a b"},
-        {"a\xE2\x80\x8B" "b", "a\xE2\x80\x8B" "b"}, // a zero-width space is not white space
+        {"a\xE2\x80\xA8"
+         "b",
+            "a b"},
+        {"a\xE2\x80\x8B"
+         "b",
+            "a\xE2\x80\x8B"
+            "b"}, // a zero-width space is not white space
         {kEmoji + "  " + kEAcute, kEmoji + " " + kEAcute},
     };
     for (const auto& [in, out] : cases)

@@ -26,7 +26,18 @@ class ValueBuilder;
 // object see each other's changes exactly as in the original.
 class Value {
 public:
-    enum class Type : std::uint8_t { Undefined, Null, Boolean, Number, String, Array, Object, ByteArray, Date, Reference };
+    enum class Type : std::uint8_t {
+        Undefined,
+        Null,
+        Boolean,
+        Number,
+        String,
+        Array,
+        Object,
+        ByteArray,
+        Date,
+        Reference
+    };
 
     Value() = default;
     Value(const Value&) = default;
@@ -36,11 +47,19 @@ public:
     // Out of line: g++ 12 with AddressSanitizer warns falsely about the variant when the
     // destructor is inlined into every caller.
     ~Value();
-    Value(std::nullptr_t) : _v(Null {}) { }
-    Value(bool b) : _v(b) { }
-    template <typename T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    Value(T n) : _v(static_cast<double>(n)) { }
+    Value(std::nullptr_t)
+        : _v(Null {})
+    {
+    }
+    Value(bool b)
+        : _v(b)
+    {
+    }
+    template<typename T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) Value(T n)
+        : _v(static_cast<double>(n))
+    {
+    }
     // A null pointer gives null rather than undefined behaviour.
     Value(const char* s)
     {
@@ -49,16 +68,24 @@ public:
         else
             _v = Null {};
     }
-    Value(std::string s) : _v(std::move(s)) { }
-    Value(std::string_view s) : _v(std::in_place_type<std::string>, s) { }
+    Value(std::string s)
+        : _v(std::move(s))
+    {
+    }
+    Value(std::string_view s)
+        : _v(std::in_place_type<std::string>, s)
+    {
+    }
     Value(std::shared_ptr<Array> a);
     Value(std::shared_ptr<Object> o);
     Value(std::shared_ptr<ByteArray> b);
     Value(std::shared_ptr<Date> d);
     Value(std::shared_ptr<ScriptObject> r);
-    template <typename T>
-        requires(std::is_base_of_v<ScriptObject, T> && !std::is_same_v<T, ScriptObject>)
-    Value(std::shared_ptr<T> r) : Value(std::static_pointer_cast<ScriptObject>(std::move(r))) { }
+    template<typename T>
+    requires(std::is_base_of_v<ScriptObject, T> && !std::is_same_v<T, ScriptObject>) Value(std::shared_ptr<T> r)
+        : Value(std::static_pointer_cast<ScriptObject>(std::move(r)))
+    {
+    }
 
     static Value undefined() { return Value(); }
     static Value null() { return Value(nullptr); }
@@ -95,8 +122,7 @@ public:
     const std::shared_ptr<Date>& asDate() const;
     const std::shared_ptr<ScriptObject>& asReference() const;
     // The class instance held, cast to T; null when it is not a reference or not a T.
-    template <typename T>
-    std::shared_ptr<T> as() const
+    template<typename T> std::shared_ptr<T> as() const
     {
         const std::shared_ptr<ScriptObject>* r = referenceOrNull();
         return r ? std::dynamic_pointer_cast<T>(*r) : nullptr;
@@ -222,10 +248,10 @@ public:
     // A typed vector of the original (Vector.<int>, Vector.<String>, ...) is an Array with this
     // tag, so that it keeps its kind through AMF 3 and reflection. None is a plain Array.
     enum class VectorKind : std::uint8_t { None, Int, Uint, Double, Object };
-    VectorKind vectorKind { VectorKind::None };
+    VectorKind vectorKind {VectorKind::None};
     // Element type of an Object vector as the original names it: "String", "pkg::Class", "*".
     std::string vectorType;
-    bool fixed { false };
+    bool fixed {false};
 
 private:
     std::shared_ptr<Object> _named;
@@ -234,7 +260,10 @@ private:
 // A date: milliseconds since 1970-01-01 UTC, NaN when invalid.
 class Date {
 public:
-    explicit Date(double ms) : time(ms) { }
+    explicit Date(double ms)
+        : time(ms)
+    {
+    }
     static std::shared_ptr<Date> create(double ms) { return std::make_shared<Date>(ms); }
     // The original's Date.toString in local time: "Mon Dec 21 21:45:04 GMT+0000 2026";
     // "Invalid Date" when the time is NaN or out of the representable range.

@@ -20,7 +20,10 @@ public:
     static void setNumber(Value& slot, double n) { slot._v.emplace<double>(n); }
     static void setBoolean(Value& slot, bool b) { slot._v.emplace<bool>(b); }
     static void setNull(Value& slot) { slot._v.emplace<Value::Null>(); }
-    static void setArray(Value& slot, std::shared_ptr<Array> a) { slot._v.emplace<std::shared_ptr<Array>>(std::move(a)); }
+    static void setArray(Value& slot, std::shared_ptr<Array> a)
+    {
+        slot._v.emplace<std::shared_ptr<Array>>(std::move(a));
+    }
     static void setObject(Value& slot, std::shared_ptr<Object> o)
     {
         slot._v.emplace<std::shared_ptr<Object>>(std::move(o));

@@ -98,9 +98,9 @@ void lineAndColumn(std::string_view text, std::ptrdiff_t offset, int& line, int&
     int line = 0;
     int column = 0;
     lineAndColumn(text, offset, line, column);
-    throw XMLError("XML parser failure: " + what + " at line " + std::to_string(line) + ", column "
-            + std::to_string(column),
-        line, column);
+    throw XMLError(
+        "XML parser failure: " + what + " at line " + std::to_string(line) + ", column " + std::to_string(column), line,
+        column);
 }
 
 } // namespace

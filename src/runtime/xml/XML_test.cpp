@@ -7,10 +7,11 @@ namespace {
 
 TEST(XML, ReadsElementsAttributesAndTrimmedDecodedTexts)
 {
-    XmlElement root = XML::parse("<?xml version=\"1.0\"?>\n<!-- table -->\n<root lang=\"fr\">\n"
-                                 "  <entry><key> A_KEY </key><translation>\n  Fish &amp; chips &#233;&#x263A; </translation></entry>\n"
-                                 "  <entry><key>B</key><translation><![CDATA[<b>bold</b>]]></translation></entry>\n"
-                                 "</root>");
+    XmlElement root = XML::parse(
+        "<?xml version=\"1.0\"?>\n<!-- table -->\n<root lang=\"fr\">\n"
+        "  <entry><key> A_KEY </key><translation>\n  Fish &amp; chips &#233;&#x263A; </translation></entry>\n"
+        "  <entry><key>B</key><translation><![CDATA[<b>bold</b>]]></translation></entry>\n"
+        "</root>");
     EXPECT_EQ(root.name, "root");
     ASSERT_NE(root.attribute("lang"), nullptr);
     EXPECT_EQ(*root.attribute("lang"), "fr");

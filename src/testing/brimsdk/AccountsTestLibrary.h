@@ -1,19 +1,19 @@
 #pragma once
 
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 

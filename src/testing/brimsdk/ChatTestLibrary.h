@@ -1,24 +1,24 @@
 #pragma once
 
+#include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/server/BrimServerRequest.h"
+#include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
-#include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/server/BrimServerRequest.h"
-#include "brimsdk/server/ServerError.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 
 #include <memory>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace brim::testing {
@@ -44,8 +44,8 @@ protected:
     std::shared_ptr<BrimProfile> myProfile() { return Brim::me()->profile(); }
 
     // A message object as the platform writes it.
-    static rt::Value messageData(double sentAt, const std::string& from, const std::string& text,
-        const std::string& type = "text")
+    static rt::Value messageData(
+        double sentAt, const std::string& from, const std::string& text, const std::string& type = "text")
     {
         return rt::Value::object({{"sentAt", sentAt}, {"fromUserId", rt::Value(from)}, {"type", rt::Value(type)},
             {"data", rt::Value(text)}});
@@ -82,11 +82,13 @@ protected:
         static int n = 0;
         const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(++n);
         rt::Value me = seed(R"({"username":"chat_me_)" + tag + R"(","firstName":"Meg"})");
-        rt::Value bob = seed(R"({"username":"chat_bob_)" + tag + R"(","firstName":"Bob","email":"bob.)" + tag + R"(@mail.test"})");
+        rt::Value bob = seed(
+            R"({"username":"chat_bob_)" + tag + R"(","firstName":"Bob","email":"bob.)" + tag + R"(@mail.test"})");
         meId = me.get("userId").toString();
         bobId = bob.get("userId").toString();
         bobToken = bob.get("authToken").toString();
-        Brim::accountService().processMeData(rt::Value::object({{"userId", rt::Value(meId)}, {"authToken", me.get("authToken")}}));
+        Brim::accountService().processMeData(
+            rt::Value::object({{"userId", rt::Value(meId)}, {"authToken", me.get("authToken")}}));
         Brim::setMeID(meId);
         contactId = connect(meId, bobId);
         duo = std::make_shared<BrimDuo>(contactId);
@@ -120,8 +122,11 @@ protected:
             R"({"contactId":")" + contactId + R"(","fromUserId":")" + bobId + R"(","sentAtMs":)" + std::to_string(ms)
                 + R"(,"data":")" + text + "\"}");
     }
-    template <typename F> bool settle(const F& future) { return loop->runUntil([&] { return future->isComplete(); }, 15000); }
-    template <typename F> std::string errorOf(const F& future)
+    template<typename F> bool settle(const F& future)
+    {
+        return loop->runUntil([&] { return future->isComplete(); }, 15000);
+    }
+    template<typename F> std::string errorOf(const F& future)
     {
         std::string code = "(succeeded)";
         future->onError([&](const brimble::Failure& f) {

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/core/Brim.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/ServerError.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +55,12 @@ protected:
         Brim::tracking().recordForTesting();
     }
 
-    template <typename F> bool settle(const F& future)
+    template<typename F> bool settle(const F& future)
     {
         return loop->runUntil([&] { return future->isComplete(); }, 15000);
     }
     // The failure's code text, "(succeeded)", or "(pending)".
-    template <typename F> static std::string errorOf(const F& future)
+    template<typename F> static std::string errorOf(const F& future)
     {
         if (!future->isComplete())
             return "(pending)";

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 
 #include <string>
 

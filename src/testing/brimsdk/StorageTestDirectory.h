@@ -2,8 +2,8 @@
 
 #include "brimsdk/datastore/StorageManager.h"
 
-#include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
+#include "runtime/loop/Capabilities.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 #include "app/game/Game.h"
 #include "logic/proxy/SessionProxy.h"
-#include "runtime/net/Navigation.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/net/Navigation.h"
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/journeys/Journeys.h"
@@ -160,7 +160,8 @@ std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const C
     auto frame = player.program().currentFrame();
     if (!frame)
         return {};
-    std::string name = (number < 10 ? "0" : "") + std::to_string(number) + " " + showing.className + " - " + showing.state;
+    std::string name
+        = (number < 10 ? "0" : "") + std::to_string(number) + " " + showing.className + " - " + showing.state;
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == '\t' || c == '\n')
             c = '-';
@@ -254,13 +255,13 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             for (const auto& target : tappables) {
                 const int nth = seen[target.path]++;
                 const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
-                auto quiet = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(),
-                    [&](const CensusQuietTap& q) {
-                        if (q.itself)
-                            return target.path == q.pathPart;
-                        return target.path.find(q.pathPart) != std::string::npos
-                            || target.hitPath.find(q.pathPart) != std::string::npos;
-                    });
+                auto quiet
+                    = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(), [&](const CensusQuietTap& q) {
+                          if (q.itself)
+                              return target.path == q.pathPart;
+                          return target.path.find(q.pathPart) != std::string::npos
+                              || target.hitPath.find(q.pathPart) != std::string::npos;
+                      });
                 if (quiet != showing.quietTaps.end() && quiet->leaveOut)
                     continue;
                 try {
@@ -283,7 +284,8 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                     player.idle(1200);
                     player.takeFindings();
                     const bool shown = player.screenOnTop() != topBefore
-                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.handedToPhone() != handed;
+                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty()
+                        || census.handedToPhone() != handed;
                     if (!shown && quiet == showing.quietTaps.end())
                         row.findings.push_back("tap " + what + ": nothing a player sees happens");
                 } catch (const std::exception& e) {
@@ -291,8 +293,9 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 }
             }
             for (const auto& q : showing.quietTaps)
-                row.declared += (row.declared.empty() ? "" : "; ") + std::string(q.leaveOut ? "not tapped" : "quiet tap")
-                    + (q.itself ? " on " : " at ") + q.pathPart + ": " + q.reason;
+                row.declared += (row.declared.empty() ? "" : "; ")
+                    + std::string(q.leaveOut ? "not tapped" : "quiet tap") + (q.itself ? " on " : " at ") + q.pathPart
+                    + ": " + q.reason;
         }
         if (!row.findings.empty())
             ++failed;
@@ -306,7 +309,10 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         for (const auto& f : row.findings)
             findings += (findings.empty() ? "" : " | ") + oneLine(f);
         out << row.className << '\t' << oneLine(row.state) << '\t' << row.device << '\t' << row.snapshot << '\t'
-            << (!findings.empty() ? findings : row.declared.find("open: ") != std::string::npos ? "open" : "ok") << '\t' << oneLine(row.declared) << '\n';
+            << (!findings.empty()                                         ? findings
+                       : row.declared.find("open: ") != std::string::npos ? "open"
+                                                                          : "ok")
+            << '\t' << oneLine(row.declared) << '\n';
         if (!row.findings.empty())
             std::cerr << row.className << " (" << row.state << ", " << row.device << "): " << findings << "\n";
     }

@@ -69,7 +69,10 @@ struct CensusShowing {
         return declare(std::move(pathPart), std::move(rule), "open: " + std::move(why));
     }
     // A tap that does nothing visible yet, not mended: the row reads "open".
-    CensusShowing& pendingTap(std::string pathPart, std::string why) { return quiet(std::move(pathPart), "open: " + std::move(why)); }
+    CensusShowing& pendingTap(std::string pathPart, std::string why)
+    {
+        return quiet(std::move(pathPart), "open: " + std::move(why));
+    }
     CensusShowing& quiet(std::string pathPart, std::string reason);
     // The same for the object at exactly that path (a screen's own surface), while a tap on
     // anything it holds must still show something.
@@ -101,9 +104,9 @@ struct CensusAreaRegistration {
     CensusAreaRegistration(const char* name, void (*fill)(CensusArea&));
 };
 
-#define CENSUS_AREA(name)                                                                                             \
-    static void fillCensusArea_##name(::brimble::testing::CensusArea& area);                                          \
-    static const ::brimble::testing::CensusAreaRegistration censusArea_##name {#name, &fillCensusArea_##name};       \
+#define CENSUS_AREA(name)                                                                                              \
+    static void fillCensusArea_##name(::brimble::testing::CensusArea& area);                                           \
+    static const ::brimble::testing::CensusAreaRegistration censusArea_##name {#name, &fillCensusArea_##name};         \
     static void fillCensusArea_##name([[maybe_unused]] ::brimble::testing::CensusArea& area)
 
 // What a showing's `open` has at hand.

@@ -34,8 +34,8 @@ std::shared_ptr<brim::BrimPotentialAccount> rememberedEmailAccount(
 
 // The sign-in flow at its root, with the accounts the phone remembers (none unless given) and
 // the forms' remembered inputs as given.
-std::shared_ptr<AuthNavigationContainer> flow(Census& c, Accounts remembered = {}, const std::string& email = "",
-    const std::string& username = "")
+std::shared_ptr<AuthNavigationContainer> flow(
+    Census& c, Accounts remembered = {}, const std::string& email = "", const std::string& username = "")
 {
     if (remembered.empty())
         AuthAbstractScreen::accountsSource = nullptr;
@@ -46,7 +46,8 @@ std::shared_ptr<AuthNavigationContainer> flow(Census& c, Accounts remembered = {
         auth->currentUsernameInput = username;
     }
     // A fresh phone's welcome stands under the game's intro until it ends.
-    c.player().waitUntil("the intro animation ends", [&] { return c.player().logged(Milestones::REMOVE_INTRO_ANIMATION); });
+    c.player().waitUntil(
+        "the intro animation ends", [&] { return c.player().logged(Milestones::REMOVE_INTRO_ANIMATION); });
     auto container = AuthNavigationContainer::instance();
     if (c.screens().getCurrentScreen() != container)
         c.screens().showSignupScreen();
@@ -105,32 +106,39 @@ CENSUS_AREA(auth)
     area.player = CensusArea::Player::Fresh;
     area.seed = seedEmailPlayer;
     area.base("AuthAbstractScreen", "the common type of the sign-in screens, shown through each of them");
-    area.base("AuthSignUpAbstractScreen", "the sign-up forms' base, shown through the e-mail, trial and social sign-ups");
+    area.base(
+        "AuthSignUpAbstractScreen", "the sign-up forms' base, shown through the e-mail, trial and social sign-ups");
 
     area.show("AuthWelcomeScreen", "fresh phone", [](Census& c) { flow(c); }).leaveOut("playNow", kGuestLeftOut);
-    area.show("AuthWelcomeBackScreen", "one remembered account", [](Census& c) {
-        flow(c, {rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")});
-    });
+    area.show("AuthWelcomeBackScreen", "one remembered account",
+        [](Census& c) { flow(c, {rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")}); });
     area.show("AuthWelcomeBackScreen", "two remembered accounts, a long name", [](Census& c) {
-        flow(c, {rememberedEmailAccount("Maximiliana-Josefina", "Vandenberghe-Oosterhuis", "max.vdb@example.com"),
-                    rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")});
+        flow(c,
+            {rememberedEmailAccount("Maximiliana-Josefina", "Vandenberghe-Oosterhuis", "max.vdb@example.com"),
+                rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")});
     });
-    area.show("AuthSignUpEmailScreen", "empty form", [](Census& c) {
-        flow(c);
-        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
-    }).quiet("goButton", kDisabledGo);
+    area.show("AuthSignUpEmailScreen", "empty form",
+            [](Census& c) {
+                flow(c);
+                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
+            })
+        .quiet("goButton", kDisabledGo);
     area.show("AuthSignUpEmailScreen", "address and a long user name typed", [](Census& c) {
         flow(c, {}, "maximiliana.vandenberghe@example.com", "MaximilianaVandenberghe");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
     });
-    area.show("AuthLogInScreen", "empty form", [](Census& c) {
-        flow(c);
-        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-    }).quiet("goButton", kDisabledGo);
-    area.show("AuthLogInScreen", "address of a remembered account", [](Census& c) {
-        flow(c, {}, "lena.treble@example.com");
-        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-    }).quiet("goButton", kDisabledGo);
+    area.show("AuthLogInScreen", "empty form",
+            [](Census& c) {
+                flow(c);
+                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
+            })
+        .quiet("goButton", kDisabledGo);
+    area.show("AuthLogInScreen", "address of a remembered account",
+            [](Census& c) {
+                flow(c, {}, "lena.treble@example.com");
+                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
+            })
+        .quiet("goButton", kDisabledGo);
     area.show("AuthForgotPasswordScreen", "from the log-in form", [](Census& c) {
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
@@ -164,10 +172,12 @@ CENSUS_AREA(auth)
     });
     // Last: these need the guest account, which stays signed in from here on.
     area.show("AuthWelcomeTrialScreen", "a guest keeping the account", [](Census& c) { trialFlow(c); });
-    area.show("AuthSignUpEmailTrialScreen", "a guest's empty form", [](Census& c) {
-        trialFlow(c);
-        over(c, "AuthWelcomeTrialScreen", &AuthNavigationContainer::showSignUpWithEmailTrialScreen);
-    }).quiet("goButton", kDisabledGo);
+    area.show("AuthSignUpEmailTrialScreen", "a guest's empty form",
+            [](Census& c) {
+                trialFlow(c);
+                over(c, "AuthWelcomeTrialScreen", &AuthNavigationContainer::showSignUpWithEmailTrialScreen);
+            })
+        .quiet("goButton", kDisabledGo);
 }
 
 } // namespace brimble::testing

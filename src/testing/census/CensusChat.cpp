@@ -10,7 +10,6 @@
 #include "runtime/loop/Loop.h"
 #include "ui/popups/ScreenManager.h"
 
-
 namespace brimble::testing {
 
 namespace {
@@ -37,7 +36,8 @@ void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
     nlohmann::json contact;
     try {
         contact = nlohmann::json::parse(server.control("POST", "/contacts",
-            nlohmann::json {{"users", {RETURNING_USER, opponentPlatformId}}, {"contactId", "census-talk-lena"}}.dump()));
+            nlohmann::json {{"users", {RETURNING_USER, opponentPlatformId}}, {"contactId", "census-talk-lena"}}
+                .dump()));
     } catch (const std::exception&) {
         // Seeded by an earlier run of the servers: the talk is there already.
         return;
@@ -55,15 +55,18 @@ void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
     int64_t at = nowMs - 3 * 3600 * 1000;
     for (const auto& [from, text] : talk) {
         server.control("POST", "/chat/messages",
-            nlohmann::json {{"contactId", "census-talk-lena"}, {"fromUserId", from}, {"sentAtMs", at}, {"data", text}}.dump());
+            nlohmann::json {{"contactId", "census-talk-lena"}, {"fromUserId", from}, {"sentAtMs", at}, {"data", text}}
+                .dump());
         at += 20 * 60 * 1000;
     }
     server.control("POST", "/game/weeks",
         nlohmann::json {{"userId", me}, {"opponentId", opponent},
-            {"weeks", {{{"weeksAgo", 0}, {"userWins", 2}, {"opponentWins", 1}},
-                          {{"weeksAgo", 1}, {"userWins", 1}, {"opponentWins", 3}},
-                          {{"weeksAgo", 2}, {"userWins", 4}, {"opponentWins", 2}},
-                          {{"weeksAgo", 4}, {"userWins", 0}, {"opponentWins", 2}}}}}.dump());
+            {"weeks",
+                {{{"weeksAgo", 0}, {"userWins", 2}, {"opponentWins", 1}},
+                    {{"weeksAgo", 1}, {"userWins", 1}, {"opponentWins", 3}},
+                    {{"weeksAgo", 2}, {"userWins", 4}, {"opponentWins", 2}},
+                    {{"weeksAgo", 4}, {"userWins", 0}, {"opponentWins", 2}}}}}
+            .dump());
 }
 
 // The phone's social-network account, with friends of the returning player's: most have never
@@ -109,7 +112,8 @@ void seedFacebookFriends(Census& c)
 // The screen stands before its data come: the census looks at it, and taps it, once they have.
 void waitForLoaded(Census& c, const std::string& text)
 {
-    c.player().waitUntil("the screen's data", [&] { return !c.player().shows("Loading...") && c.player().shows(text); }, 20000);
+    c.player().waitUntil(
+        "the screen's data", [&] { return !c.player().shows("Loading...") && c.player().shows(text); }, 20000);
 }
 
 void openChat(Census& c, const std::string& row)
@@ -127,25 +131,28 @@ void openStats(Census& c, const std::string& row)
 
 // The chat and statistics pages side by side: the screen's own listener is the swipe from one to
 // the other, and a tap on a blank part of a page asks for nothing.
-constexpr const char* PAGES_SURFACE
-    = "the pages' own listener is the swipe between the chat and the statistics; a tap on a blank part asks for nothing";
+constexpr const char* PAGES_SURFACE = "the pages' own listener is the swipe between the chat and the statistics; a tap "
+                                      "on a blank part asks for nothing";
 
 constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
 
 CensusShowing& declareGraph(CensusShowing& showing)
 {
-    return showing.declare("bandLabel", "low-contrast", "the graph's values are faint: \"text colour 0x7C828D, alpha 0.69\"")
+    return showing
+        .declare("bandLabel", "low-contrast", "the graph's values are faint: \"text colour 0x7C828D, alpha 0.69\"")
         .declare("weekLabel", "low-contrast", "the weeks' dates are fainter still: \"colour 0x7C828D, alpha 0.5\"")
         .declare("graphPoints", "blank-tappable",
-            "a week's score is a dot of the graph that shows its tooltip: \"A `GraphPoint(score, Point(x, y), false, full)` "
+            "a week's score is a dot of the graph that shows its tooltip: \"A `GraphPoint(score, Point(x, y), false, "
+            "full)` "
             "listening for \"click\" (plain tooltip)\"");
 }
 
 CensusShowing& declareFriendsFrame(CensusShowing& showing)
 {
-    return showing.declare("FBHeader", "row-tap-fraction",
-               "a header, whose one control is its back button: \"Listen for \"click\" (weak references) on "
-               "`header.backButton` (`goBack`)\"")
+    return showing
+        .declare("FBHeader", "row-tap-fraction",
+            "a header, whose one control is its back button: \"Listen for \"click\" (weak references) on "
+            "`header.backButton` (`goBack`)\"")
         .declare("allButton.textfield", "low-contrast",
             "the chosen filter's caption is greyed: \"Frame 2: `textfield` 0x85A9C1 (no stop)\"");
 }
@@ -158,16 +165,18 @@ CENSUS_AREA(chat)
     area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
         .declare("timeTextfield", "low-contrast", TIME_STAMPS)
         .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
-    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }))
-        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
-    area.show("ChatScreen", "a talk both ways, a long message among it", [](Census& c) {
-        openChat(c, "nudge");
-        waitForLoaded(c, "Rematch tonight?");
-    })
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) {
+        openStats(c, "play");
+    })).quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+    area.show("ChatScreen", "a talk both ways, a long message among it",
+            [](Census& c) {
+                openChat(c, "nudge");
+                waitForLoaded(c, "Rematch tonight?");
+            })
         .standsAs("ChatAndStatsScreen")
         .declare("timeTextfield", "low-contrast", TIME_STAMPS);
     declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
-            .standsAs("ChatAndStatsScreen"));
+                     .standsAs("ChatAndStatsScreen"));
     declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network", [](Census& c) {
         c.screens().showFriendListScreen();
         c.player().idle(1000);
@@ -176,29 +185,35 @@ CENSUS_AREA(chat)
         c.screens().showNatterlyFriendsList();
         waitForLoaded(c, "Lena O.");
     });
-    area.show("SelectMultipleChatFriendsScreen", "contacts to share with", [](Census& c) {
-        c.screens().showSelectMultipleChatFriends();
-        waitForLoaded(c, "Lena Okafor");
-    })
+    area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
+            [](Census& c) {
+                c.screens().showSelectMultipleChatFriends();
+                waitForLoaded(c, "Lena Okafor");
+            })
         .declare("NTMultiContactsHeader", "row-tap-fraction",
-            "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` \"click\" → "
+            "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
+            "\"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
-        .quiet("LetterTab", "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
-    declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network", [](Census& c) {
-        c.screens().showSocialFeaturesFriendListScreen();
-        c.player().idle(1000);
-    }))
-        .quiet("inviteButton", "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
-                               "empty (the test is on all friends, not on the playing ones)\"");
+        .quiet("LetterTab",
+            "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
+    declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network",
+                            [](Census& c) {
+                                c.screens().showSocialFeaturesFriendListScreen();
+                                c.player().idle(1000);
+                            }))
+        .quiet("inviteButton",
+            "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
+            "empty (the test is on all friends, not on the playing ones)\"");
     // Last: the picker is for a player signed in with the social network, which the sign-in makes
     // of the returning player for every showing after it.
-    area.show("SelectMultipleFacebookFriendsScreen", "friends to invite", [](Census& c) {
-        seedFacebookFriends(c);
-        signedInWithFacebook(c);
-        c.screens().showSelectMultipleFacebookFriends();
-        waitForLoaded(c, "Amelia Hart");
-        c.player().waitForPictures();
-    })
+    area.show("SelectMultipleFacebookFriendsScreen", "friends to invite",
+            [](Census& c) {
+                seedFacebookFriends(c);
+                signedInWithFacebook(c);
+                c.screens().showSelectMultipleFacebookFriends();
+                waitForLoaded(c, "Amelia Hart");
+                c.player().waitForPictures();
+            })
         .declare("SelectFBFriendsHeader", "row-tap-fraction",
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
             "`headerText`: text\"");

@@ -18,7 +18,8 @@ inline void signedInWithFacebook(Census& c)
     if (!auth)
         throw std::runtime_error("the game has no sign-in controller");
     auth->pairWithFacebook();
-    c.player().waitUntil("the player signed in with Facebook", [&] { return c.game().isFacebookLoggedIn(); }, 30000);
+    c.player().waitUntil(
+        "the player signed in with Facebook", [&] { return c.game().isFacebookLoggedIn(); }, 30000);
 }
 
 } // namespace brimble::testing

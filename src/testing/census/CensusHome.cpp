@@ -16,7 +16,8 @@ namespace {
 // changes it, and each showing starts from the same rows.
 void freshRows(Census& c)
 {
-    c.server().control("POST", "/game/challenges/forget", nlohmann::json {{"userId", c.seeded().value("gameId", "")}}.dump());
+    c.server().control(
+        "POST", "/game/challenges/forget", nlohmann::json {{"userId", c.seeded().value("gameId", "")}}.dump());
     c.server().control("POST", "/game/returning-player", nlohmann::json {{"userId", RETURNING_USER}}.dump());
     // The phone forgets the finished game it took off, which the servers list again.
     if (auto* pvp = PvPController::instance())
@@ -24,7 +25,8 @@ void freshRows(Census& c)
     if (auto* session = SessionController::instance())
         session->refreshSession(true);
     c.goHome();
-    c.player().waitUntil("the seeded rows", [&] { return c.player().shows("Margot F.") && c.player().shows("Theo B."); }, 20000);
+    c.player().waitUntil(
+        "the seeded rows", [&] { return c.player().shows("Margot F.") && c.player().shows("Theo B."); }, 20000);
     // The carousel turns on its own; it stands still while the census taps what the slide shows.
     c.screens().pausePvpCarousel();
 }
@@ -33,7 +35,8 @@ void freshRows(Census& c)
 void onSlide(Census& c, const std::string& text)
 {
     c.screens().resumePvpCarousel();
-    c.player().waitUntil("the carousel's slide " + text, [&] { return c.player().shows(text); }, 60000);
+    c.player().waitUntil(
+        "the carousel's slide " + text, [&] { return c.player().shows(text); }, 60000);
     c.player().idle(1500);
     c.screens().pausePvpCarousel();
 }
@@ -52,58 +55,68 @@ CENSUS_AREA(home)
 {
     area.show("PvpListScreen", "five row states", freshRows)
         .quietItself("Sprite.PvpListScreen.Sprite", LIST_SURFACE)
-        .leaveOut("PvpListScreenCarousel", "each new home starts the carousel on the slide after the one last seen: its "
-                                           "slides are tapped on the showings that turn it to one");
-    area.show("PvpListScreen", "carousel on the week's best score", [](Census& c) {
-        freshRows(c);
-        onSlide(c, "Best score this week");
-    })
+        .leaveOut("PvpListScreenCarousel",
+            "each new home starts the carousel on the slide after the one last seen: its "
+            "slides are tapped on the showings that turn it to one");
+    area.show("PvpListScreen", "carousel on the week's best score",
+            [](Census& c) {
+                freshRows(c);
+                onSlide(c, "Best score this week");
+            })
         .leaveOut("PvpListElement", ROWS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
-    area.show("PvpListScreen", "carousel on the servers' welcome slide", [](Census& c) {
-        freshRows(c);
-        onSlide(c, "Welcome back");
-    })
+    area.show("PvpListScreen", "carousel on the servers' welcome slide",
+            [](Census& c) {
+                freshRows(c);
+                onSlide(c, "Welcome back");
+            })
         .leaveOut("PvpListElement", ROWS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
-    area.show("CreateGameScreen", "from the home's create button",
-        [](Census& c) { c.screens().showCreateGameScreen(true); });
+    area.show(
+        "CreateGameScreen", "from the home's create button", [](Census& c) { c.screens().showCreateGameScreen(true); });
     area.show("CreateGameScreen", "without best matches", [](Census& c) { c.screens().showCreateGameScreen(false); });
-    area.show("BestMatchesScreen", "suggested opponents, a player who is not VIP", [](Census&) {
-        if (auto* pvp = PvPController::instance())
-            pvp->showBestMatchesScreen(nullptr, "CreateGamePage");
-    }).declare("oppPic", "placeholder-picture",
-        "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` go to "
-        "`onInfoClick` (the picture stays empty).\"");
+    area.show("BestMatchesScreen", "suggested opponents, a player who is not VIP",
+            [](Census&) {
+                if (auto* pvp = PvPController::instance())
+                    pvp->showBestMatchesScreen(nullptr, "CreateGamePage");
+            })
+        .declare("oppPic", "placeholder-picture",
+            "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` "
+            "go to "
+            "`onInfoClick` (the picture stays empty).\"");
     area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); });
     area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); })
         .quietItself("Sprite.IOSConnectScreen", NEARBY_SURFACE);
     area.show("NewChallengeDetailsScreen", "a challenge to accept",
         [](Census& c) { c.player().tapForScreen("Accept", "NewChallengeDetailsScreen"); });
-    area.show("PickAPlaylistScreen", "a challenge to a player never met", [](Census& c) {
-        // A new rival for each showing: a playlist picked starts the game with him.
-        static int rivals = 0;
-        const std::string id = "census-rival-" + std::to_string(++rivals);
-        c.server().control("POST", "/users",
-            nlohmann::json {{"userId", id}, {"authToken", id + "-token-0123456789abcdef"}, {"username", "rival_" + std::to_string(rivals)},
-                {"firstName", "Rival"}, {"lastName", std::to_string(rivals)}}.dump());
-        // His game record, without which the game server knows no such opponent.
-        c.server().control("POST", "/live/players", nlohmann::json {{"userId", id}}.dump());
-        if (auto* quiz = QuizController::instance())
-            quiz->playChallengeWithBrimId(id);
-    })
+    area.show("PickAPlaylistScreen", "a challenge to a player never met",
+            [](Census& c) {
+                // A new rival for each showing: a playlist picked starts the game with him.
+                static int rivals = 0;
+                const std::string id = "census-rival-" + std::to_string(++rivals);
+                c.server().control("POST", "/users",
+                    nlohmann::json {{"userId", id}, {"authToken", id + "-token-0123456789abcdef"},
+                        {"username", "rival_" + std::to_string(rivals)}, {"firstName", "Rival"},
+                        {"lastName", std::to_string(rivals)}}
+                        .dump());
+                // His game record, without which the game server knows no such opponent.
+                c.server().control("POST", "/live/players", nlohmann::json {{"userId", id}}.dump());
+                if (auto* quiz = QuizController::instance())
+                    quiz->playChallengeWithBrimId(id);
+            })
         .declare("iPhone4", "text-covered",
             "the list's last row runs under the soft strip over the bottom button until scrolled: \"`blur`: width = "
             "`UIUtils.stageWidth` / s, y = H - `blur.height`\", \"the soft strip behind the bottom button\"");
     area.show("FirstTimeLoadingScreen", "shown", [](Census& c) { c.screens().showFirstTimeLoadingScreen(); });
     // Last: the player's games are gone for good once it has shown.
-    area.show("PvpListScreen", "a player with no games", [](Census& c) {
-        c.server().control("POST", "/game/challenges/forget",
-            nlohmann::json {{"userId", c.seeded().value("gameId", "")}}.dump());
-        if (auto* session = SessionController::instance())
-            session->refreshSession(true);
-        c.player().idle(3000);
-    })
+    area.show("PvpListScreen", "a player with no games",
+            [](Census& c) {
+                c.server().control("POST", "/game/challenges/forget",
+                    nlohmann::json {{"userId", c.seeded().value("gameId", "")}}.dump());
+                if (auto* session = SessionController::instance())
+                    session->refreshSession(true);
+                c.player().idle(3000);
+            })
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
 }
 

@@ -1,7 +1,5 @@
 // The census of the screens between games: each built from the game's own record of it, with the
 // period, priority and parameters the game server sent at start, as the challenge flow shows it.
-#include "testing/census/Census.h"
-#include "testing/census/CensusFacebook.h"
 #include "app/game/Game.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
@@ -14,6 +12,8 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "runtime/json/JSON.h"
 #include "testing/DevServer.h"
+#include "testing/census/Census.h"
+#include "testing/census/CensusFacebook.h"
 #include "ui/popups/ScreenManager.h"
 
 #include <stdexcept>
@@ -62,8 +62,8 @@ void showRecord(Census& c, const std::string& id, const std::string& ready = {})
 void showOffer(Census& c, const std::string& id, const std::string& ready)
 {
     showRecord(c, id, ready);
-    c.player().waitUntil("the offer's close button",
-        [&] { return c.player().tappable("CloseButtonInterstitial"); }, 30000);
+    c.player().waitUntil(
+        "the offer's close button", [&] { return c.player().tappable("CloseButtonInterstitial"); }, 30000);
 }
 
 // The challenge the player has just played, as the challenge flow leaves it before its interstitial:
@@ -86,8 +86,9 @@ void playedPlaylist(Census& c, int stars)
 }
 
 // The returning player and their opponents have no social-network account, so no photo is asked for.
-constexpr const char* NO_PHOTO_PLAYER = "the player has no social-network photo: \"If the player has a social-network id "
-                                        "(...) load the player's photo\"";
+constexpr const char* NO_PHOTO_PLAYER
+    = "the player has no social-network photo: \"If the player has a social-network id "
+      "(...) load the player's photo\"";
 constexpr const char* NO_PHOTO_OPPONENT = "the opponent has no social-network photo: the opponent's photo loads only "
                                           "\"if ... its getOpponentFacebookId() is not empty\"";
 constexpr const char* NO_PHOTO_REWARD = "the player has no social-network photo: \"No social-network id: no photo is "
@@ -111,47 +112,58 @@ CENSUS_AREA(interstitials)
         if (!ads)
             throw std::runtime_error("the game has no ad service");
         ads->cacheInterstitialIfNecessary();
-        c.player().waitUntil("a full-screen ad loaded", [ads] { return ads->isInterstitialPreCached(); }, 30000);
+        c.player().waitUntil(
+            "a full-screen ad loaded", [ads] { return ads->isInterstitialPreCached(); }, 30000);
         showRecord(c, "ad");
     });
     area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); })
         .declare("oppPic", "placeholder-picture",
             "a best match's picture is the VIP's: \"Picture, only when the player is VIP\"");
-    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showOffer(c, "buyPlaylist", "Check it out"); });
-    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showOffer(c, "buyNewPlaylist", "Check it out"); });
+    area.show("BuyPlaylistInterstitial", "advertised playlist",
+        [](Census& c) { showOffer(c, "buyPlaylist", "Check it out"); });
+    area.show(
+        "NewReleaseInterstitial", "new playlist", [](Census& c) { showOffer(c, "buyNewPlaylist", "Check it out"); });
     area.show("BuyTriedPlaylistInsterstitial", "tried playlist", [](Census& c) {
         ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(
             rt::JSON::parse(R"({"type":"free","id":"3","name":"Indie Gold","ref":"featured-3"})")));
         showOffer(c, "buyTriedNewPlaylist", "Keep it for");
     });
-    area.show("ConversationStarterInterstitial", "after a game with Theo", [](Census& c) {
-        justPlayedWithTheo(c);
-        showRecord(c, "conversationStarter");
-    }).declare("picture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
-    area.show("FourStarRewardInterstitial", "four stars", [](Census& c) {
-        playedPlaylist(c, 4);
-        showRecord(c, "fourStarReward");
-    }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
-    area.show("FiveStarRewardInterstitial", "five stars", [](Census& c) {
-        playedPlaylist(c, 5);
-        showRecord(c, "fiveStarReward");
-    }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
+    area.show("ConversationStarterInterstitial", "after a game with Theo",
+            [](Census& c) {
+                justPlayedWithTheo(c);
+                showRecord(c, "conversationStarter");
+            })
+        .declare("picture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
+    area.show("FourStarRewardInterstitial", "four stars",
+            [](Census& c) {
+                playedPlaylist(c, 4);
+                showRecord(c, "fourStarReward");
+            })
+        .declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
+    area.show("FiveStarRewardInterstitial", "five stars",
+            [](Census& c) {
+                playedPlaylist(c, 5);
+                showRecord(c, "fiveStarReward");
+            })
+        .declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(
             rt::JSON::parse(nlohmann::json {{"image", image}, {"ref", "summer"}, {"facebookUrl", ""},
-                {"twitterLogin", "brimble"}}
-                                .dump()),
+                {"twitterLogin",
+                    "brimble"}}.dump()),
             std::string("3"));
         if (!c.screens().showPlaylistInterstitial(record))
             throw std::runtime_error("the sponsored playlist was not shown");
     });
     area.show("RateAppCustomInterstitial", "asked to rate", [](Census& c) { showRecord(c, "rateAppCustom"); });
-    area.show("SignUpDummyUserInterstitial", "guest asked to sign up", [](Census& c) { showRecord(c, "signUpDummyUser"); });
-    area.show("ThankYou2Interstitial", "after a game with Theo", [](Census& c) {
-        justPlayedWithTheo(c);
-        showRecord(c, "thankyou2");
-    })
+    area.show(
+        "SignUpDummyUserInterstitial", "guest asked to sign up", [](Census& c) { showRecord(c, "signUpDummyUser"); });
+    area.show("ThankYou2Interstitial", "after a game with Theo",
+            [](Census& c) {
+                justPlayedWithTheo(c);
+                showRecord(c, "thankyou2");
+            })
         .declare("userPicture.picture", "placeholder-picture", NO_PHOTO_PLAYER)
         .declare("oppPicture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
     area.show("TwitterInterstitial", "share on Twitter", [](Census& c) { showRecord(c, "twitter"); });
@@ -175,10 +187,12 @@ CENSUS_AREA(interstitials)
     });
 
     area.base("InterstitialScreen", "the frame every screen between games is built on, shown through each of them");
-    area.base("PlaylistOfferInterstitial", "the frame of the playlist offers, shown through the advertised, new and "
-                                           "tried playlists' screens");
+    area.base("PlaylistOfferInterstitial",
+        "the frame of the playlist offers, shown through the advertised, new and "
+        "tried playlists' screens");
     area.base("PromptInterstitial", "the frame of the one-button prompts, shown through each prompt");
-    area.base("StarRewardInterstitial", "the frame of the star rewards, shown through the four and five stars' screens");
+    area.base(
+        "StarRewardInterstitial", "the frame of the star rewards, shown through the four and five stars' screens");
     area.base("ThankYouInterstitialScreen", "the frame of the thank-you screens, shown through ThankYou2Interstitial");
 }
 

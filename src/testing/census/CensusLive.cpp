@@ -24,7 +24,8 @@ constexpr const char* LIVE_USER = "returning-player";
 // The player's coins, power-ups and tickets as seeded.
 void seedWallet(DevServer& server)
 {
-    server.control("POST", "/live/players", nlohmann::json {{"userId", LIVE_USER}, {"cash", 500}, {"powerups", 3}}.dump());
+    server.control(
+        "POST", "/live/players", nlohmann::json {{"userId", LIVE_USER}, {"cash", 500}, {"powerups", 3}}.dump());
     server.control("POST", "/live/tickets", nlohmann::json {{"userId", LIVE_USER}, {"balance", 3}}.dump());
 }
 
@@ -61,8 +62,9 @@ void seedTournaments(DevServer& server)
         nlohmann::json body = {{"id", id}, {"name", name}, {"startIn", startIn}, {"endIn", endIn},
             {"description", "Ten songs from the charts and the classics: the fastest right answers win."},
             {"playlists", playlists}, {"bots", rivals},
-            {"rewards", nlohmann::json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 500}, {"xp", 200}},
-                {{"fromRank", 2}, {"toRank", 10}, {"coins", 100}}})}};
+            {"rewards",
+                nlohmann::json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 500}, {"xp", 200}},
+                    {{"fromRank", 2}, {"toRank", 10}, {"coins", 100}}})}};
         if (completeIn)
             body["completeIn"] = *completeIn;
         server.control("POST", "/live/events", body.dump());
@@ -107,7 +109,8 @@ std::shared_ptr<LiveEvent> tournament(Census& c, const std::string& id)
                     *found = event;
         }
     });
-    c.player().waitUntil("the live events", [found] { return found->has_value(); }, 30000);
+    c.player().waitUntil(
+        "the live events", [found] { return found->has_value(); }, 30000);
     if (!**found)
         throw std::runtime_error("the live service does not list the tournament " + id);
     return **found;
@@ -130,28 +133,26 @@ CENSUS_AREA(live)
         area.base(name, "the interface through which the live controllers see their screen");
 
     // First, before any tournament is seeded.
-    area.show("EventListScreen", "no tournament", [](Census& c) {
-        live().showLiveEventsList();
-        c.player().waitForText("There are currently no live events", 30000);
-    }).standsAs("SymbolClip"); // the game's one-button box over the empty list
+    area.show("EventListScreen", "no tournament",
+            [](Census& c) {
+                live().showLiveEventsList();
+                c.player().waitForText("There are currently no live events", 30000);
+            })
+        .standsAs("SymbolClip"); // the game's one-button box over the empty list
     area.show("EventListScreen", "running, waiting and complete", [](Census& c) {
         seedTournaments(c.server());
         uncollect(c.server());
         live().showLiveEventsList();
         c.player().waitForText("Friday Night Live", 30000);
     });
-    area.show("EventDetailsScreen", "running", [](Census& c) {
-        live().showLiveEventDetails(tournament(c, "play-running"));
-    });
-    area.show("EventDetailsScreen", "counting scores", [](Census& c) {
-        live().showLiveEventDetails(tournament(c, "play-waiting"));
-    });
-    area.show("EventDetailsScreen", "complete", [](Census& c) {
-        live().showLiveEventDetails(tournament(c, "play-complete"));
-    });
-    area.show("ChoosePowerupsScreen", "three power-ups, 500 coins", [](Census& c) {
-        live().showChoosePowerupsScreen(tournament(c, "play-running"));
-    });
+    area.show(
+        "EventDetailsScreen", "running", [](Census& c) { live().showLiveEventDetails(tournament(c, "play-running")); });
+    area.show("EventDetailsScreen", "counting scores",
+        [](Census& c) { live().showLiveEventDetails(tournament(c, "play-waiting")); });
+    area.show("EventDetailsScreen", "complete",
+        [](Census& c) { live().showLiveEventDetails(tournament(c, "play-complete")); });
+    area.show("ChoosePowerupsScreen", "three power-ups, 500 coins",
+        [](Census& c) { live().showChoosePowerupsScreen(tournament(c, "play-running")); });
     // Before any round is left mid-way (see the first question's taps below).
     area.show("LiveQuizScreen", "the round's result", [](Census& c) {
         seedWallet(c.server());
@@ -163,7 +164,8 @@ CENSUS_AREA(live)
         auto ended = [&] { return player.shows("Your Rank This Round"); };
         for (int question = 1; question <= 10 && !ended(); ++question) {
             const std::string count = std::to_string(question) + " of ";
-            player.waitUntil("question " + std::to_string(question) + ", or the round's result",
+            player.waitUntil(
+                "question " + std::to_string(question) + ", or the round's result",
                 [&] { return ended() || (player.shows(count) && player.tappable("_answerButton_0")); }, 60000);
             if (!ended())
                 player.tap("_answerButton_" + std::to_string(question % 4));
@@ -181,23 +183,26 @@ CENSUS_AREA(live)
         c.player().waitForScreen("ChoosePowerupsScreen", 30000);
         c.player().tap("Play");
         c.player().waitForScreen("LiveQuizScreen", 60000);
-        c.player().waitUntil("the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
+        c.player().waitUntil(
+            "the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
     });
-    area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
-        live().showLeaderboardScreen(tournament(c, "play-running"));
-        c.player().waitForText("Margot F.", 30000);
-    })
+    area.show("LeaderboardScreen", "running, three rivals",
+            [](Census& c) {
+                live().showLeaderboardScreen(tournament(c, "play-running"));
+                c.player().waitForText("Margot F.", 30000);
+            })
         .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
         .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
-    area.show("LeaderboardScreen", "complete", [](Census& c) {
-        live().showLeaderboardScreen(tournament(c, "play-complete"));
-        c.player().waitForText("Robin", 30000);
-    })
+    area.show("LeaderboardScreen", "complete",
+            [](Census& c) {
+                live().showLeaderboardScreen(tournament(c, "play-complete"));
+                c.player().waitForText("Robin", 30000);
+            })
         .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
         .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
-    area.show("TournamentFinalScreen", "complete", [](Census& c) {
-        live().showTournamentFinalScreen(tournament(c, "play-complete"));
-    }).quiet("TournamentFinalScreenSprite._event", EVENT_HEADING);
+    area.show("TournamentFinalScreen", "complete",
+            [](Census& c) { live().showTournamentFinalScreen(tournament(c, "play-complete")); })
+        .quiet("TournamentFinalScreenSprite._event", EVENT_HEADING);
 }
 
 } // namespace brimble::testing

@@ -115,7 +115,8 @@ int main(int argc, char** argv)
             std::cerr << "census: no area " << area << "\n";
             return 2;
         }
-        const int faults = runCensusArea(found->second, device, taps, fs::path(tables) / (area + "-" + device + ".tsv"));
+        const int faults
+            = runCensusArea(found->second, device, taps, fs::path(tables) / (area + "-" + device + ".tsv"));
         std::cout << "census " << area << " on " << device << ": " << found->second.showings.size() << " showings, "
                   << faults << " with findings\n";
         return faults ? 1 : 0;

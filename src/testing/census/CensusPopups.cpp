@@ -77,9 +77,8 @@ CENSUS_AREA(popups)
         [](Census& c) { c.screens().showDeleteUserConfirmationPopUp(firstOpponent(c)); });
     area.show("EmailActionPopUp", "shown", [](Census& c) { c.screens().showEmailActionPopUp(); });
     area.show("InfoBannedUserPopup", "shown", [](Census& c) { c.screens().showInfoBannedUserPopup(); });
-    area.show("InfoChatMessageEnabledInPopup", "3 of 5 games", [](Census& c) {
-        c.screens().showInfoChatMessageEnabledInPopup(firstOpponent(c)->getOpponentName(), 2, 5);
-    });
+    area.show("InfoChatMessageEnabledInPopup", "3 of 5 games",
+        [](Census& c) { c.screens().showInfoChatMessageEnabledInPopup(firstOpponent(c)->getOpponentName(), 2, 5); });
     area.show("InfoChatMessageEnabledInPopup", "no game yet, a long name", [](Census& c) {
         c.screens().showInfoChatMessageEnabledInPopup("Maximiliana Featherstonehaugh-Worthington", 10, 10);
     });
@@ -102,9 +101,12 @@ CENSUS_AREA(popups)
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), true, aSong());
     });
     // A player not signed in to the social network is asked to sign in instead of the sheet.
-    area.show("SocialFeaturePopUp", "fb, not signed in", [](Census& c) {
-        c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), false, aSong());
-    }).standsAs("NotSignedWithFBPopUp");
+    area.show("SocialFeaturePopUp", "fb, not signed in",
+            [](Census& c) {
+                c.screens().showSocialFeaturePopUp(
+                    std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), false, aSong());
+            })
+        .standsAs("NotSignedWithFBPopUp");
     area.show("SocialFeaturePopUp", "tell a friend", [](Census& c) {
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::TELL_A_FRIEND_POPUP_TYPE), true, aSong());
     });
@@ -121,7 +123,7 @@ CENSUS_AREA(popups)
     area.show("TooManyChallengesPopUp", "shown", [](Census& c) { c.screens().showTooManyChallengesPopUp(); });
     area.show("TooManyChallengesVipPopUp", "shown", [](Census& c) { c.screens().showTooManyChallengesVipPopUp(); });
     area.show("UsePowerUpConfirmationPopup", "shown",
-        [](Census& c) { c.screens().showUserPowerUpConfirmationPopup([] { }, [] { }); })
+            [](Census& c) { c.screens().showUserPowerUpConfirmationPopup([] {}, [] {}); })
         .declare("reportCheckmark.textfield", "low-contrast",
             "the unticked box greys its caption as the art's table gives it: \"frame 1 stops and greys the caption "
             "(0x9DA4AE); frame 2 darkens it (0x4C626D)\"");

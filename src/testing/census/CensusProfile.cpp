@@ -44,11 +44,13 @@ void openProfile(Census& c, const std::string& id, std::string_view shownName)
     c.player().waitForScreen("ProfileScreen", 60000);
     // The signed-in player's own page names them by their account's user name until the game
     // server's details come, by their name after.
-    c.player().waitUntil("the profile's name",
+    c.player().waitUntil(
+        "the profile's name",
         [&] { return c.player().shows(shownName) || (id.empty() && c.player().shows("robin_returns")); }, 60000);
     // The messaging app's button comes once the platform has said the player uses it.
     if (GameConstants::isNatterlyOut)
-        c.player().waitUntil("the messaging app's button", [&] { return c.player().tappable("natterlyButton"); }, 60000);
+        c.player().waitUntil(
+            "the messaging app's button", [&] { return c.player().tappable("natterlyButton"); }, 60000);
     c.player().waitForPictures();
 }
 
@@ -109,15 +111,17 @@ void seedProfiles(DevServer& server, const nlohmann::json& seeded)
 }
 
 constexpr const char* UNSELECTED_TAB = "the tab not chosen is greyed: \"unselected: frame \"unselected\", label colour "
-                                      "#82A3B4\"";
-constexpr const char* ONE_SIDED_PLAYLIST
-    = "\"A playlist owned by both players is dark (#4C626D) on both sides; one owned by one player only is grey (#ADBAC0).\"";
+                                       "#82A3B4\"";
+constexpr const char* ONE_SIDED_PLAYLIST = "\"A playlist owned by both players is dark (#4C626D) on both sides; one "
+                                           "owned by one player only is grey (#ADBAC0).\"";
 // The harness names a tap only by a part of its path, so this also lets pass a silent tap on the
 // page's own buttons: the back button and the game centre's, which the journeys tap.
-constexpr const char* SCROLLED_PAGE = "the page itself takes a finger only to scroll its list; a tap on it does nothing";
-constexpr const char* OWN_PICTURE = "the returning player has no photo: the picture opens the big picture \"When `_fbId` "
-                                    "is not empty or ... getGrandoPictureUrl(_brimId) returns a non-empty address ... "
-                                    "Else nothing happens.\"";
+constexpr const char* SCROLLED_PAGE
+    = "the page itself takes a finger only to scroll its list; a tap on it does nothing";
+constexpr const char* OWN_PICTURE
+    = "the returning player has no photo: the picture opens the big picture \"When `_fbId` "
+      "is not empty or ... getGrandoPictureUrl(_brimId) returns a non-empty address ... "
+      "Else nothing happens.\"";
 constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps the photo clip's own look.\"";
 
 } // namespace
@@ -125,82 +129,97 @@ constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps 
 CENSUS_AREA(profile)
 {
     area.seed = seedProfiles;
-    area.base("ProfileNatterlyPopUp", "the frame of the messaging app's two profile popups, shown through each of them");
+    area.base(
+        "ProfileNatterlyPopUp", "the frame of the messaging app's two profile popups, shown through each of them");
 
     area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE)
         .quiet("ProfileView.picture", OWN_PICTURE);
-    area.show("ProfileScreen", "opponent with likes", [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); })
+    area.show("ProfileScreen", "opponent with likes",
+            [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
     area.show("ProfileScreen", "new opponent without likes",
-        [](Census& c) { openProfile(c, opponentId(c, "Margot Finch"), "Margot F."); })
+            [](Census& c) { openProfile(c, opponentId(c, "Margot Finch"), "Margot F."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
 
-    area.show("AchievementsScreen", "own", [](Census& c) {
-        openProfile(c, "", "Robin R.");
-        openAchievements(c);
-    }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
-    area.show("AchievementsScreen", "opponent's", [](Census& c) {
-        openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
-        openAchievements(c);
-    }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
+    area.show("AchievementsScreen", "own",
+            [](Census& c) {
+                openProfile(c, "", "Robin R.");
+                openAchievements(c);
+            })
+        .quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
+    area.show("AchievementsScreen", "opponent's",
+            [](Census& c) {
+                openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
+                openAchievements(c);
+            })
+        .quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
     area.show("BigProfilePictureScreen", "opponent on the social network", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
         profiles().showBigPicture(THEO_FACEBOOK_ID, "returning-theo_brandt");
     });
 
-    area.show("CurrentOpponentsScreen", "own opponents", [](Census& c) {
-        openProfile(c, "", "Robin R.");
-        profiles().showCurrentOpponents(c.game().getUserId());
-    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+    area.show("CurrentOpponentsScreen", "own opponents",
+            [](Census& c) {
+                openProfile(c, "", "Robin R.");
+                profiles().showCurrentOpponents(c.game().getUserId());
+            })
+        .quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
         .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
-    area.show("CurrentOpponentsScreen", "an opponent's one opponent", [](Census& c) {
-        const std::string id = opponentId(c, "Theo Brandt");
-        openProfile(c, id, "Theo B.");
-        profiles().showCurrentOpponents(id);
-    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+    area.show("CurrentOpponentsScreen", "an opponent's one opponent",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Theo Brandt");
+                openProfile(c, id, "Theo B.");
+                profiles().showCurrentOpponents(id);
+            })
+        .quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
         .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
 
-    area.show("LikedSongScreen", "own, a full page", [](Census& c) {
-        openProfile(c, "", "Robin R.");
-        profiles().showLikes(c.game().getUserId());
-    })
+    area.show("LikedSongScreen", "own, a full page",
+            [](Census& c) {
+                openProfile(c, "", "Robin R.");
+                profiles().showLikes(c.game().getUserId());
+            })
         .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
         .quiet("LikedSongsTop.masteredTab", "the tab already chosen")
         .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
-    area.show("LikedSongScreen", "opponent, a few in common", [](Census& c) {
-        const std::string id = opponentId(c, "Theo Brandt");
-        openProfile(c, id, "Theo B.");
-        profiles().showLikes(id);
-    })
+    area.show("LikedSongScreen", "opponent, a few in common",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Theo Brandt");
+                openProfile(c, id, "Theo B.");
+                profiles().showLikes(id);
+            })
         .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
         .quiet("LikedSongsTop.masteredTab", "the tab already chosen")
         .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
-    area.show("LikedSongScreen", "opponent without likes", [](Census& c) {
-        const std::string id = opponentId(c, "Margot Finch");
-        openProfile(c, id, "Margot F.");
-        profiles().showLikes(id);
-    })
+    area.show("LikedSongScreen", "opponent without likes",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Margot Finch");
+                openProfile(c, id, "Margot F.");
+                profiles().showLikes(id);
+            })
         .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
         .quiet("LikedSongsTop.masteredTab", "the tab already chosen: with no song to order, nothing moves")
         .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
 
-    area.show("MusicCompatibilityScreen", "opponent with likes", [](Census& c) {
-        const std::string id = opponentId(c, "Theo Brandt");
-        openProfile(c, id, "Theo B.");
-        profiles().showMusicCompatibility(id);
-    })
+    area.show("MusicCompatibilityScreen", "opponent with likes",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Theo Brandt");
+                openProfile(c, id, "Theo B.");
+                profiles().showMusicCompatibility(id);
+            })
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
         .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
-    area.show("MusicCompatibilityScreen", "opponent without likes", [](Census& c) {
-        const std::string id = opponentId(c, "Margot Finch");
-        openProfile(c, id, "Margot F.");
-        profiles().showMusicCompatibility(id);
-    })
+    area.show("MusicCompatibilityScreen", "opponent without likes",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Margot Finch");
+                openProfile(c, id, "Margot F.");
+                profiles().showMusicCompatibility(id);
+            })
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
@@ -208,26 +227,32 @@ CENSUS_AREA(profile)
         .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
 
     area.show("PlaylistOwnedScreen", "own playlists, active first",
-        [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); })
+            [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); })
         .quiet("PlaylistOwnedTop.activeTab", "the tab already chosen: the list opens in its order")
         .quietItself("Sprite.PlaylistOwnedScreen", SCROLLED_PAGE);
 
-    area.show("EditProfileScreen", "returning player", [](Census& c) {
-        GameConstants::isNatterlyOut = true;
-        openProfile(c, "", "Robin R.");
-        profiles().editProfile(c.game().getUserId());
-    }).quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE);
-    area.show("OldEditProfileScreen", "returning player, before the messaging app", [](Census& c) {
-        GameConstants::isNatterlyOut = false;
-        openProfile(c, "", "Robin R.");
-        profiles().editProfile(c.game().getUserId());
-        c.player().waitForScreen("OldEditProfileScreen", 60000);
-        GameConstants::isNatterlyOut = true;
-    }).declare("profileIMG.picture", "placeholder-picture",
-        "the older editor shows a photo from the social network only: \"the picture is loaded only when the details "
-        "carry a Facebook id, with no platform id\"")
-        .quiet("OldEditProfileView.profileIMG", "\"in the older screen those taps do nothing visible\": the photo asks "
-                                                "for the picture editor, \"an empty operation; it shows nothing\"");
+    area.show("EditProfileScreen", "returning player",
+            [](Census& c) {
+                GameConstants::isNatterlyOut = true;
+                openProfile(c, "", "Robin R.");
+                profiles().editProfile(c.game().getUserId());
+            })
+        .quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE);
+    area.show("OldEditProfileScreen", "returning player, before the messaging app",
+            [](Census& c) {
+                GameConstants::isNatterlyOut = false;
+                openProfile(c, "", "Robin R.");
+                profiles().editProfile(c.game().getUserId());
+                c.player().waitForScreen("OldEditProfileScreen", 60000);
+                GameConstants::isNatterlyOut = true;
+            })
+        .declare("profileIMG.picture", "placeholder-picture",
+            "the older editor shows a photo from the social network only: \"the picture is loaded only when the "
+            "details "
+            "carry a Facebook id, with no platform id\"")
+        .quiet("OldEditProfileView.profileIMG",
+            "\"in the older screen those taps do nothing visible\": the photo asks "
+            "for the picture editor, \"an empty operation; it shows nothing\"");
     area.show("EditProfileInNatterlyPopUp", "from the profile editor", [](Census& c) {
         GameConstants::isNatterlyOut = true;
         openProfile(c, "", "Robin R.");
@@ -235,11 +260,12 @@ CENSUS_AREA(profile)
         c.player().waitForScreen("EditProfileScreen", 60000);
         c.player().tap("profileIMG");
     });
-    area.show("OpenProfileNatterlyPopUp", "an opponent's", [](Census& c) {
-        openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
-        c.screens().showPopUpWithFuture(ScreenRegistry::instance().OpenProfileNatterlyPopUp,
-            {rt::Value("Theo Brandt"), rt::Value("returning-theo_brandt")});
-    })
+    area.show("OpenProfileNatterlyPopUp", "an opponent's",
+            [](Census& c) {
+                openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
+                c.screens().showPopUpWithFuture(ScreenRegistry::instance().OpenProfileNatterlyPopUp,
+                    {rt::Value("Theo Brandt"), rt::Value("returning-theo_brandt")});
+            })
         .declare("PopUpEditProfileInNatterly#0.message", "text-covered",
             "the info button stands just after the end of the body's short last line, in the margin beside it that the "
             "check counts as part of a wrapped text's one box; it covers no letter");

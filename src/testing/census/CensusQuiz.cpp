@@ -1,12 +1,12 @@
 // The census of the quiz and what surrounds it: the loading cover, a round against the servers'
 // bot from its loading to its result, and the daily spin.
-#include "testing/census/Census.h"
 #include "app/game/Game.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
-#include "testing/journeys/Journeys.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/MovieClip.h"
+#include "testing/census/Census.h"
+#include "testing/journeys/Journeys.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
 #include "ui/quiz/QuizScreen.h"
@@ -27,7 +27,8 @@ void startRound(Census& c)
     c.player().waitForText("Pick a playlist", 60000);
     c.player().tap("Blue Lounge");
     c.player().waitForScreen("QuizScreen", 60000);
-    c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+    c.player().waitUntil(
+        "the first question", [&] { return c.player().tappable("answer0"); }, 60000);
 }
 
 // The answer button that holds the right answer of the question on screen (the buttons are
@@ -51,9 +52,12 @@ void playRound(Census& c, const std::function<void(Census&)>& start, std::functi
     start(c);
     answerEveryQuestion(c.player(), pick);
     auto& player = c.player();
-    player.waitUntil("the round's result", [&] {
-        return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
-    }, 60000);
+    player.waitUntil(
+        "the round's result",
+        [&] {
+            return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
+        },
+        60000);
     player.idle(3000);
     if (player.shows("Game Center") && player.tappable("No"))
         player.tap("No");
@@ -96,8 +100,9 @@ CENSUS_AREA(quiz)
 {
     area.show("LoadingScreen", "over home", [](Census& c) { c.screens().showLoadingScreen(); })
         .standsAs("PvpListScreen")
-        .leaveOut("root", "the loading cover over home takes every tap while the game loads; home's own taps are "
-                          "the home area's");
+        .leaveOut("root",
+            "the loading cover over home takes every tap while the game loads; home's own taps are "
+            "the home area's");
     area.show("DailySpinScreen", "today's board", [](Census& c) {
         nlohmann::json items = nlohmann::json::array();
         for (int i = 0; i < 9; ++i)
@@ -115,62 +120,70 @@ CENSUS_AREA(quiz)
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
     // A new random opponent: the pairing's first challenge, which its result offers to send on.
-    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play", [](Census& c) {
-        static std::optional<Played> played;
-        showResult(c, played, [](Census& c) { playRound(c, &startRound); });
-        if (!played->first)
-            throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
-    })
-        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
-                                          "at their first place in the result's pane");
+    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play",
+            [](Census& c) {
+                static std::optional<Played> played;
+                showResult(c, played, [](Census& c) { playRound(c, &startRound); });
+                if (!played->first)
+                    throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
+            })
+        .leaveOut("GameOutro.gameResult",
+            "the round's song rows, moved into the outro as it plays on: they are tapped "
+            "at their first place in the result's pane");
     // Theo Brandt's last round: both players had every answer right as fast, a tie, which a
     // round already over shows as won.
-    area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
-        static std::optional<Played> last;
-        showResult(c, last, &playTheo);
-    })
+    area.show("QuizResultScreen", "the last round, a tie",
+            [](Census& c) {
+                static std::optional<Played> last;
+                showResult(c, last, &playTheo);
+            })
         .declare("userScore", "zero-score",
             "the scores count up from 0 as the round's songs are listed, and a last round's list starts only once its "
             "card is dismissed: \"`currentUserScore` and `currentOpponentScore` only grow\", \"the song list starts "
             "only when the overlay is dismissed\"");
     // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
     // once beats her.
-    area.show("QuizResultScreen", "second turn, won", [](Census& c) {
-        static std::optional<Played> played;
-        showResult(c, played, [](Census& c) {
-            auto accept = [](Census& c) {
-                c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
-                c.player().waitForText("You've been challenged on", 60000);
-                c.player().tap("Accept");
-            };
-            // Every answer right as soon as it can be tapped, as a player who knows every song.
-            playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
-        });
-    })
-        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
-                                          "at their first place in the result's pane");
+    area.show("QuizResultScreen", "second turn, won",
+            [](Census& c) {
+                static std::optional<Played> played;
+                showResult(c, played, [](Census& c) {
+                    auto accept = [](Census& c) {
+                        c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
+                        c.player().waitForText("You've been challenged on", 60000);
+                        c.player().tap("Accept");
+                    };
+                    // Every answer right as soon as it can be tapped, as a player who knows every song.
+                    playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
+                });
+            })
+        .leaveOut("GameOutro.gameResult",
+            "the round's song rows, moved into the outro as it plays on: they are tapped "
+            "at their first place in the result's pane");
     // Theo Brandt played his turn with every answer right: the returning player's turn from home.
-    area.show("QuizResultScreen", "second turn, against every answer right", [](Census& c) {
-        static std::optional<Played> played;
-        showResult(c, played, [](Census& c) {
-            playRound(c, [](Census& c) {
-                // The round before comes first, as the result of the last round; its Next leads on.
-                playTheo(c);
-                auto onQuiz = [&] {
-                    const std::string top = c.player().screenOnTop();
-                    return top == "QuizScreen" || top.ends_with("::QuizScreen");
-                };
-                for (int step = 0; step < 6 && !onQuiz(); ++step) {
-                    c.player().tap("Next", 60000);
-                    c.player().idle(1500);
-                }
-                c.player().waitForScreen("QuizScreen", 60000);
-                c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
-            });
-        });
-    })
-        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
-                                          "at their first place in the result's pane");
+    area.show("QuizResultScreen", "second turn, against every answer right",
+            [](Census& c) {
+                static std::optional<Played> played;
+                showResult(c, played, [](Census& c) {
+                    playRound(c, [](Census& c) {
+                        // The round before comes first, as the result of the last round; its Next leads on.
+                        playTheo(c);
+                        auto onQuiz = [&] {
+                            const std::string top = c.player().screenOnTop();
+                            return top == "QuizScreen" || top.ends_with("::QuizScreen");
+                        };
+                        for (int step = 0; step < 6 && !onQuiz(); ++step) {
+                            c.player().tap("Next", 60000);
+                            c.player().idle(1500);
+                        }
+                        c.player().waitForScreen("QuizScreen", 60000);
+                        c.player().waitUntil(
+                            "the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+                    });
+                });
+            })
+        .leaveOut("GameOutro.gameResult",
+            "the round's song rows, moved into the outro as it plays on: they are tapped "
+            "at their first place in the result's pane");
     area.show("QuizScreen", "a question answered", [](Census& c) {
         startRound(c);
         c.player().tap("answer0");

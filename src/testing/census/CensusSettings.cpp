@@ -2,8 +2,8 @@
 #include "testing/census/Census.h"
 
 #include "app/game/Game.h"
-#include "logic/vo/AdvancedSettingsData.h"
 #include "logic/controller/SettingsController.h"
+#include "logic/vo/AdvancedSettingsData.h"
 #include "ui/popups/ScreenManager.h"
 
 namespace brimble::testing {
@@ -35,40 +35,49 @@ CENSUS_AREA(settings)
     area.show("VersionInfoScreen", "shown", [](Census& c) { c.screens().showVersionInfoScreen(); });
     area.show("LegalTermsScreen", "shown", [](Census& c) { c.screens().showLegalTermsScreen(); });
     area.show("ChangePasswordScreen", "empty form", [](Census& c) { c.screens().showChangePasswordScreen(); });
-    area.show("AccountSettingsScreen", "a player with no e-mail address yet", [](Census& c) {
-        fromSettings(c);
-        SettingsController::instance()->showAccountSettingsScreen();
-    })
-        .leaveOut("connectFbBtn", "connecting the social network pairs the returning player's account with it for every "
-                                  "later showing; the account journey taps it")
-        .quiet("Sprite.AccountSettingsScreen", "the page's own listener is its scrolling, and the middle of the page is "
-                                               "blank under the social network's explanation");
-    area.show("AccountSettingsFBScreen", "a social-network player with no e-mail address", [](Census& c) {
-        fromSettings(c).showAccountSettingsFBScreen(c.game().getUser());
-    });
-    area.show("AdvancedSettingsScreen", "returning player", [](Census& c) {
-        fromSettings(c);
-        SettingsController::instance()->showAdvancedSettings();
-    }).quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
-    area.show("AdvancedSettingsScreen", "every group of settings", [](Census& c) {
-        fromSettings(c);
-        auto data = std::make_shared<AdvancedSettingsData>(*c.game().getUser());
-        data->activateFacebookSettings(true);
-        data->activateChatSettings(true);
-        data->activateUserLocationSettings(true);
-        c.screens().showAdvancedSettings(data);
-    }).quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
+    area.show("AccountSettingsScreen", "a player with no e-mail address yet",
+            [](Census& c) {
+                fromSettings(c);
+                SettingsController::instance()->showAccountSettingsScreen();
+            })
+        .leaveOut("connectFbBtn",
+            "connecting the social network pairs the returning player's account with it for every "
+            "later showing; the account journey taps it")
+        .quiet("Sprite.AccountSettingsScreen",
+            "the page's own listener is its scrolling, and the middle of the page is "
+            "blank under the social network's explanation");
+    area.show("AccountSettingsFBScreen", "a social-network player with no e-mail address",
+        [](Census& c) { fromSettings(c).showAccountSettingsFBScreen(c.game().getUser()); });
+    area.show("AdvancedSettingsScreen", "returning player",
+            [](Census& c) {
+                fromSettings(c);
+                SettingsController::instance()->showAdvancedSettings();
+            })
+        .quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
+    area.show("AdvancedSettingsScreen", "every group of settings",
+            [](Census& c) {
+                fromSettings(c);
+                auto data = std::make_shared<AdvancedSettingsData>(*c.game().getUser());
+                data->activateFacebookSettings(true);
+                data->activateChatSettings(true);
+                data->activateUserLocationSettings(true);
+                c.screens().showAdvancedSettings(data);
+            })
+        .quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
     // Last: a tap on the list chooses a language. Each showing puts the player's own back first,
     // so that every tap starts from the same texts; the game carries the English table alone, so
     // a language chosen shows its texts in English.
-    area.show("SelectLocaleScreen", "shown", [](Census& c) {
-        c.player().acceptEnglishFallback();
-        static const std::string own = SettingsController::language();
-        if (SettingsController::language() != own)
-            SettingsController::setLanguage(own);
-        c.screens().showSelectLocaleScreen();
-    }).leaveOut("list.", "a language chosen changes the texts of every later showing; the journey of the language "
-                         "and region lists taps them");
+    area.show("SelectLocaleScreen", "shown",
+            [](Census& c) {
+                c.player().acceptEnglishFallback();
+                static const std::string own = SettingsController::language();
+                if (SettingsController::language() != own)
+                    SettingsController::setLanguage(own);
+                c.screens().showSelectLocaleScreen();
+            })
+        .leaveOut("list.",
+            "a language chosen changes the texts of every later showing; the journey of the language "
+            "and region lists taps them");
 }
 
 } // namespace brimble::testing

@@ -65,11 +65,12 @@ void showOwned(Census& c, bool pick)
     if (!profiles)
         throw std::runtime_error("the game has no profiles");
     bool done = false;
-    profiles->fetchProfileDetails(ProfileId::createFromId(c.game().getUserId()))->onResult([&done, pick](const auto& result) {
-        done = true;
-        if (result.isRight())
-            Game::instance()->screenManager()->showOwnedPlaylistsScreen(result.getRight(), pick);
-    });
+    profiles->fetchProfileDetails(ProfileId::createFromId(c.game().getUserId()))
+        ->onResult([&done, pick](const auto& result) {
+            done = true;
+            if (result.isRight())
+                Game::instance()->screenManager()->showOwnedPlaylistsScreen(result.getRight(), pick);
+        });
     c.player().waitUntil("the player's profile", [&] { return done; });
 }
 
@@ -209,7 +210,8 @@ CENSUS_AREA(shop)
     area.show("WhatsVipPopUp", "shown", [](Census& c) { c.screens().showVipPopUp(); });
     area.show("FreeCoinsPopUp", "shown", [](Census& c) { c.screens().showFreeCoinsPopUp(); });
 
-    area.base("BaseShopScreen", "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
+    area.base(
+        "BaseShopScreen", "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
     area.base("BasePlaylistListScreen",
         "the frame of the playlist lists (title, sort tabs, list), shown through the category, list and owned screens");
     area.base("GenericShopScreen", "the frame of the catalogue's browse and sub-list screens, shown through them");

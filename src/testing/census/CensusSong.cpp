@@ -28,8 +28,7 @@ constexpr const char* UNLIKED_PHOTO
     = "its timeline dispatches the event \"SHOW_PLAYER_PICTURE\" (not bubbling) on itself when it reaches frame 4 or "
       "frame 14; it stops at its label \"unlike\" when liked, \"like\" otherwise";
 
-template <typename T>
-T& controller(const char* what)
+template<typename T> T& controller(const char* what)
 {
     if (!T::instance())
         throw std::runtime_error(std::string("the game has no ") + what + " controller");
@@ -48,10 +47,12 @@ void openSong(Census& c, const char* songId, std::string_view title, bool liked 
     c.player().waitForScreen("SongDetailScreen", 60000);
     c.player().waitForText(title, 60000);
     // The like button shows once the server said whether the player likes the song.
-    c.player().waitUntil("the like button", [&] { return c.player().tappable("likeSongButton"); }, 60000);
+    c.player().waitUntil(
+        "the like button", [&] { return c.player().tappable("likeSongButton"); }, 60000);
     // The concerts button joins the row once the concert lookup has answered.
     if (std::string_view(songId) == TOURING_SONG)
-        c.player().waitUntil("the concerts button", [&] { return c.player().tappable("bandsInTown"); }, 60000);
+        c.player().waitUntil(
+            "the concerts button", [&] { return c.player().tappable("bandsInTown"); }, 60000);
     c.player().waitForPictures();
 }
 
@@ -60,7 +61,8 @@ void openPlaylist(Census& c, const char* genreId)
 {
     controller<ShopController>("shop").showPlaylistInfo(genreId, rt::Value("Census"), true, true);
     c.player().waitForScreen("PlaylistInfoScreen", 60000);
-    c.player().waitUntil("the playlist's songs", [&] { return c.player().tappable("song0"); }, 60000);
+    c.player().waitUntil(
+        "the playlist's songs", [&] { return c.player().tappable("song0"); }, 60000);
 }
 
 // The catalogue's record of song 801, as the game holds it once the server sent it.
@@ -69,7 +71,8 @@ std::shared_ptr<Song> touringSong(Census& c)
     const std::string storage = c.server().url("storage");
     return std::make_shared<Song>(rt::JSON::parse(nlohmann::json {{"id", TOURING_SONG}, {"artist", TOURING_ARTIST},
         {"title", "Silver Tide 1"}, {"picUrl", storage + "/albums/cover1.png"},
-        {"songUrl", storage + "/samples/free/801.mp3"}}.dump()));
+        {"songUrl",
+            storage + "/samples/free/801.mp3"}}.dump()));
 }
 
 // A concert of the artist as the concert lookup serves it, its venue given the region asked for.
@@ -77,8 +80,10 @@ std::shared_ptr<BandsInTownEventData> concert(Census& c, const std::string& regi
 {
     auto reply = nlohmann::json::parse(c.server().control("POST", "/music/concerts",
         nlohmann::json {{"artist", TOURING_ARTIST},
-            {"event", {{"venue", {{"name", "The Old Hall"}, {"city", "Paris"}, {"region", region}, {"country", "France"},
-                                     {"latitude", "48.8566"}, {"longitude", "2.3522"}}}}}}
+            {"event",
+                {{"venue",
+                    {{"name", "The Old Hall"}, {"city", "Paris"}, {"region", region}, {"country", "France"},
+                        {"latitude", "48.8566"}, {"longitude", "2.3522"}}}}}}
             .dump()));
     return std::make_shared<BandsInTownEventData>(rt::JSON::parse(reply["event"].dump()));
 }
@@ -112,7 +117,7 @@ CENSUS_AREA(song)
             .expectError("Not installed");
     }
     area.show("SongDetailScreen", "a song the player does not like",
-        [](Census& c) { openSong(c, QUIET_SONG, "Broken Engine 2", false); })
+            [](Census& c) { openSong(c, QUIET_SONG, "Broken Engine 2", false); })
         .expectError("Not installed")
         .declare("likeSongButton.profilePhoto.picture", "placeholder-picture", UNLIKED_PHOTO);
     area.show("ReportSongScreen", "a song of a playlist",

@@ -34,7 +34,8 @@ void takeTheDailySpin(ScriptedPlayer& player)
     // The prize fades in before its button answers.
     player.idle(2000);
     player.tap("Cool!");
-    player.waitUntil("the board can be left", [&] { return player.tappable("Done"); }, 60000);
+    player.waitUntil(
+        "the board can be left", [&] { return player.tappable("Done"); }, 60000);
     player.tapForScreen("Done", "PvpListScreen", 60000);
 }
 
@@ -67,7 +68,8 @@ TEST(Journey, AnEmailPlayerGetsBackInWithANewPassword)
     nlohmann::json coins = nlohmann::json::array();
     for (int i = 0; i < 9; ++i)
         coins.push_back({{"label", "75"}, {"frameName", "medCoins"}});
-    server.control("POST", "/game/daily-bonus", nlohmann::json {{"userId", gameId}, {"items", coins}, {"winner", 0}}.dump());
+    server.control(
+        "POST", "/game/daily-bonus", nlohmann::json {{"userId", gameId}, {"items", coins}, {"winner", 0}}.dump());
     // Another player signs in on the phone; she logs out, and the first player is back.
     auto again = phone.start();
     again.beforeStart = [&server](const Settings& settings) { seedReturningPlayer(server, settings); };
@@ -174,9 +176,8 @@ TEST(Journey, ASocialNetworkPlayerIsNamedOnTheNextStart)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "?"), 0) << "a nameless account";
     player.waitUntil("her picture has come", [&] {
         auto pictures = server.log(mark, "storage");
-        return std::any_of(pictures.begin(), pictures.end(), [](const LoggedRequest& asked) {
-            return asked.path.rfind("/graph/", 0) == 0 && asked.status == 200;
-        });
+        return std::any_of(pictures.begin(), pictures.end(),
+            [](const LoggedRequest& asked) { return asked.path.rfind("/graph/", 0) == 0 && asked.status == 200; });
     });
     EXPECT_FALSE(player.logged("PictureManager - load error"));
 }
@@ -201,7 +202,8 @@ TEST(Journey, AGuestsSecondStartSignsInThroughTheKeychain)
     player.waitForScreen("AuthWelcomeBackScreen", 60000);
     // The guest's account, as the platform names guests.
     const auto texts = player.textsOnScreen();
-    const auto guest = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("brim_", 0) == 0; });
+    const auto guest
+        = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("brim_", 0) == 0; });
     ASSERT_NE(guest, texts.end()) << "the guest's account is offered";
     player.tap(*guest);
     // Signed in by the keychain's token, no password asked: still the guest, offered to keep her games.

@@ -51,11 +51,13 @@ TEST(Journey, APlayerSendsAChatMessageAndSeesItSent)
     // channel and shows without the player doing anything.
     const std::string contact = contactPath.substr(0, contactPath.rfind("/message/send"));
     const std::string contactId = contact.substr(contact.rfind('/') + 1);
-    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto nowMs
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     server.control("POST", "/chat/messages",
         nlohmann::json {{"contactId", contactId}, {"fromUserId", "returning-theo_brandt"}, {"sentAtMs", nowMs + 1000},
-            {"data", "Rematch tonight?"}}.dump());
+            {"data", "Rematch tonight?"}}
+            .dump());
     player.waitForText("Rematch tonight?", 20000);
     EXPECT_NE(player.screenOnTop().find("ChatAndStatsScreen"), std::string::npos) << "on top: " << player.screenOnTop();
 }

@@ -18,13 +18,14 @@ namespace {
 void expectChosenRow(ScriptedPlayer& player, const std::string& label)
 {
     std::shared_ptr<rt::TextField> field;
-    std::function<void(const std::shared_ptr<rt::DisplayObject>&)> find = [&](const std::shared_ptr<rt::DisplayObject>& at) {
-        if (auto text = std::dynamic_pointer_cast<rt::TextField>(at); text && text->text() == label)
-            field = text;
-        if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at))
-            for (int i = 0; i < container->numChildren(); ++i)
-                find(container->getChildAt(i));
-    };
+    std::function<void(const std::shared_ptr<rt::DisplayObject>&)> find
+        = [&](const std::shared_ptr<rt::DisplayObject>& at) {
+              if (auto text = std::dynamic_pointer_cast<rt::TextField>(at); text && text->text() == label)
+                  field = text;
+              if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at))
+                  for (int i = 0; i < container->numChildren(); ++i)
+                      find(container->getChildAt(i));
+          };
     find(player.stage());
     ASSERT_TRUE(field) << label << " is listed";
     auto row = std::dynamic_pointer_cast<rt::MovieClip>(field->parent());

@@ -32,7 +32,8 @@ inline nlohmann::json seedReturningPlayerOnServers(DevServer& server)
 {
     server.control("POST", "/users",
         nlohmann::json {{"userId", RETURNING_USER}, {"authToken", RETURNING_TOKEN}, {"username", "robin_returns"},
-            {"firstName", "Robin"}, {"lastName", "Returns"}}.dump());
+            {"firstName", "Robin"}, {"lastName", "Returns"}}
+            .dump());
     return nlohmann::json::parse(
         server.control("POST", "/game/returning-player", nlohmann::json {{"userId", RETURNING_USER}}.dump()));
 }
@@ -44,16 +45,16 @@ inline nlohmann::json seedReturningPlayer(DevServer& server, const Settings& set
     const std::string user = RETURNING_USER;
     const std::string token = RETURNING_TOKEN;
     auto seeded = seedReturningPlayerOnServers(server);
-    std::vector<std::string> arguments {BRIMBLE_RETURNING_TOOL, settings.storageDir, settings.cacheDir, user, token,
-        "robin_returns"};
+    std::vector<std::string> arguments {
+        BRIMBLE_RETURNING_TOOL, settings.storageDir, settings.cacheDir, user, token, "robin_returns"};
     std::vector<char*> argv;
     for (auto& a : arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t child = -1;
     int status = -1;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || ::waitpid(child, &status, 0) != child
-        || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0
+        || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("the returning player could not be signed in on the device");
     return seeded;
 }
@@ -75,10 +76,11 @@ inline ScriptedPlayer::Options returningPlayer(
     DevServer& server, nlohmann::json& seeded, std::function<void(const nlohmann::json& seeded)> andThen)
 {
     auto options = returningPlayer(server, seeded);
-    options.beforeStart = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
-        seed(settings);
-        andThen(seeded);
-    };
+    options.beforeStart
+        = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
+              seed(settings);
+              andThen(seeded);
+          };
     return options;
 }
 
@@ -151,10 +153,13 @@ inline void answerEveryQuestion(ScriptedPlayer& player, const std::function<std:
     };
     auto button = [&](int question) { return pick ? pick(question) : "answer" + std::to_string(question % 4); };
     for (int question = 0; question < 30; ++question) {
-        player.waitUntil("a question to answer, or the round's end", [&] {
-            const std::string answer = button(question);
-            return (!answer.empty() && player.tappable(answer)) || ended();
-        }, 60000);
+        player.waitUntil(
+            "a question to answer, or the round's end",
+            [&] {
+                const std::string answer = button(question);
+                return (!answer.empty() && player.tappable(answer)) || ended();
+            },
+            60000);
         if (ended())
             return;
         player.tap(button(question));

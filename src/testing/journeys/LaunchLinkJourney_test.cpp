@@ -15,7 +15,10 @@ struct LaunchCase {
     const char* text;
 };
 
-std::ostream& operator<<(std::ostream& out, const LaunchCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const LaunchCase& c)
+{
+    return out << c.name;
+}
 
 class LaunchJourney : public ::testing::TestWithParam<LaunchCase> { };
 
@@ -45,17 +48,19 @@ TEST_P(LaunchJourney, OpensItsPlaceOverHomeOnceTheSessionHasStarted)
     // A challenge taken up once is taken up: the round starts, no second offer of it comes up.
     if (std::string_view(c.screen) == "NewChallengeDetailsScreen") {
         player.tap("Accept");
-        player.waitUntil("the offer to be gone", [&] { return player.screenOnTop().find(c.screen) == std::string::npos; });
+        player.waitUntil(
+            "the offer to be gone", [&] { return player.screenOnTop().find(c.screen) == std::string::npos; });
         player.idle(5000);
         EXPECT_EQ(player.screenOnTop().find(c.screen), std::string::npos) << "on top: " << player.screenOnTop();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journey, LaunchJourney,
-    ::testing::Values(
-        LaunchCase {"challenge",
-            [](JourneyOptions& o, const auto& id) { o.launchArguments = {"brimble://challenge/brimbleId_" + id("new")}; },
-            "NewChallengeDetailsScreen", "You've been challenged on"},
+    ::testing::Values(LaunchCase {"challenge",
+                          [](JourneyOptions& o, const auto& id) {
+                              o.launchArguments = {"brimble://challenge/brimbleId_" + id("new")};
+                          },
+                          "NewChallengeDetailsScreen", "You've been challenged on"},
         LaunchCase {"coins", [](JourneyOptions& o, const auto&) { o.launchArguments = {"brimble://open/shop/coins"}; },
             "ShopCoinsScreen", "Free coins"},
         LaunchCase {"playlist",
@@ -68,14 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Journey, LaunchJourney,
         // Tapped while the game was not running: a challenge waiting on the player opens it...
         LaunchCase {"notification",
             [](JourneyOptions& o, const auto& id) {
-                o.launchNotification = nlohmann::json {{"type", "app.challenge"}, {"sender", "brimbleId_" + id("new")}}.dump();
+                o.launchNotification
+                    = nlohmann::json {{"type", "app.challenge"}, {"sender", "brimbleId_" + id("new")}}.dump();
             },
             "NewChallengeDetailsScreen", "You've been challenged on"},
         // ...and one whose round waits on the opponent leaves the player home, where it shows.
         LaunchCase {"notification-waiting",
             [](JourneyOptions& o, const auto& id) {
-                o.launchNotification
-                    = nlohmann::json {{"type", "app.challenge"}, {"path", "/challenge/brimbleId_" + id("nudge")}}.dump();
+                o.launchNotification = nlohmann::json {{"type", "app.challenge"},
+                    {"path",
+                        "/challenge/brimbleId_"
+                            + id("nudge")}}.dump();
             },
             "PvpListScreen", "Lena O."}),
     [](const ::testing::TestParamInfo<LaunchCase>& info) {

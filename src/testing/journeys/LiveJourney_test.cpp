@@ -22,8 +22,8 @@ ScriptedPlayer::Options livePlayer(DevServer& server, nlohmann::json& seeded)
     options.beforeStart = [&server, seedReturning](const Settings& settings) {
         seedReturning(settings);
         // The live service's times run from the game's own clock, the loop's.
-        server.control("POST", "/live/clock",
-            nlohmann::json {{"now", rt::Loop::DEFAULT_MANUAL_WALL_START / 1000}}.dump());
+        server.control(
+            "POST", "/live/clock", nlohmann::json {{"now", rt::Loop::DEFAULT_MANUAL_WALL_START / 1000}}.dump());
         const std::string user = "returning-player";
         const std::string playlists = R"({"1": "Pop Hits", "2": "Rock Classics"})";
         server.control("POST", "/live/players", R"({"userId": ")" + user + R"(", "cash": 500, "powerups": 3})");
@@ -33,10 +33,12 @@ ScriptedPlayer::Options livePlayer(DevServer& server, nlohmann::json& seeded)
                 + playlists + "}");
         server.control("POST", "/live/events",
             R"({"id": "play-waiting", "name": "Counting Scores", "startIn": -7200, "endIn": -60, "completeIn": 3600,)"
-            R"( "playlists": )" + playlists + "}");
+            R"( "playlists": )"
+                + playlists + "}");
         server.control("POST", "/live/events",
             R"({"id": "play-complete", "name": "Last Week", "startIn": -14400, "endIn": -7200, "completeIn": -3600,)"
-            R"( "playlists": )" + playlists + "}");
+            R"( "playlists": )"
+                + playlists + "}");
     };
     // The rules are the phone's own alert: the player reads and answers it.
     options.alertAnswer = "none";
@@ -87,9 +89,9 @@ void answerTheLiveRound(ScriptedPlayer& player)
     for (int question = 1; question <= 30; ++question) {
         // A question is open once the count names it and its answers take taps.
         const std::string count = std::to_string(question) + " of ";
-        player.waitUntil("question " + std::to_string(question) + ", or the round's result", [&] {
-            return ended() || (player.shows(count) && player.tappable("_answerButton_0"));
-        }, 60000);
+        player.waitUntil(
+            "question " + std::to_string(question) + ", or the round's result",
+            [&] { return ended() || (player.shows(count) && player.tappable("_answerButton_0")); }, 60000);
         if (ended())
             return;
         player.tap("_answerButton_" + std::to_string(question % 4));

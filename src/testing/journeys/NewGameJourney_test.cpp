@@ -53,7 +53,9 @@ TEST(Journey, EveryWayToANewGameLeadsSomewhereAndBackReturns)
     player.tap("Blue Lounge");
     answerEveryQuestion(player);
     // Game Center's question comes over the first result a moment after it shows: declined.
-    player.waitUntil("the round's result", [&] { return player.tappable("Send the challenge") || player.shows("Game Center"); }, 60000);
+    player.waitUntil(
+        "the round's result", [&] { return player.tappable("Send the challenge") || player.shows("Game Center"); },
+        60000);
     player.idle(3000);
     if (player.shows("Game Center"))
         player.tap("No");

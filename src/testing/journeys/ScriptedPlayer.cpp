@@ -2,10 +2,12 @@
 #include "testing/journeys/TapTargets.h"
 
 #include "app/game/Game.h"
-#include "core/log/Logger.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IScreenManager.h"
+#include "logic/ServerCall.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "render/PangoTextMetrics.h"
 #include "runtime/display/BitmapData.h"
@@ -24,8 +26,6 @@
 #include "ui/LayoutChecks.h"
 #include "ui/PictureManager.h"
 #include "ui/generic/NavigationContainer.h"
-#include "core/seams/IScreenManager.h"
-#include "logic/ServerCall.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +66,8 @@ bool looksLikeKey(const std::string& text)
     if (text.empty() || text[0] < 'A' || text[0] > 'Z' || text.back() == '_' || text.find('_') == std::string::npos
         || text.find("__") != std::string::npos)
         return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 } // namespace
@@ -170,7 +171,10 @@ ScriptedPlayer::~ScriptedPlayer()
         fs::remove_all(_run, ec);
 }
 
-std::shared_ptr<rt::Stage> ScriptedPlayer::stage() const { return _program ? _program->stage() : nullptr; }
+std::shared_ptr<rt::Stage> ScriptedPlayer::stage() const
+{
+    return _program ? _program->stage() : nullptr;
+}
 
 void ScriptedPlayer::start()
 {
@@ -224,7 +228,8 @@ void ScriptedPlayer::endStep()
         auto seen = layoutFindings(*frame);
         std::vector<std::string> kept;
         for (const auto& finding : seen) {
-            if (std::any_of(findings.begin(), findings.end(), [&](const std::string& f) { return key(f) == key(finding); }))
+            if (std::any_of(
+                    findings.begin(), findings.end(), [&](const std::string& f) { return key(f) == key(finding); }))
                 kept.push_back(finding);
         }
         findings = std::move(kept);
@@ -277,8 +282,8 @@ void ScriptedPlayer::expectLayoutFinding(
 
 void ScriptedPlayer::fail(std::string_view why)
 {
-    std::string message = "journey " + _journey + ", step " + std::to_string(_step) + " (" + _stepName + "): "
-        + std::string(why) + "\n  on top: " + screenOnTop() + "\n  texts shown:";
+    std::string message = "journey " + _journey + ", step " + std::to_string(_step) + " (" + _stepName
+        + "): " + std::string(why) + "\n  on top: " + screenOnTop() + "\n  texts shown:";
     for (const auto& text : textsOnScreen())
         message += " \"" + text + "\"";
     message += "\n  snapshots and log: " + _folder.string();
@@ -298,7 +303,8 @@ void ScriptedPlayer::checkScreen()
     std::vector<std::string> problems;
     for (; _checkedLog < _log.size(); ++_checkedLog) {
         const std::string& line = _log[_checkedLog];
-        const bool shownInEnglish = _englishFallback && line.find("looking up in the default locale") != std::string::npos;
+        const bool shownInEnglish
+            = _englishFallback && line.find("looking up in the default locale") != std::string::npos;
         if (line.find("no entry for key") != std::string::npos && !shownInEnglish)
             problems.push_back("a text has no translation: " + line);
         if (line.find("ScreenManager.showErrorPopup") != std::string::npos) {
@@ -333,9 +339,12 @@ void ScriptedPlayer::pump(const std::function<bool()>& done, double timeoutMs)
     const double until = _loop->elapsed() + timeoutMs;
     while (!done() && _loop->elapsed() < until) {
         _loop->runUntil(done, 5);
-        _loop->runUntil([&] { return done() || (brim::ServerRequest::currentCalls().empty()
-                                                   && brim::BrimServerRequest::currentCalls().empty()
-                                                   && ServerCall::CURRENT_CALLS().empty()); },
+        _loop->runUntil(
+            [&] {
+                return done()
+                    || (brim::ServerRequest::currentCalls().empty() && brim::BrimServerRequest::currentCalls().empty()
+                        && ServerCall::CURRENT_CALLS().empty());
+            },
             5000);
         if (done())
             break;
@@ -381,7 +390,10 @@ void ScriptedPlayer::idle(double ms)
     endStep();
 }
 
-void ScriptedPlayer::expectErrorPopup(std::string_view text) { _expectedErrors.emplace_back(text); }
+void ScriptedPlayer::expectErrorPopup(std::string_view text)
+{
+    _expectedErrors.emplace_back(text);
+}
 
 void ScriptedPlayer::tap(std::string_view textOrName, double timeoutMs)
 {
@@ -465,8 +477,8 @@ void ScriptedPlayer::tapWords(std::string_view words, double timeoutMs)
             }
             rt::Point p = field->localToGlobal({box->x + box->width / 2, box->y + box->height / 2});
             auto hit = stage->hitTarget(p.x, p.y);
-            bool reaches = hit
-                && (isWithin(hit.get(), field.get()) || (hit != stage && isWithin(field.get(), hit.get())));
+            bool reaches
+                = hit && (isWithin(hit.get(), field.get()) || (hit != stage && isWithin(field.get(), hit.get())));
             if (!reaches) {
                 why = "at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") a tap reaches "
                     + (hit ? describe(*hit) : std::string("nothing")) + ", not " + describe(*field);
@@ -487,8 +499,8 @@ void ScriptedPlayer::tapWords(std::string_view words, double timeoutMs)
 void ScriptedPlayer::back(double timeoutMs)
 {
     beginStep("press back");
-    static const std::vector<std::string_view> names {"backButton", "BackButton", "backButtonHeader",
-        "backButtonHeaderPlaylistShop", "back"};
+    static const std::vector<std::string_view> names {
+        "backButton", "BackButton", "backButtonHeader", "backButtonHeaderPlaylistShop", "back"};
     auto reachable = [&]() -> std::string_view {
         for (auto name : names) {
             for (const auto& found : candidates(name)) {
@@ -726,7 +738,8 @@ std::string ScriptedPlayer::screenOnTop() const
     auto screen = screens->getCurrentScreen();
     if (!screen)
         return "none";
-    if (auto container = std::dynamic_pointer_cast<NavigationContainer>(screen); container && container->currentScreen())
+    if (auto container = std::dynamic_pointer_cast<NavigationContainer>(screen);
+        container && container->currentScreen())
         return container->currentScreen()->classInfo().qualifiedName;
     return screen->classInfo().qualifiedName;
 }

@@ -26,9 +26,9 @@
 // Headless by default; with BRIMBLE_JOURNEY_WINDOW=1 (under Xvfb, say) the program opens its window.
 
 #include "runtime/loop/ManualLoop.h"
-#include "testing/journeys/TapTargets.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
+#include "testing/journeys/TapTargets.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -165,7 +165,10 @@ public:
     // Until every picture asked for has arrived or failed (at most `timeoutMs`), as a step.
     void waitForPictures(double timeoutMs = 10000);
     // The file the last snapshot went to.
-    std::filesystem::path lastSnapshot() const { return _snapshots.empty() ? std::filesystem::path {} : _snapshots.back().file; }
+    std::filesystem::path lastSnapshot() const
+    {
+        return _snapshots.empty() ? std::filesystem::path {} : _snapshots.back().file;
+    }
 
     // --- what a player sees ---
     bool shows(std::string_view text) const;

@@ -65,7 +65,8 @@ TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievem
     }
     // Help is the support site, in the system's browser; the menu stays.
     auto opened = std::make_shared<std::vector<std::string>>();
-    rt::setNavigationHandler([opened](const rt::URLRequest& request, const std::string&) { opened->push_back(request.url()); });
+    rt::setNavigationHandler(
+        [opened](const rt::URLRequest& request, const std::string&) { opened->push_back(request.url()); });
     player.tap("Help");
     player.waitUntil("the support site opening", [&] { return !opened->empty(); });
     rt::setNavigationHandler({});
@@ -88,7 +89,8 @@ TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievem
     player.waitForText("Quizzer");
     // Game Center offers itself over the player's first achievements: declined.
     player.waitUntil("the achievements or Game Center's question", [&] {
-        return player.screenOnTop().find("AchievementsScreen") != std::string::npos || (player.shows("Game Center") && player.tappable("No"));
+        return player.screenOnTop().find("AchievementsScreen") != std::string::npos
+            || (player.shows("Game Center") && player.tappable("No"));
     });
     if (player.shows("Game Center") && player.tappable("No"))
         player.tap("No");

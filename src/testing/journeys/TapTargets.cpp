@@ -44,7 +44,8 @@ std::string collapsed(std::string_view text)
     return out;
 }
 
-void eachShown(const std::shared_ptr<rt::DisplayObject>& from, const std::function<void(const std::shared_ptr<rt::DisplayObject>&)>& visit)
+void eachShown(const std::shared_ptr<rt::DisplayObject>& from,
+    const std::function<void(const std::shared_ptr<rt::DisplayObject>&)>& visit)
 {
     if (!from || !from->visible() || from->alpha() <= 0)
         return;
@@ -64,7 +65,8 @@ std::string captionOf(const rt::DisplayObject& object)
     std::string out;
     if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(look)) {
         for (int i = 0; i < container->numChildren(); ++i) {
-            if (auto field = std::dynamic_pointer_cast<rt::TextField>(container->getChildAt(i)); field && field->visible())
+            if (auto field = std::dynamic_pointer_cast<rt::TextField>(container->getChildAt(i));
+                field && field->visible())
                 out += (out.empty() ? "" : " ") + collapsed(field->text());
         }
     }
@@ -103,8 +105,8 @@ std::string hitPath(const rt::Stage& stage, const rt::DisplayObject& object)
     std::string path;
     for (const rt::DisplayObject* o = &object; o && o != &stage; o = o->parent().get()) {
         std::string part = o->name();
-        if (auto* symbol = dynamic_cast<const Symbol*>(o); (part.empty() || part.rfind("instance", 0) == 0) && symbol
-            && symbol->manifest())
+        if (auto* symbol = dynamic_cast<const Symbol*>(o);
+            (part.empty() || part.rfind("instance", 0) == 0) && symbol && symbol->manifest())
             part = shortName(symbol->manifest()->qualifiedName());
         if (part.empty() || part.rfind("instance", 0) == 0)
             part = shortName(o->classInfo().qualifiedName);

@@ -4,28 +4,28 @@
 // whose clock follows the wall clock while the network delivers, the storage service's clips,
 // and a fake game holding the player's record.
 
-#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimMe.h"
 #include "brimsdk/server/BrimServerRequest.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/core/BrimMe.h"
-#include "live/BBLiveManager.h"
 #include "brimsdk/services/TrackingService.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/settings/GameConfig.h"
+#include "live/BBLiveManager.h"
 #include "logic/User.h"
-#include "runtime/loop/ManualLoop.h"
-#include "testing/live/LiveTestLibrary.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ protected:
         auto configured = brim::Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
         EXPECT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
         // This game's app record, as the client initialisation brings it: the platform host.
-        brim::Brim::appService().processAppData(rt::Value::object(
-            {{"appId", "Brimble"}, {"host", rt::Value(server.url("platform").substr(std::string("https://").size()))}}));
+        brim::Brim::appService().processAppData(rt::Value::object({{"appId", "Brimble"},
+            {"host", rt::Value(server.url("platform").substr(std::string("https://").size()))}}));
         game.songs = std::make_shared<SongPlayerManager>();
         game.user = user;
     }
@@ -66,8 +66,7 @@ protected:
         rt::URLRequestDefaults::setCAFile({});
     }
     // Lets the network deliver, the loop's clock following the wall clock, until done or 20 s.
-    template <typename F>
-    bool pump(const F& done)
+    template<typename F> bool pump(const F& done)
     {
         for (int i = 0; i < 400 && !done(); ++i) {
             const double before = realNowMs();
@@ -76,8 +75,7 @@ protected:
         }
         return done();
     }
-    template <typename T>
-    T settled(const FuturePtr<T>& future, const char* what)
+    template<typename T> T settled(const FuturePtr<T>& future, const char* what)
     {
         EXPECT_TRUE(pump([&] { return future->isComplete(); })) << what;
         T value {};
@@ -93,7 +91,8 @@ protected:
     {
         rt::Value account = control("POST", "/users", R"({"username":")" + username + R"(","firstName":"Eve"})");
         me = account.get("userId").toString();
-        control("POST", "/live/players", R"({"userId":")" + me + R"(","cash":0,"powerups":)" + std::to_string(powerups) + "}");
+        control("POST", "/live/players",
+            R"({"userId":")" + me + R"(","cash":0,"powerups":)" + std::to_string(powerups) + "}");
         brim::Brim::accountService().processMeData(
             rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
         brim::Brim::setMeID(me);

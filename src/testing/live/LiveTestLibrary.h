@@ -4,17 +4,16 @@
 // signed-in player "me" (display name "Me"), a fake game holding the player's record, and
 // helpers for platform users, fixture replies and rounds.
 
-#include "testing/core/FakeGame.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/services/UserService.h"
-#include "live/logic/model/LiveEvent.h"
 #include "live/display/IChoosePowerupsScreen.h"
 #include "live/display/IEventDetailsScreen.h"
 #include "live/display/IEventListScreen.h"
 #include "live/display/ITournamentFinalScreen.h"
+#include "live/logic/model/LiveEvent.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -23,20 +22,24 @@
 #include "runtime/display/Stage.h"
 #include "runtime/json/JSON.h"
 #include "testing/RecordingScreenManager.h"
-#include "async/TriggerFuture.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace brimble::testing {
 
 // A live screen for the manager's tests: a sprite with the three signals; destroy dispatches
 // onDestroy once.
-class FakeLiveScreen : public rt::Sprite, public virtual ITournamentFinalScreen, public virtual IEventListScreen,
-                       public virtual IEventDetailsScreen, public virtual IChoosePowerupsScreen {
+class FakeLiveScreen : public rt::Sprite,
+                       public virtual ITournamentFinalScreen,
+                       public virtual IEventListScreen,
+                       public virtual IEventDetailsScreen,
+                       public virtual IChoosePowerupsScreen {
 public:
     void destroy() override
     {
@@ -106,7 +109,8 @@ public:
     }
     void showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
         Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
-        const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction) override
+        const std::optional<std::string>& buttonNoText, bool useNative,
+        TextProcessFunction textProcessFunction) override
     {
         showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback), buttonYesText,
             buttonNoText, useNative, std::move(textProcessFunction));
@@ -115,18 +119,20 @@ public:
         const std::string& buttonText, bool error, bool useNative) override
     {
         auto pressed = TriggerFuture<rt::Value>::create();
-        showOneButtonPopup(title, text, [pressed] { pressed->complete(rt::Value()); }, buttonText, error, useNative);
+        showOneButtonPopup(
+            title, text, [pressed] { pressed->complete(rt::Value()); }, buttonText, error, useNative);
         return pressed;
     }
     FuturePtr showErrorPopupWithFuture(const std::string& title, const std::string& msg, bool useNative) override
     {
         auto pressed = TriggerFuture<rt::Value>::create();
-        showErrorPopup(title, msg, [pressed] { pressed->fail(Failure()); }, useNative);
+        showErrorPopup(
+            title, msg, [pressed] { pressed->fail(Failure()); }, useNative);
         return pressed;
     }
     FuturePtr showTwoButtonPopupWithFuture(const std::string& title, const std::string& text,
-        const std::optional<std::string>& buttonYesText, const std::optional<std::string>& buttonNoText,
-        bool useNative, TextProcessFunction textProcessFunction) override
+        const std::optional<std::string>& buttonYesText, const std::optional<std::string>& buttonNoText, bool useNative,
+        TextProcessFunction textProcessFunction) override
     {
         auto answer = TriggerFuture<rt::Value>::create();
         showTwoButtonPopup(
@@ -197,11 +203,12 @@ protected:
     // A platform user in the user cache, named "first last" (or the first name alone).
     static std::shared_ptr<brim::BrimUser> platformUser(const std::string& id, const std::string& name)
     {
-        return brim::Brim::userService().processUserData(
-            rt::Value::object({{"userId", rt::Value(id)}, {"username", rt::Value(name)}, {"firstName", rt::Value(name)}}));
+        return brim::Brim::userService().processUserData(rt::Value::object(
+            {{"userId", rt::Value(id)}, {"username", rt::Value(name)}, {"firstName", rt::Value(name)}}));
     }
     // An event in the store with times relative to now (seconds).
-    static std::shared_ptr<LiveEvent> storedEvent(const std::string& id, double startIn, double endIn, double completeIn)
+    static std::shared_ptr<LiveEvent> storedEvent(
+        const std::string& id, double startIn, double endIn, double completeIn)
     {
         auto event = std::make_shared<LiveEvent>(id);
         const double now = LiveEvent::nowSeconds();
@@ -238,8 +245,7 @@ protected:
 
 // Every comparator of the live mode is a strict weak order over a fixture with NaN times, equal
 // and case-different names and mixed states, on every triple.
-template <typename T, typename Compare>
-inline void expectStrictWeakOrder(const std::vector<T>& items, Compare cmp)
+template<typename T, typename Compare> inline void expectStrictWeakOrder(const std::vector<T>& items, Compare cmp)
 {
     auto less = [&](const T& a, const T& b) { return cmp(a, b) < 0; };
     for (const auto& a : items) {

@@ -3,15 +3,15 @@
 // The game's services the link actions reach, recorded: a signed-in platform user ("me1"), the
 // recording screen manager behind a fake game, and the quiz, challenge and shop controllers.
 
-#include "testing/core/FakeGame.h"
 #include "brimsdk/services/AccountService.h"
-#include "testing/brimsdk/AccountsTestLibrary.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "testing/RecordingShopController.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/RecordingShopController.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/core/FakeGame.h"
 
 #include <memory>
 

@@ -4,10 +4,9 @@
 // at the local game server, and the game and the session hold the signed-in player. For the
 // end-to-end tests only.
 
-#include "testing/core/FakeGame.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/startup/BrimbleStartupLoader.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
@@ -18,8 +17,9 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

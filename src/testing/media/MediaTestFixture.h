@@ -3,16 +3,16 @@
 // What the song sample tests share: a manual loop, a fake game holding a song player manager,
 // a network-status fake, and settings back at their defaults before and after.
 
-#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "media/SongPlayerManager.h"
 #include "platform/MobileSongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
         rt::testing::resetAll();
     }
 
-    template <typename F> bool pump(const F& done)
+    template<typename F> bool pump(const F& done)
     {
         for (int i = 0; i < 400 && !done(); ++i) {
             loop->runUntil(done, 50);
@@ -46,7 +46,10 @@ protected:
         return done();
     }
     // Lets whatever is in flight end.
-    void settle() { pump([] { return false; }); }
+    void settle()
+    {
+        pump([] { return false; });
+    }
     bool loggedLine(const std::string& part) const
     {
         for (const auto& line : logged)

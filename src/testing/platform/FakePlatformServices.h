@@ -96,8 +96,8 @@ public:
     std::vector<std::string> notifications; // "text@time/recurrence#id"
     void sendLocalNotification(const std::string& text, std::int64_t time, int recurrence, int id = 0) override
     {
-        notifications.push_back(text + "@" + std::to_string(time) + "/" + std::to_string(recurrence) + "#"
-            + std::to_string(id));
+        notifications.push_back(
+            text + "@" + std::to_string(time) + "/" + std::to_string(recurrence) + "#" + std::to_string(id));
     }
     std::vector<int> cancelled;
     void cancelLocalNotification(int id = 0) override { cancelled.push_back(id); }
@@ -129,7 +129,10 @@ public:
     }
     void stopAssistant() override { calls.push_back("stop"); }
     // "discover:<serviceType>:<peerName>" and "stopDiscovery" join the calls; report() plays a found peer.
-    void setFoundPeerCallback(std::function<void(const std::string&)> callback) override { found = std::move(callback); }
+    void setFoundPeerCallback(std::function<void(const std::string&)> callback) override
+    {
+        found = std::move(callback);
+    }
     void startDiscovery(const std::string& serviceType, const std::string& peerName) override
     {
         calls.push_back("discover:" + serviceType + ":" + peerName);

@@ -5,20 +5,20 @@
 
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
-#include "core/log/Logger.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ struct AuthTestStage {
         auto screen = container->currentScreen();
         return screen ? screen->classInfo().qualifiedName.substr(std::string("ui.screens.signin::").size()) : "none";
     }
-    template <typename T> std::shared_ptr<T> screen() const
+    template<typename T> std::shared_ptr<T> screen() const
     {
         return std::dynamic_pointer_cast<T>(container->currentScreen());
     }

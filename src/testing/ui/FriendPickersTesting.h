@@ -4,10 +4,10 @@
 // game's art, a recording screen manager and the click sound counted, friend records, and taps on
 // list rows.
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -19,18 +19,18 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/AudioOutput.h"
 #include "runtime/media/NullAudioOutput.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/friends/FriendScreens.h"
 #include "ui/screens/friends/PickerParts.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +109,11 @@ protected:
         ASSERT_TRUE(list);
         ASSERT_LT(index, list->dataProvider().size());
         std::shared_ptr<rt::DisplayObject> row = index < list->elements().size() ? list->elements()[index] : nullptr;
-        list->dispatchEvent(std::make_shared<ScrollListEvent>(ScrollListEvent::CLICK, row, list->dataProvider()[index]));
+        list->dispatchEvent(
+            std::make_shared<ScrollListEvent>(ScrollListEvent::CLICK, row, list->dataProvider()[index]));
     }
     // The index of the first element item whose entry satisfies `match`.
-    template <typename Match>
-    static std::size_t itemWhere(const std::shared_ptr<ScrollList>& list, Match match)
+    template<typename Match> static std::size_t itemWhere(const std::shared_ptr<ScrollList>& list, Match match)
     {
         const auto& items = list->dataProvider();
         for (std::size_t i = 0; i < items.size(); ++i) {

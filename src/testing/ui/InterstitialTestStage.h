@@ -4,14 +4,15 @@
 // loop, the art library, the translations, a fake game with a recording screen manager, and a
 // stand-in for the challenge flow that waits for the close announcement.
 
-#include "testing/core/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/Listener.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/QuizController.h"
+#include "logic/interstitials/Interstitial.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
@@ -19,14 +20,13 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ protected:
     }
 
     // The screen of the table entry `id`, built through the class registry as the manager does.
-    template <typename T = InterstitialScreen>
+    template<typename T = InterstitialScreen>
     std::shared_ptr<T> build(const std::string& id, const std::string& className)
     {
         auto entry = std::make_shared<Interstitial>(id, nullptr, "ui.interstitials::" + className);
@@ -80,7 +80,7 @@ protected:
             return nullptr;
         return std::dynamic_pointer_cast<T>(info->create({rt::Value(entry)}));
     }
-    template <typename T = InterstitialScreen>
+    template<typename T = InterstitialScreen>
     std::shared_ptr<T> show(const std::string& id, const std::string& className)
     {
         auto screen = build<T>(id, className);
@@ -89,7 +89,8 @@ protected:
         return screen;
     }
 
-    static std::shared_ptr<rt::DisplayObject> find(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+    static std::shared_ptr<rt::DisplayObject> find(
+        const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
         return FeaturePopUp::find(from, path);
     }

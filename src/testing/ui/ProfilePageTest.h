@@ -4,10 +4,10 @@
 // the recording screen manager behind a fake game; and a profile controller that counts the liked
 // songs' requests, for the pages that ask for them.
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -15,12 +15,12 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ protected:
         return page;
     }
 
-    template <typename T = rt::DisplayObject>
+    template<typename T = rt::DisplayObject>
     static std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
     {
         auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);

@@ -5,16 +5,14 @@
 // is a plain sprite unless a test builds the real one. For the end-to-end tests of the quiz and
 // result screens, and of the screens between games that follow a round.
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -24,7 +22,6 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
-#include "testing/logic/LocalServerPlayer.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
@@ -46,15 +43,18 @@
 #include "runtime/values/Random.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
+#include "testing/logic/LocalServerPlayer.h"
+#include "testing/ui/QuizScreenStage.h"
 #include "tween/FrameTween.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizScreen.h"
-#include "testing/ui/QuizScreenStage.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,9 @@ public:
         show(built);
         for (auto type : {QuizStateEvent::QUIZ_BEGIN_EVENT, QuizStateEvent::QUIZ_SONG_PLAY_STARTED,
                  QuizStateEvent::QUIZ_ANSWER_EVENT, QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE})
-            quizScreen->IPlayQuizScreen::addEventListener(
-                type, [this](rt::Event& e) { events.push_back({std::string(e.type()), rt::getTimer()}); });
+            quizScreen->IPlayQuizScreen::addEventListener(type, [this](rt::Event& e) {
+                events.push_back({std::string(e.type()), rt::getTimer()});
+            });
         ++loadingScreens;
         return registry.playQuizScreenOf(built);
     }
@@ -97,8 +98,9 @@ public:
         bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz) override
     {
         ++resultScreens;
-        show(resultScreenFactory ? resultScreenFactory(presenter, newHighscore, isChatFiltered, isFirstChallenge, isResumedQuiz)
-                                 : rt::Sprite::create());
+        show(resultScreenFactory
+                ? resultScreenFactory(presenter, newHighscore, isChatFiltered, isFirstChallenge, isResumedQuiz)
+                : rt::Sprite::create());
         if (onResultShown)
             onResultShown(current);
     }
@@ -158,7 +160,8 @@ public:
     {
         FakeGame::isLiked(objects, likeUserId);
         likes.isLiked(objects, likeUserId,
-            [this](const std::string& user, const rt::Value& liked, ILikeManager::Callback done, ILikeManager::Callback fail) {
+            [this](const std::string& user, const rt::Value& liked, ILikeManager::Callback done,
+                ILikeManager::Callback fail) {
                 rt::Value users = user == userId ? rt::Value::array({user}) : rt::Value::array({user, userId});
                 serverCalls->getLikedObjects(users, liked, "", std::move(done), std::move(fail));
             });

@@ -4,12 +4,12 @@
 // widget bases, the English texts, the registry with the set-up screens, and a signed-in player
 // "me" whose screen manager records what is asked of it.
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -17,12 +17,12 @@
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupScreens.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@
 
 namespace brimble::testing {
 
-template <typename Game = FakeGame>
-class SetupScreensFixture : public ::testing::Test {
+template<typename Game = FakeGame> class SetupScreensFixture : public ::testing::Test {
 protected:
     SetupScreensFixture()
     {
@@ -64,8 +63,7 @@ protected:
         rt::testing::resetAll();
     }
     // On the stage, one frame later.
-    template <typename T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen)
+    template<typename T> std::shared_ptr<T> show(std::shared_ptr<T> screen)
     {
         stage->addChild(screen);
         loop.stepFrames(1);

@@ -18,7 +18,10 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::string_view SELF = "{self}";
 
-double zeroIfNaN(double v) { return std::isnan(v) ? 0 : v; }
+double zeroIfNaN(double v)
+{
+    return std::isnan(v) ? 0 : v;
+}
 
 std::shared_ptr<rt::Shape>& tickerSlot()
 {
@@ -114,7 +117,8 @@ void Animation::_buildRoots()
     _rootTimeline->_startTime = rt::getTimer() / 1000.0;
     _rootFramesTimeline->_startTime = 0;
     _rootTimeline->_active = _rootFramesTimeline->_active = true;
-    ticker()->addEventListener(rt::Event::ENTER_FRAME, [] { Animation::_updateRoot(); }, false, 0);
+    ticker()->addEventListener(
+        rt::Event::ENTER_FRAME, [] { Animation::_updateRoot(); }, false, 0);
 }
 
 void Animation::_attach()
@@ -141,7 +145,7 @@ void Animation::releaseAllSelfReferences(SimpleTimeline& tl)
 void Animation::resetForTesting()
 {
     // Running animations that hold themselves would outlive the roots.
-    for (auto* root : { _rootTimeline.get(), _rootFramesTimeline.get() }) {
+    for (auto* root : {_rootTimeline.get(), _rootFramesTimeline.get()}) {
         if (root)
             releaseAllSelfReferences(*root);
     }
@@ -211,9 +215,14 @@ Animation& Animation::reverse(const rt::Value& from, bool suppressEvents)
     return paused(false);
 }
 
-void Animation::render(double, bool, bool) { }
+void Animation::render(double, bool, bool)
+{
+}
 
-Animation& Animation::invalidate() { return *this; }
+Animation& Animation::invalidate()
+{
+    return *this;
+}
 
 bool Animation::isActive()
 {
@@ -246,7 +255,10 @@ bool Animation::_enabled(bool enabled, bool ignoreTimeline)
     return false;
 }
 
-bool Animation::_kill(const rt::Value&, const rt::Value&) { return _enabled(false, false); }
+bool Animation::_kill(const rt::Value&, const rt::Value&)
+{
+    return _enabled(false, false);
+}
 
 Animation& Animation::kill(const rt::Value& vars, const rt::Value& target)
 {
@@ -443,9 +455,18 @@ Animation& Animation::totalTime(double time, bool suppressEvents, bool uncapped)
     return *this;
 }
 
-double Animation::progress() { return _time / duration(); }
-Animation& Animation::progress(double value, bool suppressEvents) { return totalTime(duration() * value, suppressEvents); }
-double Animation::totalProgress() { return _time / duration(); }
+double Animation::progress()
+{
+    return _time / duration();
+}
+Animation& Animation::progress(double value, bool suppressEvents)
+{
+    return totalTime(duration() * value, suppressEvents);
+}
+double Animation::totalProgress()
+{
+    return _time / duration();
+}
 Animation& Animation::totalProgress(double value, bool suppressEvents)
 {
     return totalTime(duration() * value, suppressEvents);

@@ -10,7 +10,7 @@
 namespace rt {
 class Event;
 class Shape;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -52,7 +52,8 @@ public:
     // The stored callback of `type` (undefined when none); null for a null type.
     rt::Value eventCallback(const rt::Value& type);
     // Sets (or, with a null callback, removes) a callback; its parameter list is kept on removal.
-    Animation& eventCallback(const rt::Value& type, const rt::Value& callback, const rt::Value& params = rt::Value::null());
+    Animation& eventCallback(
+        const rt::Value& type, const rt::Value& callback, const rt::Value& params = rt::Value::null());
 
     double delay() const { return _delay; }
     virtual Animation& delay(double value);
@@ -91,23 +92,23 @@ public:
 
     // Fields; those beginning with an underscore are for the engine's own classes. What a render
     // reads comes first, so that it touches few cache lines.
-    double _time { 0 };
-    double _totalTime { 0 };
+    double _time {0};
+    double _totalTime {0};
     double _duration;
     double _totalDuration;
     double _startTime;
-    double _timeScale { 1 };
-    double _rawPrevTime { -1 };
+    double _timeScale {1};
+    double _rawPrevTime {-1};
     double _delay;
-    bool _active { false };
-    bool _gc { false };
-    bool _initted { false };
-    bool _reversed { false };
-    bool _dirty { false };
-    bool _paused { false };
+    bool _active {false};
+    bool _gc {false};
+    bool _initted {false};
+    bool _reversed {false};
+    bool _dirty {false};
+    bool _paused {false};
     std::shared_ptr<Animation> _next;
-    Animation* _prev { nullptr };
-    SimpleTimeline* timeline { nullptr };
+    Animation* _prev {nullptr};
+    SimpleTimeline* timeline {nullptr};
 
 protected:
     rt::Value _onUpdate;
@@ -144,8 +145,8 @@ private:
     friend class FrameTween;
     // A "{self}" substitution makes the animation hold itself; the sweep puts the text back once
     // the animation is disabled, so that nothing but its users keeps it alive.
-    bool _holdsSelf { false };
-    bool _releasedSelf { false };
+    bool _holdsSelf {false};
+    bool _releasedSelf {false};
     void releaseSelfReferences();
     void restoreSelfReferences();
     static void _buildRoots();

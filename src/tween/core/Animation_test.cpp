@@ -9,7 +9,10 @@ namespace {
 
 using AnimationTest = testing::TweenTest;
 
-rt::Value linear(double x) { return rt::Value::object({ { "x", x }, { "ease", rt::Value(Linear::easeNone()) } }); }
+rt::Value linear(double x)
+{
+    return rt::Value::object({{"x", x}, {"ease", rt::Value(Linear::easeNone())}});
+}
 
 TEST_F(AnimationTest, FirstAnimationBuildsTheRootsAndTheFrameRootCountsTicks)
 {
@@ -18,7 +21,7 @@ TEST_F(AnimationTest, FirstAnimationBuildsTheRootsAndTheFrameRootCountsTicks)
     auto a = FrameTween::to(rt::Value::newObject(), 10, linear(1));
     ASSERT_NE(Animation::_rootTimeline, nullptr);
     EXPECT_EQ(Animation::_rootTimeline->_startTime, 1);
-    auto frames = FrameTween::to(rt::Value::newObject(), 10, rt::Value::object({ { "useFrames", true } }));
+    auto frames = FrameTween::to(rt::Value::newObject(), 10, rt::Value::object({{"useFrames", true}}));
     EXPECT_EQ(frames->timeline, Animation::_rootFramesTimeline.get());
     loop.stepFrames(1);
     EXPECT_EQ(Animation::_rootFramesTimeline->_time, 1);
@@ -27,7 +30,7 @@ TEST_F(AnimationTest, FirstAnimationBuildsTheRootsAndTheFrameRootCountsTicks)
 
 TEST_F(AnimationTest, AnAnimationBuiltBetweenTicksStartsAtTheLastRenderedTime)
 {
-    auto target = rt::Value::object({ { "x", 0 } });
+    auto target = rt::Value::object({{"x", 0}});
     FrameTween::to(rt::Value::newObject(), 10, linear(1)); // builds the roots at 0
     loop.advance(100); // rendered at 0.1
     loop->consume(50); // 0.15, no frame
@@ -45,10 +48,10 @@ TEST_F(AnimationTest, TotalTimeWrapsAndCaps)
         bool uncapped;
         double expected;
     };
-    for (const Case& c : { Case { "negative wraps once", -1, false, 2 }, Case { "capped at the end", 5, false, 3 },
-             Case { "uncapped", 5, true, 5 } }) {
+    for (const Case& c : {Case {"negative wraps once", -1, false, 2}, Case {"capped at the end", 5, false, 3},
+             Case {"uncapped", 5, true, 5}}) {
         SCOPED_TRACE(c.name);
-        auto t = FrameTween::to(rt::Value::object({ { "x", 0 } }), 3, linear(1));
+        auto t = FrameTween::to(rt::Value::object({{"x", 0}}), 3, linear(1));
         t->totalTime(c.time, true, c.uncapped);
         // The playhead stands where the parent's time meets the requested local time.
         EXPECT_EQ(Animation::_rootTimeline->_time - t->startTime(), c.expected);
@@ -57,7 +60,7 @@ TEST_F(AnimationTest, TotalTimeWrapsAndCaps)
 
 TEST_F(AnimationTest, PauseAndResumeContinueWhereTheyStopped)
 {
-    auto target = rt::Value::object({ { "x", 0 } });
+    auto target = rt::Value::object({{"x", 0}});
     auto t = FrameTween::to(target, 1, linear(10));
     loop.advance(300);
     t->pause();
@@ -72,7 +75,7 @@ TEST_F(AnimationTest, PauseAndResumeContinueWhereTheyStopped)
 
 TEST_F(AnimationTest, TimeScaleUnderWayKeepsTheLocalTime)
 {
-    auto target = rt::Value::object({ { "x", 0 } });
+    auto target = rt::Value::object({{"x", 0}});
     auto t = FrameTween::to(target, 1, linear(10));
     loop.advance(200);
     t->timeScale(2);
@@ -83,7 +86,7 @@ TEST_F(AnimationTest, TimeScaleUnderWayKeepsTheLocalTime)
 
 TEST_F(AnimationTest, ReverseWithZeroSeeksToTheEndFirst)
 {
-    auto target = rt::Value::object({ { "x", 0 } });
+    auto target = rt::Value::object({{"x", 0}});
     auto t = FrameTween::to(target, 1, linear(10));
     loop.advance(300);
     t->reverse();
@@ -95,8 +98,7 @@ TEST_F(AnimationTest, ReverseWithZeroSeeksToTheEndFirst)
 
 TEST_F(AnimationTest, RestartIncludingTheDelayRendersAtMinusTheDelay)
 {
-    auto t = FrameTween::to(rt::Value::object({ { "x", 0 } }), 1,
-        rt::Value::object({ { "x", 1 }, { "delay", 0.5 } }));
+    auto t = FrameTween::to(rt::Value::object({{"x", 0}}), 1, rt::Value::object({{"x", 1}, {"delay", 0.5}}));
     loop.advance(800);
     t->restart(true);
     EXPECT_NEAR(t->startTime(), 1.3, 1e-9);
@@ -106,9 +108,9 @@ TEST_F(AnimationTest, RestartIncludingTheDelayRendersAtMinusTheDelay)
 
 TEST_F(AnimationTest, EventCallbackReadsRemovesAndSubstitutesSelf)
 {
-    auto t = FrameTween::to(rt::Value::object({ { "x", 0 } }), 1, linear(1));
-    auto f = rt::Value(rt::Function::create([] { }));
-    auto params = rt::Value::array({ "{self}", 3 });
+    auto t = FrameTween::to(rt::Value::object({{"x", 0}}), 1, linear(1));
+    auto f = rt::Value(rt::Function::create([] {}));
+    auto params = rt::Value::array({"{self}", 3});
     t->eventCallback("onComplete", f, params);
     EXPECT_EQ(t->eventCallback("onComplete"), f);
     rt::Value stored = t->vars->get("onCompleteParams");

@@ -62,7 +62,7 @@ void PropTween::setSlow(double value)
         return _plugin->setRatio(value);
     case Kind::Function:
         if (auto fn = read(t, p).as<rt::Function>())
-            fn->call({ value });
+            fn->call({value});
         return;
     case Kind::DisplayValue:
         return _displayProperty->write(*_display, value);

@@ -10,7 +10,7 @@ namespace rt {
 class DisplayObject;
 struct DisplayProperty;
 struct FieldInfo;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -45,27 +45,27 @@ public:
     double s;
     double c;
     std::shared_ptr<PropTween> _next;
-    PropTween* _prev { nullptr };
+    PropTween* _prev {nullptr};
 
 private:
     enum class Kind : std::uint8_t { DisplayNumber, DisplayValue, Field, Function, Plugin, Member };
-    Kind _kind { Kind::Member };
-    rt::DisplayObject* _display { nullptr };
-    void (*_writeNumber)(rt::DisplayObject&, double) { nullptr };
-    const rt::DisplayProperty* _displayProperty { nullptr };
-    const rt::FieldInfo* _field { nullptr };
-    rt::ScriptObject* _object { nullptr };
-    TweenPlugin* _plugin { nullptr };
+    Kind _kind {Kind::Member};
+    rt::DisplayObject* _display {nullptr};
+    void (*_writeNumber)(rt::DisplayObject&, double) {nullptr};
+    const rt::DisplayProperty* _displayProperty {nullptr};
+    const rt::FieldInfo* _field {nullptr};
+    rt::ScriptObject* _object {nullptr};
+    TweenPlugin* _plugin {nullptr};
     void setSlow(double value);
 
 public:
     rt::Value t;
     std::string p;
-    bool f { false };
-    int pr { 0 };
-    bool pg { false };
+    bool f {false};
+    int pr {0};
+    bool pg {false};
     std::string n;
-    bool r { false };
+    bool r {false};
 };
 
 } // namespace brimble

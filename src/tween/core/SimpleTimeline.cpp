@@ -11,7 +11,10 @@ std::shared_ptr<SimpleTimeline> SimpleTimeline::create(rt::Value vars)
     return tl;
 }
 
-SimpleTimeline::SimpleTimeline(rt::Value vars) : Animation(0, std::move(vars)) { }
+SimpleTimeline::SimpleTimeline(rt::Value vars)
+    : Animation(0, std::move(vars))
+{
+}
 
 SimpleTimeline::~SimpleTimeline()
 {
@@ -115,7 +118,10 @@ SimpleTimeline& SimpleTimeline::_remove(Animation* tween, bool skipDisable)
     return *this;
 }
 
-double SimpleTimeline::rawTime() { return _totalTime; }
+double SimpleTimeline::rawTime()
+{
+    return _totalTime;
+}
 
 double SimpleTimeline::childTime(Animation& child, double time)
 {

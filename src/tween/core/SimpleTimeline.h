@@ -26,18 +26,22 @@ public:
     virtual double rawTime();
     void render(double time, bool suppressEvents = false, bool force = false) override;
 
-    bool autoRemoveChildren { true };
-    bool smoothChildTiming { true };
-    bool _sortChildren { false };
+    bool autoRemoveChildren {true};
+    bool smoothChildTiming {true};
+    bool _sortChildren {false};
     std::shared_ptr<Animation> _first;
-    Animation* _last { nullptr };
+    Animation* _last {nullptr};
 
 protected:
     // While a render walks the children, children taken out of the list wait here instead of
     // being freed, so that the walk can go on from a removed child; the walk's end lets them go.
     class Walk {
     public:
-        explicit Walk(SimpleTimeline& timeline) : _timeline(timeline) { ++_timeline._walking; }
+        explicit Walk(SimpleTimeline& timeline)
+            : _timeline(timeline)
+        {
+            ++_timeline._walking;
+        }
         ~Walk();
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
@@ -51,7 +55,7 @@ protected:
     static double childTime(Animation& child, double time);
 
 private:
-    int _walking { 0 };
+    int _walking {0};
     std::vector<std::shared_ptr<Animation>> _removedDuringWalk;
 };
 

@@ -4,9 +4,16 @@
 
 namespace brimble {
 
-BackIn::BackIn(double overshoot) : Ease(rt::Value::null(), nullptr, 0, 0) { _p1 = overshoot; }
+BackIn::BackIn(double overshoot)
+    : Ease(rt::Value::null(), nullptr, 0, 0)
+{
+    _p1 = overshoot;
+}
 
-double BackIn::getRatio(double p) { return p * p * ((_p1 + 1) * p - _p1); }
+double BackIn::getRatio(double p)
+{
+    return p * p * ((_p1 + 1) * p - _p1);
+}
 
 std::shared_ptr<Ease> BackIn::config(const std::vector<rt::Value>& params)
 {

@@ -4,7 +4,8 @@
 
 namespace brimble {
 
-BackInOut::BackInOut(double overshoot) : Ease(rt::Value::null(), nullptr, 0, 0)
+BackInOut::BackInOut(double overshoot)
+    : Ease(rt::Value::null(), nullptr, 0, 0)
 {
     _p1 = overshoot;
     _p2 = overshoot * 1.525;

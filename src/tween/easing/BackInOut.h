@@ -10,7 +10,10 @@ public:
     explicit BackInOut(double overshoot = 1.70158);
     double getRatio(double p) override;
     std::shared_ptr<Ease> config(const std::vector<rt::Value>& params) override;
-    std::shared_ptr<BackInOut> config(double overshoot = 1.70158) const { return std::make_shared<BackInOut>(overshoot); }
+    std::shared_ptr<BackInOut> config(double overshoot = 1.70158) const
+    {
+        return std::make_shared<BackInOut>(overshoot);
+    }
     const rt::ClassInfo& classInfo() const override;
 
     static const std::shared_ptr<BackInOut>& ease();

@@ -4,7 +4,11 @@
 
 namespace brimble {
 
-BackOut::BackOut(double overshoot) : Ease(rt::Value::null(), nullptr, 0, 0) { _p1 = overshoot; }
+BackOut::BackOut(double overshoot)
+    : Ease(rt::Value::null(), nullptr, 0, 0)
+{
+    _p1 = overshoot;
+}
 
 double BackOut::getRatio(double p)
 {

@@ -31,7 +31,7 @@ Ease::Ease(rt::Value func, std::shared_ptr<rt::Array> extraParams, double type, 
 
 const std::shared_ptr<rt::Array>& Ease::_baseParams()
 {
-    static const std::shared_ptr<rt::Array> params = rt::Array::create({ 0, 0, 1, 1 });
+    static const std::shared_ptr<rt::Array> params = rt::Array::create({0, 0, 1, 1});
     return params;
 }
 
@@ -46,7 +46,10 @@ double Ease::getRatio(double p)
     return powerCurve(_type, _power, p);
 }
 
-std::shared_ptr<Ease> Ease::config(const std::vector<rt::Value>&) { return nullptr; }
+std::shared_ptr<Ease> Ease::config(const std::vector<rt::Value>&)
+{
+    return nullptr;
+}
 
 const rt::ClassInfo& Ease::classInfo() const
 {

@@ -12,8 +12,8 @@ namespace brimble {
 // progress with extra parameters, or a power curve given by type (1 out, 2 in, 3 in-out) and power.
 class Ease : public rt::ScriptObject {
 public:
-    static std::shared_ptr<Ease> create(rt::Value func = rt::Value::null(), std::shared_ptr<rt::Array> extraParams = nullptr,
-        double type = 0, double power = 0)
+    static std::shared_ptr<Ease> create(rt::Value func = rt::Value::null(),
+        std::shared_ptr<rt::Array> extraParams = nullptr, double type = 0, double power = 0)
     {
         return std::make_shared<Ease>(std::move(func), std::move(extraParams), type, power);
     }
@@ -34,9 +34,9 @@ public:
     double _p1;
     double _p2;
     double _p3;
-    int _type { 0 };
-    int _power { 0 };
-    bool _calcEnd { false };
+    int _type {0};
+    int _power {0};
+    bool _calcEnd {false};
 };
 
 // The power curve of a type and power, shared by Ease::getRatio and the tween's inline path.
@@ -44,11 +44,20 @@ inline double powerCurve(int type, int power, double p)
 {
     double r = type == 1 ? 1 - p : type == 2 ? p : (p < 0.5 ? p * 2 : (1 - p) * 2);
     switch (power) {
-    case 1: r *= r; break;
-    case 2: r *= r * r; break;
-    case 3: r *= r * r * r; break;
-    case 4: r *= r * r * r * r; break;
-    default: break;
+    case 1:
+        r *= r;
+        break;
+    case 2:
+        r *= r * r;
+        break;
+    case 3:
+        r *= r * r * r;
+        break;
+    case 4:
+        r *= r * r * r * r;
+        break;
+    default:
+        break;
     }
     if (type == 1)
         return 1 - r;

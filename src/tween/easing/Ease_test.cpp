@@ -22,13 +22,13 @@ struct CurveCase {
 TEST(Ease, PowerCurvesAtQuarterPoints)
 {
     const std::vector<CurveCase> cases {
-        { "Quad.easeOut", Quad::easeOut(), 0.4375, 0.75, 0.9375 },
-        { "Quad.easeIn", Quad::easeIn(), 0.0625, 0.25, 0.5625 },
-        { "Quad.easeInOut", Quad::easeInOut(), 0.125, 0.5, 0.875 },
-        { "Cubic.easeOut", Cubic::easeOut(), 0.578125, 0.875, 0.984375 },
-        { "Cubic.easeIn", Cubic::easeIn(), 0.015625, 0.125, 0.421875 },
-        { "Cubic.easeInOut", Cubic::easeInOut(), 0.0625, 0.5, 0.9375 },
-        { "Linear.easeNone", Linear::easeNone(), 0.25, 0.5, 0.75 },
+        {"Quad.easeOut", Quad::easeOut(), 0.4375, 0.75, 0.9375},
+        {"Quad.easeIn", Quad::easeIn(), 0.0625, 0.25, 0.5625},
+        {"Quad.easeInOut", Quad::easeInOut(), 0.125, 0.5, 0.875},
+        {"Cubic.easeOut", Cubic::easeOut(), 0.578125, 0.875, 0.984375},
+        {"Cubic.easeIn", Cubic::easeIn(), 0.015625, 0.125, 0.421875},
+        {"Cubic.easeInOut", Cubic::easeInOut(), 0.0625, 0.5, 0.9375},
+        {"Linear.easeNone", Linear::easeNone(), 0.25, 0.5, 0.75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,13 +53,13 @@ TEST(Ease, BackCurves)
         double p, expected;
     };
     const std::vector<Case> cases {
-        { "out 0.25", Back::easeOut(), 0.25, 0.8174097 },
-        { "out 0.5", Back::easeOut(), 0.5, 1.0876975 },
-        { "out 0.75", Back::easeOut(), 0.75, 1.0641366 },
-        { "in 0.5", Back::easeIn(), 0.5, -0.0876975 },
-        { "inOut 0.25", Back::easeInOut(), 0.25, -0.0996818 },
-        { "inOut 0.5", Back::easeInOut(), 0.5, 0.5 },
-        { "inOut 0.75", Back::easeInOut(), 0.75, 1.0996818 },
+        {"out 0.25", Back::easeOut(), 0.25, 0.8174097},
+        {"out 0.5", Back::easeOut(), 0.5, 1.0876975},
+        {"out 0.75", Back::easeOut(), 0.75, 1.0641366},
+        {"in 0.5", Back::easeIn(), 0.5, -0.0876975},
+        {"inOut 0.25", Back::easeInOut(), 0.25, -0.0996818},
+        {"inOut 0.5", Back::easeInOut(), 0.5, 0.5},
+        {"inOut 0.75", Back::easeInOut(), 0.75, 1.0996818},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,10 +87,10 @@ TEST(Ease, FunctionEaseGetsProgressThenItsParameters)
     });
     auto plain = Ease::create(rt::Value(f));
     EXPECT_EQ(plain->getRatio(0.2), 0.5);
-    EXPECT_TRUE(rt::Value::array({ 0.2, 0, 1, 1 }).deepEquals(rt::Value(rt::Array::create(seen))));
-    auto extra = Ease::create(rt::Value(f), rt::Array::create({ "a", 7 }));
+    EXPECT_TRUE(rt::Value::array({0.2, 0, 1, 1}).deepEquals(rt::Value(rt::Array::create(seen))));
+    auto extra = Ease::create(rt::Value(f), rt::Array::create({"a", 7}));
     extra->getRatio(0.9);
-    EXPECT_TRUE(rt::Value::array({ 0.9, 0, 1, 1, "a", 7 }).deepEquals(rt::Value(rt::Array::create(seen))));
+    EXPECT_TRUE(rt::Value::array({0.9, 0, 1, 1, "a", 7}).deepEquals(rt::Value(rt::Array::create(seen))));
 }
 
 } // namespace

@@ -7,7 +7,10 @@ namespace brimble {
 // The identity curve, computed as the power curve of type 1 and power 0: 1 - (1 - p).
 class Linear final : public Ease {
 public:
-    Linear() : Ease(rt::Value::null(), nullptr, 1, 0) { }
+    Linear()
+        : Ease(rt::Value::null(), nullptr, 1, 0)
+    {
+    }
     const rt::ClassInfo& classInfo() const override;
 
     static const std::shared_ptr<Linear>& easeNone();

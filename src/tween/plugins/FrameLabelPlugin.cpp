@@ -10,10 +10,13 @@ namespace brimble {
 
 TweenPlugin::Class FrameLabelPlugin::pluginClass()
 {
-    return Class { API, [] { return std::make_shared<FrameLabelPlugin>(); } };
+    return Class {API, [] { return std::make_shared<FrameLabelPlugin>(); }};
 }
 
-FrameLabelPlugin::FrameLabelPlugin() : TweenPlugin("frameLabel", 0) { }
+FrameLabelPlugin::FrameLabelPlugin()
+    : TweenPlugin("frameLabel", 0)
+{
+}
 
 const rt::ClassInfo& FrameLabelPlugin::classInfo() const
 {

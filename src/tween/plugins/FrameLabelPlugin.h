@@ -22,8 +22,8 @@ public:
     void setRatio(double v) override;
 
     std::weak_ptr<rt::MovieClip> _clip;
-    int _start { 1 };
-    int _end { 1 };
+    int _start {1};
+    int _end {1};
 };
 
 } // namespace brimble

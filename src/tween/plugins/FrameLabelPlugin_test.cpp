@@ -15,7 +15,7 @@ std::shared_ptr<rt::MovieClip> clip()
 {
     auto timeline = std::make_shared<rt::Timeline>();
     timeline->totalFrames = 12;
-    timeline->labels = { { "from", 2 }, { "to", 12 } };
+    timeline->labels = {{"from", 2}, {"to", 12}};
     auto c = rt::MovieClip::create(timeline);
     c->gotoAndStop("from");
     return c;
@@ -23,16 +23,15 @@ std::shared_ptr<rt::MovieClip> clip()
 
 TEST_F(FrameLabelPluginTest, MovesThePlayheadToTheLabelAtAConstantRate)
 {
-    TweenPlugin::activate({ FrameLabelPlugin::pluginClass() });
+    TweenPlugin::activate({FrameLabelPlugin::pluginClass()});
     auto c = clip();
-    FrameTween::to(rt::Value(c), 1,
-        rt::Value::object({ { "frameLabel", "to" }, { "ease", rt::Value(Linear::easeNone()) } }));
+    FrameTween::to(rt::Value(c), 1, rt::Value::object({{"frameLabel", "to"}, {"ease", rt::Value(Linear::easeNone())}}));
     struct Step {
         int ms;
         int frame;
     };
     // The loop ticks ten times a second: a tenth of the way, one frame, per tick.
-    for (const Step& s : { Step { 100, 3 }, Step { 400, 7 }, Step { 500, 12 }, Step { 500, 12 } }) {
+    for (const Step& s : {Step {100, 3}, Step {400, 7}, Step {500, 12}, Step {500, 12}}) {
         loop.advance(s.ms);
         EXPECT_EQ(c->currentFrame(), s.frame) << s.ms;
         EXPECT_FALSE(c->isPlaying());
@@ -41,9 +40,9 @@ TEST_F(FrameLabelPluginTest, MovesThePlayheadToTheLabelAtAConstantRate)
 
 TEST_F(FrameLabelPluginTest, AnUnknownLabelLeavesThePlayhead)
 {
-    TweenPlugin::activate({ FrameLabelPlugin::pluginClass() });
+    TweenPlugin::activate({FrameLabelPlugin::pluginClass()});
     auto c = clip();
-    FrameTween::to(rt::Value(c), 1, rt::Value::object({ { "frameLabel", "nowhere" } }));
+    FrameTween::to(rt::Value(c), 1, rt::Value::object({{"frameLabel", "nowhere"}}));
     loop.advance(1500);
     EXPECT_EQ(c->currentFrame(), 2);
 }

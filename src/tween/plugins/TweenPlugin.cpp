@@ -25,7 +25,8 @@ bool named(const TweenPlugin::Names& names, std::string_view name)
 }
 } // namespace
 
-TweenPlugin::TweenPlugin(std::string_view props, int priority) : _priority(priority)
+TweenPlugin::TweenPlugin(std::string_view props, int priority)
+    : _priority(priority)
 {
     std::size_t start = 0;
     while (true) {
@@ -44,7 +45,10 @@ const rt::ClassInfo& TweenPlugin::classInfo() const
     return info;
 }
 
-bool TweenPlugin::_onInitTween(const rt::Value&, const rt::Value&, FrameTween&) { return false; }
+bool TweenPlugin::_onInitTween(const rt::Value&, const rt::Value&, FrameTween&)
+{
+    return false;
+}
 
 PropTween* TweenPlugin::_addTween(const rt::Value& target, const std::string& propName, double start,
     const rt::Value& end, const std::string& overwriteProp, bool round)

@@ -24,7 +24,7 @@ public:
 
     // A plugin class as activation takes it: its API number and a maker of fresh instances.
     struct Class {
-        double API { 2 };
+        double API {2};
         std::function<std::shared_ptr<TweenPlugin>()> create;
     };
     // Names as a tween's kill and overwrite pass them.
@@ -50,7 +50,7 @@ public:
 
     std::string _propName;
     std::vector<std::string> _overwriteProps;
-    int _priority { 0 };
+    int _priority {0};
     std::shared_ptr<PropTween> _firstPT;
 };
 

@@ -8,10 +8,13 @@ namespace brimble {
 
 TweenPlugin::Class VisiblePlugin::pluginClass()
 {
-    return Class { API, [] { return std::make_shared<VisiblePlugin>(); } };
+    return Class {API, [] { return std::make_shared<VisiblePlugin>(); }};
 }
 
-VisiblePlugin::VisiblePlugin() : TweenPlugin("visible", 0) { }
+VisiblePlugin::VisiblePlugin()
+    : TweenPlugin("visible", 0)
+{
+}
 
 const rt::ClassInfo& VisiblePlugin::classInfo() const
 {

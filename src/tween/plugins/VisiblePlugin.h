@@ -18,10 +18,10 @@ public:
 
     rt::Value _target;
     // The tween owns this plugin through its list, so the plugin only points back.
-    FrameTween* _tween { nullptr };
-    bool _visible { false };
-    bool _initVal { false };
-    int _progress { 1 };
+    FrameTween* _tween {nullptr};
+    bool _visible {false};
+    bool _initVal {false};
+    int _progress {1};
 };
 
 } // namespace brimble

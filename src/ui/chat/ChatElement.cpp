@@ -1,18 +1,18 @@
 #include "ui/chat/ChatElement.h"
 
-#include "core/settings/GameConstants.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/chat/BrimMessage.h"
+#include "core/display/Futura.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/values/Text.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/FontManager.h"
-#include "core/display/Futura.h"
-#include "core/translations/TranslationManager.h"
+#include "runtime/values/Text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,7 +22,6 @@ namespace brimble {
 RT_DISPLAY_CLASS_INFO(ChatElement, "ui.chat::ChatElement")
 
 namespace {
-
 
 std::int32_t truncate32(double value)
 {

@@ -29,7 +29,8 @@ public:
     // How long ago a message was sent ("a few moments ago", "3 days"...), with the name of the
     // sibling app first when it was written in another app of the family. `timestamp` is in
     // seconds since 1970.
-    static std::string getDisplayedTimeFromTimestamp(double timestamp, const std::shared_ptr<brim::BrimApp>& fromApp = nullptr);
+    static std::string getDisplayedTimeFromTimestamp(
+        double timestamp, const std::shared_ptr<brim::BrimApp>& fromApp = nullptr);
 
     const std::shared_ptr<brim::BrimMessage>& message() const { return _message; }
     const std::shared_ptr<rt::TextField>& timeTextfield() const { return _timeTextfield; }

@@ -2,11 +2,11 @@
 
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/MeetingInfoMessage.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 
 #include <cmath>
@@ -23,7 +23,8 @@ std::shared_ptr<ChatMeetingStatus> ChatMeetingStatus::create(
     return row;
 }
 
-ChatMeetingStatus::ChatMeetingStatus(const std::shared_ptr<MeetingInfoMessage>& message, const std::string& opponentName)
+ChatMeetingStatus::ChatMeetingStatus(
+    const std::shared_ptr<MeetingInfoMessage>& message, const std::string& opponentName)
 {
     _message = message;
     _opponentName = opponentName;

@@ -1,10 +1,10 @@
 #include "ui/chat/ChatOnlineStatus.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

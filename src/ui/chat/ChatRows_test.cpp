@@ -1,12 +1,11 @@
 // The chat and stats page end to end inside one process: the rows, the list, the composer's
 // kinds, the statistics and graph, and the page's routing, on the manual loop.
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "art/widgets/SendButton.h"
 #include "art/widgets/WidgetBases.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -18,9 +17,12 @@
 #include "brimsdk/services/chat/BrimImageMessage.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
 #include "brimsdk/services/chat/BrimStickerMessage.h"
+#include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/BrimVideoMessage.h"
 #include "brimsdk/services/chat/BrimYoutubeMessage.h"
-#include "brimsdk/services/chat/BrimTextMessage.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"
 #include "logic/controller/ChatController.h"
@@ -28,20 +30,29 @@
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PendingConfirmationMessage.h"
 #include "media/Song.h"
+#include "platform/KeyboardManager.h"
+#include "platform/MobileAppsUtil.h"
+#include "platform/native/MeasureKeyboard.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
+#include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Text.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/GraphPoint.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
+#include "ui/NativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/StatsTooltip.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/chat/ChatScreenCommentBox.h"
@@ -49,29 +60,18 @@
 #include "ui/chat/ChatSharedSongNatterly.h"
 #include "ui/chat/ChatSlot.h"
 #include "ui/chat/ChatSlotNatterly.h"
-#include "runtime/values/Text.h"
 #include "ui/chat/SmileyBoard.h"
 #include "ui/chat/SmileyTags.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
-#include "ui/NativeText.h"
 #include "ui/popups/ShareBrimbleup.h"
-#include "platform/MobileAppsUtil.h"
-#include "platform/KeyboardManager.h"
-#include "platform/native/MeasureKeyboard.h"
-#include "art/widgets/SendButton.h"
-#include "runtime/display/StageText.h"
-#include "runtime/extension/NativeExtension.h"
-#include "runtime/loop/Capabilities.h"
-#include "async/TriggerFuture.h"
-#include <set>
-#include "ui/generic/Screen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
 #include "ui/scroll/ScrollController.h"
-#include "runtime/testing/ResetList.h"
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -158,11 +158,12 @@ protected:
     {
         auto pvp = std::make_shared<PvPStatus>();
         pvp->initWithObject(rt::JSON::parse(R"({"quiz":{},"opponentName":"Ann B.","opponentGrandoId":"opp-brim",
-            "aId":"","bId":"opp","aGlobalScore":4,"bGlobalScore":9,"chat":{"chatStatus":)" + chatStatus + "}" + extra + "}"));
+            "aId":"","bId":"opp","aGlobalScore":4,"bGlobalScore":9,"chat":{"chatStatus":)"
+            + chatStatus + "}" + extra + "}"));
         return pvp;
     }
-    static std::shared_ptr<brim::BrimTextMessage> text(const std::string& body, const std::string& sender,
-        const rt::Value& appData = rt::Value::null())
+    static std::shared_ptr<brim::BrimTextMessage> text(
+        const std::string& body, const std::string& sender, const rt::Value& appData = rt::Value::null())
     {
         auto m = std::make_shared<brim::BrimTextMessage>("m-" + body);
         m->setField("_data", rt::Value(body));
@@ -203,12 +204,14 @@ TEST_F(ChatPageTest, TimeLinesFollowTheTable)
         const char* key;
         int n;
     };
-    const std::vector<Row> rows = {{29, "A_FEW_MOMENTS_AGO", 0}, {30, "NB_MIN", 1}, {90, "NB_MIN", 1}, {91, "NB_MINS", 2},
-        {3539, "NB_MINS", 59}, {3540, "NB_HOUR", 1}, {5400, "NB_HOUR", 1}, {5401, "NB_HOURS", 2}, {82799, "NB_HOURS", 23},
-        {82800, "NB_DAY", 1}, {129599, "NB_DAY", 1}, {129600, "NB_DAYS", 2}, {-60, "NB_DAYS", 7}, {-0.5, "A_FEW_MOMENTS_AGO", 0}};
+    const std::vector<Row> rows = {{29, "A_FEW_MOMENTS_AGO", 0}, {30, "NB_MIN", 1}, {90, "NB_MIN", 1},
+        {91, "NB_MINS", 2}, {3539, "NB_MINS", 59}, {3540, "NB_HOUR", 1}, {5400, "NB_HOUR", 1}, {5401, "NB_HOURS", 2},
+        {82799, "NB_HOURS", 23}, {82800, "NB_DAY", 1}, {129599, "NB_DAY", 1}, {129600, "NB_DAYS", 2},
+        {-60, "NB_DAYS", 7}, {-0.5, "A_FEW_MOMENTS_AGO", 0}};
     const double now = rt::now() / 1000;
     for (const auto& row : rows)
-        EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now - row.elapsed), replaced(row.key, row.n)) << row.elapsed;
+        EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now - row.elapsed), replaced(row.key, row.n))
+            << row.elapsed;
 
     auto app = [](const char* id) { return std::make_shared<brim::BrimApp>(id); };
     const std::string plain = TranslationManager::getText("A_FEW_MOMENTS_AGO");
@@ -233,13 +236,12 @@ TEST_F(ChatPageTest, SmileyTagsAreFoundInOnePass)
         const char* expected;
     };
     const std::vector<Row> rows = {
-        {R"(hi <s name="_fist"/>)", "hi (_fist)"},
-        {R"(<s a="_a b"/><s a="_c"/>!)", "(_a)(_c)!"},
-        {"a <b/> c", "a <b/> c"},          // no quoted value: stays as typed
-        {"a </> <x", "a </> <x"},          // no character before "/>", no closing ">"
-        {R"(<< "_x"/>)", "(_x)"},          // the leftmost "<" starts the tag
+        {R"(hi <s name="_fist"/>)", "hi (_fist)"}, {R"(<s a="_a b"/><s a="_c"/>!)", "(_a)(_c)!"},
+        {"a <b/> c", "a <b/> c"}, // no quoted value: stays as typed
+        {"a </> <x", "a </> <x"}, // no character before "/>", no closing ">"
+        {R"(<< "_x"/>)", "(_x)"}, // the leftmost "<" starts the tag
         {R"(< ">" "_y"/>)", R"(< ">" "_y"/>)"}, // the first ">" ends the tag: "< \">" is no tag
-        {"<q \"a\nb\" \"_z\"/>", "()"},  // no value crosses a line: the run between the 2nd and 3rd quote counts
+        {"<q \"a\nb\" \"_z\"/>", "()"}, // no value crosses a line: the run between the 2nd and 3rd quote counts
     };
     for (const auto& row : rows)
         EXPECT_EQ(SmileyTags::replace(row.text, code), row.expected) << row.text;
@@ -291,7 +293,8 @@ TEST_F(ChatPageTest, AGameContextBoxTellsWhoBeatWhom)
 {
     auto context = [](int sender, int opponent, bool completed) {
         return rt::JSON::parse("{\"quiz\":{\"genreName\":\"Pop\",\"senderScore\":" + std::to_string(sender)
-            + ",\"opponentScore\":" + std::to_string(opponent) + ",\"state\":" + (completed ? "\"completed\"" : "\"init\"") + "}}");
+            + ",\"opponentScore\":" + std::to_string(opponent)
+            + ",\"state\":" + (completed ? "\"completed\"" : "\"init\"") + "}}");
     };
     auto sentence = [](const char* key) {
         std::string t = TranslationManager::getText(key);
@@ -307,12 +310,13 @@ TEST_F(ChatPageTest, AGameContextBoxTellsWhoBeatWhom)
         bool completed;
         const char* key;
     };
-    const std::vector<Row> rows = {{true, 5, 3, true, "CHAT_CTX_YOU_BEAT"}, {false, 5, 3, true, "CHAT_CTX_YOU_GOT_BEATEN"},
-        {true, 4, 4, true, "CHAT_CTX_YOU_GOT_BEATEN"}, {true, 0, 0, false, "CHAT_CTX_YOU_CHALLENGED"},
-        {false, 0, 0, false, "CHAT_CTX_YOU_GOT_CHALLENGED"}};
+    const std::vector<Row> rows = {{true, 5, 3, true, "CHAT_CTX_YOU_BEAT"},
+        {false, 5, 3, true, "CHAT_CTX_YOU_GOT_BEATEN"}, {true, 4, 4, true, "CHAT_CTX_YOU_GOT_BEATEN"},
+        {true, 0, 0, false, "CHAT_CTX_YOU_CHALLENGED"}, {false, 0, 0, false, "CHAT_CTX_YOU_GOT_CHALLENGED"}};
     for (const auto& row : rows) {
-        auto slot = shown(ChatSlot::create(row.isUser, text("gg", row.isUser ? "me-brim" : "opp-brim",
-            context(row.sender, row.opponent, row.completed)), "X", "Ann", false));
+        auto slot = shown(ChatSlot::create(row.isUser,
+            text("gg", row.isUser ? "me-brim" : "opp-brim", context(row.sender, row.opponent, row.completed)), "X",
+            "Ann", false));
         ASSERT_TRUE(slot->context()) << row.key;
         auto field = std::dynamic_pointer_cast<rt::TextField>(slot->context()->getChildAt(1));
         ASSERT_TRUE(field);
@@ -327,8 +331,9 @@ TEST_F(ChatPageTest, TheListPutsEachBubbleOnItsSender)
     auto list = ChatScreen::create(pvp);
     stage->addChild(list);
     auto pending = PendingConfirmationMessage::createForSending("sent");
-    list->updateChatScreen({text("first", ""), text("a", "opp-brim"), text("b", ""), text("c", "me-brim"), text("d", ""),
-                               text("e", "stranger"), std::make_shared<OpponentOnlineMessage>(), nullptr, pending},
+    list->updateChatScreen(
+        {text("first", ""), text("a", "opp-brim"), text("b", ""), text("c", "me-brim"), text("d", ""),
+            text("e", "stranger"), std::make_shared<OpponentOnlineMessage>(), nullptr, pending},
         false);
     std::vector<bool> sides;
     for (const auto& row : list->chatSlots())
@@ -343,7 +348,8 @@ TEST_F(ChatPageTest, TheListPutsEachBubbleOnItsSender)
 
     // While the opponent's id is unknown no sender is the player's but the player's own.
     auto anonymous = std::make_shared<PvPStatus>();
-    anonymous->initWithObject(rt::JSON::parse(R"({"quiz":{},"opponentName":"Bo","aId":"","bId":"o","chat":{"chatStatus":{"state":"OK"}}})"));
+    anonymous->initWithObject(
+        rt::JSON::parse(R"({"quiz":{},"opponentName":"Bo","aId":"","bId":"o","chat":{"chatStatus":{"state":"OK"}}})"));
     auto other = ChatScreen::create(anonymous);
     stage->addChild(other);
     other->updateChatScreen({text("x", "someone"), text("y", "me-brim")}, true);
@@ -409,8 +415,9 @@ TEST_F(ChatPageTest, TimeLinesFollowTheClockWhileTheChatIsOpen)
         double ms;
         std::string shown;
     };
-    const Step steps[] = {{10 * 1000, TranslationManager::getText("A_FEW_MOMENTS_AGO")}, {35 * 1000, replaced("NB_MIN", 1)},
-        {3 * 60 * 1000, replaced("NB_MINS", 4)}, {2 * 3600 * 1000, replaced("NB_HOURS", 2)}};
+    const Step steps[]
+        = {{10 * 1000, TranslationManager::getText("A_FEW_MOMENTS_AGO")}, {35 * 1000, replaced("NB_MIN", 1)},
+            {3 * 60 * 1000, replaced("NB_MINS", 4)}, {2 * 3600 * 1000, replaced("NB_HOURS", 2)}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.shown);
         loop.advance(step.ms);
@@ -476,8 +483,11 @@ TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
         {"ok vip", R"({"state":"OK"})", "", true, "unlimitedMessage"},
         {"ok opponent vip", R"({"state":"OK"})", vipEnd.c_str(), false, "unlimitedMessage"},
         {"deleted vip", R"({"state":"OK"})", ",\"deleterId\":\"x\"", true, "GameOver"},
-        {"unlock vip", R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})", "", true, "needMoreMatches"},
-        {"time", R"({"state":"ServiceUnavailable","limits":{"TimeBetweenMessages":{"interval":60,"remaining":30}}})", "", false, "powerupMessage"},
+        {"unlock vip",
+            R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})", "",
+            true, "needMoreMatches"},
+        {"time", R"({"state":"ServiceUnavailable","limits":{"TimeBetweenMessages":{"interval":60,"remaining":30}}})",
+            "", false, "powerupMessage"},
         {"no limit", R"({"state":"ServiceUnavailable"})", "", false, "chatUnavailable"},
         {"banned", R"({"state":"UserBlocked"})", "", false, "userBlocked"},
         {"filtered", R"({"state":"UserFiltered"})", "", false, "unavailableOpponent"},
@@ -494,7 +504,8 @@ TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
 
     // 13 of 20 matches still to play: frame 35 and "13" in the text.
     auto locked = ChatScreenCommentBox::create(
-        pairing(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})"), nullptr, 960);
+        pairing(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})"),
+        nullptr, 960);
     locked->getCurrentState();
     ASSERT_TRUE(locked->disabledChat());
     EXPECT_EQ(locked->disabledChat()->currentFrame(), 35);
@@ -506,10 +517,12 @@ TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
         const char* limits;
         int frame;
     };
-    for (const auto& g : std::vector<Gauge> {{R"({"required":0,"remaining":0})", 100}, {R"({"required":5,"remaining":9})", 1},
-             {R"({"required":5,"remaining":-3})", 100}}) {
-        auto box = ChatScreenCommentBox::create(pairing(std::string(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":)")
-                                                    + g.limits + "}}"), nullptr, 960);
+    for (const auto& g : std::vector<Gauge> {{R"({"required":0,"remaining":0})", 100},
+             {R"({"required":5,"remaining":9})", 1}, {R"({"required":5,"remaining":-3})", 100}}) {
+        auto box = ChatScreenCommentBox::create(
+            pairing(
+                std::string(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":)") + g.limits + "}}"),
+            nullptr, 960);
         box->getCurrentState();
         EXPECT_EQ(box->disabledChat()->currentFrame(), g.frame) << g.limits;
         auto f = Screen::requirePart<rt::TextField>(box->disabledChat(), "enabledText");
@@ -632,12 +645,14 @@ TEST_F(ChatPageTest, StatsBarsAndScaleStayInRange)
     struct Frame {
         int count, max, frame;
     };
-    for (const auto& f : std::vector<Frame> {{3, 12, 25}, {12, 12, 100}, {150, 150, 100}, {1, 150, 1}, {0, 0, 1}, {50, 100, 51}})
+    for (const auto& f :
+        std::vector<Frame> {{3, 12, 25}, {12, 12, 100}, {150, 150, 100}, {1, 150, 1}, {0, 0, 1}, {50, 100, 51}})
         EXPECT_EQ(StatsScreen::barFrame(f.count, f.max), f.frame) << f.count << "/" << f.max;
     struct Scale {
         int max, min, top, step;
     };
-    for (const auto& s : std::vector<Scale> {{7, 0, 10, 2}, {5, 0, 10, 2}, {12, 3, 15, 3}, {0, 0, 5, 1}, {4, 1, 5, 1}}) {
+    for (const auto& s :
+        std::vector<Scale> {{7, 0, 10, 2}, {5, 0, 10, 2}, {12, 3, 15, 3}, {0, 0, 5, 1}, {4, 1, 5, 1}}) {
         EXPECT_EQ(StatsScreen::graphScale(s.max, s.min), std::make_pair(s.top, s.step)) << s.max << " " << s.min;
         // The top label and the top band's point agree.
         EXPECT_EQ(StatsScreen::scoreY(s.top, s.step), 0);
@@ -656,9 +671,10 @@ TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
         return "{\"aWeeklyScore\":0,\"userScore\":" + std::to_string(user) + ",\"opponentScore\":" + std::to_string(opp)
             + ",\"playlistsPlayed\":" + playlists + "}";
     };
-    const std::string weeks = "[" + week(9, 9, "{}") + "," + week(1, 2, R"({"p1":{"name":"Pop","user":"2","opponent":1}})") + ","
-        + week(3, 3, R"({"p1":{"name":"Pop","user":1500,"opponent":"x"},"p2":{"name":"Rock","user":0,"opponent":3}})") + ","
-        + week(0, 4, "{}") + "," + week(2, 1, "{}") + "," + week(5, 4, "{}") + ",7]";
+    const std::string weeks = "[" + week(9, 9, "{}") + ","
+        + week(1, 2, R"({"p1":{"name":"Pop","user":"2","opponent":1}})") + ","
+        + week(3, 3, R"({"p1":{"name":"Pop","user":1500,"opponent":"x"},"p2":{"name":"Rock","user":0,"opponent":3}})")
+        + "," + week(0, 4, "{}") + "," + week(2, 1, "{}") + "," + week(5, 4, "{}") + ",7]";
     stats->update(rt::JSON::parse(weeks));
     ASSERT_EQ(stats->weeks().size(), 6u);
     ASSERT_EQ(stats->allTimeUserPlaylists().size(), 1u);
@@ -903,8 +919,8 @@ TEST_F(ChatPageTest, TheMessagingAppPopupSettlesByTheChoice)
 namespace brimble {
 namespace {
 
-std::shared_ptr<brim::BrimMessage> fromApp(std::shared_ptr<brim::BrimMessage> message, const char* app,
-    const std::string& sender = "opp-brim")
+std::shared_ptr<brim::BrimMessage> fromApp(
+    std::shared_ptr<brim::BrimMessage> message, const char* app, const std::string& sender = "opp-brim")
 {
     if (app)
         message->_app = std::make_shared<brim::BrimApp>(app);
@@ -961,9 +977,8 @@ TEST_F(ChatPageTest, EachMessageGetsTheRowOfItsAppAndKind)
 
 TEST_F(ChatPageTest, AnAppKindTheGameCannotShowIsAPlaceholderThatOpensTheApp)
 {
-    auto sentence = [](const std::string& key) {
-        return rt::replaceFirst(TranslationManager::getText(key), "{user}", "Ann");
-    };
+    auto sentence
+        = [](const std::string& key) { return rt::replaceFirst(TranslationManager::getText(key), "{user}", "Ann"); };
     struct Row {
         const char* name;
         std::shared_ptr<brim::BrimMessage> message;
@@ -972,12 +987,17 @@ TEST_F(ChatPageTest, AnAppKindTheGameCannotShowIsAPlaceholderThatOpensTheApp)
         const char* frame; // null: the icon is hidden
     };
     const std::vector<Row> rows = {
-        {"their sticker", std::make_shared<brim::BrimStickerMessage>("a"), false, sentence("CHAT_SENT_STICKER_NATTERLY"), "sticker"},
-        {"my sticker", std::make_shared<brim::BrimStickerMessage>("b"), true, sentence("CHAT_SENT_STICKER_NATTERLY_USER"), "sticker"},
-        {"picture", std::make_shared<brim::BrimImageMessage>("c"), false, sentence("CHAT_SENT_IMAGE_NATTERLY"), "image"},
+        {"their sticker", std::make_shared<brim::BrimStickerMessage>("a"), false,
+            sentence("CHAT_SENT_STICKER_NATTERLY"), "sticker"},
+        {"my sticker", std::make_shared<brim::BrimStickerMessage>("b"), true,
+            sentence("CHAT_SENT_STICKER_NATTERLY_USER"), "sticker"},
+        {"picture", std::make_shared<brim::BrimImageMessage>("c"), false, sentence("CHAT_SENT_IMAGE_NATTERLY"),
+            "image"},
         {"voice", std::make_shared<brim::BrimAudioMessage>("d"), false, sentence("CHAT_SENT_AUDIO_NATTERLY"), "audio"},
-        {"video", std::make_shared<brim::BrimVideoMessage>("e"), true, sentence("CHAT_SENT_VIDEO_NATTERLY_USER"), "video"},
-        {"video link", std::make_shared<brim::BrimYoutubeMessage>("f"), false, sentence("CHAT_SENT_VIDEO_NATTERLY"), "video"},
+        {"video", std::make_shared<brim::BrimVideoMessage>("e"), true, sentence("CHAT_SENT_VIDEO_NATTERLY_USER"),
+            "video"},
+        {"video link", std::make_shared<brim::BrimYoutubeMessage>("f"), false, sentence("CHAT_SENT_VIDEO_NATTERLY"),
+            "video"},
         {"another kind", std::make_shared<brim::BrimEventMessage>("g"), false, "", nullptr},
     };
     for (const auto& row : rows) {
@@ -1026,9 +1046,9 @@ TEST_F(ChatPageTest, AppSmileysArePicturesOverHiddenPlaceholders)
 {
     SmileyManager::init();
     const std::string fist = R"(<s v="_fist"/>)";
-    auto slot = ChatSlotNatterly::create(
-        false, fromApp(text("hi " + fist + " and again " + fist + " <b/> <s v=\"_nope\"/>", "opp-brim"), "Grandwell"),
-        "Ann", "Ann", false);
+    auto slot = ChatSlotNatterly::create(false,
+        fromApp(text("hi " + fist + " and again " + fist + " <b/> <s v=\"_nope\"/>", "opp-brim"), "Grandwell"), "Ann",
+        "Ann", false);
     stage->addChild(slot);
     EXPECT_TRUE(slot->hasSmileys());
     auto field = slot->messageTextfield();
@@ -1063,7 +1083,8 @@ TEST_F(ChatPageTest, AppSmileysArePicturesOverHiddenPlaceholders)
 TEST_F(ChatPageTest, AnAppSongIsTheBlockAloneOnWhite)
 {
     auto song = std::make_shared<brim::BrimMusicMessage>("s");
-    song->setField("_data", rt::JSON::parse(R"({"message":"look","song":{"title":"Tune","artist":"Band","brimble_id":"7"}})"));
+    song->setField(
+        "_data", rt::JSON::parse(R"({"message":"look","song":{"title":"Tune","artist":"Band","brimble_id":"7"}})"));
     auto slot = ChatSharedSongNatterly::create(true, fromApp(song, "Grandwell", "me-brim"), "Me", "Ann", false);
     stage->addChild(slot);
     ASSERT_TRUE(slot->block());
@@ -1095,15 +1116,19 @@ protected:
         KeyboardManager::resetForTesting();
         MeasureKeyboard::resetForTesting();
         rt::NativeExtension half;
-        half.contextInitializer = [this](const std::shared_ptr<rt::NativeContext>&, rt::NativeFunctionTable& functions) {
-            for (const char* name : {"setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"})
-                functions.emplace_back(name, [this, name](rt::NativeContext&, const std::vector<rt::Value>&) {
-                    keyboardCalls.push_back(name);
-                    return rt::Value::null();
-                });
-            functions.emplace_back("getKeyboardY", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(576); });
-            functions.emplace_back("getKeyboardHeight", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(384); });
-        };
+        half.contextInitializer
+            = [this](const std::shared_ptr<rt::NativeContext>&, rt::NativeFunctionTable& functions) {
+                  for (const char* name :
+                      {"setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"})
+                      functions.emplace_back(name, [this, name](rt::NativeContext&, const std::vector<rt::Value>&) {
+                          keyboardCalls.push_back(name);
+                          return rt::Value::null();
+                      });
+                  functions.emplace_back(
+                      "getKeyboardY", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(576); });
+                  functions.emplace_back("getKeyboardHeight",
+                      [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(384); });
+              };
         rt::NativeExtensionRegistry::registerExtension(MeasureKeyboard::EXTENSION_ID, half);
     }
     ~ComposerOnDevice() override
@@ -1118,7 +1143,8 @@ protected:
     }
     std::shared_ptr<ChatScreenCommentBox> composer(const std::shared_ptr<PvPStatus>& pvp)
     {
-        auto box = ChatScreenCommentBox::create(pvp, [this](bool expanded, int padding) { told.emplace_back(expanded, padding); }, 960);
+        auto box = ChatScreenCommentBox::create(
+            pvp, [this](bool expanded, int padding) { told.emplace_back(expanded, padding); }, 960);
         stage->addChild(box);
         box->getCurrentState();
         loop.stepFrames(1);
@@ -1247,7 +1273,8 @@ TEST_F(ComposerOnDevice, OnAndroidTheKeyboardIsMeasuredFirstThenTheComposerRises
     // keyboard's state is left alone.
     loop.stepFrames(4);
     EXPECT_EQ(keyboardCalls,
-        (std::vector<std::string> {"setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"}));
+        (std::vector<std::string> {
+            "setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"}));
     EXPECT_TRUE(KeyboardManager::instance().hasSavedKeyboardSize());
     // The keyboard comes back with its size known, and the composer stands on it.
     loop.runUntilIdle();
@@ -1275,7 +1302,8 @@ TEST_F(ComposerOnDevice, ASmileyTapOpensTheAppAtTheConversationAndGoKeySendsOnly
     auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
     field->assignFocus();
     loop.stepFrames(8);
-    Screen::requirePart(box->chatBox(), "smileys")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    Screen::requirePart(box->chatBox(), "smileys")
+        ->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     ASSERT_TRUE(box->smileyBoard());
     auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     auto pictures = box->smileyBoard()->container();

@@ -1,38 +1,38 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
-#include "core/seams/IGame.h"
-#include "core/util/DeviceUtil.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/PowerUpCount.h"
+#include "art/widgets/SendButton.h"
 #include "art/widgets/ToggleButton.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
+#include "logic/ChatStatus.h"
+#include "logic/User.h"
+#include "logic/controller/ChatController.h"
 #include "logic/controller/InterstitialController.h"
+#include "logic/pvp/PvPStatus.h"
 #include "platform/KeyboardManager.h"
 #include "platform/native/MeasureKeyboard.h"
-#include "runtime/display/Stage.h"
-#include "runtime/loop/Loop.h"
-#include "runtime/values/Number.h"
-#include "ui/chat/ChatComposerKind.h"
-#include "ui/chat/SmileyBoard.h"
-#include "art/widgets/PowerUpCount.h"
-#include "runtime/loop/Capabilities.h"
-#include "ui/popups/header/PowerUpUIManager.h"
-#include "core/settings/GameConstants.h"
-#include "runtime/values/Text.h"
-#include "art/SymbolLibrary.h"
-#include "art/widgets/SendButton.h"
-#include "logic/ChatStatus.h"
-#include "logic/controller/ChatController.h"
-#include "logic/User.h"
-#include "logic/pvp/PvPStatus.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 #include "ui/MovingNativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/chat/ChatComposerKind.h"
+#include "ui/chat/SmileyBoard.h"
 #include "ui/generic/Screen.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 
 #include <algorithm>
 
@@ -42,11 +42,11 @@ RT_DISPLAY_CLASS_INFO(ChatScreenCommentBox, "ui.chat::ChatScreenCommentBox")
 
 namespace {
 
-
 // A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
 bool onMobile()
 {
-    return DeviceUtil::isiOS() || DeviceUtil::isAndroid() || rt::Capabilities::model().find("Amazon") != std::string::npos;
+    return DeviceUtil::isiOS() || DeviceUtil::isAndroid()
+        || rt::Capabilities::model().find("Amazon") != std::string::npos;
 }
 
 } // namespace
@@ -65,7 +65,10 @@ std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::self()
     return std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
 }
 
-std::shared_ptr<MovingNativeText> ChatScreenCommentBox::nativeText() { return MovingNativeText::getById(CHAT_TEXTINPUT); }
+std::shared_ptr<MovingNativeText> ChatScreenCommentBox::nativeText()
+{
+    return MovingNativeText::getById(CHAT_TEXTINPUT);
+}
 
 ChatScreenCommentBox::ChatScreenCommentBox(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
@@ -228,8 +231,8 @@ void ChatScreenCommentBox::createMoreMatches()
         if (!pvp || !game || !game->chatController() || !pvp->getChatStatus())
             return;
         const auto status = pvp->getChatStatus();
-        game->chatController()->showInfoChatMessageEnabledIn(pvp->getOpponentName(),
-            status->getNumberMatchBeforeUnlock(), status->getRequiredNumberMatchToUnlock());
+        game->chatController()->showInfoChatMessageEnabledIn(
+            pvp->getOpponentName(), status->getNumberMatchBeforeUnlock(), status->getRequiredNumberMatchToUnlock());
     });
 }
 
@@ -290,7 +293,8 @@ void ChatScreenCommentBox::removeFrameListeners()
 
 void ChatScreenCommentBox::addedToStage()
 {
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage, false, 0, true);
+    _removedListener = addEventListener(
+        rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage, false, 0, true);
     if (onMobile())
         MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
     if (_isChatEnabled) {
@@ -455,10 +459,12 @@ void ChatScreenCommentBox::onChatExpanded()
 void ChatScreenCommentBox::onVipClicked(rt::Event& event)
 {
     event.stopPropagation();
-    rt::Loop::current().setTimeout([] {
-        if (InterstitialController* interstitials = InterstitialController::instance())
-            interstitials->showStandaloneVipInterstitial();
-    }, 10);
+    rt::Loop::current().setTimeout(
+        [] {
+            if (InterstitialController* interstitials = InterstitialController::instance())
+                interstitials->showStandaloneVipInterstitial();
+        },
+        10);
 }
 
 void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>& nt)
@@ -546,7 +552,6 @@ void ChatScreenCommentBox::unselectSmileys()
     Screen::requirePart<ToggleButton>(_chatBox, "smileys")->unselect();
 }
 
-
 void ChatScreenCommentBox::setupTextDescription()
 {
     auto field = Screen::part<rt::TextField>(_chatBox, "descriptionTextfield", "the composer draws it once expanded");
@@ -560,8 +565,9 @@ void ChatScreenCommentBox::setupTextDescription()
     } else {
         const auto status = _pvpStatus->getChatStatus();
         const int seconds = status ? status->getTimestampBeforeNextMessage() : 100000000;
-        FontManager::setFormatedText(field, rt::replaceFirst(TranslationManager::getText("CHAT_BOX_POWER_UP_MESSAGE_DESCRIPTION"),
-                                                "{time}", UIUtils::formatTime(seconds)));
+        FontManager::setFormatedText(field,
+            rt::replaceFirst(TranslationManager::getText("CHAT_BOX_POWER_UP_MESSAGE_DESCRIPTION"), "{time}",
+                UIUtils::formatTime(seconds)));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/display/Sprite.h"
 
 #include <functional>
 #include <memory>
@@ -109,7 +109,8 @@ public:
     double chatBoxCollapsedY() const { return _chatBoxCollapsedY; }
 
 private:
-    ChatScreenCommentBox(const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
+    ChatScreenCommentBox(
+        const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
     void createChatBox();
     void createEmptyChatBox();
     void createDisableChat();
@@ -131,7 +132,8 @@ private:
     void collapseChat(const std::shared_ptr<MovingNativeText>& nt);
     void slideUp(const std::shared_ptr<MovingNativeText>& nt);
     void slideDown(const std::shared_ptr<MovingNativeText>& nt);
-    void applyTextGeometry(const std::shared_ptr<MovingNativeText>& nt, const double (&rect)[4], std::uint32_t color, double alpha);
+    void applyTextGeometry(
+        const std::shared_ptr<MovingNativeText>& nt, const double (&rect)[4], std::uint32_t color, double alpha);
     // How far the composer stands above its collapsed place, as the list's padding.
     int padding() const;
     void repositionList(bool expanded, int padding);

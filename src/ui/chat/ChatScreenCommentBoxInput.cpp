@@ -3,21 +3,21 @@
 #include "core/seams/IGame.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/pvp/PvPStatus.h"
-#include "platform/MobileAppsUtil.h"
 #include "platform/KeyboardManager.h"
+#include "platform/MobileAppsUtil.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/MeasureKeyboard.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "runtime/display/MouseEvent.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/display/TextField.h"
 #include "ui/MovingNativeText.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/SmileyBoard.h"
@@ -32,11 +32,11 @@ namespace {
 // A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
 bool onMobile()
 {
-    return DeviceUtil::isiOS() || DeviceUtil::isAndroid() || rt::Capabilities::model().find("Amazon") != std::string::npos;
+    return DeviceUtil::isiOS() || DeviceUtil::isAndroid()
+        || rt::Capabilities::model().find("Amazon") != std::string::npos;
 }
 
 } // namespace
-
 
 void ChatScreenCommentBox::onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt)
 {
@@ -58,12 +58,14 @@ void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNati
 {
     std::weak_ptr<ChatScreenCommentBox> weak = self();
     std::weak_ptr<MovingNativeText> weakField = nt;
-    _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout([weak, weakField] {
-        if (auto box = weak.lock()) {
-            box->_saveKeyboardRectToMemoryTimeOut.reset();
-            box->saveKeyboardRectToMemory(weakField.lock());
-        }
-    }, ms);
+    _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout(
+        [weak, weakField] {
+            if (auto box = weak.lock()) {
+                box->_saveKeyboardRectToMemoryTimeOut.reset();
+                box->saveKeyboardRectToMemory(weakField.lock());
+            }
+        },
+        ms);
 }
 
 void ChatScreenCommentBox::onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt)
@@ -97,23 +99,27 @@ void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<Moving
     MeasureKeyboard::getInstance().setKeyboardAdjustDefault();
     std::weak_ptr<ChatScreenCommentBox> weak = self();
     std::weak_ptr<MovingNativeText> weakField = nt;
-    UIUtils::delayWithFrames([weak, weakField] {
-        KeyboardManager::instance().saveKeyboardRectToMemory();
-        MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
-        UIUtils::delayWithFrames([weak, weakField] {
-            MeasureKeyboard::getInstance().setKeyboardStateUnchanged();
-            auto box = weak.lock();
-            if (!box)
-                return;
-            if (rt::parseFloat(AirCapabilities::instance().getOSVersion()) > 10) {
-                box->slideUp(weakField.lock());
-            } else {
-                // The keyboard comes back with the size just measured.
-                box->removeKeyboard();
-                box->showKeyboard();
-            }
-        }, 1);
-    }, 1);
+    UIUtils::delayWithFrames(
+        [weak, weakField] {
+            KeyboardManager::instance().saveKeyboardRectToMemory();
+            MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
+            UIUtils::delayWithFrames(
+                [weak, weakField] {
+                    MeasureKeyboard::getInstance().setKeyboardStateUnchanged();
+                    auto box = weak.lock();
+                    if (!box)
+                        return;
+                    if (rt::parseFloat(AirCapabilities::instance().getOSVersion()) > 10) {
+                        box->slideUp(weakField.lock());
+                    } else {
+                        // The keyboard comes back with the size just measured.
+                        box->removeKeyboard();
+                        box->showKeyboard();
+                    }
+                },
+                1);
+        },
+        1);
 }
 
 void ChatScreenCommentBox::showKeyboard()

@@ -1,7 +1,7 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
-#include "async/Future.h"
 #include "art/widgets/SendButton.h"
+#include "async/Future.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
@@ -19,14 +19,13 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
-#include "ui/generic/Screen.h"
 
 // What the composer sends: the typed text and its count, and the send request, paid for with a
 // power-up once the free messages are used.
 namespace brimble {
-
 
 void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
 {
@@ -107,7 +106,8 @@ IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
     IGame* game = IGame::instance();
     const auto& chat = game ? game->chatController() : nullptr;
     const int every = GameConstants::messagesBetweenNatterlyPowerUpPopUp;
-    if (GameConstants::isNatterlyOut && every > 0 && chat && chat->messagesSentCount % every == 0 && game->screenManager())
+    if (GameConstants::isNatterlyOut && every > 0 && chat && chat->messagesSentCount % every == 0
+        && game->screenManager())
         return game->screenManager()->showPopUpWithFuture(
             SendSmileysPopUp::popUpClass(), {rt::Value(_pvpStatus->getOpponentBrimId().value_or(""))});
     return Future<rt::Value>::completed(rt::Value::null());
@@ -128,7 +128,8 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
     if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
-        std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+        std::weak_ptr<ChatScreenCommentBox> weak
+            = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
         auto refused = [weak](bool openApp) {
             auto self = weak.lock();
             if (!self)
@@ -164,7 +165,8 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
         return;
     }
     if (user && user->getShowChatConfirmationPowerUp() && game->chatController()) {
-        std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+        std::weak_ptr<ChatScreenCommentBox> weak
+            = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
         game->chatController()->showUsePowerUpConfirmationPopup(
             [weak] {
                 if (auto self = weak.lock())

@@ -1,8 +1,9 @@
 #include "ui/chat/ChatSharedSong.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "media/Song.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -12,7 +13,6 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/generic/Screen.h"
 
 #include <algorithm>
@@ -58,10 +58,10 @@ std::shared_ptr<Song> ChatSharedSong::songOf(const std::shared_ptr<brim::BrimMes
     auto music = std::dynamic_pointer_cast<brim::BrimMusicMessage>(message);
     if (!music)
         return std::make_shared<Song>();
-    return std::make_shared<Song>(rt::Value::object({{"songUrl", textOrNull(music->songUrl())},
-        {"title", textOrNull(music->songTitle())}, {"artist", textOrNull(music->songArtist())},
-        {"picUrl", textOrNull(music->thumbUrl())}, {"itunesUrl", textOrNull(music->songUrl())},
-        {"id", textOrNull(music->songBrimbleId())}}));
+    return std::make_shared<Song>(
+        rt::Value::object({{"songUrl", textOrNull(music->songUrl())}, {"title", textOrNull(music->songTitle())},
+            {"artist", textOrNull(music->songArtist())}, {"picUrl", textOrNull(music->thumbUrl())},
+            {"itunesUrl", textOrNull(music->songUrl())}, {"id", textOrNull(music->songBrimbleId())}}));
 }
 
 std::string ChatSharedSong::getText()
@@ -73,8 +73,8 @@ std::string ChatSharedSong::getText()
     return _playername + ": " + *text;
 }
 
-std::shared_ptr<rt::MovieClip> ChatSharedSong::addSongBlock(const std::shared_ptr<rt::Sprite>& chatBubble, double startY,
-    const std::shared_ptr<brim::BrimMessage>& message, const std::shared_ptr<Song>& song, double shift)
+std::shared_ptr<rt::MovieClip> ChatSharedSong::addSongBlock(const std::shared_ptr<rt::Sprite>& chatBubble,
+    double startY, const std::shared_ptr<brim::BrimMessage>& message, const std::shared_ptr<Song>& song, double shift)
 {
     for (int i = 0; i < chatBubble->numChildren(); ++i)
         if (auto interactive = std::dynamic_pointer_cast<rt::InteractiveObject>(chatBubble->getChildAt(i)))

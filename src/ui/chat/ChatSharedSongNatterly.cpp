@@ -33,7 +33,10 @@ ChatSharedSongNatterly::ChatSharedSongNatterly(bool isUser, const std::shared_pt
 
 ChatSharedSongNatterly::~ChatSharedSongNatterly() = default;
 
-std::string ChatSharedSongNatterly::getText() { return {}; }
+std::string ChatSharedSongNatterly::getText()
+{
+    return {};
+}
 
 rt::Rectangle ChatSharedSongNatterly::fillBubble(const std::shared_ptr<rt::Sprite>& chatBubble, double startY)
 {

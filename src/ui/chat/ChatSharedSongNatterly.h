@@ -10,9 +10,9 @@ class Song;
 // in the app's bubble; a tap on the block opens the song's page without playing it.
 class ChatSharedSongNatterly : public ChatSlotNatterly {
 public:
-    static std::shared_ptr<ChatSharedSongNatterly> create(bool isUser, const std::shared_ptr<brim::BrimMessage>& message,
-        const std::string& name, const std::string& opponentName, bool isVip,
-        const std::optional<std::string>& facebookId = std::nullopt,
+    static std::shared_ptr<ChatSharedSongNatterly> create(bool isUser,
+        const std::shared_ptr<brim::BrimMessage>& message, const std::string& name, const std::string& opponentName,
+        bool isVip, const std::optional<std::string>& facebookId = std::nullopt,
         const std::optional<std::string>& userBrimId = std::nullopt,
         const std::optional<std::string>& opponentBrimId = std::nullopt);
     ~ChatSharedSongNatterly() override;

@@ -1,21 +1,21 @@
 #include "ui/chat/ChatSlot.h"
 
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
+#include "core/display/Futura.h"
+#include "core/log/Logger.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/GameBrimContextData.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/values/Text.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/FontManager.h"
-#include "core/display/Futura.h"
+#include "runtime/values/Text.h"
 #include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/generic/Screen.h"
@@ -29,7 +29,6 @@ namespace brimble {
 RT_DISPLAY_CLASS_INFO(ChatSlot, "ui.chat::ChatSlot")
 
 namespace {
-
 
 bool isEmptyObject(const rt::Value& value)
 {
@@ -86,13 +85,20 @@ const rt::Matrix& ChatSlot::createRotationMatrix()
 const ChatSlot::Palette& ChatSlot::paletteOf(bool isUser)
 {
     static const Palette user {USER_MAIN_COLOR, USER_LINE_COLOR, {0xD6EF8C, 0xEAFABF}, {197, 220}};
-    static const Palette opponent {OPPONENT_MAIN_COLOR, OPPONENT_LINE_COLOR, {0xF2E99C, 0xF7F6B5, 0xFFFFF2}, {159, 216, 240}};
+    static const Palette opponent {
+        OPPONENT_MAIN_COLOR, OPPONENT_LINE_COLOR, {0xF2E99C, 0xF7F6B5, 0xFFFFF2}, {159, 216, 240}};
     return isUser ? user : opponent;
 }
 
-const ChatSlot::Palette& ChatSlot::palette() const { return paletteOf(_isUser); }
+const ChatSlot::Palette& ChatSlot::palette() const
+{
+    return paletteOf(_isUser);
+}
 
-std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser) { return createTriangle(isUser, paletteOf(isUser)); }
+std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser)
+{
+    return createTriangle(isUser, paletteOf(isUser));
+}
 
 std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser, const Palette& palette)
 {
@@ -157,7 +163,8 @@ void ChatSlot::startMessage()
 {
     _messageContainer = rt::Sprite::create();
     _chatBubble = rt::Sprite::create();
-    _picture = ProfilePicture::create(_brimId.value_or(""), _facebookId.value_or(""), 0, 0, 70, _isVip ? "vip" : "white");
+    _picture
+        = ProfilePicture::create(_brimId.value_or(""), _facebookId.value_or(""), 0, 0, 70, _isVip ? "vip" : "white");
 }
 
 void ChatSlot::makeMessageTextfield(double x, std::optional<double> leading)
@@ -195,7 +202,8 @@ void ChatSlot::finishMessage(const rt::Rectangle& rect)
     const rt::Matrix& gradient = createRotationMatrix();
     auto& g = _chatBubble->graphics();
     g.lineStyle(2, colours.line, 1, false, "normal", "", "", 3);
-    g.beginGradientFill("linear", colours.colors, std::vector<double>(colours.colors.size(), 1), colours.ratios, gradient, "pad");
+    g.beginGradientFill(
+        "linear", colours.colors, std::vector<double>(colours.colors.size(), 1), colours.ratios, gradient, "pad");
     g.drawRoundRect(0, 0, rect.width, rect.height, 20, 20);
     g.endFill();
 
@@ -247,7 +255,8 @@ void ChatSlot::createContext()
         score = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatContextScore");
         Screen::requirePart<rt::TextField>(score, "opponentScore")->setText(std::to_string(theirs));
         Screen::requirePart<rt::TextField>(score, "userScore")->setText(std::to_string(mine));
-        TranslationManager::setText(Screen::requirePart<rt::TextField>(score, "userName"), "ME", rt::Value::null(), true, true);
+        TranslationManager::setText(
+            Screen::requirePart<rt::TextField>(score, "userName"), "ME", rt::Value::null(), true, true);
         FontManager::setFormatedText(Screen::requirePart<rt::TextField>(score, "opponentName"), _opponentName);
         ScreenLayout::stackDown({text.get(), score.get()}, text->y(), 12, ScreenLayout::StackBy::Origin);
         extra = std::trunc(score->height());

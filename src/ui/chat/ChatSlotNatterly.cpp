@@ -8,6 +8,9 @@
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/BrimVideoMessage.h"
 #include "brimsdk/services/chat/BrimYoutubeMessage.h"
+#include "core/display/Futura.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -17,10 +20,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
-#include "core/display/Futura.h"
 #include "ui/SmileyManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
 
 #include <algorithm>
@@ -58,9 +58,10 @@ std::optional<Kind> kindOf(const std::shared_ptr<brim::BrimMessage>& message)
 
 } // namespace
 
-std::shared_ptr<ChatSlotNatterly> ChatSlotNatterly::create(bool isUser, const std::shared_ptr<brim::BrimMessage>& message,
-    const std::string& name, const std::string& opponentName, bool isVip, const std::optional<std::string>& facebookId,
-    const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId)
+std::shared_ptr<ChatSlotNatterly> ChatSlotNatterly::create(bool isUser,
+    const std::shared_ptr<brim::BrimMessage>& message, const std::string& name, const std::string& opponentName,
+    bool isVip, const std::optional<std::string>& facebookId, const std::optional<std::string>& userBrimId,
+    const std::optional<std::string>& opponentBrimId)
 {
     std::shared_ptr<ChatSlotNatterly> slot(
         new ChatSlotNatterly(isUser, message, name, opponentName, isVip, facebookId, userBrimId, opponentBrimId));
@@ -85,7 +86,8 @@ ChatSlotNatterly::~ChatSlotNatterly() = default;
 const ChatSlot::Palette& ChatSlotNatterly::palette() const
 {
     static const Palette user {USER_MAIN_COLOR, USER_LINE_COLOR, {0xEFF0ED, 0xFEFEFE}, {197, 230}};
-    static const Palette opponent {OPPONENT_MAIN_COLOR, OPPONENT_LINE_COLOR, {0xB5E3FF, 0xC9EAFF, 0xE0F3FF}, {159, 216, 240}};
+    static const Palette opponent {
+        OPPONENT_MAIN_COLOR, OPPONENT_LINE_COLOR, {0xB5E3FF, 0xC9EAFF, 0xE0F3FF}, {159, 216, 240}};
     return _isUser ? user : opponent;
 }
 
@@ -135,8 +137,8 @@ rt::Rectangle ChatSlotNatterly::fillBubble(const std::shared_ptr<rt::Sprite>& ch
         rect.height = std::max(_placeholder->height() + 20, rect.height) + _link->height();
         _link->setWidth(rect.width - 20);
         _link->setY(rect.bottom() - _link->height() + 4);
-        chatBubble->addChild(makeLine(static_cast<int>(std::trunc(rect.left())), static_cast<int>(std::trunc(rect.right())),
-            static_cast<int>(std::trunc(rect.height - _link->height()))));
+        chatBubble->addChild(makeLine(static_cast<int>(std::trunc(rect.left())),
+            static_cast<int>(std::trunc(rect.right())), static_cast<int>(std::trunc(rect.height - _link->height()))));
         setMouseEnabled(true);
         setMouseChildren(true);
         std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
@@ -218,7 +220,8 @@ void ChatSlotNatterly::displaySmileys(const std::shared_ptr<rt::TextField>& tf)
         tf->setTextFormat(hidden, pos, pos + length);
 }
 
-void ChatSlotNatterly::addSmiley(const std::shared_ptr<rt::TextField>& textField, const std::string& smileyName, int pos)
+void ChatSlotNatterly::addSmiley(
+    const std::shared_ptr<rt::TextField>& textField, const std::string& smileyName, int pos)
 {
     textField->setHeight(textField->textHeight() + 10);
     const auto bounds = textField->getCharBoundaries(pos);
@@ -233,6 +236,9 @@ void ChatSlotNatterly::addSmiley(const std::shared_ptr<rt::TextField>& textField
     _smileys.push_back(picture);
 }
 
-void ChatSlotNatterly::onGoToNatterlyClick() { MobileAppsUtil::launchNatterly(_natterlyChatLink); }
+void ChatSlotNatterly::onGoToNatterlyClick()
+{
+    MobileAppsUtil::launchNatterly(_natterlyChatLink);
+}
 
 } // namespace brimble

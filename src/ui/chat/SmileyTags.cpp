@@ -38,7 +38,8 @@ std::vector<SmileyTags::Tag> SmileyTags::find(std::string_view text)
     return tags;
 }
 
-std::string SmileyTags::replace(std::string_view text, const std::function<std::string(const std::string&)>& replacement)
+std::string SmileyTags::replace(
+    std::string_view text, const std::function<std::string(const std::string&)>& replacement)
 {
     std::string out;
     out.reserve(text.size());

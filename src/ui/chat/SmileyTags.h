@@ -30,7 +30,8 @@ public:
 
     // The text with each tag that names a smiley replaced by `replacement(name)`; a tag without a
     // quoted value stays as typed.
-    static std::string replace(std::string_view text, const std::function<std::string(const std::string&)>& replacement);
+    static std::string replace(
+        std::string_view text, const std::function<std::string(const std::string&)>& replacement);
 };
 
 } // namespace brimble

@@ -10,7 +10,10 @@
 
 namespace brimble {
 
-std::shared_ptr<AbstractScreen> AbstractScreen::create() { return made(new AbstractScreen()); }
+std::shared_ptr<AbstractScreen> AbstractScreen::create()
+{
+    return made(new AbstractScreen());
+}
 
 const rt::ClassInfo& AbstractScreen::registerScreenClass(
     std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory)
@@ -20,9 +23,8 @@ const rt::ClassInfo& AbstractScreen::registerScreenClass(
     auto* info = new rt::ClassInfo(); // lives as long as the process, like the class itself
     info->qualifiedName = std::string(qualifiedName);
     info->base = &rt::displayClassInfo("flash.display::Sprite");
-    info->factory = [factory = std::move(factory)](const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> {
-        return factory();
-    };
+    info->factory = [factory = std::move(factory)](
+                        const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> { return factory(); };
     info->seal();
     rt::ClassInfo::registerClass(*info);
     return *info;
@@ -40,7 +42,10 @@ void AbstractScreen::onArrive()
     draw();
 }
 
-void AbstractScreen::onLeave() { dispose(); }
+void AbstractScreen::onLeave()
+{
+    dispose();
+}
 
 void AbstractScreen::initialize()
 {
@@ -48,9 +53,15 @@ void AbstractScreen::initialize()
     setupClickHandlers();
 }
 
-void AbstractScreen::dispose() { disposeClickHandlers(); }
+void AbstractScreen::dispose()
+{
+    disposeClickHandlers();
+}
 
-double AbstractScreen::scaleRatio() const { return UIUtils::scaleRatio; }
+double AbstractScreen::scaleRatio() const
+{
+    return UIUtils::scaleRatio;
+}
 
 void AbstractScreen::addClickHandlerImpl(
     const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, bool wrap)

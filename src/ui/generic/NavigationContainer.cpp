@@ -1,9 +1,9 @@
 #include "ui/generic/NavigationContainer.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/display/BitmapUtil.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
-#include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/KeyboardEvent.h"
@@ -82,10 +82,11 @@ void NavigationContainer::initialize()
     // Heard once however often the container is initialised.
     _subscriptions.stopListening(&rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN);
     std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
-    _subscriptions.listen(rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
-        if (auto self = weak.lock())
-            self->handleAndroidBackButton(event);
-    });
+    _subscriptions.listen(
+        rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
+            if (auto self = weak.lock())
+                self->handleAndroidBackButton(event);
+        });
     // Each time a new one sized to the stage: the earlier one goes, rather than stage-sized
     // bitmaps piling up under each other.
     if (_transitionBitmap)
@@ -120,7 +121,10 @@ void NavigationContainer::setupClickHandlers()
         true);
 }
 
-void NavigationContainer::onBackButtonClicked() { popScreen(true, nullptr); }
+void NavigationContainer::onBackButtonClicked()
+{
+    popScreen(true, nullptr);
+}
 
 void NavigationContainer::handleAndroidBackButton(rt::KeyboardEvent& event)
 {
@@ -151,7 +155,8 @@ std::shared_ptr<AbstractScreen> NavigationContainer::getOrCreateScreen(std::stri
     std::shared_ptr<rt::ScriptObject> object = info && info->canCreate() ? info->create() : nullptr;
     auto screen = std::dynamic_pointer_cast<AbstractScreen>(object);
     if (!screen)
-        throw rt::Error("Failed to create screen: " + std::string(screenClass) + " is not a subclass of AbstractScreen");
+        throw rt::Error(
+            "Failed to create screen: " + std::string(screenClass) + " is not a subclass of AbstractScreen");
     _screens.emplace_back(std::string(screenClass), screen);
     return screen;
 }
@@ -184,8 +189,7 @@ void NavigationContainer::takeSnapshotOfScreen(const std::shared_ptr<AbstractScr
     holder->addChild(screen);
     auto background = rt::Shape::create();
     background->graphics().beginFill(SCREEN_BACKGROUND, 1);
-    background->graphics().drawRect(
-        0, 0, UIUtils::DEFAULT_WIDTH, UIUtils::DEFAULT_HEIGHT - DEFAULT_HEIGHT_FOR_HEADER);
+    background->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, UIUtils::DEFAULT_HEIGHT - DEFAULT_HEIGHT_FOR_HEADER);
     background->graphics().endFill();
     holder->addChildAt(background, 0);
     rt::Matrix remembered = screen->matrix();
@@ -245,7 +249,8 @@ void NavigationContainer::change(const std::shared_ptr<AbstractScreen>& out, con
     }
 }
 
-void NavigationContainer::pushScreen(std::string_view screenClass, bool animated, std::function<void()> completionCallback)
+void NavigationContainer::pushScreen(
+    std::string_view screenClass, bool animated, std::function<void()> completionCallback)
 {
     if (!_currentScreen)
         setCurrentScreen(getOrCreateScreen(rootScreenClass()));
@@ -281,12 +286,16 @@ void NavigationContainer::popToRootScreen(bool animated, std::function<void()> c
     change(_currentScreen, _previousScreens.front(), animated, false, clear, std::move(completionCallback));
 }
 
-void NavigationContainer::preloadScreen(std::string_view screenClass) { takeSnapshotOfScreen(getOrCreateScreen(screenClass)); }
+void NavigationContainer::preloadScreen(std::string_view screenClass)
+{
+    takeSnapshotOfScreen(getOrCreateScreen(screenClass));
+}
 
 void NavigationContainer::disposeScreen(std::string_view screenClass)
 {
     std::erase_if(_screensSnapshots, [&](const auto& entry) { return entry.first == screenClass; });
-    auto found = std::find_if(_screens.begin(), _screens.end(), [&](const auto& entry) { return entry.first == screenClass; });
+    auto found
+        = std::find_if(_screens.begin(), _screens.end(), [&](const auto& entry) { return entry.first == screenClass; });
     if (found != _screens.end()) {
         if (found->second)
             found->second->dispose();
@@ -294,17 +303,20 @@ void NavigationContainer::disposeScreen(std::string_view screenClass)
     }
 }
 
-void NavigationContainer::transitionLeft(const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback)
+void NavigationContainer::transitionLeft(
+    const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback)
 {
     transition(inScreen, true, std::move(completionCallback));
 }
 
-void NavigationContainer::transitionRight(const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback)
+void NavigationContainer::transitionRight(
+    const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback)
 {
     transition(inScreen, false, std::move(completionCallback));
 }
 
-void NavigationContainer::transition(const std::shared_ptr<AbstractScreen>& inScreen, bool left, std::function<void()> completion)
+void NavigationContainer::transition(
+    const std::shared_ptr<AbstractScreen>& inScreen, bool left, std::function<void()> completion)
 {
     if (!_currentScreen || !inScreen || !_transitionBitmap)
         return;
@@ -314,8 +326,8 @@ void NavigationContainer::transition(const std::shared_ptr<AbstractScreen>& inSc
     slide->inSnapshot = getSnapshotOfScreen(inScreen);
     slide->outSnapshot = getSnapshotOfScreen(_currentScreen);
     const auto& canvas = _transitionBitmap->bitmapData();
-    canvas->copyPixels(*slide->outSnapshot, rt::Rectangle(0, 0, slide->outSnapshot->width(), slide->outSnapshot->height()),
-        rt::Point(0, 0));
+    canvas->copyPixels(*slide->outSnapshot,
+        rt::Rectangle(0, 0, slide->outSnapshot->width(), slide->outSnapshot->height()), rt::Point(0, 0));
     _transitionBitmap->setVisible(true);
     setCurrentScreen(nullptr);
     slide->numFrames = DeviceUtil::isNewIPad() ? -1 : SLIDE_FRAMES;

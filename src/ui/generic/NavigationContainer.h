@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<NavigationContainer> create();
     const rt::ClassInfo& classInfo() const override;
 
-    void pushScreen(std::string_view screenClass, bool animated = true, std::function<void()> completionCallback = nullptr);
+    void pushScreen(
+        std::string_view screenClass, bool animated = true, std::function<void()> completionCallback = nullptr);
     void popScreen(bool animated = true, std::function<void()> completionCallback = nullptr);
     void popToRootScreen(bool animated = true, std::function<void()> completionCallback = nullptr);
     void preloadScreen(std::string_view screenClass);
@@ -44,8 +45,10 @@ public:
     std::shared_ptr<AbstractScreen> getOrCreateScreen(std::string_view screenClass);
     std::shared_ptr<rt::BitmapData> getSnapshotOfScreen(const std::shared_ptr<AbstractScreen>& screen);
     void takeSnapshotOfScreen(const std::shared_ptr<AbstractScreen>& screen);
-    void transitionLeft(const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback = nullptr);
-    void transitionRight(const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback = nullptr);
+    void transitionLeft(
+        const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback = nullptr);
+    void transitionRight(
+        const std::shared_ptr<AbstractScreen>& inScreen, std::function<void()> completionCallback = nullptr);
 
     void onBackButtonClicked();
     void handleAndroidBackButton(rt::KeyboardEvent& event);

@@ -105,7 +105,10 @@ protected:
         auto screen = std::dynamic_pointer_cast<RecordingScreen>(container->currentScreen());
         return screen ? screen->name : "none";
     }
-    std::uint32_t pixelAt(double x) const { return container->transitionBitmap()->bitmapData()->getPixel32(static_cast<int>(x), 400); }
+    std::uint32_t pixelAt(double x) const
+    {
+        return container->transitionBitmap()->bitmapData()->getPixel32(static_cast<int>(x), 400);
+    }
 
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage;
@@ -144,7 +147,8 @@ TEST_F(NavigationContainerTest, HooksRunInOrderWithOrWithoutASlide)
 TEST_F(NavigationContainerTest, OneInstancePerClassThroughPushesAndPops)
 {
     container->pushScreen("testing::A");
-    EXPECT_EQ(hookLog(), (std::vector<std::string> {"Root.exitStart", "A.enterStart"})) << "the root shows without hooks";
+    EXPECT_EQ(hookLog(), (std::vector<std::string> {"Root.exitStart", "A.enterStart"}))
+        << "the root shows without hooks";
     for (const char* cls : {"testing::B", "testing::A", "testing::B"}) {
         loop.stepFrames(8);
         container->pushScreen(cls);
@@ -229,7 +233,8 @@ TEST_F(NavigationContainerTest, WrappedClicksWaitMoreThanASecond)
     auto plain = rt::Sprite::create();
     std::vector<std::string> clicks;
     screen->addClickHandler(wrapped, [&](rt::MouseEvent& e) { clicks.push_back("wrapped " + e.type()); });
-    screen->addClickHandler(plain, [&] { clicks.push_back("plain"); }, false);
+    screen->addClickHandler(
+        plain, [&] { clicks.push_back("plain"); }, false);
     loop.advance(5000);
     struct Step {
         double at;

@@ -1,9 +1,9 @@
 #include "ui/generic/ProfilePicture.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -22,7 +22,10 @@ std::shared_ptr<rt::MovieClip> newBadge()
     return clip;
 }
 
-std::shared_ptr<rt::DisplayObject> pictureOf(const rt::MovieClip& clip) { return clip.getChildByName("picture"); }
+std::shared_ptr<rt::DisplayObject> pictureOf(const rt::MovieClip& clip)
+{
+    return clip.getChildByName("picture");
+}
 
 } // namespace
 

@@ -27,14 +27,14 @@ public:
 
     // A part the screen cannot show itself without, at `path` ("button.textfield") under `from`:
     // rt::ArgumentError naming the symbol and the part when the art lacks it or holds another kind.
-    template <typename T = rt::DisplayObject>
+    template<typename T = rt::DisplayObject>
     static std::shared_ptr<T> requirePart(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
         return ScreenLayout::requirePart<T>(from, symbolName(from.get()), path);
     }
     // A part the screen does without: null when missing. `whyOptional` says when the art may lack it,
     // so that every silent miss is one somebody decided on.
-    template <typename T = rt::DisplayObject>
+    template<typename T = rt::DisplayObject>
     static std::shared_ptr<T> part(
         const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, std::string_view whyOptional)
     {
@@ -42,12 +42,11 @@ public:
         return ScreenLayout::findPart<T>(from, path);
     }
     // The same under the screen itself.
-    template <typename T = rt::DisplayObject>
-    std::shared_ptr<T> requirePart(std::string_view path) const
+    template<typename T = rt::DisplayObject> std::shared_ptr<T> requirePart(std::string_view path) const
     {
         return requirePart<T>(sharedDisplayObject(), path);
     }
-    template <typename T = rt::DisplayObject>
+    template<typename T = rt::DisplayObject>
     std::shared_ptr<T> part(std::string_view path, std::string_view whyOptional) const
     {
         return part<T>(sharedDisplayObject(), path, whyOptional);

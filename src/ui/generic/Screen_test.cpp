@@ -118,11 +118,11 @@ TEST_F(SubscriptionsTest, HoldsItsTargetsUntilReleasedAndUndoesNewestFirst)
     {
         auto target = rt::Sprite::create();
         watched = target;
-        subscriptions->listen(target, "ping", [] { });
+        subscriptions->listen(target, "ping", [] {});
     }
     subscriptions->own([&] { undone.push_back(2); });
     EXPECT_FALSE(watched.expired());
-    EXPECT_THROW(subscriptions->listen(std::shared_ptr<rt::Sprite>(), "ping", [] { }), rt::ArgumentError);
+    EXPECT_THROW(subscriptions->listen(std::shared_ptr<rt::Sprite>(), "ping", [] {}), rt::ArgumentError);
     EXPECT_EQ(subscriptions->size(), 3u);
     subscriptions.reset();
     EXPECT_TRUE(watched.expired());
@@ -193,7 +193,7 @@ TEST(ScreenParts, FindsPartsByPathAndSaysWhichSymbolLacksARequiredOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto optional = c.wantsField ? std::static_pointer_cast<rt::DisplayObject>(
-                                                 Screen::part<rt::TextField>(art, c.path, "a test asks for it"))
+                                  Screen::part<rt::TextField>(art, c.path, "a test asks for it"))
                                            : Screen::part(art, c.path, "a test asks for it");
         EXPECT_EQ(optional != nullptr, c.found);
         if (c.found) {

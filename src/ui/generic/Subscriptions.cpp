@@ -6,12 +6,16 @@
 
 namespace brimble {
 
-void Subscriptions::hold(std::shared_ptr<char> token, const void* target, std::string_view type, std::function<void()> undo)
+void Subscriptions::hold(
+    std::shared_ptr<char> token, const void* target, std::string_view type, std::function<void()> undo)
 {
     _entries.push_back({std::move(token), target, std::string(type), std::move(undo)});
 }
 
-void Subscriptions::own(std::function<void()> undo) { hold(nullptr, nullptr, {}, std::move(undo)); }
+void Subscriptions::own(std::function<void()> undo)
+{
+    hold(nullptr, nullptr, {}, std::move(undo));
+}
 
 void Subscriptions::undo(Entry& entry)
 {

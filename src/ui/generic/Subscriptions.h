@@ -16,7 +16,7 @@ namespace rt {
 class KeyboardEvent;
 class Loop;
 using TimerId = std::uint32_t;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -35,7 +35,7 @@ public:
     Subscriptions& operator=(const Subscriptions&) = delete;
 
     // Throws rt::ArgumentError for a null target, before anything is held.
-    template <rt::detail::ListenerFunction F>
+    template<rt::detail::ListenerFunction F>
     void listen(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view type, F&& fn,
         bool useCapture = false, int priority = 0)
     {
@@ -48,7 +48,7 @@ public:
             [target, type = std::string(type), id, useCapture] { target->removeEventListener(type, id, useCapture); });
     }
     // The same on a dispatcher that outlives every screen (the application, a singleton).
-    template <rt::detail::ListenerFunction F>
+    template<rt::detail::ListenerFunction F>
     void listen(rt::EventDispatcher& target, std::string_view type, F&& fn, bool useCapture = false, int priority = 0)
     {
         auto token = std::make_shared<char>();
@@ -59,8 +59,7 @@ public:
     }
     // Releases the listeners held for `type` on `target` alone.
     void stopListening(const rt::EventDispatcher* target, std::string_view type);
-    template <typename T>
-    void stopListening(const std::shared_ptr<T>& target, std::string_view type)
+    template<typename T> void stopListening(const std::shared_ptr<T>& target, std::string_view type)
     {
         stopListening(static_cast<const rt::EventDispatcher*>(target.get()), type);
     }
@@ -72,7 +71,7 @@ public:
     void timeout(std::function<void()> fn, double ms);
     void interval(std::function<void()> fn, double ms);
     // Enrols `item` with a keeper (a clock, a counter) now, withdraws it on release.
-    template <typename T, typename Enrol, typename Withdraw>
+    template<typename T, typename Enrol, typename Withdraw>
     void enrol(const std::shared_ptr<T>& item, Enrol enrolIt, Withdraw withdraw)
     {
         enrolIt(item);

@@ -1,8 +1,10 @@
 #include "ui/interstitials/BestMatchesInterstitial.h"
 
+#include "art/widgets/MasteryMeter.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "art/widgets/MasteryMeter.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
@@ -11,13 +13,11 @@
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Stage.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/scroll/ScrollController.h"
@@ -28,11 +28,14 @@ namespace brimble {
 
 const rt::ClassInfo& BestMatchesInterstitial::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen(
-        "BestMatchesInterstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<BestMatchesInterstitial>(entry); });
+    static const rt::ClassInfo& info = declareScreen("BestMatchesInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<BestMatchesInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& BestMatchesInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& BestMatchesInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 BestMatchesInterstitial::BestMatchesInterstitial(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -105,8 +108,9 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
         const auto& playlists = od->getBestPlaylists();
         const bool hasPlaylists = !playlists.empty();
         const std::string city = od->getCity().value_or("");
-        const char* key = hasPlaylists ? (city.empty() ? "INTERSTITIAL_BEST_MATCH_DESCRIPTION_NO_CITY" : "INTERSTITIAL_BEST_MATCH_DESCRIPTION")
-                                       : (city.empty() ? "INTERSTITIAL_BEST_MATCH_NEW_PLAYER_NO_CITY" : "INTERSTITIAL_BEST_MATCH_NEW_PLAYER");
+        const char* key = hasPlaylists
+            ? (city.empty() ? "INTERSTITIAL_BEST_MATCH_DESCRIPTION_NO_CITY" : "INTERSTITIAL_BEST_MATCH_DESCRIPTION")
+            : (city.empty() ? "INTERSTITIAL_BEST_MATCH_NEW_PLAYER_NO_CITY" : "INTERSTITIAL_BEST_MATCH_NEW_PLAYER");
         std::string description = FeaturePopUp::replaceFirst(TranslationManager::getText(key), "{username}", name);
         if (!city.empty())
             description = FeaturePopUp::replaceFirst(description, "{city}", city);
@@ -143,7 +147,8 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
                 FontManager::setFormatedText(requirePart<rt::TextField>(panel, "playlistName" + index),
                     genre ? genre->getName().value_or("") : std::string());
                 const MasteryItem mastery = MasteryManager::getMasteryFromXp(genre ? genre->getXp() : 0);
-                requirePart<MasteryMeter>(panel, "stars" + index)->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+                requirePart<MasteryMeter>(panel, "stars" + index)
+                    ->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
             }
         }
         for (std::size_t i = rows; i < PLAYLIST_ROWS; ++i)
@@ -181,7 +186,8 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
     bounds.width += 2 * bounds.x;
     bounds.x = 0;
     if (UIUtils::stage)
-        _scrollController->addScrollControll(_strip, std::static_pointer_cast<rt::DisplayObjectContainer>(UIUtils::stage),
+        _scrollController->addScrollControll(_strip,
+            std::static_pointer_cast<rt::DisplayObjectContainer>(UIUtils::stage),
             rt::Rectangle(0, 0, UIUtils::stageWidth, UIUtils::stageHeight), bounds);
 }
 

@@ -1,24 +1,27 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 
-#include "logic/controller/InterstitialController.h"
-#include "logic/controller/ShopController.h"
-#include "runtime/display/TextField.h"
-#include "runtime/display/MovieClip.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
+#include "logic/controller/InterstitialController.h"
+#include "logic/controller/ShopController.h"
 #include "logic/interstitials/Interstitial.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {
 
 const rt::ClassInfo& BuyPlaylistInterstitial::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen(
-        "BuyPlaylistInterstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<BuyPlaylistInterstitial>(entry); });
+    static const rt::ClassInfo& info = declareScreen("BuyPlaylistInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<BuyPlaylistInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& BuyPlaylistInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& BuyPlaylistInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 BuyPlaylistInterstitial::BuyPlaylistInterstitial(std::shared_ptr<Interstitial> interstitial)
     : PlaylistOfferInterstitial(std::move(interstitial))

@@ -3,14 +3,14 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 
@@ -22,7 +22,10 @@ const rt::ClassInfo& BuyTriedPlaylistInsterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<BuyTriedPlaylistInsterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& BuyTriedPlaylistInsterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& BuyTriedPlaylistInsterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 BuyTriedPlaylistInsterstitial::BuyTriedPlaylistInsterstitial(std::shared_ptr<Interstitial> interstitial)
     : PlaylistOfferInterstitial(std::move(interstitial))
@@ -103,7 +106,8 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
     FontManager::setFormatedText(playlistName, _playlist.get("playlistName").toString());
     TranslationManager::adjustLocalizedTextfield(playlistName, true);
     TranslationManager::setText(requirePart<rt::TextField>(_content, "keepItText.textfield"), "KEEP_IT_FOR");
-    requirePart<rt::TextField>(_content, "keepItText.normalPrice")->setText(_playlist.get("price").toBoolean() ? _playlist.get("price").toString() : "399");
+    requirePart<rt::TextField>(_content, "keepItText.normalPrice")
+        ->setText(_playlist.get("price").toBoolean() ? _playlist.get("price").toString() : "399");
     onClick(requirePart(_content, "keepItText"), [this] { onKeepIt(); });
     displayAlbums(_content, albums);
     updateViewForDiscount();
@@ -116,7 +120,8 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
 
 void BuyTriedPlaylistInsterstitial::updateViewForDiscount()
 {
-    requirePart<rt::TextField>(_content, "keepItText.oneTimeOffer")->setText(std::to_string(GameConstants::discountedPlaylistPrice));
+    requirePart<rt::TextField>(_content, "keepItText.oneTimeOffer")
+        ->setText(std::to_string(GameConstants::discountedPlaylistPrice));
     for (const char* path : {"oneTimeOfferText", "keepItText.oneTimeOffer", "keepItText.redLine"})
         requirePart(_content, path)->setVisible(true);
     for (const char* path : {"keepItText.coin", "keepItText.normalPrice", "keepItText.redLine"}) {

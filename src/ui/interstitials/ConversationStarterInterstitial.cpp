@@ -1,6 +1,7 @@
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
@@ -9,7 +10,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
@@ -22,7 +22,10 @@ const rt::ClassInfo& ConversationStarterInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<ConversationStarterInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& ConversationStarterInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ConversationStarterInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 ConversationStarterInterstitial::ConversationStarterInterstitial(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -40,7 +43,8 @@ void ConversationStarterInterstitial::onAddedToStage()
     InterstitialScreen::onAddedToStage();
     _content = addCentred("CSInterstitial");
     if (_pvpStatus && _pvpStatus->getOpponentFacebookId())
-        PictureManager::loadOtherUserPicture(*_pvpStatus->getOpponentFacebookId(), {},
+        PictureManager::loadOtherUserPicture(
+            *_pvpStatus->getOpponentFacebookId(), {},
             [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container))
                     clip->addChild(rt::Bitmap::create(data, "auto", false));
@@ -63,7 +67,8 @@ void ConversationStarterInterstitial::onAddedToStage()
     for (const auto& message : _starterMessages)
         if (message)
             logEvent("Conversation Starter View",
-                rt::Value::object({{"message", message->getId() ? rt::Value(*message->getId()) : rt::Value::null()}, {"lang", lang}}));
+                rt::Value::object({{"message", message->getId() ? rt::Value(*message->getId()) : rt::Value::null()},
+                    {"lang", lang}}));
 }
 
 void ConversationStarterInterstitial::setupSlot(
@@ -79,7 +84,8 @@ void ConversationStarterInterstitial::setupSlot(
 
 void ConversationStarterInterstitial::onSlotClicked(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= _starterMessages.size() || !_starterMessages[static_cast<std::size_t>(index)])
+    if (index < 0 || static_cast<std::size_t>(index) >= _starterMessages.size()
+        || !_starterMessages[static_cast<std::size_t>(index)])
         return;
     const auto& message = _starterMessages[static_cast<std::size_t>(index)];
     if (_pvpStatus)

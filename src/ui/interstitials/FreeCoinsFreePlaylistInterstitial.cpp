@@ -20,7 +20,10 @@ const rt::ClassInfo& FreeCoinsFreePlaylistInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<FreeCoinsFreePlaylistInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& FreeCoinsFreePlaylistInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& FreeCoinsFreePlaylistInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 FreeCoinsFreePlaylistInterstitial::FreeCoinsFreePlaylistInterstitial(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -37,9 +40,9 @@ void FreeCoinsFreePlaylistInterstitial::onAddedToStage()
 void FreeCoinsFreePlaylistInterstitial::setupContent()
 {
     const std::pair<const char*, const char*> texts[] = {{"freeCoinsTextField", "FREE_COINS"},
-        {"validateEmailTextField", "VALIDATE_EMAIL"}, {"validateEmailButton.textfield", "VALIDATE_NOW"}, {"orLabel", "OR"},
-        {"freePlaylistTextField", "FREE_PLAYLIST"}, {"chooseAnyPlaylistTextField", "PLAYLIST_FREE_IF_FACEBOOK"},
-        {"signInFacebookButton.text", "SIGN_IN_FACEBOOK"}};
+        {"validateEmailTextField", "VALIDATE_EMAIL"}, {"validateEmailButton.textfield", "VALIDATE_NOW"},
+        {"orLabel", "OR"}, {"freePlaylistTextField", "FREE_PLAYLIST"},
+        {"chooseAnyPlaylistTextField", "PLAYLIST_FREE_IF_FACEBOOK"}, {"signInFacebookButton.text", "SIGN_IN_FACEBOOK"}};
     for (const auto& [path, key] : texts)
         FeaturePopUp::setText(requirePart<rt::TextField>(_content, path), key);
     onClick(requirePart(_content, "validateEmailButton"), [this] { onActionValidate(); });

@@ -1,13 +1,16 @@
 #include "ui/interstitials/InterstitialHandBack.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/display/DisplayObject.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
-bool InterstitialHandBack::flowIsWaiting() { return QuizController::userHasClosedInterstitial().numListeners() > 0; }
+bool InterstitialHandBack::flowIsWaiting()
+{
+    return QuizController::userHasClosedInterstitial().numListeners() > 0;
+}
 
 bool InterstitialHandBack::close(bool displayDummyLoadingScreen, const rt::DisplayObject* screen)
 {

@@ -1,6 +1,7 @@
 #include "ui/interstitials/InterstitialScreen.h"
 
 #include "core/seams/IGame.h"
+#include "logic/interstitials/Interstitial.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
@@ -12,7 +13,6 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/Interstitial.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {
@@ -26,13 +26,18 @@ InterstitialScreen::~InterstitialScreen() = default;
 
 const rt::ClassInfo& InterstitialScreen::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen("InterstitialScreen", nullptr, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info
+        = declareScreen("InterstitialScreen", nullptr, &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
 
-const rt::ClassInfo& InterstitialScreen::classInfo() const { return classRecord(); }
+const rt::ClassInfo& InterstitialScreen::classInfo() const
+{
+    return classRecord();
+}
 
-const rt::ClassInfo& InterstitialScreen::declareScreen(std::string_view name, Factory factory, const rt::ClassInfo* base)
+const rt::ClassInfo& InterstitialScreen::declareScreen(
+    std::string_view name, Factory factory, const rt::ClassInfo* base)
 {
     const std::string qualified = "ui.interstitials::" + std::string(name);
     if (const rt::ClassInfo* existing = rt::ClassInfo::forName(qualified))
@@ -41,7 +46,8 @@ const rt::ClassInfo& InterstitialScreen::declareScreen(std::string_view name, Fa
     info->qualifiedName = qualified;
     info->base = base ? base : &classRecord();
     if (factory) {
-        info->factory = [factory = std::move(factory)](const std::vector<rt::Value>& args) -> std::shared_ptr<rt::ScriptObject> {
+        info->factory
+            = [factory = std::move(factory)](const std::vector<rt::Value>& args) -> std::shared_ptr<rt::ScriptObject> {
             std::shared_ptr<Interstitial> entry;
             if (!args.empty())
                 if (const auto* ref = args.front().referenceOrNull())
@@ -54,7 +60,10 @@ const rt::ClassInfo& InterstitialScreen::declareScreen(std::string_view name, Fa
     return *info;
 }
 
-std::string InterstitialScreen::id() const { return _interstitial ? _interstitial->id() : std::string(); }
+std::string InterstitialScreen::id() const
+{
+    return _interstitial ? _interstitial->id() : std::string();
+}
 
 void InterstitialScreen::attach()
 {
@@ -74,7 +83,10 @@ void InterstitialScreen::onLeave()
         removedFromStage();
 }
 
-void InterstitialScreen::stopListeningForStage() { _listensForStage = false; }
+void InterstitialScreen::stopListeningForStage()
+{
+    _listensForStage = false;
+}
 
 void InterstitialScreen::paintBackdrop(rt::Graphics& graphics)
 {
@@ -88,8 +100,8 @@ void InterstitialScreen::paintBackdrop(rt::Graphics& graphics)
     graphics.endFill();
 }
 
-std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)> InterstitialScreen::pictureAt(
-    double width, double height, double x, double y, bool smoothing)
+std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)>
+InterstitialScreen::pictureAt(double width, double height, double x, double y, bool smoothing)
 {
     return [=](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
         auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
@@ -139,9 +151,14 @@ void InterstitialScreen::onClose()
     closeInterstitial(false);
 }
 
-void InterstitialScreen::trackAction(const rt::Value& properties) { logEvent("Interstitial Action " + id(), properties); }
+void InterstitialScreen::trackAction(const rt::Value& properties)
+{
+    logEvent("Interstitial Action " + id(), properties);
+}
 
-void InterstitialScreen::removedFromStage() { }
+void InterstitialScreen::removedFromStage()
+{
+}
 
 void InterstitialScreen::closeInterstitial(bool displayDummyLoadingScreen)
 {
@@ -167,7 +184,8 @@ std::shared_ptr<rt::MovieClip> InterstitialScreen::addCentred(std::string_view s
     return content;
 }
 
-void InterstitialScreen::onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::Event&)> handler)
+void InterstitialScreen::onClick(
+    const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::Event&)> handler)
 {
     if (!target)
         return;

@@ -18,7 +18,7 @@ class Graphics;
 class MovieClip;
 class TextField;
 class ClassInfo;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -37,11 +37,11 @@ public:
     static const rt::ClassInfo& classRecord();
     // Declares "ui.interstitials::<name>" in the class registry with a factory that takes the table
     // entry (the one argument the screen manager passes); the entry may also come as null.
-    static const rt::ClassInfo& declareScreen(std::string_view name, Factory factory, const rt::ClassInfo* base = nullptr);
+    static const rt::ClassInfo& declareScreen(
+        std::string_view name, Factory factory, const rt::ClassInfo* base = nullptr);
 
     // Builds a screen of class T and lets its stays on the stage drive it.
-    template <typename T>
-    static std::shared_ptr<T> make(const std::shared_ptr<Interstitial>& interstitial)
+    template<typename T> static std::shared_ptr<T> make(const std::shared_ptr<Interstitial>& interstitial)
     {
         std::shared_ptr<T> screen(new T(interstitial));
         screen->attach();
@@ -61,8 +61,8 @@ public:
     static void paintBackdrop(rt::Graphics& graphics);
     // A picture callback: the loaded picture as a bitmap of `width` x `height` at (x, y) in the
     // container; a container that is not a movie clip gets none.
-    static std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)> pictureAt(
-        double width, double height, double x = 0, double y = 0, bool smoothing = false);
+    static std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)>
+    pictureAt(double width, double height, double x = 0, double y = 0, bool smoothing = false);
     // The close button at the top-left corner, topmost, scaled for the device.
     static std::shared_ptr<rt::DisplayObject> createCloseButton();
 

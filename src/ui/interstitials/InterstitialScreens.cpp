@@ -8,12 +8,12 @@
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
-#include "ui/interstitials/PlaylistInterstitialScreen.h"
-#include "ui/interstitials/SignUpDummyUserInterstitial.h"
-#include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
+#include "ui/interstitials/PlaylistInterstitialScreen.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
+#include "ui/interstitials/SignUpDummyUserInterstitial.h"
+#include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 
@@ -51,7 +51,8 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
         if (auto* bestMatches = dynamic_cast<BestMatchesInterstitial*>(&screen))
             bestMatches->updateBestMatchesIds(ids);
     };
-    registry.NatterlyInterstitial1.factory = [](const std::shared_ptr<Interstitial>& entry) -> std::shared_ptr<rt::Sprite> {
+    registry.NatterlyInterstitial1.factory
+        = [](const std::shared_ptr<Interstitial>& entry) -> std::shared_ptr<rt::Sprite> {
         return InterstitialScreen::make<NatterlyInterstitial1>(entry);
     };
     registry.PlaylistInterstitialScreen.factory

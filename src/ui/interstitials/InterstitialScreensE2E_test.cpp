@@ -2,14 +2,12 @@
 // game: the server's settings pick the screen, a tap ends it and the flow goes home; the playlist
 // offer asks the game server and the storage; a campaign on the quiz shows the sponsored screen;
 // and a whole round against the bot, left from its result screen, meets the tip and goes home.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
@@ -17,28 +15,30 @@
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/Quiz.h"
-#include "runtime/json/JSON.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "runtime/display/Loader.h"
+#include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/GameServerPlayer.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
+#include "testing/ui/InterstitialTestStage.h"
+#include "testing/ui/QuizRoundE2E.h"
 #include "ui/PictureManager.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "testing/ui/InterstitialTestStage.h"
-#include "logic/interstitials/InterstitialsDefinition.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/ArtChild.h"
-#include "testing/ui/QuizRoundE2E.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
 namespace brimble {
@@ -85,7 +85,8 @@ public:
         auto screen = interstitialScreenOf(interstitial);
         return screen ? put(screen) : nullptr;
     }
-    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) override
+    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(
+        const std::shared_ptr<PlaylistInterstitial>& interstitial) override
     {
         auto& slot = ScreenRegistry::instance().PlaylistInterstitialScreen;
         return slot.factory ? put(slot.factory(interstitial)) : nullptr;
@@ -142,8 +143,8 @@ protected:
     void signIn(const std::string& username)
     {
         versionAnswer();
-        rt::Value record = testing::signInNewPlayer(
-            server, *game.serverCalls, username, [this](const std::function<bool()>& done) { return loop->runUntil(done); });
+        rt::Value record = testing::signInNewPlayer(server, *game.serverCalls, username,
+            [this](const std::function<bool()>& done) { return loop->runUntil(done); });
         ASSERT_TRUE(record.isObject());
         game.userId = record.get("id").toString();
         game.user->setUserId(game.userId);
@@ -205,7 +206,6 @@ TEST_F(interstitial_screens_e2e, ThePlaylistOfferAsksTheGameServerAndTheStorage)
     };
     EXPECT_TRUE(asked("/albums/cover")) << "the album covers";
 
-
     EXPECT_TRUE(asked("/images/facebookBig/cover")) << "the large cover";
     EXPECT_TRUE(logged("Display Interstitial buyPlaylist"));
 }
@@ -217,22 +217,26 @@ TEST_F(interstitial_screens_e2e, ACampaignOnTheQuizShowsTheSponsoredScreen)
         R"({"nextQuizCampaign":{"image":"https://example.invalid/images/campaigns/campaign-summer.png","ref":"summer","facebookUrl":"","twitterLogin":"brimble"}})");
     auto status = std::make_shared<PvPStatus>();
     status->setQuiz(std::make_shared<Quiz>(rt::Value::object({{"genreId", "2"}, {"genreName", "Hits"},
-        {"interstitial", rt::JSON::parse(server.control("GET", "/game/players/" + game.userId, "")).get("nextQuizCampaign")}})));
+        {"interstitial",
+            rt::JSON::parse(server.control("GET", "/game/players/" + game.userId, "")).get("nextQuizCampaign")}})));
     pvp.setActivePvpStatus(status);
     const int64_t mark = server.logMark();
     controller.showInterstitial();
     auto sponsored = std::dynamic_pointer_cast<PlaylistInterstitialScreen>(staging->current);
     ASSERT_TRUE(sponsored);
     EXPECT_TRUE(logged("Show Playlist Interstitial Screen"));
-    ASSERT_TRUE(loop->runUntil([&] { return !server.log(mark, "game", "/campaign/featured-playlist/log-event/").empty(); }));
-    EXPECT_EQ(server.log(mark, "game", "/campaign/featured-playlist/log-event/")[0].field("type").value_or(""), "interView");
+    ASSERT_TRUE(
+        loop->runUntil([&] { return !server.log(mark, "game", "/campaign/featured-playlist/log-event/").empty(); }));
+    EXPECT_EQ(
+        server.log(mark, "game", "/campaign/featured-playlist/log-event/")[0].field("type").value_or(""), "interView");
     sponsored->clickClose();
     EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
 }
 
 TEST_F(interstitial_screens_e2e, AnEntryTheGameDoesNotKnowShowsNothing)
 {
-    auto manager = managerFor(R"([{"id":"notInTheTable","period":0,"periodVip":0,"priority":1,"offset":-1,"params":{}}])");
+    auto manager
+        = managerFor(R"([{"id":"notInTheTable","period":0,"periodVip":0,"priority":1,"offset":-1,"params":{}}])");
     controller.showInterstitial();
     EXPECT_TRUE(logged("No interstitial at the end of a challenge"));
     EXPECT_FALSE(staging->current);

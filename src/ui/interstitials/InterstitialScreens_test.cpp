@@ -1,10 +1,10 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
 #include "core/settings/GameConstants.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingShopController.h"
 #include "testing/RecordingSocialControllers.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -118,7 +118,8 @@ TEST_F(InterstitialScreensTest, ThePremiumEditionRatesItsOwnStorePage)
     auto screen = show<PromptInterstitial>("rateAppNormal", "RateAppInterstitial");
     screen->clickAction();
     EXPECT_EQ(AirCapabilities::valuesOf(*asked, "rating"),
-        std::vector<std::string> {PromptInterstitial::premiumAppStoreId + "|" + PromptInterstitial::premiumAndroidAppId});
+        std::vector<std::string> {
+            PromptInterstitial::premiumAppStoreId + "|" + PromptInterstitial::premiumAndroidAppId});
 }
 
 TEST_F(InterstitialScreensTest, WithNoFlowWaitingTheCloseGoesBack)

@@ -52,7 +52,8 @@ TEST_F(InterstitialSymbolsTest, TimelinesAnnounceTheirPartsOnTheirFrames)
                 {"closeButtonCreated", 51}},
             {27, 51}},
         {"InterstitialFourStarReward",
-            {{"titleCreated", 8}, {"buttonCreated", 22}, {"profilePictureCreated", 31}, {"secondButtonCreated", 44}}, {27, 51}},
+            {{"titleCreated", 8}, {"buttonCreated", 22}, {"profilePictureCreated", 31}, {"secondButtonCreated", 44}},
+            {27, 51}},
         {"InterstitialSignUpDummyUser", {{"BubbleCreated", 15}}, {20}},
         {"NatterlyPromotionScreenMC", {{"CREATE_BUBBLE1", 59}, {"CREATE_BUBBLE2", 62}, {"ANIMATION_END", 77}}, {77}},
         {"InterstitialRateUsCustom", {}, {1, 7}},
@@ -77,7 +78,8 @@ TEST_F(InterstitialSymbolsTest, LabelsTheScreensGoTo)
         const char* label;
         int frame;
     };
-    for (const Row& row : {Row {"InterstitialFiveStarReward", "buttonClicked", 28}, Row {"InterstitialFourStarReward", "buttonClicked", 28},
+    for (const Row& row : {Row {"InterstitialFiveStarReward", "buttonClicked", 28},
+             Row {"InterstitialFourStarReward", "buttonClicked", 28},
              Row {"TemporaryItems_Interstitials_fla_fla.RateStarButton_181", "empty", 1},
              Row {"TemporaryItems_Interstitials_fla_fla.RateStarButton_181", "full", 2},
              Row {"TemporaryItems_Interstitials_fla_fla.InterstitialRateUsFeedback_179", "thanks", 2},
@@ -115,7 +117,8 @@ TEST_F(InterstitialSymbolsTest, TheOpponentsPictureFrameCarriesNoVipStar)
 {
     EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("ProfilePictureClipVipInterstitial"), "vipIcon"), nullptr);
     EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("CSInterstitial"), "picture.vipIcon"), nullptr);
-    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("InterstitialSendThankyou2"), "oppPicture.vipIcon"), nullptr);
+    EXPECT_EQ(
+        FeaturePopUp::find(FeaturePopUp::createSymbol("InterstitialSendThankyou2"), "oppPicture.vipIcon"), nullptr);
 }
 
 TEST_F(InterstitialSymbolsTest, SizesTheScreensLayOutBy)

@@ -2,25 +2,25 @@
 
 #include "logic/interstitials/InterstitialsDefinition.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "async/Listener.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShopController.h"
 #include "logic/controller/UserFlagsController.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "logic/vo/FacebookFriend.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -30,9 +30,13 @@ const rt::ClassInfo& InviteFBFriendsForPlaylistInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<InviteFBFriendsForPlaylistInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& InviteFBFriendsForPlaylistInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& InviteFBFriendsForPlaylistInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
-InviteFBFriendsForPlaylistInterstitial::InviteFBFriendsForPlaylistInterstitial(std::shared_ptr<Interstitial> interstitial)
+InviteFBFriendsForPlaylistInterstitial::InviteFBFriendsForPlaylistInterstitial(
+    std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
 {
     displayCloseButton = false;
@@ -78,7 +82,8 @@ std::shared_ptr<rt::MovieClip> InviteFBFriendsForPlaylistInterstitial::goalView(
     view->setX(-0.5 * UIUtils::stageWidth + (UIUtils::stageWidth - view->width()) * 0.5);
     view->setY(-0.5 * contentHeight + f * contentHeight);
     _topTextField = requirePart<rt::TextField>(view, "textfield");
-    TranslationManager::setText(_topTextField, "INVITE_MORE_FRIENDS", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
+    TranslationManager::setText(
+        _topTextField, "INVITE_MORE_FRIENDS", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     // The view of fifteen shows a progress bar where the smaller ones have a slot per friend.
     if (slots == 15)
         requirePart<rt::TextField>(view, "progressCount.textfield")->setText("15");
@@ -134,8 +139,8 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
         _content->addChild(_inviteView);
     }
     TranslationManager::setText(requirePart<rt::TextField>(_content, "middleCaption"), "GET_A_FREE_PLAYLIST");
-    TranslationManager::setText(requirePart<rt::TextField>(_content, "lowerDescription"), "INVITE_MORE_FRIENDS_FOR_PLAYLIST",
-        rt::Value::object({{"count", _friendsGoal - _startIndex}}));
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "lowerDescription"),
+        "INVITE_MORE_FRIENDS_FOR_PLAYLIST", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     _inviteButton = FeaturePopUp::createSymbol("MediumYellowButton");
     const double contentHeight = _content->height();
     const double x = -0.5 * UIUtils::stageWidth + (UIUtils::stageWidth - _inviteButton->width()) * 0.5;
@@ -178,10 +183,12 @@ void InviteFBFriendsForPlaylistInterstitial::loadInvitedFriends(const std::vecto
     if (_friendsGoal <= 15) {
         const int w = rt::toInt32(requirePart(_inviteView, "slot1")->width());
         for (int j = _startIndex; j < n; ++j) {
-            auto insert = requirePart<rt::MovieClip>(_inviteView, "slot" + std::to_string(j - _startIndex + 1) + ".insert");
+            auto insert
+                = requirePart<rt::MovieClip>(_inviteView, "slot" + std::to_string(j - _startIndex + 1) + ".insert");
             // A reload puts its picture in place of the one shown, not on top of it.
             insert->removeChildren();
-            PictureManager::loadOtherUserPicture(invites[static_cast<std::size_t>(j)], {}, UIUtils::loadPicture(w), insert, false);
+            PictureManager::loadOtherUserPicture(
+                invites[static_cast<std::size_t>(j)], {}, UIUtils::loadPicture(w), insert, false);
         }
         return;
     }
@@ -233,7 +240,8 @@ void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Valu
             logEvent("Invite FB Interstitial Unique Invite");
         }
     if (!ids.empty())
-        logEvent("Invite FB Interstitial Batch Invite", rt::Value::object({{"count", static_cast<double>(ids.size())}}));
+        logEvent(
+            "Invite FB Interstitial Batch Invite", rt::Value::object({{"count", static_cast<double>(ids.size())}}));
     std::vector<std::string> all = storedIds();
     all.insert(all.end(), ids.begin(), ids.end());
     loadInvitedFriends(all);
@@ -250,7 +258,8 @@ void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Valu
         return;
     }
     TranslationManager::setText(requirePart<rt::TextField>(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
-    TranslationManager::setText(_topTextField, "ALL_FRIENDS_INVITED", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
+    TranslationManager::setText(
+        _topTextField, "ALL_FRIENDS_INVITED", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     switchToGetAFreePlaylist();
     if (game && game->serverCallManager()) {
         auto alive = _alive;

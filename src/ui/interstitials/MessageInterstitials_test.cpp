@@ -4,10 +4,10 @@
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/PresetMessage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/NativeText.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -73,7 +73,8 @@ TEST_F(MessageInterstitialsTest, StarsFollowTheLastTapAndTheRatingButtonGoesByTh
     screen->clickStar(2);
     EXPECT_EQ(screen->rate(), 2);
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(FeaturePopUp::clip(screen->content(), "star" + std::to_string(i))->currentFrame(), i <= 2 ? 2 : 1) << i;
+        EXPECT_EQ(FeaturePopUp::clip(screen->content(), "star" + std::to_string(i))->currentFrame(), i <= 2 ? 2 : 1)
+            << i;
     EXPECT_EQ(text(screen->content(), "description"), TranslationManager::getText("2_START_COMMENT"));
     EXPECT_FALSE(find(screen->content(), "buttonDisabled")->visible());
 
@@ -146,7 +147,8 @@ TEST_F(MessageInterstitialsTest, TheThankYouCountsDownSendsOnceAndClosesAfterThe
     EXPECT_EQ(text(screen->content(), "limitIndicatorTextfield"), "73/100");
     screen->clickSend();
     screen->clickSend();
-    EXPECT_EQ(chat.sent, std::vector<std::string>({"pvp|" + std::string(27, 'a') + "|unlimitedMessage|interstitial thankyou2"}));
+    EXPECT_EQ(chat.sent,
+        std::vector<std::string>({"pvp|" + std::string(27, 'a') + "|unlimitedMessage|interstitial thankyou2"}));
     EXPECT_FALSE(screen->mouseChildren());
     screen->showSendMessageSuccess();
     loop->advance(999);

@@ -1,13 +1,13 @@
 #include "ui/interstitials/NatterlyInterstitial1.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Value.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 
@@ -17,11 +17,14 @@ namespace brimble {
 
 const rt::ClassInfo& NatterlyInterstitial1::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen(
-        "NatterlyInterstitial1", [](const std::shared_ptr<Interstitial>& entry) { return make<NatterlyInterstitial1>(entry); });
+    static const rt::ClassInfo& info = declareScreen("NatterlyInterstitial1",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<NatterlyInterstitial1>(entry); });
     return info;
 }
-const rt::ClassInfo& NatterlyInterstitial1::classInfo() const { return classRecord(); }
+const rt::ClassInfo& NatterlyInterstitial1::classInfo() const
+{
+    return classRecord();
+}
 
 NatterlyInterstitial1::NatterlyInterstitial1(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -35,7 +38,8 @@ void NatterlyInterstitial1::onAddedToStage()
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "titleTextField"), "NATTERLY_INTERSTITIAL_TITLE");
     auto descriptionTextField = requirePart<rt::TextField>(_content, "descriptionTextField");
     FontManager::setFormatedText(descriptionTextField,
-        FeaturePopUp::replaceFirst(TranslationManager::getText("NATTERLY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
+        FeaturePopUp::replaceFirst(
+            TranslationManager::getText("NATTERLY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
     UIUtils::autosize(descriptionTextField);
     UIUtils::verticalCenterTextfield(descriptionTextField);
     setUpButton();

@@ -1,13 +1,13 @@
 #include "ui/interstitials/NatterlyInterstitial2.h"
 
 #include "core/seams/IGame.h"
+#include "logic/interstitials/Interstitial.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
 
@@ -20,7 +20,10 @@ const rt::ClassInfo& NatterlyInterstitial2::classRecord()
         &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
-const rt::ClassInfo& NatterlyInterstitial2::classInfo() const { return classRecord(); }
+const rt::ClassInfo& NatterlyInterstitial2::classInfo() const
+{
+    return classRecord();
+}
 
 std::shared_ptr<NatterlyInterstitial2> NatterlyInterstitial2::create(const std::shared_ptr<Interstitial>& interstitial)
 {
@@ -80,15 +83,18 @@ void NatterlyInterstitial2::initialize()
 void NatterlyInterstitial2::localize()
 {
     AbstractScreen::localize();
-    FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "actionButton.textfield"), "NATTERLY_PROMOTION_ACTION_BUTTON");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(_screen, "actionButton.textfield"), "NATTERLY_PROMOTION_ACTION_BUTTON");
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "title"), "NATTERLY_PROMOTION_TITLE");
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart1"), "NATTERLY_PROMOTION_SUBTITLE_PART1");
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart2"), "NATTERLY_PROMOTION_SUBTITLE_PART2");
     // Each bubble is looked up when the frame that makes it announces it.
-    onceOn("CREATE_BUBBLE1",
-        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1"); });
-    onceOn("CREATE_BUBBLE2",
-        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2"); });
+    onceOn("CREATE_BUBBLE1", [this] {
+        FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1");
+    });
+    onceOn("CREATE_BUBBLE2", [this] {
+        FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2");
+    });
 }
 
 void NatterlyInterstitial2::setupClickHandlers()
@@ -101,7 +107,8 @@ void NatterlyInterstitial2::setupClickHandlers()
 void NatterlyInterstitial2::onClickActionButton()
 {
     if (IGame* game = IGame::instance())
-        game->logEvent("Interstitial Action " + (_interstitial ? _interstitial->id() : std::string()), rt::Value::null());
+        game->logEvent(
+            "Interstitial Action " + (_interstitial ? _interstitial->id() : std::string()), rt::Value::null());
     MobileAppsUtil::launchNatterly();
 }
 

@@ -1,12 +1,12 @@
 #include "ui/interstitials/NewReleaseInterstitial.h"
 
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 
@@ -16,11 +16,14 @@ namespace brimble {
 
 const rt::ClassInfo& NewReleaseInterstitial::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen(
-        "NewReleaseInterstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<NewReleaseInterstitial>(entry); });
+    static const rt::ClassInfo& info = declareScreen("NewReleaseInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<NewReleaseInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& NewReleaseInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& NewReleaseInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 NewReleaseInterstitial::NewReleaseInterstitial(std::shared_ptr<Interstitial> interstitial)
     : PlaylistOfferInterstitial(std::move(interstitial))
@@ -59,8 +62,8 @@ void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylis
         layout->setY(-268.2);
         for (std::size_t k = 1; k <= shown; ++k)
             setupPlaylistInfo(layout, shown == 1 ? std::string() : std::to_string(k), playlists[k - 1]);
-        TranslationManager::setText(
-            requirePart<rt::TextField>(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
+        TranslationManager::setText(requirePart<rt::TextField>(_background, "button.textfield"),
+            shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
     }
     revealCloseButton();
 }
@@ -97,7 +100,8 @@ void NewReleaseInterstitial::setupPlaylistInfo(
     FontManager::setFormatedText(name, record.genreName);
     UIUtils::reduceFontSizeIfWidthTooBig(name, 5);
     TranslationManager::setText(requirePart<rt::TextField>(layout, "newLabel" + suffix + ".textfield"), "NEW_LABEL");
-    FontManager::setFormatedText(requirePart<rt::TextField>(layout, "description" + suffix), artistsLine(record.artists));
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(layout, "description" + suffix), artistsLine(record.artists));
     if (checkPicUrl(record.picUrl, "NewReleaseInterstitial"))
         loadBigPicture(bigPictureUrl(record.picUrl), requirePart(layout, "image" + suffix), false);
 }

@@ -38,11 +38,14 @@ void report(const std::optional<std::string>& ref, std::string_view type)
 
 const rt::ClassInfo& PlaylistInterstitialScreen::classRecord()
 {
-    static const rt::ClassInfo& info = InterstitialScreen::declareScreen("PlaylistInterstitialScreen", nullptr,
-        &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = InterstitialScreen::declareScreen(
+        "PlaylistInterstitialScreen", nullptr, &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
-const rt::ClassInfo& PlaylistInterstitialScreen::classInfo() const { return classRecord(); }
+const rt::ClassInfo& PlaylistInterstitialScreen::classInfo() const
+{
+    return classRecord();
+}
 
 std::shared_ptr<PlaylistInterstitialScreen> PlaylistInterstitialScreen::create(
     const std::shared_ptr<PlaylistInterstitial>& interstitial)
@@ -107,7 +110,8 @@ void PlaylistInterstitialScreen::onArrive()
     _content->setScaleY(UIUtils::scaleRatio);
     addChild(_content);
     if (const auto& image = _interstitial->getImage()) {
-        PictureManager::loadImage(imageAddress(*image),
+        PictureManager::loadImage(
+            imageAddress(*image),
             [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 if (auto target = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container))
                     target->addChild(rt::Bitmap::create(data));
@@ -166,7 +170,8 @@ void PlaylistInterstitialScreen::displayTheCloseButton()
 
 rt::Value PlaylistInterstitialScreen::refProperties() const
 {
-    return rt::Value::object({{"ref", _interstitial->getRef() ? rt::Value(*_interstitial->getRef()) : rt::Value::null()}});
+    return rt::Value::object(
+        {{"ref", _interstitial->getRef() ? rt::Value(*_interstitial->getRef()) : rt::Value::null()}});
 }
 
 void PlaylistInterstitialScreen::onImageClick()
@@ -191,7 +196,8 @@ void PlaylistInterstitialScreen::onBuyPlaylist()
     FeaturePopUp::playClickSound();
     _handBack.close(false, this);
     if (ShopController* shop = ShopController::instance())
-        shop->showPlaylistInfo(_interstitial->getGenreId().value_or(""), rt::Value("Playlist Interstitial Screen"), true, true);
+        shop->showPlaylistInfo(
+            _interstitial->getGenreId().value_or(""), rt::Value("Playlist Interstitial Screen"), true, true);
     logEvent("Playlist Interstitial Buy Playlist", refProperties());
     report(_interstitial->getRef(), PlaylistInterstitial::BUY_TRACKING_TYPE);
 }

@@ -20,7 +20,8 @@ class PlaylistInterstitial;
 // playlist's page in the shop, the campaign's social pages, each tracked with the campaign.
 class PlaylistInterstitialScreen final : public Screen, public IDestroyable {
 public:
-    static std::shared_ptr<PlaylistInterstitialScreen> create(const std::shared_ptr<PlaylistInterstitial>& interstitial);
+    static std::shared_ptr<PlaylistInterstitialScreen> create(
+        const std::shared_ptr<PlaylistInterstitial>& interstitial);
     const rt::ClassInfo& classInfo() const override;
     static const rt::ClassInfo& classRecord();
 
@@ -51,7 +52,8 @@ private:
     void onBuyPlaylist();
     void onImageClick();
     void onClose();
-    void listenForClick(const std::shared_ptr<rt::DisplayObject>& target, void (PlaylistInterstitialScreen::*handler)());
+    void listenForClick(
+        const std::shared_ptr<rt::DisplayObject>& target, void (PlaylistInterstitialScreen::*handler)());
     rt::Value refProperties() const;
 
     std::shared_ptr<PlaylistInterstitial> _interstitial;

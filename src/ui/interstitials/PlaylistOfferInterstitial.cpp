@@ -21,14 +21,18 @@ PlaylistOfferInterstitial::PlaylistOfferInterstitial(std::shared_ptr<Interstitia
     displayCloseButton = false;
 }
 
-PlaylistOfferInterstitial::~PlaylistOfferInterstitial() { removeTimer(); }
+PlaylistOfferInterstitial::~PlaylistOfferInterstitial()
+{
+    removeTimer();
+}
 
 std::string PlaylistOfferInterstitial::coverArtRoot()
 {
     // The covers' directory sits right below the storage root.
     std::string covers = GameConfig::COVER_ART_DIR_URL();
     for (std::string_view suffix : {std::string_view("/images/facebook/"), std::string_view("/albums/")})
-        if (covers.size() >= suffix.size() && covers.compare(covers.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (covers.size() >= suffix.size()
+            && covers.compare(covers.size() - suffix.size(), suffix.size(), suffix) == 0) {
             covers.resize(covers.size() - suffix.size());
             break;
         }
@@ -62,7 +66,10 @@ void PlaylistOfferInterstitial::startTimer(int delay, void (PlaylistOfferInterst
     _timer->start();
 }
 
-bool PlaylistOfferInterstitial::timerRunning() const { return _timer && _timer->running(); }
+bool PlaylistOfferInterstitial::timerRunning() const
+{
+    return _timer && _timer->running();
+}
 
 void PlaylistOfferInterstitial::removeTimer()
 {
@@ -71,7 +78,10 @@ void PlaylistOfferInterstitial::removeTimer()
     _timer = nullptr;
 }
 
-void PlaylistOfferInterstitial::removedFromStage() { removeTimer(); }
+void PlaylistOfferInterstitial::removedFromStage()
+{
+    removeTimer();
+}
 
 void PlaylistOfferInterstitial::onTimeout()
 {
@@ -115,7 +125,8 @@ void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieCli
     displayAlbums(content, names);
 }
 
-void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const std::vector<std::string>& names)
+void PlaylistOfferInterstitial::displayAlbums(
+    const std::shared_ptr<rt::MovieClip>& content, const std::vector<std::string>& names)
 {
     if (!content)
         return;

@@ -8,7 +8,7 @@
 namespace rt {
 class BitmapData;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -26,7 +26,10 @@ public:
 
     // The storage paths of the pictures, below the cover-art root.
     static std::string coverArtRoot();
-    static std::string bigPictureUrl(const std::string& picUrl) { return coverArtRoot() + "/images/facebookBig/" + picUrl; }
+    static std::string bigPictureUrl(const std::string& picUrl)
+    {
+        return coverArtRoot() + "/images/facebookBig/" + picUrl;
+    }
     static std::string albumUrl(const std::string& name) { return coverArtRoot() + "/albums/" + name; }
 
     const std::shared_ptr<rt::MovieClip>& loadingWheel() const { return _loadingWheel; }
@@ -47,7 +50,8 @@ protected:
     static void displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const rt::Value& albumUrls);
     static void displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const std::vector<std::string>& names);
     // The large cover into `container`, 400 x 400 at (10, 10).
-    static void loadBigPicture(const std::string& url, const std::shared_ptr<rt::DisplayObject>& container, bool smoothing);
+    static void loadBigPicture(
+        const std::string& url, const std::shared_ptr<rt::DisplayObject>& container, bool smoothing);
     // The answer's playlist has no picture: there is nothing to ask the storage for.
     static bool checkPicUrl(const rt::Value& record, const char* where);
     static bool checkPicUrl(const std::string& picUrl, const char* where);

@@ -6,10 +6,10 @@
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
 #include "testing/RecordingShopController.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 
@@ -208,8 +208,9 @@ TEST_F(PlaylistOffersTest, NewReleasesPickTheirLayoutAndLabel)
         const char* layout;
         const char* label;
     };
-    for (const Row& row : {Row {1, "NewReleaseOneArtist", "CHECK_IT_OUT_BTN"}, Row {2, "NewReleaseTwoArtists", "CHECK_THEM_OUT_BTN"},
-             Row {4, "NewReleaseThreeArtists", "CHECK_THEM_OUT_BTN"}}) {
+    for (const Row& row :
+        {Row {1, "NewReleaseOneArtist", "CHECK_IT_OUT_BTN"}, Row {2, "NewReleaseTwoArtists", "CHECK_THEM_OUT_BTN"},
+            Row {4, "NewReleaseThreeArtists", "CHECK_THEM_OUT_BTN"}}) {
         stage->removeChildren();
         auto screen = show<NewReleaseInterstitial>("buyNewPlaylist", "NewReleaseInterstitial");
         screen->displayPlaylist(playlists(row.n));

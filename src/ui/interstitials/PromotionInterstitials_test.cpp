@@ -9,9 +9,9 @@
 #include "runtime/net/Navigation.h"
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingShopController.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
@@ -28,7 +28,8 @@ protected:
     PromotionInterstitialsTest()
     {
         InterstitialScreens::registerAll(ScreenRegistry::instance());
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
         natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     }
     ~PromotionInterstitialsTest() override
@@ -53,7 +54,8 @@ protected:
 
 TEST_F(PromotionInterstitialsTest, TheCampaignPictureTakesThePlatformOnce)
 {
-    EXPECT_EQ(PlaylistInterstitialScreen::imageAddress("https://x/{platform}/a/{platform}.png"), "https://x/mobile/a/{platform}.png");
+    EXPECT_EQ(PlaylistInterstitialScreen::imageAddress("https://x/{platform}/a/{platform}.png"),
+        "https://x/mobile/a/{platform}.png");
 }
 
 TEST_F(PromotionInterstitialsTest, SocialButtonsShowForPlainNamesAndCentreWhenAlone)
@@ -66,12 +68,15 @@ TEST_F(PromotionInterstitialsTest, SocialButtonsShowForPlainNamesAndCentreWhenAl
         bool centred;
     };
     const Row rows[] = {
-        {"both", rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "123"}, {"twitterLogin", "brim_ble"}}),
+        {"both",
+            rt::Value::object(
+                {{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "123"}, {"twitterLogin", "brim_ble"}}),
             true, true, false},
         {"login only", rt::Value::object({{"image", "i"}, {"twitterLogin", "brimble"}}), false, true, true},
         {"none", rt::Value::object({{"image", "i"}}), false, false, false},
         {"bad login", rt::Value::object({{"image", "i"}, {"twitterLogin", "a/../b"}}), false, false, false},
-        {"bad page", rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "1 OR 1"}}), false, false, false},
+        {"bad page", rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "1 OR 1"}}), false,
+            false, false},
     };
     for (const Row& row : rows) {
         stage->removeChildren();
@@ -97,7 +102,8 @@ TEST_F(PromotionInterstitialsTest, ThePictureOpensOnlyWebLinksAndOtherwiseTheSho
     noLink->clickClose();
     EXPECT_EQ(closes, 1);
 
-    for (const char* url : {"https://brimble.example/promo", "javascript:alert(1)", "file:///etc/passwd", "brimble://x"}) {
+    for (const char* url :
+        {"https://brimble.example/promo", "javascript:alert(1)", "file:///etc/passwd", "brimble://x"}) {
         stage->removeChildren();
         campaign(rt::Value::object({{"image", "i"}, {"redirectionUrl", url}}))->clickImage();
     }
@@ -124,7 +130,8 @@ TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)
 {
     flowWaits();
     auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
-    auto screen = campaign(rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "77"}, {"twitterLogin", "brimble"}}));
+    auto screen = campaign(rt::Value::object(
+        {{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "77"}, {"twitterLogin", "brimble"}}));
     screen->clickFollow();
     screen->clickFollow();
     screen->clickLike();
@@ -185,8 +192,9 @@ TEST_F(PromotionInterstitialsTest, TheDurationLosesItsFirstCountOnly)
         const char* in;
         const char* out;
     };
-    for (const Row& row : {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"},
-             Row {"1\u00a0week", "week"}, Row {"1\u202fweek", "week"}, Row {"1\u00e9week", "1\u00e9week"}})
+    for (const Row& row :
+        {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"},
+            Row {"1\u00a0week", "week"}, Row {"1\u202fweek", "week"}, Row {"1\u00e9week", "1\u00e9week"}})
         EXPECT_EQ(StarRewardInterstitial::withoutLeadingCount(row.in), row.out) << row.in;
 }
 
@@ -284,7 +292,8 @@ TEST_F(PromotionInterstitialsTest, TheGuestSignUpLeadsIntoSignUpAndReleasesTheFl
     flowWaits();
     auto screen = show<SignUpDummyUserInterstitial>("signUpDummyUser", "SignUpDummyUserInterstitial");
     loop->stepFrames(20);
-    EXPECT_EQ(text(screen->content(), "bubble.textfield"), TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_BUBBLE"));
+    EXPECT_EQ(
+        text(screen->content(), "bubble.textfield"), TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_BUBBLE"));
     EXPECT_EQ(text(screen->content(), "descriptionTextfield").find("{newline}"), std::string::npos);
     screen->clickButton();
     EXPECT_TRUE(GameConstants::isTrial);

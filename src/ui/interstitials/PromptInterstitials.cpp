@@ -1,21 +1,21 @@
 #include "ui/interstitials/PromptInterstitials.h"
 
+#include "async/Future.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "async/Future.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/ShareController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/AdManager.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {
@@ -67,14 +67,17 @@ void PromptInterstitial::redirectToRating()
         GameConstants::isPremium ? premiumAndroidAppId : androidAppId);
 }
 
-#define BRIMBLE_PROMPT_CLASS(Name)                                                                                 \
-    const rt::ClassInfo& Name::classRecord()                                                                       \
-    {                                                                                                              \
-        static const rt::ClassInfo& info = declareScreen(                                                          \
-            #Name, [](const std::shared_ptr<Interstitial>& entry) { return make<Name>(entry); });                  \
-        return info;                                                                                               \
-    }                                                                                                              \
-    const rt::ClassInfo& Name::classInfo() const { return classRecord(); }
+#define BRIMBLE_PROMPT_CLASS(Name)                                                                                     \
+    const rt::ClassInfo& Name::classRecord()                                                                           \
+    {                                                                                                                  \
+        static const rt::ClassInfo& info                                                                               \
+            = declareScreen(#Name, [](const std::shared_ptr<Interstitial>& entry) { return make<Name>(entry); });      \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    const rt::ClassInfo& Name::classInfo() const                                                                       \
+    {                                                                                                                  \
+        return classRecord();                                                                                          \
+    }
 
 BRIMBLE_PROMPT_CLASS(FollowUsInterstitial)
 BRIMBLE_PROMPT_CLASS(RateAppInterstitial)
@@ -147,7 +150,10 @@ TipRemoveTwoInterstitial::TipRemoveTwoInterstitial(std::shared_ptr<Interstitial>
             "button"})
 {
 }
-void TipRemoveTwoInterstitial::action() { onClose(); }
+void TipRemoveTwoInterstitial::action()
+{
+    onClose();
+}
 
 LikeUsInterstitial::LikeUsInterstitial(std::shared_ptr<Interstitial> interstitial)
     : PromptInterstitial(std::move(interstitial),
@@ -174,7 +180,10 @@ TipShuffleInterstitial::TipShuffleInterstitial(std::shared_ptr<Interstitial> int
             "button"})
 {
 }
-void TipShuffleInterstitial::action() { onClose(); }
+void TipShuffleInterstitial::action()
+{
+    onClose();
+}
 
 ConnectFacebookInterstitial::ConnectFacebookInterstitial(std::shared_ptr<Interstitial> interstitial)
     : PromptInterstitial(std::move(interstitial),
@@ -240,7 +249,10 @@ AdInterstitial::AdInterstitial(std::shared_ptr<Interstitial> interstitial)
     displayCloseButton = false;
 }
 
-AdInterstitial::~AdInterstitial() { stopTimer(); }
+AdInterstitial::~AdInterstitial()
+{
+    stopTimer();
+}
 
 void AdInterstitial::onAddedToStage()
 {
@@ -267,9 +279,15 @@ void AdInterstitial::onAddedToStage()
 }
 
 // The placeholder has gone: a close button added later would land on a screen no one sees.
-void AdInterstitial::removedFromStage() { stopTimer(); }
+void AdInterstitial::removedFromStage()
+{
+    stopTimer();
+}
 
-void AdInterstitial::closePlaceholder() { closeInterstitial(false); }
+void AdInterstitial::closePlaceholder()
+{
+    closeInterstitial(false);
+}
 
 void AdInterstitial::stopTimer()
 {

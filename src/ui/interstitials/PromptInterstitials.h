@@ -56,15 +56,15 @@ private:
     std::shared_ptr<rt::MovieClip> _content;
 };
 
-#define BRIMBLE_PROMPT_INTERSTITIAL(Name)                                                                          \
-    class Name final : public PromptInterstitial {                                                                 \
-    public:                                                                                                        \
-        explicit Name(std::shared_ptr<Interstitial> interstitial);                                                 \
-        const rt::ClassInfo& classInfo() const override;                                                           \
-        static const rt::ClassInfo& classRecord();                                                                 \
-                                                                                                                   \
-    protected:                                                                                                     \
-        void action() override;                                                                                    \
+#define BRIMBLE_PROMPT_INTERSTITIAL(Name)                                                                              \
+    class Name final : public PromptInterstitial {                                                                     \
+    public:                                                                                                            \
+        explicit Name(std::shared_ptr<Interstitial> interstitial);                                                     \
+        const rt::ClassInfo& classInfo() const override;                                                               \
+        static const rt::ClassInfo& classRecord();                                                                     \
+                                                                                                                       \
+    protected:                                                                                                         \
+        void action() override;                                                                                        \
     };
 
 BRIMBLE_PROMPT_INTERSTITIAL(FollowUsInterstitial)

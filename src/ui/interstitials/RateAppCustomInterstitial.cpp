@@ -1,13 +1,13 @@
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/FeaturePopUp.h"
 
@@ -15,11 +15,14 @@ namespace brimble {
 
 const rt::ClassInfo& RateAppCustomInterstitial::classRecord()
 {
-    static const rt::ClassInfo& info = declareScreen(
-        "RateAppCustomInterstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<RateAppCustomInterstitial>(entry); });
+    static const rt::ClassInfo& info = declareScreen("RateAppCustomInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<RateAppCustomInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& RateAppCustomInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& RateAppCustomInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 RateAppCustomInterstitial::RateAppCustomInterstitial(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -33,8 +36,10 @@ void RateAppCustomInterstitial::onAddedToStage()
     InterstitialScreen::onAddedToStage();
     _content = addCentred("InterstitialRateUsCustom");
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "title"), "RATE_APP_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), "RATE_APP_CUSTOM_INTERSTITIAL_DESCRIPTION");
-    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "buttonDisabled.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(_content, "description"), "RATE_APP_CUSTOM_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(_content, "buttonDisabled.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "button.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
     onClick(requirePart(_content, "button"), [this] { onRateApp(); });
     for (int i = 1; i <= 5; ++i) {
@@ -63,7 +68,8 @@ void RateAppCustomInterstitial::onClickStar(const std::shared_ptr<rt::DisplayObj
 {
     _rate = rt::toInt32(star->getMember("position").toNumber());
     if (_rate >= 1 && _rate <= 5)
-        FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), STAR_COMMENT[static_cast<std::size_t>(_rate - 1)]);
+        FeaturePopUp::setText(
+            requirePart<rt::TextField>(_content, "description"), STAR_COMMENT[static_cast<std::size_t>(_rate - 1)]);
     showStars(_content, _rate);
     requirePart(_content, "buttonDisabled")->setVisible(false);
     auto button = requirePart(_content, "button");
@@ -93,7 +99,8 @@ void RateAppCustomInterstitial::setupFeedbackPanel()
     // The transition that has just started brings the feedback panel, which stays to its end.
     auto panel = requirePart(_content, "feedbackPanel");
     FeaturePopUp::setText(requirePart<rt::TextField>(panel, "title"), "RATE_APP_FEEDBACK_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(requirePart<rt::TextField>(panel, "description"), "RATE_APP_FEEDBACK_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(panel, "description"), "RATE_APP_FEEDBACK_INTERSTITIAL_DESCRIPTION");
     FeaturePopUp::setText(requirePart<rt::TextField>(panel, "button.textfield"), "OK_BTN");
     onClick(requirePart(panel, "button"), [this] { onSendFeedback(); });
     _defaultFeedbackText = TranslationManager::getText("RATE_APP_FEEDBACK_INTERSTITIAL_TEXT");
@@ -115,7 +122,8 @@ void RateAppCustomInterstitial::onSendFeedback()
         if (IGame* game = IGame::instance())
             if (const auto& server = game->serverCallManager())
                 server->sendRateFeedback(game->getUserId(), text, _rate);
-        auto panel = part<rt::MovieClip>(_content, "feedbackPanel", "the panel stands on the frames of the feedback transition only");
+        auto panel = part<rt::MovieClip>(
+            _content, "feedbackPanel", "the panel stands on the frames of the feedback transition only");
         if (panel)
             panel->gotoAndStop("thanks");
         FeaturePopUp::setText(part<rt::TextField>(panel, "thanks", "the thanks are on the panel's thanks frame only"),
@@ -127,7 +135,10 @@ void RateAppCustomInterstitial::onSendFeedback()
 
 // The native input lies over the stage, outside this screen: left behind, the next screen would
 // show it and take its typing.
-void RateAppCustomInterstitial::removedFromStage() { NativeText::dispose(FEEBACK_INPUT_ID); }
+void RateAppCustomInterstitial::removedFromStage()
+{
+    NativeText::dispose(FEEBACK_INPUT_ID);
+}
 
 void RateAppCustomInterstitial::destroy()
 {

@@ -1,15 +1,15 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -19,7 +19,10 @@ const rt::ClassInfo& SignUpDummyUserInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<SignUpDummyUserInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& SignUpDummyUserInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& SignUpDummyUserInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 SignUpDummyUserInterstitial::SignUpDummyUserInterstitial(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
@@ -37,10 +40,12 @@ void SignUpDummyUserInterstitial::onAddedToStage()
 void SignUpDummyUserInterstitial::setup()
 {
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "titleTextfield"), "SIGNUP_DUMMY_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "createAccountButton.textfield"), "SIGNUP_DUMMY_INTERSTITIAL_BUTTON");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(_content, "createAccountButton.textfield"), "SIGNUP_DUMMY_INTERSTITIAL_BUTTON");
     auto descriptionTextfield = requirePart<rt::TextField>(_content, "descriptionTextfield");
     FontManager::setFormatedText(descriptionTextfield,
-        FeaturePopUp::replaceFirst(TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
+        FeaturePopUp::replaceFirst(
+            TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
     UIUtils::reduceFontSizeIfHeightTooBig(descriptionTextfield, 5);
     UIUtils::verticalCenterTextfield(descriptionTextfield);
     onClick(requirePart(_content, "createAccountButton"), [this] { onButtonClick(); });

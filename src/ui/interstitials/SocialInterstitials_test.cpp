@@ -3,9 +3,9 @@
 #include "logic/User.h"
 #include "logic/vo/OpponentDetails.h"
 #include "testing/RecordingShopController.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
@@ -26,7 +26,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             rt::Value genres = rt::Value::newArray();
             for (int g = 0; g < playlists; ++g)
-                genres.asArray()->push(rt::Value::object({{"id", std::to_string(g)}, {"name", "G" + std::to_string(g)}}));
+                genres.asArray()->push(
+                    rt::Value::object({{"id", std::to_string(g)}, {"name", "G" + std::to_string(g)}}));
             list.push_back(std::make_shared<OpponentDetails>(rt::Value::object(
                 {{"id", "o" + std::to_string(i)}, {"name", "Opp" + std::to_string(i)}, {"playlists", genres}})));
         }
@@ -133,7 +134,8 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
             invited(row.invited);
         else
             game.user->setFlags(rt::Value::newObject());
-        auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+        auto screen = show<InviteFBFriendsForPlaylistInterstitial>(
+            "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
         screen->userFlagsReturned();
         EXPECT_TRUE(isSymbol(screen->inviteView(), row.view)) << row.invited;
         EXPECT_EQ(screen->friendsGoal(), row.goal) << row.invited;
@@ -149,7 +151,10 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
             auto mask = find(screen->inviteView(), "inviteFriendsProgress.barMask");
             EXPECT_DOUBLE_EQ(mask->width(), bar->width() * 20 / 30);
         }
-        EXPECT_TRUE(logged(std::string("Invite FB Interstitial Display ") + (row.goal == 5 ? "5" : row.goal == 15 ? "10" : "15")));
+        EXPECT_TRUE(logged(std::string("Invite FB Interstitial Display ")
+            + (row.goal == 5         ? "5"
+                    : row.goal == 15 ? "10"
+                                     : "15")));
     }
     Logger::resetForTesting();
     EXPECT_EQ(untranslated, std::vector<std::string>());
@@ -158,14 +163,16 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
 TEST_F(SocialInterstitialsTest, WhileTheFlagsAreAwaitedTheInviteScreenHasAWorkingCloseButton)
 {
     flowWaits();
-    auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    auto screen = show<InviteFBFriendsForPlaylistInterstitial>(
+        "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     ASSERT_FALSE(screen->content());
     ASSERT_EQ(closeButtons(screen), 1);
     tap(topCloseButton(screen));
     EXPECT_EQ(closes, 1);
 
     stage->removeChildren();
-    auto later = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    auto later = show<InviteFBFriendsForPlaylistInterstitial>(
+        "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     later->userFlagsReturned();
     EXPECT_EQ(closeButtons(later), 0) << "the content's own close button takes over";
 }
@@ -174,7 +181,8 @@ TEST_F(SocialInterstitialsTest, ReachingTheGoalAsksForThePlaylistWithEveryId)
 {
     invited(4);
     flowWaits();
-    auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    auto screen = show<InviteFBFriendsForPlaylistInterstitial>(
+        "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     screen->userFlagsReturned();
     rt::Value friends = rt::Value::newArray();
     friends.asArray()->push(rt::Value::object({{"id", "2001"}}));
@@ -203,7 +211,8 @@ TEST_F(SocialInterstitialsTest, ReachingTheGoalAsksForThePlaylistWithEveryId)
 TEST_F(SocialInterstitialsTest, AnUnreadableReplyStillEnablesTheButton)
 {
     invited(4);
-    auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    auto screen = show<InviteFBFriendsForPlaylistInterstitial>(
+        "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     screen->userFlagsReturned();
     // A second load of the same friends replaces the pictures shown instead of stacking them.
     auto insert = FeaturePopUp::clip(screen->inviteView(), "slot1.insert");
@@ -218,7 +227,8 @@ TEST_F(SocialInterstitialsTest, AnUnreadableReplyStillEnablesTheButton)
 TEST_F(SocialInterstitialsTest, AFlagThatIsNotAListCountsAsNoFriends)
 {
     game.user->setFlags(rt::Value::object({{InviteFBFriendsForPlaylistInterstitial::FLAG, "1,2,3"}}));
-    auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    auto screen = show<InviteFBFriendsForPlaylistInterstitial>(
+        "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     screen->userFlagsReturned();
     EXPECT_TRUE(isSymbol(screen->inviteView(), "FBfriends5"));
     EXPECT_EQ(screen->friendsGoal(), 5);

@@ -1,16 +1,16 @@
 #include "ui/interstitials/StarRewardInterstitials.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 #include "ui/popups/FeaturePopUp.h"
@@ -76,7 +76,8 @@ void StarRewardInterstitial::onAddedToStage()
         _playlist = controller->getPlaylistInfo();
     _content = FeaturePopUp::createSymbol(_details.symbol);
     _background = FeaturePopUp::createSymbol("BackgroundInterstitialReward");
-    const double cover = std::max(UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH, UIUtils::stageHeight / UIUtils::DEFAULT_HEIGHT);
+    const double cover
+        = std::max(UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH, UIUtils::stageHeight / UIUtils::DEFAULT_HEIGHT);
     _background->setX(UIUtils::stageWidth * 0.5);
     _background->setY(UIUtils::stageHeight * 0.5);
     _background->setScaleX(cover);
@@ -108,8 +109,8 @@ void StarRewardInterstitial::showPlaylistImage()
     const rt::Value pic = _playlist.isObject() ? _playlist.get("picUrl") : rt::Value();
     if (!pic.isString() || pic.asString().empty())
         return;
-    PictureManager::loadImage(playlistImageAddress(pic.asString()), pictureAt(120, 120, 10, 10),
-        requirePart(_content, "playlistImage"));
+    PictureManager::loadImage(
+        playlistImageAddress(pic.asString()), pictureAt(120, 120, 10, 10), requirePart(_content, "playlistImage"));
 }
 
 // Each part below is looked up when the frame that makes it announces it.
@@ -173,7 +174,10 @@ const rt::ClassInfo& FourStarRewardInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<FourStarRewardInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& FourStarRewardInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& FourStarRewardInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 FourStarRewardInterstitial::FourStarRewardInterstitial(std::shared_ptr<Interstitial> interstitial)
     : StarRewardInterstitial(
@@ -183,7 +187,8 @@ FourStarRewardInterstitial::FourStarRewardInterstitial(std::shared_ptr<Interstit
 
 std::string FourStarRewardInterstitial::vipText() const
 {
-    return FeaturePopUp::replaceFirst(TranslationManager::getText("FOUR_STAR_REWARD_VIP_THREE_DAYS"), "{newline}", "\n");
+    return FeaturePopUp::replaceFirst(
+        TranslationManager::getText("FOUR_STAR_REWARD_VIP_THREE_DAYS"), "{newline}", "\n");
 }
 
 void FourStarRewardInterstitial::onSecondButtonCreated()
@@ -200,7 +205,10 @@ const rt::ClassInfo& FiveStarRewardInterstitial::classRecord()
         [](const std::shared_ptr<Interstitial>& entry) { return make<FiveStarRewardInterstitial>(entry); });
     return info;
 }
-const rt::ClassInfo& FiveStarRewardInterstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& FiveStarRewardInterstitial::classInfo() const
+{
+    return classRecord();
+}
 
 FiveStarRewardInterstitial::FiveStarRewardInterstitial(std::shared_ptr<Interstitial> interstitial)
     : StarRewardInterstitial(
@@ -217,8 +225,8 @@ void FiveStarRewardInterstitial::onAddedToStage()
 std::string FiveStarRewardInterstitial::vipText() const
 {
     const char* gap = TranslationManager::getCurrentLocale() == "ru" ? " " : "\n";
-    return TranslationManager::getText("THREE_STAR_OFFER_VIP") + gap + TranslationManager::getText("THREE_STAR_OFFER_ONE_WEEK")
-        + "!";
+    return TranslationManager::getText("THREE_STAR_OFFER_VIP") + gap
+        + TranslationManager::getText("THREE_STAR_OFFER_ONE_WEEK") + "!";
 }
 
 void FiveStarRewardInterstitial::onSecondButtonCreated()

@@ -1,7 +1,10 @@
 #include "ui/interstitials/ThankYou2Interstitial.h"
 
-#include "core/seams/IGame.h"
 #include "art/widgets/KivTextBox.h"
+#include "art/widgets/SendButton.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
@@ -10,24 +13,24 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "art/widgets/SendButton.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {
 
-
 const rt::ClassInfo& ThankYou2Interstitial::classRecord()
 {
     static const rt::ClassInfo& info = declareScreen(
-        "ThankYou2Interstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<ThankYou2Interstitial>(entry); },
+        "ThankYou2Interstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<ThankYou2Interstitial>(entry); },
         &ThankYouInterstitialScreen::classRecord());
     return info;
 }
-const rt::ClassInfo& ThankYou2Interstitial::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ThankYou2Interstitial::classInfo() const
+{
+    return classRecord();
+}
 
 ThankYou2Interstitial::ThankYou2Interstitial(std::shared_ptr<Interstitial> interstitial)
     : ThankYouInterstitialScreen(std::move(interstitial))
@@ -49,12 +52,14 @@ void ThankYou2Interstitial::onAddedToStage()
         UIUtils::autosize(field);
         UIUtils::verticalCenterTextfield(field);
     }
-    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "textfields.longerMusic.textfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
+    FeaturePopUp::setText(
+        requirePart<rt::TextField>(_content, "textfields.longerMusic.textfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "textfields.hd.textfield"), "VIP_FEATURE_SOUND_QUALITY");
     auto box = requirePart<KivTextBox>(_content, "textInput");
     auto input = requirePart<rt::TextField>(_content, "textInput.text");
-    FontManager::setFormatedText(input, FeaturePopUp::replaceFirst(TranslationManager::getText("THANKYOU2_INTERSTITIAL_TEMPLATE"),
-                                                "{smiley}", "\\m/(^o~)\\m/"));
+    FontManager::setFormatedText(input,
+        FeaturePopUp::replaceFirst(
+            TranslationManager::getText("THANKYOU2_INTERSTITIAL_TEMPLATE"), "{smiley}", "\\m/(^o~)\\m/"));
     FeaturePopUp::setText(requirePart<rt::TextField>(_content, "button.textfield"), "SEND_BTN");
     setSendEnabled(false);
     onClick(requirePart(_content, "button"), [this] { onSend(); });
@@ -72,10 +77,11 @@ void ThankYou2Interstitial::onAddedToStage()
         vip->setVisible(false);
     IGame* game = IGame::instance();
     if (auto id = game ? game->getUserFacebookId() : std::nullopt; id && !id->empty())
-        PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70, 0, 0, true), requirePart(_content, "userPicture.picture"), false);
-    if (_pvp && _pvp->getOpponentFacebookId() && !_pvp->getOpponentFacebookId()->empty())
         PictureManager::loadOtherUserPicture(
-            *_pvp->getOpponentFacebookId(), {}, pictureAt(70, 70, 0, 0, true), requirePart(_content, "oppPicture.picture"), false);
+            *id, {}, pictureAt(70, 70, 0, 0, true), requirePart(_content, "userPicture.picture"), false);
+    if (_pvp && _pvp->getOpponentFacebookId() && !_pvp->getOpponentFacebookId()->empty())
+        PictureManager::loadOtherUserPicture(*_pvp->getOpponentFacebookId(), {}, pictureAt(70, 70, 0, 0, true),
+            requirePart(_content, "oppPicture.picture"), false);
 }
 
 void ThankYou2Interstitial::setSendEnabled(bool enabled)
@@ -89,7 +95,8 @@ void ThankYou2Interstitial::onTextInput()
     if (!input)
         return;
     const int n = static_cast<int>(rt::utf16Length(input->text()));
-    requirePart<rt::TextField>(_content, "limitIndicatorTextfield")->setText(std::to_string(MAX_CHARS - n) + "/" + std::to_string(MAX_CHARS));
+    requirePart<rt::TextField>(_content, "limitIndicatorTextfield")
+        ->setText(std::to_string(MAX_CHARS - n) + "/" + std::to_string(MAX_CHARS));
     auto button = requirePart<SendButton>(_content, "button");
     const bool disabled = button && button->disable();
     if (disabled && n > 0)

@@ -12,14 +12,20 @@ const rt::ClassInfo& ThankYouInterstitialScreen::classRecord()
     static const rt::ClassInfo& info = declareScreen("ThankYouInterstitialScreen", nullptr);
     return info;
 }
-const rt::ClassInfo& ThankYouInterstitialScreen::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ThankYouInterstitialScreen::classInfo() const
+{
+    return classRecord();
+}
 
 ThankYouInterstitialScreen::ThankYouInterstitialScreen(std::shared_ptr<Interstitial> interstitial)
     : InterstitialScreen(std::move(interstitial))
 {
 }
 
-ThankYouInterstitialScreen::~ThankYouInterstitialScreen() { stopTimers(); }
+ThankYouInterstitialScreen::~ThankYouInterstitialScreen()
+{
+    stopTimers();
+}
 
 void ThankYouInterstitialScreen::addTooltip(const std::shared_ptr<rt::Sprite>& tooltip)
 {
@@ -80,7 +86,10 @@ void ThankYouInterstitialScreen::onMessageConfirmation()
     closeInterstitial(false);
 }
 
-void ThankYouInterstitialScreen::removedFromStage() { stopTimers(); }
+void ThankYouInterstitialScreen::removedFromStage()
+{
+    stopTimers();
+}
 
 void ThankYouInterstitialScreen::stopTimers()
 {

@@ -1,7 +1,8 @@
 #include "ui/notifications/AchievementNotification.h"
 
-#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
@@ -9,7 +10,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"

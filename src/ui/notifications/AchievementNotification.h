@@ -12,7 +12,7 @@ namespace rt {
 class BitmapData;
 class DisplayObject;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -38,7 +38,8 @@ public:
     static double pictureX(double titleWidth);
     static std::string pictureAddress(const std::string& imageName);
     // Adds the loaded picture to its slot; a slot that is gone gets nothing.
-    static void onImageLoaded(const std::shared_ptr<rt::BitmapData>& bd, const std::shared_ptr<rt::DisplayObject>& container);
+    static void onImageLoaded(
+        const std::shared_ptr<rt::BitmapData>& bd, const std::shared_ptr<rt::DisplayObject>& container);
 
 private:
     AchievementNotification(std::string title, std::string imageUrl);

@@ -1,25 +1,25 @@
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
 
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,8 @@ TEST_F(NotificationsTest, TheBannerShowsItsWholeTitle)
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text(), name);
         EXPECT_EQ(title->maxScrollV(), 1) << name;
-        EXPECT_LE(title->textWidth() + 4, title->width() + 0.5) << name << " " << title->textWidth() << " " << title->width();
+        EXPECT_LE(title->textWidth() + 4, title->width() + 0.5)
+            << name << " " << title->textWidth() << " " << title->width();
         EXPECT_LE(title->textHeight() + 4, title->height() + 0.5) << name;
         stage->removeChild(notice);
     }

@@ -5,8 +5,8 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/tween/Tween.h"
@@ -39,7 +39,8 @@ Toast::Toast(std::string message, std::string type)
 
 void Toast::build()
 {
-    _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(_type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
+    _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(
+        _type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
     Screen::requirePart<rt::TextField>(_graphic, "text")->setText(_message);
     _graphic->setWidth(UIUtils::stageWidth - 10);
     _graphic->setScaleY(_graphic->scaleX());

@@ -14,11 +14,15 @@ std::shared_ptr<BonusPopUp> BonusPopUp::create(const std::string& type, int amou
 
 const rt::ClassInfo& BonusPopUp::classRecord()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
 
-const rt::ClassInfo& BonusPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& BonusPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 BonusPopUp::BonusPopUp(const std::string& type, int amount)
     : bonusAmount(amount)

@@ -1,13 +1,13 @@
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
 
-#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
@@ -79,7 +79,9 @@ void BrimFriendsExplanationToolTip::changePage()
     else if (_scroll->currentPage.x > 2)
         _scroll->setCurrentPageXY(1, _scroll->currentPage.y, false, false);
     const bool natterly = _currentApp == NATTERLY;
-    const char* key = !hasCurrentApp() ? "ONE_TIME_OFFER_GET_IT_ONE_BTN" : natterly ? "CHAT_GO_TO_NATTERLY_LINK" : "GO_TO_FLICKORY";
+    const char* key = !hasCurrentApp() ? "ONE_TIME_OFFER_GET_IT_ONE_BTN"
+        : natterly                     ? "CHAT_GO_TO_NATTERLY_LINK"
+                                       : "GO_TO_FLICKORY";
     TranslationManager::setText(Screen::requirePart<rt::TextField>(_art, "bottomButton.textfield"), key);
     auto description = Screen::requirePart<rt::TextField>(_art, "description");
     TranslationManager::setText(description, natterly ? "APP_DESCRIPTION_NATTERLY" : "APP_DESCRIPTION_FLICKORY",

@@ -13,7 +13,10 @@ const rt::ClassInfo& CheckBoxConfirmationPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& CheckBoxConfirmationPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& CheckBoxConfirmationPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void CheckBoxConfirmationPopUp::build()
 {

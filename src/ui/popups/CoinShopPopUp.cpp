@@ -1,7 +1,8 @@
 #include "ui/popups/CoinShopPopUp.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Playlist.h"
@@ -12,7 +13,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Text.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -23,9 +23,11 @@
 
 namespace brimble {
 
-std::shared_ptr<CoinShopPopUp> CoinShopPopUp::create(const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase)
+std::shared_ptr<CoinShopPopUp> CoinShopPopUp::create(
+    const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase)
 {
-    return std::shared_ptr<CoinShopPopUp>(new CoinShopPopUp(sheet, purchase.isNullish() ? rt::Value::newObject() : purchase));
+    return std::shared_ptr<CoinShopPopUp>(
+        new CoinShopPopUp(sheet, purchase.isNullish() ? rt::Value::newObject() : purchase));
 }
 
 const rt::ClassInfo& CoinShopPopUp::classInfo() const
@@ -133,7 +135,8 @@ void CoinShopPopUp::init()
         sheet->onContentRefreshed();
 }
 
-void CoinShopPopUp::onPlaylistLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
+void CoinShopPopUp::onPlaylistLoaded(
+    const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
 {
     auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
     if (!holder || !bitmapData)

@@ -42,8 +42,8 @@ private:
         , _purchase(std::move(purchase))
     {
     }
-    static void onPlaylistLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData,
-        const std::shared_ptr<rt::DisplayObject>& container);
+    static void onPlaylistLoaded(
+        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
 
     rt::Value _purchase;
 };

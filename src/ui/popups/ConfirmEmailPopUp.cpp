@@ -2,8 +2,8 @@
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/UIUtils.h"
 #include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
 
 namespace brimble {
 
@@ -30,7 +30,10 @@ const rt::ClassInfo& ConfirmEmailPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& ConfirmEmailPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ConfirmEmailPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 ConfirmEmailPopUp::ConfirmEmailPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, std::string email)
     : _future(std::move(future))

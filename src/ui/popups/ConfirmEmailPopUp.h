@@ -5,8 +5,8 @@
 // has played; a popup taken away before the player answered fails as No does.
 
 #include "async/TriggerFuture.h"
-#include "ui/popups/FeaturePopUp.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/popups/FeaturePopUp.h"
 
 #include <optional>
 #include <string>

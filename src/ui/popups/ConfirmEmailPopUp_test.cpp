@@ -1,23 +1,23 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,10 @@ struct ConfirmEmailPopUpTest : ::testing::Test {
         rt::testing::resetAll();
         MobileAuthController::confirmEmailPopUpClass = nullptr;
     }
-    std::shared_ptr<ConfirmEmailPopUp> current() { return std::dynamic_pointer_cast<ConfirmEmailPopUp>(manager->getCurrentPopUp()); }
+    std::shared_ptr<ConfirmEmailPopUp> current()
+    {
+        return std::dynamic_pointer_cast<ConfirmEmailPopUp>(manager->getCurrentPopUp());
+    }
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)
     {
         ASSERT_TRUE(target);
@@ -74,7 +77,8 @@ TEST_F(ConfirmEmailPopUpTest, EachAnswerComesAfterTheOutAnimation)
 {
     for (bool yes : {true, false}) {
         SCOPED_TRACE(yes);
-        auto future = manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value("<b>a</b>@example.com")});
+        auto future
+            = manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value("<b>a</b>@example.com")});
         auto popup = current();
         ASSERT_TRUE(popup);
         loop.stepFrames(1);

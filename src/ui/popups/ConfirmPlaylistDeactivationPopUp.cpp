@@ -1,19 +1,19 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <string>
@@ -72,8 +72,10 @@ void ConfirmPlaylistDeactivationPopUp::onArrive()
     // The buttons' art carries no words of its own: each says what it answers.
     TranslationManager::setText(requirePart<rt::TextField>(_popup, "yesButton.textfield"), "YES_BTN");
     TranslationManager::setText(requirePart<rt::TextField>(_popup, "noButton.textfield"), "NO_BTN");
-    requirePart(_popup, "yesButton")->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onYes);
-    requirePart(_popup, "noButton")->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onNo);
+    requirePart(_popup, "yesButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onYes);
+    requirePart(_popup, "noButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onNo);
     addChild(_animation);
 }
 

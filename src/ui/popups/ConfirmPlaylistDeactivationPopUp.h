@@ -28,7 +28,8 @@ public:
     const std::shared_ptr<rt::MovieClip>& animation() const { return _animation; }
 
 private:
-    ConfirmPlaylistDeactivationPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);
+    ConfirmPlaylistDeactivationPopUp(
+        std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);
     void onArrive() override;
     void onYes();
     void onNo();

@@ -1,12 +1,12 @@
 #include "ui/popups/DeleteUserConfirmationPopup.h"
 
 #include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 
@@ -23,7 +23,10 @@ const rt::ClassInfo& DeleteUserConfirmationPopup::classRecord()
     return info;
 }
 
-const rt::ClassInfo& DeleteUserConfirmationPopup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& DeleteUserConfirmationPopup::classInfo() const
+{
+    return classRecord();
+}
 
 DeleteUserConfirmationPopup::DeleteUserConfirmationPopup(const std::shared_ptr<PvPStatus>& pvpStatus)
 {

@@ -1,11 +1,11 @@
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 
+#include "core/translations/TranslationManager.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 
@@ -22,7 +22,10 @@ const rt::ClassInfo& EditProfileInNatterlyPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& EditProfileInNatterlyPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& EditProfileInNatterlyPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void EditProfileInNatterlyPopUp::build()
 {
@@ -48,6 +51,9 @@ void EditProfileInNatterlyPopUp::build()
     setFormatted(requirePart<rt::TextField>(_popUp, "list"), list);
 }
 
-bool EditProfileInNatterlyPopUp::goToNatterly() { return MobileAppsUtil::launchNatterly("/profile/me"); }
+bool EditProfileInNatterlyPopUp::goToNatterly()
+{
+    return MobileAppsUtil::launchNatterly("/profile/me");
+}
 
 } // namespace brimble

@@ -1,13 +1,13 @@
 #include "ui/popups/EmailActionPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/InviteFriendPopUp.h"
 
 #include <vector>

@@ -1,7 +1,10 @@
 #include "ui/popups/FeaturePopUp.h"
 
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
@@ -10,12 +13,9 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -36,11 +36,20 @@ const rt::ClassInfo& FeaturePopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& FeaturePopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& FeaturePopUp::classInfo() const
+{
+    return classRecord();
+}
 
-void FeaturePopUp::setScreenManager(const std::shared_ptr<IScreenManager>& manager) { managerSlot() = manager; }
+void FeaturePopUp::setScreenManager(const std::shared_ptr<IScreenManager>& manager)
+{
+    managerSlot() = manager;
+}
 
-std::shared_ptr<IScreenManager> FeaturePopUp::screenManager() { return managerSlot().lock(); }
+std::shared_ptr<IScreenManager> FeaturePopUp::screenManager()
+{
+    return managerSlot().lock();
+}
 
 FeaturePopUp::FeaturePopUp() = default;
 
@@ -85,7 +94,8 @@ std::shared_ptr<rt::DisplayObject> FeaturePopUp::find(
     return at;
 }
 
-std::shared_ptr<rt::TextField> FeaturePopUp::field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+std::shared_ptr<rt::TextField> FeaturePopUp::field(
+    const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
     return std::dynamic_pointer_cast<rt::TextField>(find(from, path));
 }

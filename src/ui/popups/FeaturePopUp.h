@@ -16,7 +16,7 @@ namespace rt {
 class DisplayObject;
 class MovieClip;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -45,7 +45,8 @@ public:
     // motion's, not the sheet's.
     static void placeOnBottomEdge(rt::DisplayObject& animation, const rt::DisplayObject& sheet, double overhang = 0);
     // A child by a dotted path of instance names ("content.closeButton"), or null.
-    static std::shared_ptr<rt::DisplayObject> find(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
+    static std::shared_ptr<rt::DisplayObject> find(
+        const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
     static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
     static std::shared_ptr<rt::MovieClip> clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
     static std::shared_ptr<rt::MovieClip> createSymbol(std::string_view className);

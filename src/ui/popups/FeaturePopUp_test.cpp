@@ -1,40 +1,47 @@
 #include "ui/popups/FeaturePopUp.h"
 
-#include "testing/core/FakeGame.h"
-#include "core/log/Logger.h"
-#include "core/settings/GameConstants.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
-#include "testing/RecordingMobileAuthController.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "logic/controller/SessionController.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/services/AccountService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
 #include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
-#include "testing/RecordingShopController.h"
 #include "logic/pvp/PvPStatus.h"
+#include "media/Song.h"
+#include "music/youtube/YoutubeMusicSearchManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/net/Navigation.h"
+#include "runtime/reflect/Reflection.h"
+#include "testing/RecordingMobileAuthController.h"
+#include "testing/RecordingShopController.h"
+#include "testing/ScriptedVideoSearch.h"
+#include "testing/core/FakeGame.h"
+#include "ui/NativeText.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/YoutubeNoResultBackground.h"
+#include "ui/notifications/Toast.h"
 #include "ui/popups/BonusPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"
+#include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/EmailActionPopUp.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/FreeCoinsPopUp.h"
@@ -53,24 +60,17 @@
 #include "ui/popups/ShopDudeFreePlaylistPopUp.h"
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
-#include "ui/notifications/Toast.h"
-#include "ui/popups/EditProfileInNatterlyPopUp.h"
-#include "ui/screens/profile/ProfileScreens.h"
 #include "ui/popups/SocialFeaturePopUp.h"
-#include "ui/NativeText.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 #include "ui/popups/ValidateEmailPopUp.h"
 #include "ui/popups/WhatsVipPopUp.h"
 #include "ui/popups/YouTubePopUp.h"
-#include "ui/YoutubeNoResultBackground.h"
-#include "media/Song.h"
-#include "music/youtube/YoutubeMusicSearchManager.h"
-#include "testing/ScriptedVideoSearch.h"
+#include "ui/screens/profile/ProfileScreens.h"
 
-#include "testing/RecordingSocialControllers.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingSocialControllers.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +127,7 @@ struct FeaturePopUpTest : ::testing::Test {
 
     static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
     std::shared_ptr<rt::Sprite> current() { return manager->getCurrentPopUp(); }
-    template <typename T>
-    std::shared_ptr<T> currentAs()
-    {
-        return std::dynamic_pointer_cast<T>(current());
-    }
+    template<typename T> std::shared_ptr<T> currentAs() { return std::dynamic_pointer_cast<T>(current()); }
     static void tap(const Obj& target)
     {
         ASSERT_TRUE(target);
@@ -167,8 +163,7 @@ struct FrameRow {
     bool hasCallback;
 };
 
-template <typename T>
-T& as(rt::Sprite& s)
+template<typename T> T& as(rt::Sprite& s)
 {
     return dynamic_cast<T&>(s);
 }
@@ -179,17 +174,21 @@ const std::vector<FrameRow>& frameRows()
         {"NotSignedWithFBPopUp",
             [](FeaturePopUpTest& t) { t.manager->showNotSignedWithFBPopUp("social", [&t] { ++t.closed; }); },
             [](rt::Sprite& s) { return as<NotSignedWithFBPopUp>(s).notSignedWithFB; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton"); },
+            [](rt::Sprite& s) {
+                return FeaturePopUp::find(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton");
+            },
             0, true},
         {"InfoChatMessageEnabledInPopup",
             [](FeaturePopUpTest& t) { t.manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5); },
             [](rt::Sprite& s) { return as<InfoChatMessageEnabledInPopup>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton"); },
+            [](rt::Sprite& s) {
+                return FeaturePopUp::find(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton");
+            },
             0, false},
         {"NoPictureExplanationPopUp", [](FeaturePopUpTest& t) { t.manager->showNoPictureExplanationPopUp(); },
             [](rt::Sprite& s) { return as<NoPictureExplanationPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); },
-            0, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); }, 0,
+            false},
         {"InfoBannedUserPopup", [](FeaturePopUpTest& t) { t.manager->showInfoBannedUserPopup(); },
             [](rt::Sprite& s) { return as<InfoBannedUserPopup>(s).infoBannedUserAnimation; },
             [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoBannedUserPopup>(s).infoBannedUser, "closeButton"); },
@@ -197,21 +196,21 @@ const std::vector<FrameRow>& frameRows()
         {"DeleteUserConfirmationPopup",
             [](FeaturePopUpTest& t) { t.manager->showDeleteUserConfirmationPopUp(std::make_shared<PvPStatus>()); },
             [](rt::Sprite& s) { return as<DeleteUserConfirmationPopup>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<DeleteUserConfirmationPopup>(s).content, "noButton"); },
-            0, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<DeleteUserConfirmationPopup>(s).content, "noButton"); }, 0,
+            false},
         {"UsePowerUpConfirmationPopup",
-            [](FeaturePopUpTest& t) { t.manager->showUserPowerUpConfirmationPopup([] { }, [] { }); },
+            [](FeaturePopUpTest& t) { t.manager->showUserPowerUpConfirmationPopup([] {}, [] {}); },
             [](rt::Sprite& s) { return as<UsePowerUpConfirmationPopup>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<UsePowerUpConfirmationPopup>(s).content, "noButton"); },
-            0, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<UsePowerUpConfirmationPopup>(s).content, "noButton"); }, 0,
+            false},
         {"TooManyChallengesPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesPopUp(); },
             [](rt::Sprite& s) { return as<TooManyChallengesPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); },
-            0, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); }, 0,
+            false},
         {"TooManyChallengesVipPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesVipPopUp(); },
             [](rt::Sprite& s) { return as<TooManyChallengesVipPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); },
-            0, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); }, 0,
+            false},
         {"ScreenshotPublishOptionsPopUp", [](FeaturePopUpTest& t) { t.manager->showScreenshotPublishOptions(nullptr); },
             [](rt::Sprite& s) { return as<ScreenshotPublishOptionsPopUp>(s).animation; },
             [](rt::Sprite& s) { return FeaturePopUp::find(as<ScreenshotPublishOptionsPopUp>(s).popUp, "closeButton"); },
@@ -239,8 +238,8 @@ const std::vector<FrameRow>& frameRows()
             10, false},
         {"ShopDudeFreePlaylistPopUp", [](FeaturePopUpTest& t) { t.manager->showShopDudeFreePlaylistPopUp(); },
             [](rt::Sprite& s) { return as<ShopDudeFreePlaylistPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeFreePlaylistPopUp>(s).popUp, "closeButton"); },
-            10, false},
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeFreePlaylistPopUp>(s).popUp, "closeButton"); }, 10,
+            false},
     };
     return rows;
 }
@@ -256,8 +255,8 @@ TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
         r.ShopFreePlaylistThanksPopUp.factory(), r.ScreenshotPublishOptionsPopUp.factory(nullptr),
         r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory(),
         r.NudgePopUp.factory("opp", rt::Value::null()), r.WhatsVipPopUp.factory(), r.FreeCoinsPopUp.factory(),
-        r.EmailActionPopUp.factory(), r.ShopFreeCoinsOrPlaylistPopUp.factory(), r.ShopDudeAllowPermissionPopUp.factory(),
-        r.ShopDudeFreePlaylistPopUp.factory()};
+        r.EmailActionPopUp.factory(), r.ShopFreeCoinsOrPlaylistPopUp.factory(),
+        r.ShopDudeAllowPermissionPopUp.factory(), r.ShopDudeFreePlaylistPopUp.factory()};
     for (const auto& popup : made) {
         ASSERT_TRUE(popup);
         EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
@@ -353,7 +352,8 @@ TEST_F(FeaturePopUpTest, TheOfferVipNudgeAndEmailPopupsOpenWithTheirArtAndTextsA
             "closeButton",
             {{"validateEmail", "VALIDATE_EMAIL"}, {"validateEmailGreenButton.textfield", "VALIDATE_EMAIL_BTN"},
                 {"orSeparator", "OR"}, {"freePlaylist", "GET_A_FREE_PLAYLIST"},
-                {"signInFacebook", "SIGN_IN_FB_FOR_FREE_PLAYLIST"}, {"signInWithFacebookButton.textfield", "LOGIN_WITH_FB"}}},
+                {"signInFacebook", "SIGN_IN_FB_FOR_FREE_PLAYLIST"},
+                {"signInWithFacebookButton.textfield", "LOGIN_WITH_FB"}}},
         {"ShopDudeAllowPermissionPopUp", [](ScreenManager& m) { m.showShopDudeAllowPermissionPopUp(); },
             "PopUpShopDudeAllowPermission", [](rt::Sprite& s) { return as<ShopDudeAllowPermissionPopUp>(s).popUp; },
             "closeButton",
@@ -465,8 +465,9 @@ TEST_F(FeaturePopUpTest, TheShopOffersSignInOrAskThePermissionAndTheEmailOfferLe
     tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "signInWithFacebookButton"));
     settle();
     using Pairings = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(auth.pairings, (Pairings {{"Pair Facebok Account", "Shop Dude Free Playlist Popup"},
-                                 {"Pair Facebok Account", "Shop Free Coins Or Playlist Popup"}}));
+    EXPECT_EQ(auth.pairings,
+        (Pairings {{"Pair Facebok Account", "Shop Dude Free Playlist Popup"},
+            {"Pair Facebok Account", "Shop Free Coins Or Playlist Popup"}}));
 
     manager->showShopFreeCoinsOrPlaylistPopUp();
     tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "validateEmailGreenButton"));
@@ -481,8 +482,9 @@ TEST_F(FeaturePopUpTest, NotSignedWithFBTypesChooseTheirTexts)
         const char* used;
         const char* header;
     };
-    for (const Case& c : {Case {"", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"fb", "default", "FIND_FB_FRIENDS_HEADER"},
-             Case {"default", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"social", "social", "SHARE_ON_FACEBOOK_BTN"}}) {
+    for (const Case& c : {Case {"", "default", "FIND_FB_FRIENDS_HEADER"},
+             Case {"fb", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"default", "default", "FIND_FB_FRIENDS_HEADER"},
+             Case {"social", "social", "SHARE_ON_FACEBOOK_BTN"}}) {
         manager->showNotSignedWithFBPopUp(c.type);
         auto popup = currentAs<NotSignedWithFBPopUp>();
         ASSERT_TRUE(popup);
@@ -520,7 +522,8 @@ TEST_F(FeaturePopUpTest, TheFacebookButtonPairsAndCallsBack)
     manager->showNotSignedWithFBPopUp("social", [this] { ++closed; });
     tap(FeaturePopUp::find(currentAs<NotSignedWithFBPopUp>()->notSignedWithFB, "content.facebookButton"));
     ASSERT_EQ(auth.pairings.size(), 1u);
-    EXPECT_EQ(auth.pairings[0], (std::pair<std::string, std::string> {"Pair Facebok Account", "Not Signed With FB Popup"}));
+    EXPECT_EQ(
+        auth.pairings[0], (std::pair<std::string, std::string> {"Pair Facebok Account", "Not Signed With FB Popup"}));
     EXPECT_EQ(closed, 1);
 }
 
@@ -531,7 +534,8 @@ TEST_F(FeaturePopUpTest, TheChatMeterShowsThePlayedShare)
         const char* state;
         int frame;
     };
-    for (const Case& c : {Case {2, 5, "3/5", 60}, Case {5, 5, "0/5", 1}, Case {0, 5, "5/5", 100}, Case {0, 0, "0/0", 100}}) {
+    for (const Case& c :
+        {Case {2, 5, "3/5", 60}, Case {5, 5, "0/5", 1}, Case {0, 5, "5/5", 100}, Case {0, 0, "0/0", 100}}) {
         manager->showInfoChatMessageEnabledInPopup("Ann", c.remaining, c.target);
         auto popup = currentAs<InfoChatMessageEnabledInPopup>();
         EXPECT_EQ(text(popup->content, "stateText"), c.state);
@@ -617,7 +621,8 @@ TEST_F(FeaturePopUpTest, DeletingReportsOnlyWithTheBoxTickedAndOnce)
         tap(FeaturePopUp::find(popup->content, "yesButton"));
         tap(FeaturePopUp::find(popup->content, "noButton"));
         settle();
-        EXPECT_EQ(pvp.deleteRequests, (std::vector<std::pair<std::string, bool>> {{status->getOpponentId().value_or(""), c.report}}));
+        EXPECT_EQ(pvp.deleteRequests,
+            (std::vector<std::pair<std::string, bool>> {{status->getOpponentId().value_or(""), c.report}}));
         EXPECT_FALSE(current());
     }
 }
@@ -642,7 +647,7 @@ TEST_F(FeaturePopUpTest, ThePowerUpAnswerSavesTheReminderOnlyOnYes)
 
 TEST_F(FeaturePopUpTest, AYesThatOpensAnotherPopupKeepsIt)
 {
-    manager->showUserPowerUpConfirmationPopup([this] { manager->showBonusPopUp("coin", 1); }, [] { });
+    manager->showUserPowerUpConfirmationPopup([this] { manager->showBonusPopUp("coin", 1); }, [] {});
     tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
     settle();
     EXPECT_TRUE(currentAs<BonusPopUp>());
@@ -657,7 +662,8 @@ TEST_F(FeaturePopUpTest, TheLimitPopupsStateTheLimitInForce)
 
     GameConstants::maxDisplayedChallengesFree = 40;
     manager->showTooManyChallengesPopUp();
-    EXPECT_EQ(text(currentAs<TooManyChallengesPopUp>()->popUp, "limit"), "You have reached the limit of 40 challenges.");
+    EXPECT_EQ(
+        text(currentAs<TooManyChallengesPopUp>()->popUp, "limit"), "You have reached the limit of 40 challenges.");
 
     GameConstants::isPremium = true;
     manager->showTooManyChallengesVipPopUp();
@@ -683,8 +689,8 @@ TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAcc
     EXPECT_EQ(popup->popUp->currentFrameLabel().value_or(""), "invalidEmail");
     EXPECT_DOUBLE_EQ(popup->animation->y(), 1430);
     EXPECT_EQ(text(popup->popUp, "getFreeCoinsText"), "Get 0 free coins!");
-    EXPECT_EQ(game.events,
-        (std::vector<std::string> {"Display Popup Lobby Validate Email", "Display Validate email popup"}));
+    EXPECT_EQ(
+        game.events, (std::vector<std::string> {"Display Popup Lobby Validate Email", "Display Validate email popup"}));
 
     tap(FeaturePopUp::find(popup->popUp, "changeEmailButton"));
     EXPECT_EQ(settingsShown, 1);
@@ -705,10 +711,10 @@ TEST_F(FeaturePopUpTest, EachEmailPopupStateShowsOnlyItsOwnButtonsEachWithItsCap
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"validate", true,
-            {{"resendEmailButton.textField", "POPUP_VALIDATE_RESEND"}, {"closeButton", ""}},
+        {"validate", true, {{"resendEmailButton.textField", "POPUP_VALIDATE_RESEND"}, {"closeButton", ""}},
             {"changeEmailButton", "validateEmailAddressText"}},
-        {"invalid", false, {{"changeEmailButton.buttonText", "OK_BTN"}}, {"resendEmailButton", "closeButton", "clickLinkToValidateText"}},
+        {"invalid", false, {{"changeEmailButton.buttonText", "OK_BTN"}},
+            {"resendEmailButton", "closeButton", "clickLinkToValidateText"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -818,15 +824,15 @@ struct VideoCase {
 
 TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
 {
-    for (const VideoCase& c : {
-             VideoCase {"chrome before the app", {"googlechrome-x-callback://", "youtube://"}, false, "Chrome App",
-                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble%3A%2F%2F"
-                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
-             VideoCase {"premium return link", {"googlechrome-x-callback://"}, true, "Chrome App",
-                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble-premium%3A%2F%2F"
-                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
-             VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
-             VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
+    for (const VideoCase& c :
+        {VideoCase {"chrome before the app", {"googlechrome-x-callback://", "youtube://"}, false, "Chrome App",
+             "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble%3A%2F%2F"
+             "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+            VideoCase {"premium return link", {"googlechrome-x-callback://"}, true, "Chrome App",
+                "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble-premium%3A%2F%2F"
+                "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+            VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
+            VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
         AirCapabilities::resetForTesting();
         AirCapabilities::instance().scriptForTesting().openableURLs = c.schemes;
         auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
@@ -835,7 +841,7 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
         auto song = std::make_shared<Song>();
         song->artist = "Band";
         song->title = "Tune";
-        manager->showYouTubePopUp(song, "u1", [] { });
+        manager->showYouTubePopUp(song, "u1", [] {});
         ASSERT_TRUE(currentAs<YouTubePopUp>());
         ASSERT_FALSE(testing::ScriptedVideoSearch::searches().empty());
         EXPECT_EQ(testing::ScriptedVideoSearch::searches().back()->query, "Band Tune");
@@ -939,7 +945,8 @@ TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
         std::optional<std::string> failure;
     };
     const std::vector<Case> cases {
-        {"send the default", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnSend")); },
+        {"send the default",
+            [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnSend")); },
             "Listen to this song with me on Brimble!", std::nullopt},
         {"send empty",
             [](FeaturePopUpTest&, ShareSomethingPopup& p) {
@@ -949,8 +956,9 @@ TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
             "", std::nullopt},
         {"quit", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnQuit")); },
             std::nullopt, "user closed ShareBrimbleup"},
-        {"replaced by another popup", [](FeaturePopUpTest& t, ShareSomethingPopup&) { t.manager->showBonusPopUp("coin", 1); },
-            std::nullopt, "user closed ShareBrimbleup"},
+        {"replaced by another popup",
+            [](FeaturePopUpTest& t, ShareSomethingPopup&) { t.manager->showBonusPopUp("coin", 1); }, std::nullopt,
+            "user closed ShareBrimbleup"},
     };
     for (const Case& c : cases) {
         auto future = manager->showShareVuriVirup(song);
@@ -989,23 +997,20 @@ struct SocialFeaturePopUpTest : FeaturePopUpTest {
             if (level >= Logger::LEVEL_WARN && title.rfind("[SocialFeaturePopUp]", 0) == 0)
                 errors.push_back(title + detail);
         };
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
     }
-    ~SocialFeaturePopUpTest() override
-    {
-        rt::setNavigationHandler(nullptr);
-    }
+    ~SocialFeaturePopUpTest() override { rt::setNavigationHandler(nullptr); }
     std::shared_ptr<SocialFeaturePopUp> show(const char* type, const rt::Value& data = rt::Value::null())
     {
-        manager->showSocialFeaturePopUp(type, game.facebookLoggedIn, data, [this] {
-            closeOrder.push_back(current() ? "callback while shown" : "callback after removal");
-        });
+        manager->showSocialFeaturePopUp(type, game.facebookLoggedIn, data,
+            [this] { closeOrder.push_back(current() ? "callback while shown" : "callback after removal"); });
         return currentAs<SocialFeaturePopUp>();
     }
     static rt::Value concert(const char* name, const char* city, const char* region, const char* country)
     {
-        return rt::Value::object({{"venue", rt::Value::object({{"name", name}, {"city", city}, {"region", region},
-                                                 {"country", country}})}});
+        return rt::Value::object(
+            {{"venue", rt::Value::object({{"name", name}, {"city", city}, {"region", region}, {"country", country}})}});
     }
 
     QuizController quiz;
@@ -1024,7 +1029,8 @@ TEST_F(SocialFeaturePopUpTest, EachVenuePartIsEncodedIntoTheMapQuery)
     };
     for (const Case& c : {Case {"the example", concert("Blue Note", "New York", "NY", "United States"),
                               "Blue+Note+New+York+NY+United+States"},
-             Case {"no region", concert("Blue Note", "New York", "", "United States"), "Blue+Note+New+York++United+States"},
+             Case {"no region", concert("Blue Note", "New York", "", "United States"),
+                 "Blue+Note+New+York++United+States"},
              Case {"an ampersand stays in its part", concert("Rock & Roll Hall", "Cleveland", "OH", "US"),
                  "Rock+%26+Roll+Hall+Cleveland+OH+US"},
              Case {"non-ASCII", concert("Z\xc3\xbcri Halle", "Z\xc3\xbcrich", "ZH", "Schweiz"),
@@ -1033,7 +1039,8 @@ TEST_F(SocialFeaturePopUpTest, EachVenuePartIsEncodedIntoTheMapQuery)
         auto popup = show("showMapVenue", c.data);
         ASSERT_TRUE(popup) << c.name;
         tap(FeaturePopUp::find(popup->content(), "yesButton"));
-        EXPECT_EQ(opened, std::vector<std::string>({std::string("https://maps.google.com/?q=") + c.query + "&num=1&z=15"}))
+        EXPECT_EQ(
+            opened, std::vector<std::string>({std::string("https://maps.google.com/?q=") + c.query + "&num=1&z=15"}))
             << c.name;
         EXPECT_EQ(current(), popup) << "the popup stays open: " << c.name;
         manager->removePopup();
@@ -1051,7 +1058,8 @@ TEST_F(SocialFeaturePopUpTest, TheSheetStandsAboveTheBottomAndItsExitCallsBackBe
     EXPECT_EQ(text(popup->content(), "title"), TranslationManager::getText("GET_DIRECTION"));
     tap(FeaturePopUp::find(popup->content(), "yesButton"));
     EXPECT_TRUE(opened.empty()) << "no venue, no map";
-    EXPECT_EQ(errors, std::vector<std::string>({"[SocialFeaturePopUp] - data object should be of type BandsInTownEventData"}));
+    EXPECT_EQ(errors,
+        std::vector<std::string>({"[SocialFeaturePopUp] - data object should be of type BandsInTownEventData"}));
     tap(FeaturePopUp::find(popup->content(), "noButton"));
     tap(FeaturePopUp::find(popup->content(), "noButton"));
     settle();
@@ -1170,7 +1178,7 @@ TEST_F(SocialFeaturePopUpTest, AnAddressTheDeviceCannotOpenIsToldAndClosesThePop
     const Case cases[] {
         {"the video of a song",
             [](SocialFeaturePopUpTest& t) {
-                t.manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [] { });
+                t.manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [] {});
                 ASSERT_TRUE(t.currentAs<YouTubePopUp>());
                 testing::ScriptedVideoSearch::searches().back()->finish({"ab-C_1"});
             }},
@@ -1190,14 +1198,14 @@ TEST_F(SocialFeaturePopUpTest, AnAddressTheDeviceCannotOpenIsToldAndClosesThePop
                 tap(FeaturePopUp::find(popup->popUp(), "button"));
             }},
     };
-    rt::setNavigationHandler(
-        [](const rt::URLRequest&, const std::string&) -> bool { return false; });
+    rt::setNavigationHandler([](const rt::URLRequest&, const std::string&) -> bool { return false; });
     for (const Case& c : cases) {
         AirCapabilities::resetForTesting();
         auto& phone = AirCapabilities::instance().scriptForTesting();
         phone.openableURLs = {"natterly://"};
         phone.refusesToOpen = true;
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(stage->numChildren() - 1))->removeChildren();
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(stage->numChildren() - 1))
+            ->removeChildren();
         c.openAndTap(*this);
         settle();
         EXPECT_FALSE(current()) << c.name;

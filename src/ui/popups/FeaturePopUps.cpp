@@ -78,9 +78,8 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
     r.BonusPopUp.factory = [](const std::string& type, int amount) { return BonusPopUp::create(type, amount); };
     r.DeleteUserConfirmationPopup.factory
         = [](const std::shared_ptr<PvPStatus>& pvpStatus) { return DeleteUserConfirmationPopup::create(pvpStatus); };
-    r.UsePowerUpConfirmationPopup.factory = [](Callback yes, Callback no) {
-        return UsePowerUpConfirmationPopup::create(std::move(yes), std::move(no));
-    };
+    r.UsePowerUpConfirmationPopup.factory
+        = [](Callback yes, Callback no) { return UsePowerUpConfirmationPopup::create(std::move(yes), std::move(no)); };
     r.TooManyChallengesPopUp.factory = [] { return TooManyChallengesPopUp::create(); };
     r.TooManyChallengesVipPopUp.factory = [] { return TooManyChallengesVipPopUp::create(); };
     r.ScreenshotPublishOptionsPopUp.factory = [](const std::shared_ptr<ScreenshotData>& screenshotData) {
@@ -106,9 +105,8 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
             video->cancelYouTubeSearch();
     };
     r.ValidateEmailPopUp.factory = [] { return ValidateEmailPopUp::create(); };
-    r.SocialFeaturePopUp.factory = [](const std::string& type, bool isSignedOnFB) {
-        return SocialFeaturePopUp::create(type, isSignedOnFB);
-    };
+    r.SocialFeaturePopUp.factory
+        = [](const std::string& type, bool isSignedOnFB) { return SocialFeaturePopUp::create(type, isSignedOnFB); };
     r.SocialFeaturePopUp.setData = [](rt::DisplayObject& popup, const rt::Value& data) {
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
             social->setData(data);

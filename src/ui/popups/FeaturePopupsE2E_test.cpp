@@ -1,12 +1,11 @@
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
@@ -18,16 +17,17 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ protected:
         manager = std::make_shared<ScreenManager>(stage);
         game.screens = manager;
         FeaturePopUps::registerAll(manager);
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
         // Pictures come over the network as the program fetches them.
         rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
         rt::Loader::setFetcher(ImageFetcher::fetcher());
@@ -122,15 +123,17 @@ TEST_F(feature_popups_e2e, TheMapYesButtonCountsTheVenueOnTheGameServer)
 {
     const auto mark = server.logMark();
     manager->showSocialFeaturePopUp("showMapVenue", false,
-        rt::Value::object({{"venue", rt::Value::object({{"name", "Blue Note"}, {"city", "New York"}, {"region", "NY"},
-                                         {"country", "United States"}})}}),
+        rt::Value::object({{"venue",
+            rt::Value::object(
+                {{"name", "Blue Note"}, {"city", "New York"}, {"region", "NY"}, {"country", "United States"}})}}),
         nullptr);
     auto popup = std::dynamic_pointer_cast<SocialFeaturePopUp>(manager->getCurrentPopUp());
     ASSERT_TRUE(popup);
     auto yes = FeaturePopUp::find(popup->content(), "yesButton");
     ASSERT_TRUE(yes);
     yes->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
-    EXPECT_EQ(opened, std::vector<std::string>({"https://maps.google.com/?q=Blue+Note+New+York+NY+United+States&num=1&z=15"}));
+    EXPECT_EQ(opened,
+        std::vector<std::string>({"https://maps.google.com/?q=Blue+Note+New+York+NY+United+States&num=1&z=15"}));
     ASSERT_TRUE(pump([&] { return !requests(mark, "game", "/analytics/increment-counter/").empty(); }));
     auto counted = requests(mark, "game", "/analytics/increment-counter/");
     ASSERT_EQ(counted.size(), 1u);
@@ -151,8 +154,9 @@ TEST_F(feature_popups_e2e, TheBannerTakesItsPictureFromTheAchievementFolder)
         auto shown = banner(stage);
         ASSERT_TRUE(shown) << c.image;
         const std::string path = std::string("/images/achievements/80x80/") + c.image;
-        ASSERT_TRUE(pump([&] { return !requests(mark, "storage", path).empty() && ServerCall::CURRENT_CALLS().empty(); }))
-            << c.image;
+        ASSERT_TRUE(pump([&] {
+            return !requests(mark, "storage", path).empty() && ServerCall::CURRENT_CALLS().empty();
+        })) << c.image;
         EXPECT_EQ(requests(mark, "storage", path).front().status, c.status) << c.image;
         auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
             FeaturePopUp::find(shown->animation(), "content.achievement.imageContainer.image"));

@@ -1,9 +1,9 @@
 #include "ui/popups/FreeCoinsPopUp.h"
 
-#include "runtime/display/TextField.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
 
 namespace brimble {
 

@@ -1,15 +1,15 @@
 #include "ui/popups/GenericPopUp.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/PopUpContent.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
@@ -28,14 +28,16 @@ std::map<std::string, GenericPopUp::PageFactory, std::less<>>& pages()
     return factories;
 }
 
-Tween::PropertyTween tweenObject(std::shared_ptr<rt::ScriptObject> object, std::string property, double start, double end)
+Tween::PropertyTween tweenObject(
+    std::shared_ptr<rt::ScriptObject> object, std::string property, double start, double end)
 {
     return Tween::PropertyTween {std::move(object), std::move(property), start, end, Tween::EASING_HALF_SINE_OUT};
 }
 
 } // namespace
 
-std::shared_ptr<GenericPopUp> GenericPopUp::create(const std::string& contentPopUp, const rt::Value& purchase, FuturePtr future)
+std::shared_ptr<GenericPopUp> GenericPopUp::create(
+    const std::string& contentPopUp, const rt::Value& purchase, FuturePtr future)
 {
     std::shared_ptr<GenericPopUp> sheet(new GenericPopUp(purchase, std::move(future)));
     sheet->_contentPopUp = sheet->makePage(contentPopUp, purchase);
@@ -50,7 +52,8 @@ GenericPopUp::GenericPopUp(const rt::Value& purchase, FuturePtr future)
 
 const rt::ClassInfo& GenericPopUp::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(ScreenRegistry::instance().GenericPopUp.qualifiedName, nullptr);
+    static const rt::ClassInfo& info
+        = ShopClasses::declare(ScreenRegistry::instance().GenericPopUp.qualifiedName, nullptr);
     return info;
 }
 
@@ -58,9 +61,8 @@ void GenericPopUp::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.GenericPopUp.qualifiedName, nullptr);
     registry.GenericPopUp.factory
-        = [](const std::string& content, const rt::Value& purchase, const FuturePtr& future) -> std::shared_ptr<rt::Sprite> {
-        return create(content, purchase, future);
-    };
+        = [](const std::string& content, const rt::Value& purchase,
+              const FuturePtr& future) -> std::shared_ptr<rt::Sprite> { return create(content, purchase, future); };
     registry.GenericPopUp.contentPopUp = [](rt::DisplayObject& sheet) -> std::shared_ptr<rt::DisplayObject> {
         auto* popup = dynamic_cast<GenericPopUp*>(&sheet);
         return popup ? popup->contentPopUp() : nullptr;
@@ -82,7 +84,10 @@ std::shared_ptr<PopUpContent> GenericPopUp::makePage(const std::string& classNam
     return found->second(std::static_pointer_cast<GenericPopUp>(sharedDisplayObject()), argument);
 }
 
-std::shared_ptr<rt::TextField> GenericPopUp::title() const { return requirePart<rt::TextField>(_popup, "title"); }
+std::shared_ptr<rt::TextField> GenericPopUp::title() const
+{
+    return requirePart<rt::TextField>(_popup, "title");
+}
 
 void GenericPopUp::onArrive()
 {
@@ -165,7 +170,8 @@ void GenericPopUp::onContentRefreshed()
         if (_contentPopUp && _contentPopUp->popup())
             background->setHeight(_contentPopUp->popup()->height() + 15);
         const double from = _popup->y();
-        _tween = Tween::tweenProperty(_popup, "y", from, from - _popup->height(), SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
+        _tween = Tween::tweenProperty(
+            _popup, "y", from, from - _popup->height(), SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
     } else if (_state == STATE_PUSHING_CONTENT || _state == STATE_POPPING_CONTENT) {
         if (!_contentPopUp || !_previousContentPopUp)
             return;
@@ -174,8 +180,8 @@ void GenericPopUp::onContentRefreshed()
         if (_contentPopUp->height() != _previousContentPopUp->height()) {
             if (pushing) {
                 background->setHeight(_contentPopUp->height() + 15);
-                tweens->push_back(tweenObject(_popup, "y", _popup->y(),
-                    stageHeight - _popup->scaleX() * (background->height() + _topBarHeight)));
+                tweens->push_back(tweenObject(
+                    _popup, "y", _popup->y(), stageHeight - _popup->scaleX() * (background->height() + _topBarHeight)));
             } else {
                 background->setHeight(stageHeight - _previousPopUpY - _topBarHeight + 20);
                 tweens->push_back(tweenObject(_popup, "y", _popup->y(), _previousPopUpY));
@@ -183,8 +189,8 @@ void GenericPopUp::onContentRefreshed()
         }
         if (pushing) {
             tweens->push_back(tweenObject(_contentPopUp, "x", _contentPopUp->x(), 0));
-            tweens->push_back(tweenObject(
-                _previousContentPopUp, "x", _previousContentPopUp->x(), -_previousContentPopUp->width()));
+            tweens->push_back(
+                tweenObject(_previousContentPopUp, "x", _previousContentPopUp->x(), -_previousContentPopUp->width()));
         } else {
             tweens->push_back(tweenObject(_contentPopUp, "x", _contentPopUp->x(), 0.5 * _popup->width()));
             tweens->push_back(tweenObject(_previousContentPopUp, "x", _previousContentPopUp->x(), 0));
@@ -269,7 +275,8 @@ std::shared_ptr<Tween> GenericPopUp::playQuitAnimation()
 {
     std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
     auto sheet = std::static_pointer_cast<rt::ScriptObject>(sharedDisplayObject());
-    auto tween = Tween::tweenProperty(sheet, "y", y(), UIUtils::stageHeight, SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
+    auto tween
+        = Tween::tweenProperty(sheet, "y", y(), UIUtils::stageHeight, SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
     tween->start()->onSuccess([weak] {
         if (auto me = weak.lock())
             me->destroy();

@@ -16,8 +16,7 @@ class TextField;
 
 namespace brimble {
 
-template <typename T>
-class TriggerFuture;
+template<typename T> class TriggerFuture;
 class PopUpContent;
 struct ScreenRegistry;
 class Tween;

@@ -1,8 +1,8 @@
 #include "ui/popups/InfoBannedUserPopup.h"
 
 #include "core/seams/IGame.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {
@@ -19,7 +19,10 @@ const rt::ClassInfo& InfoBannedUserPopup::classRecord()
     return info;
 }
 
-const rt::ClassInfo& InfoBannedUserPopup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& InfoBannedUserPopup::classInfo() const
+{
+    return classRecord();
+}
 
 void InfoBannedUserPopup::build()
 {

@@ -1,9 +1,9 @@
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
 
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <algorithm>
@@ -24,7 +24,10 @@ const rt::ClassInfo& InfoChatMessageEnabledInPopup::classRecord()
     return info;
 }
 
-const rt::ClassInfo& InfoChatMessageEnabledInPopup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& InfoChatMessageEnabledInPopup::classInfo() const
+{
+    return classRecord();
+}
 
 InfoChatMessageEnabledInPopup::InfoChatMessageEnabledInPopup(const std::string& name, int remaining, int target)
     : opponentName(name)

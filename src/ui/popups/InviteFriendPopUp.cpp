@@ -3,9 +3,9 @@
 #include "core/seams/IGame.h"
 #include "logic/controller/ShareController.h"
 #include "platform/native/AirCapabilities.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 
@@ -35,7 +35,10 @@ const rt::ClassInfo& InviteFriendPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& InviteFriendPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& InviteFriendPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void InviteFriendPopUp::build()
 {
@@ -129,6 +132,9 @@ void InviteFriendPopUp::onText()
     closeOptions();
 }
 
-void InviteFriendPopUp::closeOptions() { close(_animation, nullptr, EXIT_LABEL, false); }
+void InviteFriendPopUp::closeOptions()
+{
+    close(_animation, nullptr, EXIT_LABEL, false);
+}
 
 } // namespace brimble

@@ -1,12 +1,12 @@
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/SendSmileysPopUp.h"
 
@@ -111,7 +111,8 @@ void NatterlyOrUsePowerUpPopUp::onClickClose()
 
 void NatterlyOrUsePowerUpPopUp::onClickDontShowAgain()
 {
-    SendSmileysPopUp::toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"), requirePart<rt::TextField>(_popUp, "dontShowAgain.text"),
+    SendSmileysPopUp::toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"),
+        requirePart<rt::TextField>(_popUp, "dontShowAgain.text"),
         std::string(DONT_SHOW_AGAIN_NATTERLY_OR_USE_POWER_UP_POPUP), "Natterly Powerup Popup Disable");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/popups/FeaturePopUp.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/popups/FeaturePopUp.h"
 
 #include <memory>
 #include <optional>

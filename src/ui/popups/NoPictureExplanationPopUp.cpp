@@ -1,7 +1,7 @@
 #include "ui/popups/NoPictureExplanationPopUp.h"
 
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 
@@ -19,7 +19,10 @@ const rt::ClassInfo& NoPictureExplanationPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& NoPictureExplanationPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& NoPictureExplanationPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void NoPictureExplanationPopUp::build()
 {

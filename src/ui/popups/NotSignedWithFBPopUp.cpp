@@ -1,8 +1,8 @@
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
 #include "logic/controller/MobileAuthController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 
@@ -20,7 +20,10 @@ const rt::ClassInfo& NotSignedWithFBPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& NotSignedWithFBPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& NotSignedWithFBPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 NotSignedWithFBPopUp::NotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
     : _closeCallback(std::move(closeCallback))
@@ -69,14 +72,21 @@ void NotSignedWithFBPopUp::onFacebookClick()
 void NotSignedWithFBPopUp::configure(std::string_view headerKey)
 {
     setText(requirePart<rt::TextField>(notSignedWithFB, "content.headerText"), headerKey);
-    setText(requirePart<rt::TextField>(notSignedWithFB, "content.notLoggedInTextfield"), "NOT_LOGGED_WITH_FACEBOOK_TITLE");
+    setText(
+        requirePart<rt::TextField>(notSignedWithFB, "content.notLoggedInTextfield"), "NOT_LOGGED_WITH_FACEBOOK_TITLE");
     setText(requirePart<rt::TextField>(notSignedWithFB, "content.connectTextfield"), "CONNECT_WITH_FB_AND_GET_ITEMS");
     setText(requirePart<rt::TextField>(notSignedWithFB, "content.postTextfield"), "POST_WITH_FB");
     setButtonLabel(requirePart<rt::TextField>(notSignedWithFB, "content.facebookButton.textfield"), "LOGIN_WITH_FB");
 }
 
-void NotSignedWithFBPopUp::defaultTextConfigurator() { configure("FIND_FB_FRIENDS_HEADER"); }
+void NotSignedWithFBPopUp::defaultTextConfigurator()
+{
+    configure("FIND_FB_FRIENDS_HEADER");
+}
 
-void NotSignedWithFBPopUp::SocialFeatureDefaultTextConfigurator() { configure("SHARE_ON_FACEBOOK_BTN"); }
+void NotSignedWithFBPopUp::SocialFeatureDefaultTextConfigurator()
+{
+    configure("SHARE_ON_FACEBOOK_BTN");
+}
 
 } // namespace brimble

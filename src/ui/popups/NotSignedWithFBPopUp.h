@@ -14,7 +14,8 @@ public:
     static constexpr std::string_view TYPE_DEFAULT = "default";
     static constexpr std::string_view TYPE_SOCIAL = "social";
 
-    static std::shared_ptr<NotSignedWithFBPopUp> create(const std::string& type = "default", Callback closeCallback = nullptr);
+    static std::shared_ptr<NotSignedWithFBPopUp> create(
+        const std::string& type = "default", Callback closeCallback = nullptr);
     const rt::ClassInfo& classInfo() const override;
     // The class record, declared before any instance exists so that the manager can tell it.
     static const rt::ClassInfo& classRecord();

@@ -3,9 +3,9 @@
 #include "core/log/Logger.h"
 #include "logic/controller/ChatController.h"
 #include "logic/vo/PresetMessage.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 

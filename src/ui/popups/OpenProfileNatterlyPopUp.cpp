@@ -42,7 +42,10 @@ const rt::ClassInfo& OpenProfileNatterlyPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& OpenProfileNatterlyPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& OpenProfileNatterlyPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void OpenProfileNatterlyPopUp::build()
 {

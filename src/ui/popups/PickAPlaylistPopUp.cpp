@@ -1,12 +1,12 @@
 #include "ui/popups/PickAPlaylistPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {
@@ -23,11 +23,17 @@ const rt::ClassInfo& PickAPlaylistPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& PickAPlaylistPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& PickAPlaylistPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 PickAPlaylistPopUp::PickAPlaylistPopUp() = default;
 
-void PickAPlaylistPopUp::onLeave() { dispose(); }
+void PickAPlaylistPopUp::onLeave()
+{
+    dispose();
+}
 
 void PickAPlaylistPopUp::build()
 {

@@ -10,6 +10,9 @@ const rt::ClassInfo& PopUpContent::baseClassInfo()
     return info;
 }
 
-const rt::ClassInfo& PopUpContent::classInfo() const { return baseClassInfo(); }
+const rt::ClassInfo& PopUpContent::classInfo() const
+{
+    return baseClassInfo();
+}
 
 } // namespace brimble

@@ -6,8 +6,8 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace brimble {
 

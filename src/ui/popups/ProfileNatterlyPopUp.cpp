@@ -1,12 +1,12 @@
 #include "ui/popups/ProfileNatterlyPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/StyleSheet.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

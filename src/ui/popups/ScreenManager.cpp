@@ -2,41 +2,41 @@
 
 #include "ui/generic/Screen.h"
 
-#include "core/seams/IGame.h"
-#include "core/log/Logger.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
-#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/UnstackableScreenData.h"
 #include "logic/controller/AchievementController.h"
+#include "logic/interstitials/AdManager.h"
 #include "platform/GameCenterManager.h"
 #include "platform/native/AirAlert.h"
-#include "runtime/display/KeyboardEvent.h"
-#include "runtime/loop/NativeApplication.h"
-#include "ui/MobileUIUtils.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageOrientationEvent.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/NativeApplication.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
+#include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/AdManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
-#include "ui/generic/Screen.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
@@ -118,8 +118,7 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
     // One press of the back key is one step back: a popup on top is that step, before the screen's
     // own back action (which would leave the screen as well) and before the phone's default.
     rt::NativeApplication::instance().addEventListener(
-        rt::KeyboardEvent::KEY_DOWN, alive, [this](rt::KeyboardEvent& e) { onBackKey(e); }, false,
-        BACK_KEY_PRIORITY);
+        rt::KeyboardEvent::KEY_DOWN, alive, [this](rt::KeyboardEvent& e) { onBackKey(e); }, false, BACK_KEY_PRIORITY);
     // 6. The offer wall's connection values are settings and are never logged.
     const GameConfig::ServiceKeys& keys = GameConfig::serviceKeys();
     if (DeviceUtil::isiOS())
@@ -471,7 +470,8 @@ IScreenManager::FuturePtr ScreenManager::showOneButtonPopupWithFuture(
     const std::string& title, const std::string& text, const std::string& buttonText, bool error, bool useNative)
 {
     auto future = TriggerFuture<rt::Value>::create();
-    showOneButtonPopup(title, text, [future] { future->complete(rt::Value::null()); }, buttonText, error, useNative);
+    showOneButtonPopup(
+        title, text, [future] { future->complete(rt::Value::null()); }, buttonText, error, useNative);
     if (_currentPopUp && !(useNative && AirAlert::isSupported()))
         _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
     return future;
@@ -485,7 +485,8 @@ void ScreenManager::showTwoButtonPopup(const std::string& title, const std::stri
         std::string yes = given(buttonYesText) ? *buttonYesText : TranslationManager::getText("YES_BTN");
         std::string no = given(buttonNoText) ? *buttonNoText : TranslationManager::getText("NO_BTN");
         // The native alert lists the no button first.
-        AirAlert::getInstance().showAlert(title, text, no, std::move(buttonNoCallback), yes, std::move(buttonYesCallback));
+        AirAlert::getInstance().showAlert(
+            title, text, no, std::move(buttonNoCallback), yes, std::move(buttonYesCallback));
         return;
     }
     auto container = makeBox();
@@ -515,9 +516,9 @@ void ScreenManager::showTwoButtonPopup(const std::string& title, const std::stri
     shown("showTwoButtonPopup", title);
 }
 
-IScreenManager::FuturePtr ScreenManager::showTwoButtonPopupWithFuture(const std::string& title,
-    const std::string& text, const std::optional<std::string>& buttonYesText,
-    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
+IScreenManager::FuturePtr ScreenManager::showTwoButtonPopupWithFuture(const std::string& title, const std::string& text,
+    const std::optional<std::string>& buttonYesText, const std::optional<std::string>& buttonNoText, bool useNative,
+    TextProcessFunction textProcessFunction)
 {
     auto future = TriggerFuture<rt::Value>::create();
     showTwoButtonPopup(
@@ -537,7 +538,8 @@ IScreenManager::FuturePtr ScreenManager::showErrorPopupWithFuture(
     const std::string& title, const std::string& msg, bool useNative)
 {
     auto future = TriggerFuture<rt::Value>::create();
-    showErrorPopup(title, msg, [future] { future->fail(); }, useNative);
+    showErrorPopup(
+        title, msg, [future] { future->fail(); }, useNative);
     if (_currentPopUp && !(useNative && AirAlert::isSupported()))
         _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
     return future;
@@ -566,8 +568,8 @@ void ScreenManager::showBigOneButtonPopup(const std::string& title, const std::s
     showOneButtonPopup(title, text, std::move(buttonCallback), buttonText, error, useNative);
 }
 
-void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::string& text,
-    Callback buttonYesCallback, Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
+void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
+    Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
     const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
 {
     showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback), buttonYesText,
@@ -644,7 +646,8 @@ void ScreenManager::displayNotification(const rt::Value& o)
 {
     auto notification = AchievementNotification::create(o.get("name").toString(), o.get("imageUrl").toString());
     std::weak_ptr<int> alive = _alive;
-    notification->addEventListener(rt::Event::REMOVED_FROM_STAGE, alive, [this](rt::Event& e) { onNotificationRemoved(e); });
+    notification->addEventListener(
+        rt::Event::REMOVED_FROM_STAGE, alive, [this](rt::Event& e) { onNotificationRemoved(e); });
     _notificationLayer->addChild(notification);
     shown("displayNotification", o.get("name").toString());
 }

@@ -17,7 +17,7 @@ class Event;
 class KeyboardEvent;
 class MovieClip;
 class Stage;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -74,7 +74,8 @@ public:
     std::function<void()> popupButtonCallback(const std::shared_ptr<rt::MovieClip>& popupContainer, Callback callback);
     void showErrorPopup(
         const std::string& title, const std::string& msg, Callback callback = nullptr, bool useNative = false) override;
-    FuturePtr showErrorPopupWithFuture(const std::string& title, const std::string& msg, bool useNative = false) override;
+    FuturePtr showErrorPopupWithFuture(
+        const std::string& title, const std::string& msg, bool useNative = false) override;
     FuturePtr showPopUpWithFuture(const PopUpWithFutureFactory& popupClass, std::vector<rt::Value> rest = {}) override;
 
     // The loading screen.
@@ -120,8 +121,8 @@ public:
     std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() override;
     FuturePtr showShareVuriVirup(const std::shared_ptr<Song>& song) override;
     void showSocialFeaturesFriendListScreen() override;
-    void updateFriendsList(
-        const rt::Value& friendsArray, DataCallback selectionCallback = nullptr, Callback closeCallback = nullptr) override;
+    void updateFriendsList(const rt::Value& friendsArray, DataCallback selectionCallback = nullptr,
+        Callback closeCallback = nullptr) override;
     void showCashScreen(const rt::Value& cashList = rt::Value::null()) override;
     void updateCashList(const rt::Value& cashList) override;
     void showPowerUpsScreen() override;
@@ -189,7 +190,8 @@ public:
     void onNotificationRemoved(rt::Event& e);
 
     std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) override;
-    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
+    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(
+        const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
     std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool = false) override { return nullptr; }
     void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
         const std::string& additionalContext = "", const std::string& currentState = "") override;
@@ -214,7 +216,8 @@ public:
     void showStandaloneGetNatterlyIntersitial() override;
     void showGenreListAtLocale(const rt::Value&) override { }
     void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex) override;
-    void updateBestMatchesList(const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails) override;
+    void updateBestMatchesList(
+        const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails) override;
     bool isBestMatchesScreen() override;
     std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
         const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing) override;
@@ -232,7 +235,8 @@ public:
         const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr) override;
     void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr) override;
     void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
-    void showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false) override;
+    void showOwnedPlaylistsScreen(
+        const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false) override;
     void showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
     void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
     void showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails, const std::shared_ptr<User>& user,
@@ -259,7 +263,8 @@ public:
     std::shared_ptr<IEventListScreen> setupEventListScreen() override;
     std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override;
     std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override;
-    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override;
+    void startLiveEventQuiz(
+        const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override;
     std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override;
     std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override;
 
@@ -280,7 +285,7 @@ public:
 private:
     struct PendingBox;
     // Builds the screen with the slot's factory and shows it, or reports the empty slot.
-    template <typename Slot, typename... A>
+    template<typename Slot, typename... A>
     std::shared_ptr<rt::Sprite> build(std::string_view operation, const Slot& slot, A&&... args);
     void shown(std::string_view operation, std::string_view detail = {});
     void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);

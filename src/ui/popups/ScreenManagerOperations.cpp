@@ -1,9 +1,9 @@
 #include "ui/popups/ScreenManager.h"
 
-#include "core/seams/IGame.h"
-#include "core/log/Logger.h"
-#include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/Interstitial.h"
 #include "media/Song.h"
@@ -23,7 +23,7 @@ ScreenRegistry& reg()
 
 } // namespace
 
-template <typename Slot, typename... A>
+template<typename Slot, typename... A>
 std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, const Slot& slot, A&&... args)
 {
     if (!slot.factory) {
@@ -36,12 +36,12 @@ std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, con
 // ---- Show and update operations ----
 
 #define SHOW_SCREEN(op, slot, keep, ...)                                                                               \
-    if (auto screen = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                            \
+    if (auto screen = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                              \
         setCurrentScreen(screen, keep);                                                                                \
         shown(op);                                                                                                     \
     }
 #define SHOW_POPUP(op, slot, ...)                                                                                      \
-    if (auto popup = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                             \
+    if (auto popup = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                               \
         setCurrentPopUp(popup);                                                                                        \
         shown(op);                                                                                                     \
     }
@@ -49,17 +49,29 @@ std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, con
     do {                                                                                                               \
         auto& s = reg().slot;                                                                                          \
         if (s.handler && s.matches(_currentScreen))                                                                    \
-            s.handler(*_currentScreen __VA_OPT__(, ) __VA_ARGS__);                                                    \
+            s.handler(*_currentScreen __VA_OPT__(, ) __VA_ARGS__);                                                     \
     } while (false)
 
-void ScreenManager::showSettingsScreen() { SHOW_SCREEN("showSettingsScreen", SettingsScreen, true) }
-void ScreenManager::showVersionInfoScreen() { SHOW_SCREEN("showVersionInfoScreen", VersionInfoScreen, true) }
+void ScreenManager::showSettingsScreen()
+{
+    SHOW_SCREEN("showSettingsScreen", SettingsScreen, true)
+}
+void ScreenManager::showVersionInfoScreen()
+{
+    SHOW_SCREEN("showVersionInfoScreen", VersionInfoScreen, true)
+}
 void ScreenManager::showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& data)
 {
     SHOW_SCREEN("showAdvancedSettings", AdvancedSettingsScreen, true, data)
 }
-void ScreenManager::showLegalTermsScreen() { SHOW_SCREEN("showLegalTermsScreen", LegalTermsScreen, true) }
-void ScreenManager::showChangePasswordScreen() { SHOW_SCREEN("showChangePasswordScreen", ChangePasswordScreen, true) }
+void ScreenManager::showLegalTermsScreen()
+{
+    SHOW_SCREEN("showLegalTermsScreen", LegalTermsScreen, true)
+}
+void ScreenManager::showChangePasswordScreen()
+{
+    SHOW_SCREEN("showChangePasswordScreen", ChangePasswordScreen, true)
+}
 void ScreenManager::showAccountSettingsScreen(const std::shared_ptr<User>& user)
 {
     SHOW_SCREEN("showAccountSettingsScreen", AccountSettingsScreen, true, user)
@@ -68,8 +80,14 @@ void ScreenManager::showAccountSettingsFBScreen(const std::shared_ptr<User>& use
 {
     SHOW_SCREEN("showAccountSettingsFBScreen", AccountSettingsFBScreen, true, user)
 }
-void ScreenManager::showSelectLocaleScreen() { SHOW_SCREEN("showSelectLocaleScreen", SelectLocaleScreen, false) }
-void ScreenManager::showInterstitials() { SHOW_SCREEN("showInterstitials", InterstitialList, true) }
+void ScreenManager::showSelectLocaleScreen()
+{
+    SHOW_SCREEN("showSelectLocaleScreen", SelectLocaleScreen, false)
+}
+void ScreenManager::showInterstitials()
+{
+    SHOW_SCREEN("showInterstitials", InterstitialList, true)
+}
 void ScreenManager::showEmailUsernameInputScreen()
 {
     SHOW_SCREEN("showEmailUsernameInputScreen", EmailUsernameInputScreen, false)
@@ -82,15 +100,14 @@ void ScreenManager::showLocalMatchScreen(const ProfileDetailsList& foundPeers)
 {
     SHOW_SCREEN("showLocalMatchScreen", IOSConnectScreen, true, foundPeers)
 }
-void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selectedIndex)
+void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selectedIndex) {
+    SHOW_SCREEN("showBestMatchesScreen", BestMatchesScreen, true, details,
+        selectedIndex)} std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(const rt::Value&
+                                                                                                            oppDetails,
+    const rt::Value& pvpStatusArray, bool startWhenClosing)
 {
-    SHOW_SCREEN("showBestMatchesScreen", BestMatchesScreen, true, details, selectedIndex)
-}
-std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(
-    const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing)
-{
-    auto screen = build("showNewChallengeDetailsScreen", reg().NewChallengeDetailsScreen, oppDetails, pvpStatusArray,
-        startWhenClosing);
+    auto screen = build(
+        "showNewChallengeDetailsScreen", reg().NewChallengeDetailsScreen, oppDetails, pvpStatusArray, startWhenClosing);
     if (!screen)
         return screen;
     // A challenge that comes in while the player looks at a playlist page they chose to open (an
@@ -104,11 +121,9 @@ std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(
     return screen;
 }
 void ScreenManager::showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
-    const std::string& additionalContext, const std::string& currentState)
-{
-    SHOW_SCREEN("showChatScreen", ChatAndStatsScreen, true, pvpStatus, user, additionalContext, currentState)
-}
-std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleFacebookFriends()
+    const std::string& additionalContext, const std::string& currentState) {SHOW_SCREEN("showChatScreen",
+    ChatAndStatsScreen, true, pvpStatus, user, additionalContext,
+    currentState)} std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleFacebookFriends()
 {
     auto& slot = reg().SelectMultipleFacebookFriendsScreen;
     auto screen = build("showSelectMultipleFacebookFriends", slot);
@@ -128,7 +143,8 @@ std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultip
     shown("showSelectMultipleChatFriends");
     return slot.onSelectionDone ? slot.onSelectionDone(*screen) : nullptr;
 }
-void ScreenManager::showProfileScreen(const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus)
+void ScreenManager::showProfileScreen(
+    const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus)
 {
     auto& slot = reg().ProfileScreen;
     if (auto screen = build("showProfileScreen", slot, pvpStatus)) {
@@ -177,7 +193,10 @@ void ScreenManager::showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetail
 {
     SHOW_SCREEN("showOwnedPlaylistsScreen", OwnedPlaylistViewScreen, true, profileDetails, pickPlaylist)
 }
-void ScreenManager::showPlaylistBrowseScreen() { SHOW_SCREEN("showPlaylistBrowseScreen", PlaylistBrowseScreen, true) }
+void ScreenManager::showPlaylistBrowseScreen()
+{
+    SHOW_SCREEN("showPlaylistBrowseScreen", PlaylistBrowseScreen, true)
+}
 void ScreenManager::showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category)
 {
     SHOW_SCREEN("showCategoryViewScreen", CategoryViewScreen, true, category)
@@ -246,7 +265,8 @@ std::shared_ptr<rt::Sprite> ScreenManager::showInterstitial(const std::shared_pt
     shown("showInterstitial", interstitial->id());
     return screen;
 }
-std::shared_ptr<rt::Sprite> ScreenManager::showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
+std::shared_ptr<rt::Sprite> ScreenManager::showPlaylistInterstitial(
+    const std::shared_ptr<PlaylistInterstitial>& interstitial)
 {
     std::shared_ptr<rt::Sprite> screen;
     try {
@@ -300,12 +320,10 @@ void ScreenManager::showScreenshotPublishTwitter(const std::shared_ptr<Screensho
     SHOW_SCREEN("showScreenshotPublishTwitter", ScreenshotPublishTwitterScreen, true, screenshotData)
 }
 void ScreenManager::showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
-    bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz)
-{
-    SHOW_SCREEN("showResultScreen", QuizResultScreen, false, quizPresenter, newHighscore, isChatFiltered,
-        isFirstChallenge, isResumedQuiz)
-}
-std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std::string& opponentName,
+    bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz) {SHOW_SCREEN("showResultScreen", QuizResultScreen,
+    false, quizPresenter, newHighscore, isChatFiltered, isFirstChallenge,
+    isResumedQuiz)} std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std::string&
+                                                                                              opponentName,
     const std::string& genreName, const std::string& opponentfbuid, const std::string& opponentBrimId,
     bool isOpponentVip, const std::string&, bool, const std::string&)
 {
@@ -320,7 +338,7 @@ std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std:
 }
 
 namespace {
-template <typename I, typename Slot>
+template<typename I, typename Slot>
 std::shared_ptr<I> asInterface(const Slot& slot, const std::shared_ptr<rt::Sprite>& screen)
 {
     return screen && slot.asInterface ? slot.asInterface(screen) : nullptr;
@@ -344,7 +362,8 @@ SETUP_LIVE(setupLeaderboardScreen, LeaderboardScreen, ILiveEventLeaderboardScree
 SETUP_LIVE(setupTournamentFinalScreen, TournamentFinalScreen, ITournamentFinalScreen)
 #undef SETUP_LIVE
 
-void ScreenManager::startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz)
+void ScreenManager::startLiveEventQuiz(
+    const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz)
 {
     auto& slot = reg().LiveQuizScreen;
     if (auto screen = build("startLiveEventQuiz", slot)) {
@@ -380,7 +399,10 @@ void ScreenManager::showSelectGenreScreenBeginner()
 {
     SHOW_SCREEN("showSelectGenreScreenBeginner", SelectGenreScreenBeginner, false)
 }
-void ScreenManager::showSelectGenreScreen() { SHOW_SCREEN("showSelectGenreScreen", PickAPlaylistScreen, false) }
+void ScreenManager::showSelectGenreScreen()
+{
+    SHOW_SCREEN("showSelectGenreScreen", PickAPlaylistScreen, false)
+}
 void ScreenManager::showDailySpinScreen()
 {
     if (!reg().PvpListScreen.matches(_currentScreen))
@@ -470,10 +492,13 @@ void ScreenManager::showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPSta
 }
 void ScreenManager::showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback)
 {
-    SHOW_POPUP("showUserPowerUpConfirmationPopup", UsePowerUpConfirmationPopup, std::move(yesCallback),
-        std::move(noCallback))
+    SHOW_POPUP(
+        "showUserPowerUpConfirmationPopup", UsePowerUpConfirmationPopup, std::move(yesCallback), std::move(noCallback))
 }
-void ScreenManager::showInfoBannedUserPopup() { SHOW_POPUP("showInfoBannedUserPopup", InfoBannedUserPopup) }
+void ScreenManager::showInfoBannedUserPopup()
+{
+    SHOW_POPUP("showInfoBannedUserPopup", InfoBannedUserPopup)
+}
 void ScreenManager::showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target)
 {
     SHOW_POPUP("showInfoChatMessageEnabledInPopup", InfoChatMessageEnabledInPopup, opponentName, remaining, target)
@@ -494,20 +519,38 @@ void ScreenManager::showShopFreeCoinsOrPlaylistPopUp()
 {
     SHOW_POPUP("showShopFreeCoinsOrPlaylistPopUp", ShopFreeCoinsOrPlaylistPopUp)
 }
-void ScreenManager::showValidateEmailPopUp() { SHOW_POPUP("showValidateEmailPopUp", ValidateEmailPopUp) }
-void ScreenManager::showVipPopUp() { SHOW_POPUP("showVipPopUp", WhatsVipPopUp) }
+void ScreenManager::showValidateEmailPopUp()
+{
+    SHOW_POPUP("showValidateEmailPopUp", ValidateEmailPopUp)
+}
+void ScreenManager::showVipPopUp()
+{
+    SHOW_POPUP("showVipPopUp", WhatsVipPopUp)
+}
 void ScreenManager::showBonusPopUp(const std::string& type, int amount)
 {
     SHOW_POPUP("showBonusPopUp", BonusPopUp, type, amount)
 }
-void ScreenManager::showFreeCoinsPopUp() { SHOW_POPUP("showFreeCoinsPopUp", FreeCoinsPopUp) }
-void ScreenManager::showTooManyChallengesPopUp() { SHOW_POPUP("showTooManyChallengesPopUp", TooManyChallengesPopUp) }
+void ScreenManager::showFreeCoinsPopUp()
+{
+    SHOW_POPUP("showFreeCoinsPopUp", FreeCoinsPopUp)
+}
+void ScreenManager::showTooManyChallengesPopUp()
+{
+    SHOW_POPUP("showTooManyChallengesPopUp", TooManyChallengesPopUp)
+}
 void ScreenManager::showTooManyChallengesVipPopUp()
 {
     SHOW_POPUP("showTooManyChallengesVipPopUp", TooManyChallengesVipPopUp)
 }
-void ScreenManager::showEmailActionPopUp() { SHOW_POPUP("showEmailActionPopUp", EmailActionPopUp) }
-void ScreenManager::showInviteFriendPopUp() { SHOW_POPUP("showInviteFriendPopUp", InviteFriendPopUp) }
+void ScreenManager::showEmailActionPopUp()
+{
+    SHOW_POPUP("showEmailActionPopUp", EmailActionPopUp)
+}
+void ScreenManager::showInviteFriendPopUp()
+{
+    SHOW_POPUP("showInviteFriendPopUp", InviteFriendPopUp)
+}
 void ScreenManager::showNotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
 {
     SHOW_POPUP("showNotSignedWithFBPopUp", NotSignedWithFBPopUp, type, std::move(closeCallback))
@@ -525,7 +568,8 @@ void ScreenManager::showSocialFeaturePopUp(
         shown("showSocialFeaturePopUp");
     }
 }
-void ScreenManager::showYouTubePopUp(const std::shared_ptr<Song>& songData, const std::string&, Callback onCloseCallback)
+void ScreenManager::showYouTubePopUp(
+    const std::shared_ptr<Song>& songData, const std::string&, Callback onCloseCallback)
 {
     if (!songData) {
         Logger::error("showYouTubePopUp: no song");
@@ -550,8 +594,8 @@ IScreenManager::FuturePtr ScreenManager::showShareVuriVirup(const std::shared_pt
 IScreenManager::FuturePtr ScreenManager::showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previous)
 {
     auto future = previous ? previous : TriggerFuture<rt::Value>::create();
-    auto popup = build("showBuyPowerUpsPopUp", reg().GenericPopUp, reg().PowerUpShopPopUp.qualifiedName,
-        rt::Value::null(), future);
+    auto popup = build(
+        "showBuyPowerUpsPopUp", reg().GenericPopUp, reg().PowerUpShopPopUp.qualifiedName, rt::Value::null(), future);
     if (!popup) {
         future->fail(Failure(rt::Value("GenericPopUp is not available yet")));
         return future;
@@ -564,7 +608,10 @@ void ScreenManager::showBuyCoinsPopUp(const rt::Value& purchase)
 {
     SHOW_POPUP("showBuyCoinsPopUp", GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase, nullptr)
 }
-void ScreenManager::showBuyCoinsForPackPopUp(const PowerUpPack& pack) { showBuyCoinsPopUp(pack.asValue()); }
+void ScreenManager::showBuyCoinsForPackPopUp(const PowerUpPack& pack)
+{
+    showBuyCoinsPopUp(pack.asValue());
+}
 void ScreenManager::showPickAPlaylistPopUp()
 {
     if (auto popup = build("showPickAPlaylistPopUp", reg().PickAPlaylistPopUp)) {
@@ -575,8 +622,8 @@ void ScreenManager::showPickAPlaylistPopUp()
 void ScreenManager::showValidationEmailSentPopup()
 {
     std::weak_ptr<int> alive = _alive;
-    showOneButtonPopup(TranslationManager::getText("EMAIL_SENT_POPUP_TITLE"),
-        TranslationManager::getText("EMAIL_SENT_POPUP_MSG"),
+    showOneButtonPopup(
+        TranslationManager::getText("EMAIL_SENT_POPUP_TITLE"), TranslationManager::getText("EMAIL_SENT_POPUP_MSG"),
         [this, alive] {
             if (!alive.expired())
                 onShownValidationSentPopup();
@@ -589,26 +636,47 @@ void ScreenManager::refreshPlayScreen(const rt::Value& fbFriends, const rt::Valu
 {
     FORWARD(PvpListScreen, refreshPvpList, fbFriends, displayedFriends);
 }
-void ScreenManager::refreshFriendsList(const rt::Value& fbFriends) { FORWARD(PvpListScreen, refreshFriendsList, fbFriends); }
+void ScreenManager::refreshFriendsList(const rt::Value& fbFriends)
+{
+    FORWARD(PvpListScreen, refreshFriendsList, fbFriends);
+}
 void ScreenManager::refreshDisplayedFriends(const rt::Value& displayedFriends)
 {
     FORWARD(PvpListScreen, refreshDisplayedFriends, displayedFriends);
 }
-void ScreenManager::coverPvpListOnPlayScreen() { FORWARD(PvpListScreen, coverPvpList); }
+void ScreenManager::coverPvpListOnPlayScreen()
+{
+    FORWARD(PvpListScreen, coverPvpList);
+}
 void ScreenManager::refreshPvpListAfterNudge(const rt::Value& opponentIds)
 {
     FORWARD(PvpListScreen, refreshPvpListAfterNudge, opponentIds);
 }
-void ScreenManager::refreshCrossPromoCount(int count) { FORWARD(PvpListScreen, refreshCrossPromoCount, count); }
-void ScreenManager::pausePvpCarousel() { FORWARD(PvpListScreen, pausePvpCarousel); }
-void ScreenManager::resumePvpCarousel() { FORWARD(PvpListScreen, resumePvpCarousel); }
-void ScreenManager::updateLocalMatchScreen(const ProfileDetailsList& peers) { FORWARD(IOSConnectScreen, update, peers); }
+void ScreenManager::refreshCrossPromoCount(int count)
+{
+    FORWARD(PvpListScreen, refreshCrossPromoCount, count);
+}
+void ScreenManager::pausePvpCarousel()
+{
+    FORWARD(PvpListScreen, pausePvpCarousel);
+}
+void ScreenManager::resumePvpCarousel()
+{
+    FORWARD(PvpListScreen, resumePvpCarousel);
+}
+void ScreenManager::updateLocalMatchScreen(const ProfileDetailsList& peers)
+{
+    FORWARD(IOSConnectScreen, update, peers);
+}
 void ScreenManager::updateBestMatchesList(const rt::Value& details, const rt::Value& availableDetails)
 {
     FORWARD(BestMatchesScreen, updateBestMatchesList, details);
     FORWARD(BestMatchesInterstitial, updateBestMatchesList, availableDetails);
 }
-void ScreenManager::updateLoadingScreenCounter() { FORWARD(FirstTimeLoadingScreen, updateLoadingCount); }
+void ScreenManager::updateLoadingScreenCounter()
+{
+    FORWARD(FirstTimeLoadingScreen, updateLoadingCount);
+}
 void ScreenManager::updateLoadingScreenQuizData(const std::string&, bool, bool)
 {
     FORWARD(FirstTimeLoadingScreen, startLoadingSongs);
@@ -617,13 +685,22 @@ void ScreenManager::updateChatScreen(const MessageList& messages, bool hasMore, 
 {
     FORWARD(ChatAndStatsScreen, updateChatScreen, messages, hasMore, scrollToBottom);
 }
-void ScreenManager::undoLastMessage() { FORWARD(ChatAndStatsScreen, undoLastMessage); }
-void ScreenManager::updateStatsScreen(const rt::Value& stats) { FORWARD(ChatAndStatsScreen, updateStatsScreen, stats); }
+void ScreenManager::undoLastMessage()
+{
+    FORWARD(ChatAndStatsScreen, undoLastMessage);
+}
+void ScreenManager::updateStatsScreen(const rt::Value& stats)
+{
+    FORWARD(ChatAndStatsScreen, updateStatsScreen, stats);
+}
 void ScreenManager::updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
 {
     FORWARD(ProfileScreen, update, profileDetails);
 }
-void ScreenManager::updateOpponentListScreen(const rt::Value& data) { FORWARD(CurrentOpponentsScreen, update, data); }
+void ScreenManager::updateOpponentListScreen(const rt::Value& data)
+{
+    FORWARD(CurrentOpponentsScreen, update, data);
+}
 void ScreenManager::updateLikedSongs()
 {
     if (reg().LikedSongScreen.matches(_currentScreen))
@@ -635,7 +712,10 @@ void ScreenManager::showAchievementsList(const rt::Value& achievements)
 {
     FORWARD(AchievementsScreen, setAchievementsList, achievements);
 }
-void ScreenManager::updateGenreList(const rt::Value&, const rt::Value&) { FORWARD(PlaylistOwnedScreen, refreshPlaylists); }
+void ScreenManager::updateGenreList(const rt::Value&, const rt::Value&)
+{
+    FORWARD(PlaylistOwnedScreen, refreshPlaylists);
+}
 void ScreenManager::updatePowerUpList(const std::optional<PowerUpPacks>& powerUpsList)
 {
     FORWARD(ShopPowerupsScreen, updatePowerupsList, powerUpsList);

@@ -1,49 +1,49 @@
-#include "ui/popups/ScreenManager.h"
 #include "ui/generic/Screen.h"
+#include "ui/popups/ScreenManager.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/UnstackableScreenData.h"
 #include "logic/controller/AchievementController.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/interstitials/Interstitial.h"
 #include "logic/vo/PowerUpPack.h"
 #include "media/Song.h"
 #include "platform/GameCenterManager.h"
-#include "platform/native/GameCenter.h"
-#include "runtime/json/JSON.h"
-#include "runtime/loop/Capabilities.h"
 #include "platform/native/AirAlert.h"
+#include "platform/native/GameCenter.h"
 #include "platform/native/TapjoyAIR.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageOrientationEvent.h"
 #include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/reflect/Reflection.h"
-#include "runtime/display/KeyboardEvent.h"
-#include "runtime/loop/NativeApplication.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/AdManager.h"
-#include "logic/interstitials/Interstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
-#include "testing/RecordingSocialControllers.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingSocialControllers.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,10 @@ public:
             onDestroy();
     }
     // Gives the screen a recorded listener, as a screen does when it is built.
-    void listen() { _subscriptions.listen(rt::Sprite::create(), "x", [](rt::Event&) { }); }
+    void listen()
+    {
+        _subscriptions.listen(rt::Sprite::create(), "x", [](rt::Event&) {});
+    }
     std::size_t recordedListenerCount() const { return _subscriptions.size(); }
 
     int destroyed {0};
@@ -163,8 +166,7 @@ struct ScreenManagerTest : ::testing::Test {
 
     static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
     // A native text field in place of a placeholder on the stage.
-    template <typename Field>
-    std::shared_ptr<NativeText> nativeField(const std::string& identifier)
+    template<typename Field> std::shared_ptr<NativeText> nativeField(const std::string& identifier)
     {
         auto holder = rt::Sprite::create();
         stage->addChild(holder);
@@ -173,8 +175,7 @@ struct ScreenManagerTest : ::testing::Test {
         return Field::replaceInstance(placeholder, identifier);
     }
 
-    template <typename... A>
-    void fill(ScreenSlot<A...>& slot)
+    template<typename... A> void fill(ScreenSlot<A...>& slot)
     {
         const rt::ClassInfo& cls = classNamed(slot.qualifiedName);
         slot.factory = [this, &cls, name = slot.name()](A...) -> std::shared_ptr<rt::Sprite> {
@@ -186,6 +187,8 @@ struct ScreenManagerTest : ::testing::Test {
     void fillAll()
     {
         ScreenRegistry& r = ScreenRegistry::instance();
+        // A table laid out by hand, one entry per name.
+        // clang-format off
 #define FILL(slot) fill(r.slot);
         FILL(SettingsScreen) FILL(VersionInfoScreen) FILL(AdvancedSettingsScreen) FILL(LegalTermsScreen)
         FILL(ChangePasswordScreen) FILL(AccountSettingsScreen) FILL(AccountSettingsFBScreen) FILL(SelectLocaleScreen)
@@ -211,8 +214,10 @@ struct ScreenManagerTest : ::testing::Test {
         FILL(TooManyChallengesVipPopUp) FILL(EmailActionPopUp) FILL(InviteFriendPopUp) FILL(NotSignedWithFBPopUp)
         FILL(SocialFeaturePopUp) FILL(YouTubePopUp) FILL(ShareVuriVirup) FILL(PickAPlaylistPopUp)
 #undef FILL
-        // The sign-in stack has one instance.
-        auto container = FakeScreen::create(classNamed(r.AuthNavigationContainer.qualifiedName));
+            // clang-format on
+            // The sign-in stack has one instance.
+            auto container
+            = FakeScreen::create(classNamed(r.AuthNavigationContainer.qualifiedName));
         r.AuthNavigationContainer.factory = [this, container] {
             built.push_back("AuthNavigationContainer");
             return container;
@@ -226,6 +231,8 @@ struct ScreenManagerTest : ::testing::Test {
     void recordForwards()
     {
         ScreenRegistry& r = ScreenRegistry::instance();
+        // A table laid out by hand, one entry per name.
+        // clang-format off
 #define REC(slot, handler) r.slot.handler = [this](rt::DisplayObject&, auto&&...) { forwarded.push_back(#handler); };
         REC(PvpListScreen, refreshPvpList) REC(PvpListScreen, refreshFriendsList)
         REC(PvpListScreen, refreshDisplayedFriends) REC(PvpListScreen, coverPvpList)
@@ -245,6 +252,7 @@ struct ScreenManagerTest : ::testing::Test {
         REC(PlaylistInfoScreen, displayActivationState) REC(SelectMultipleFacebookFriendsScreen, loadFriends)
         REC(YouTubePopUp, closeVideo) REC(YouTubePopUp, cancelYouTubeSearch) REC(SongDetailScreen, updateContent)
 #undef REC
+        // clang-format on
     }
     std::string currentName() const
     {
@@ -256,7 +264,10 @@ struct ScreenManagerTest : ::testing::Test {
         auto popup = manager->getCurrentPopUp();
         return popup ? std::string(popup->classInfo().name()) : "(none)";
     }
-    std::size_t history() const { return manager->previousScreens() ? manager->previousScreens()->size() : 0; }
+    std::size_t history() const
+    {
+        return manager->previousScreens() ? manager->previousScreens()->size() : 0;
+    }
     bool printedLine(const std::string& line) const
     {
         return std::find(printed.begin(), printed.end(), line) != printed.end();
@@ -268,7 +279,10 @@ struct ScreenManagerTest : ::testing::Test {
         return screen;
     }
     // The message box on display and its inner popup.
-    std::shared_ptr<rt::MovieClip> box() const { return std::dynamic_pointer_cast<rt::MovieClip>(manager->getCurrentPopUp()); }
+    std::shared_ptr<rt::MovieClip> box() const
+    {
+        return std::dynamic_pointer_cast<rt::MovieClip>(manager->getCurrentPopUp());
+    }
     static std::shared_ptr<rt::MovieClip> inner(const std::shared_ptr<rt::MovieClip>& container)
     {
         return std::dynamic_pointer_cast<rt::MovieClip>(container->getChildByName("popup"));
@@ -288,7 +302,10 @@ struct ScreenManagerTest : ::testing::Test {
         button(container, name)->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     }
     // Past the box's exit animation.
-    void exitAnimation() { loop.stepFrames(12); }
+    void exitAnimation()
+    {
+        loop.stepFrames(12);
+    }
 };
 
 enum class Kind { Stored, NotStored, Popup, Tutorial };
@@ -312,8 +329,8 @@ const std::vector<Operation>& operations()
         {"showChangePasswordScreen", [](M& m) { m.showChangePasswordScreen(); }, "ChangePasswordScreen", Kind::Stored},
         {"showAccountSettingsScreen", [](M& m) { m.showAccountSettingsScreen(nullptr); }, "AccountSettingsScreen",
             Kind::Stored},
-        {"showAccountSettingsFBScreen", [](M& m) { m.showAccountSettingsFBScreen(nullptr); },
-            "AccountSettingsFBScreen", Kind::Stored},
+        {"showAccountSettingsFBScreen", [](M& m) { m.showAccountSettingsFBScreen(nullptr); }, "AccountSettingsFBScreen",
+            Kind::Stored},
         {"showSelectLocaleScreen", [](M& m) { m.showSelectLocaleScreen(); }, "SelectLocaleScreen", Kind::NotStored},
         {"showInterstitials", [](M& m) { m.showInterstitials(); }, "InterstitialList", Kind::Stored},
         {"showEmailUsernameInputScreen", [](M& m) { m.showEmailUsernameInputScreen(); }, "EmailUsernameInputScreen",
@@ -336,8 +353,8 @@ const std::vector<Operation>& operations()
             "MusicCompatibilityScreen", Kind::Stored},
         {"showProfileBigPicture", [](M& m) { m.showProfileBigPicture("fb", "brim"); }, "BigProfilePictureScreen",
             Kind::Stored},
-        {"showEditProfileScreen", [](M& m) { m.showEditProfileScreen(nullptr, nullptr, nullptr); },
-            "EditProfileScreen", Kind::Stored},
+        {"showEditProfileScreen", [](M& m) { m.showEditProfileScreen(nullptr, nullptr, nullptr); }, "EditProfileScreen",
+            Kind::Stored},
         {"showAchievements", [](M& m) { m.showAchievements(); }, "AchievementsScreen", Kind::Stored},
         {"showOwnedPlaylistsScreen", [](M& m) { m.showOwnedPlaylistsScreen(nullptr); }, "OwnedPlaylistViewScreen",
             Kind::Stored},
@@ -575,7 +592,7 @@ TEST_F(ScreenManagerTest, TheFriendListsAreReplacedInPlace)
     manager->showSocialFeaturesFriendListScreen();
     auto first = manager->getCurrentScreen();
     std::size_t before = history();
-    manager->updateFriendsList(rt::Value::newArray(), [](const rt::Value&) { });
+    manager->updateFriendsList(rt::Value::newArray(), [](const rt::Value&) {});
     EXPECT_NE(manager->getCurrentScreen(), first);
     EXPECT_EQ(currentName(), "SocialFeaturesFriendSelectorScreen");
     EXPECT_EQ(history(), before);
@@ -632,8 +649,10 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
             "onLikedSongsUpdated"},
         {"ui.screens.profile::AchievementsScreen", [&](ScreenManager& m) { m.showAchievementsList(v); },
             "setAchievementsList"},
-        {"ui.screens.profile::PlaylistOwnedScreen", [&](ScreenManager& m) { m.updateGenreList(v); }, "refreshPlaylists"},
-        {"ui.shop::ShopPowerupsScreen", [](ScreenManager& m) { m.updatePowerUpList(PowerUpPacks {}); }, "updatePowerupsList"},
+        {"ui.screens.profile::PlaylistOwnedScreen", [&](ScreenManager& m) { m.updateGenreList(v); },
+            "refreshPlaylists"},
+        {"ui.shop::ShopPowerupsScreen", [](ScreenManager& m) { m.updatePowerUpList(PowerUpPacks {}); },
+            "updatePowerupsList"},
         {"ui.shop::ShopCoinsScreen", [&](ScreenManager& m) { m.updateCashList(v); }, "updateCashList"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithDetails(nullptr); },
             "updateWithPlaylist"},
@@ -968,10 +987,13 @@ TEST_F(ScreenManagerTest, TheMessageBoxFitsItsMessage)
 TEST_F(ScreenManagerTest, SoundThenTheBoxGoesThenTheCallback)
 {
     std::vector<std::string> seen;
-    manager->showOneButtonPopup("T", "", [&] {
-        seen.push_back(clickSounds().starts().empty() ? "no sound" : "click sound");
-        seen.push_back(manager->getCurrentPopUp() ? "box still there" : "box gone");
-    }, "OK");
+    manager->showOneButtonPopup(
+        "T", "",
+        [&] {
+            seen.push_back(clickSounds().starts().empty() ? "no sound" : "click sound");
+            seen.push_back(manager->getCurrentPopUp() ? "box still there" : "box gone");
+        },
+        "OK");
     press(box(), "button");
     EXPECT_TRUE(seen.empty());
     exitAnimation();
@@ -981,7 +1003,8 @@ TEST_F(ScreenManagerTest, SoundThenTheBoxGoesThenTheCallback)
 TEST_F(ScreenManagerTest, TheFirstPressDisarmsTheOtherButton)
 {
     std::vector<std::string> answers;
-    manager->showTwoButtonPopup("T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    manager->showTwoButtonPopup(
+        "T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
     auto container = box();
     EXPECT_EQ(label(container, "yesButton"), TranslationManager::getText("YES_BTN"));
     EXPECT_EQ(label(container, "noButton"), TranslationManager::getText("NO_BTN"));
@@ -1011,8 +1034,9 @@ TEST_F(ScreenManagerTest, TheNativeAlertListsNoFirst)
 {
     AirAlert::setSupportedForTesting(true);
     std::vector<std::string> answers;
-    manager->showTwoButtonPopup("T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); },
-        std::nullopt, std::nullopt, true);
+    manager->showTwoButtonPopup(
+        "T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); }, std::nullopt, std::nullopt,
+        true);
     ASSERT_TRUE(AirAlert::getInstance().shown);
     EXPECT_EQ(AirAlert::getInstance().shown->button1, TranslationManager::getText("NO_BTN"));
     EXPECT_EQ(AirAlert::getInstance().shown->button2, TranslationManager::getText("YES_BTN"));
@@ -1080,7 +1104,8 @@ TEST_F(ScreenManagerTest, ABoxTakenAwayUnansweredFailsItsFuture)
 TEST_F(ScreenManagerTest, APopupShownDuringTheExitAnimationSurvivesIt)
 {
     bool called = false;
-    manager->showOneButtonPopup("T", "", [&] { called = true; }, "OK");
+    manager->showOneButtonPopup(
+        "T", "", [&] { called = true; }, "OK");
     auto container = box();
     press(container, "button");
     auto other = rt::Sprite::create();

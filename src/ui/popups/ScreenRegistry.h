@@ -19,8 +19,7 @@ namespace brimble {
 // Whether the object is of the named class or derives from it; false for a class not built yet.
 bool isInstanceOfClass(const rt::DisplayObject* object, std::string_view qualifiedName);
 
-template <typename... Args>
-struct ScreenSlot {
+template<typename... Args> struct ScreenSlot {
     using Ptr = std::shared_ptr<rt::Sprite>;
     using Handler = std::function<void(rt::DisplayObject&)>;
 
@@ -44,8 +43,7 @@ struct ScreenSlot {
 
 using SimpleScreenSlot = ScreenSlot<>;
 
-template <typename... A>
-using On = std::function<void(rt::DisplayObject&, A...)>;
+template<typename... A> using On = std::function<void(rt::DisplayObject&, A...)>;
 
 struct ScreenRegistry {
     using V = const rt::Value&;
@@ -253,8 +251,7 @@ struct ScreenRegistry {
     std::function<std::shared_ptr<IPlayQuizScreen>(const std::shared_ptr<rt::DisplayObject>&)> playQuizScreenOf;
 
     // Live tournament mode: each screen is handed out through its interface.
-    template <typename I>
-    struct LiveSlot : SimpleScreenSlot {
+    template<typename I> struct LiveSlot : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
         std::function<std::shared_ptr<I>(const std::shared_ptr<rt::Sprite>&)> asInterface;
     };
@@ -273,7 +270,8 @@ struct ScreenRegistry {
     ScreenSlot<const std::shared_ptr<ScreenshotData>&> ScreenshotPublishOptionsPopUp {
         "ui.popups::ScreenshotPublishOptionsPopUp"};
     SimpleScreenSlot NoPictureExplanationPopUp {"ui.popups::NoPictureExplanationPopUp"};
-    ScreenSlot<const std::shared_ptr<PvPStatus>&> DeleteUserConfirmationPopup {"ui.popups::DeleteUserConfirmationPopup"};
+    ScreenSlot<const std::shared_ptr<PvPStatus>&> DeleteUserConfirmationPopup {
+        "ui.popups::DeleteUserConfirmationPopup"};
     ScreenSlot<Callback, Callback> UsePowerUpConfirmationPopup {"ui.popups::UsePowerUpConfirmationPopup"};
     SimpleScreenSlot InfoBannedUserPopup {"ui.popups::InfoBannedUserPopup"};
     ScreenSlot<S, int, int> InfoChatMessageEnabledInPopup {"ui.popups::InfoChatMessageEnabledInPopup"};

@@ -1,12 +1,12 @@
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/controller/ScreenshotController.h"
 #include "platform/native/AirCapabilities.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
 namespace brimble {
@@ -24,7 +24,10 @@ const rt::ClassInfo& ScreenshotPublishOptionsPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& ScreenshotPublishOptionsPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ScreenshotPublishOptionsPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 ScreenshotPublishOptionsPopUp::ScreenshotPublishOptionsPopUp(const std::shared_ptr<ScreenshotData>& screenshotData)
     : _screenshotData(screenshotData)

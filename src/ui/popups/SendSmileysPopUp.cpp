@@ -1,7 +1,7 @@
 #include "ui/popups/SendSmileysPopUp.h"
 
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/MobileAppsUtil.h"
@@ -177,8 +177,9 @@ void SendSmileysPopUp::toggleDontShowAgain(const std::shared_ptr<rt::MovieClip>&
 
 void SendSmileysPopUp::onDontShowAgainClick()
 {
-    toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"), requirePart<rt::TextField>(_popUp, "dontShowAgain.text"),
-        std::string(DONT_SHOW_AGAIN_SEND_SMILEY_POPUP), "Natterly Sticker Popup Disable");
+    toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"),
+        requirePart<rt::TextField>(_popUp, "dontShowAgain.text"), std::string(DONT_SHOW_AGAIN_SEND_SMILEY_POPUP),
+        "Natterly Sticker Popup Disable");
 }
 
 void SendSmileysPopUp::goToNatterly()

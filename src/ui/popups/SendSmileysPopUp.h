@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/popups/FeaturePopUp.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/popups/FeaturePopUp.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,7 @@ class TextField;
 namespace brimble {
 
 class ScrollController;
-template <typename T> class TriggerFuture;
+template<typename T> class TriggerFuture;
 
 // The sheet shown before a free chat message leaves: the messaging app's 24 stickers on swiping
 // pages with paging dots, a button to that app's chat with the opponent, a close button and a

@@ -24,7 +24,10 @@ const rt::ClassInfo& ShareBrimbleup::classRecord()
     return info;
 }
 
-const rt::ClassInfo& ShareBrimbleup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ShareBrimbleup::classInfo() const
+{
+    return classRecord();
+}
 
 ShareBrimbleup::ShareBrimbleup(const std::shared_ptr<Song>& song)
     : _song(song)

@@ -1,6 +1,8 @@
 #include "ui/popups/ShareSomethingPopup.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -9,21 +11,22 @@
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
 const rt::ClassInfo& ShareSomethingPopup::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShareSomethingPopup", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = rt::ClassInfo::declare(
+        "ui.popups::ShareSomethingPopup", false, &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
 
-const rt::ClassInfo& ShareSomethingPopup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ShareSomethingPopup::classInfo() const
+{
+    return classRecord();
+}
 
 void ShareSomethingPopup::initialize()
 {

@@ -1,8 +1,8 @@
 #include "ui/popups/ShopDudeAllowPermissionPopUp.h"
 
 #include "logic/controller/SessionController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {

@@ -1,8 +1,8 @@
 #include "ui/popups/ShopDudeFreePlaylistPopUp.h"
 
 #include "logic/controller/MobileAuthController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {

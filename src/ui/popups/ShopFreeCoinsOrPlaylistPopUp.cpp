@@ -1,10 +1,10 @@
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 
-#include "logic/controller/MobileAuthController.h"
-#include "runtime/display/TextField.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
 
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {
@@ -18,7 +18,10 @@ const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void ShopFreePlaylistThanksPopUp::build()
 {

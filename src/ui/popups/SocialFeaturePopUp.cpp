@@ -2,8 +2,10 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -11,17 +13,15 @@
 #include "logic/vo/FacebookFriend.h"
 #include "media/Song.h"
 #include "platform/native/AirCapabilities.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
+#include "runtime/display/TextField.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -36,12 +36,15 @@ rt::ColorMatrixFilter greyFilter()
     constexpr double third = 1.0 / 3.0;
     constexpr double diagonal = 0.33333333333333337;
     rt::ColorMatrixFilter filter;
-    filter.matrix = {diagonal, third, third, 0, 0, third, diagonal, third, 0, 0, third, third, diagonal, 0, 0, 0, 0, 0,
-        1, 0};
+    filter.matrix
+        = {diagonal, third, third, 0, 0, third, diagonal, third, 0, 0, third, third, diagonal, 0, 0, 0, 0, 0, 1, 0};
     return filter;
 }
 
-std::string text(const rt::Value& value) { return value.isString() ? value.toString() : std::string(); }
+std::string text(const rt::Value& value)
+{
+    return value.isString() ? value.toString() : std::string();
+}
 
 // A song inside a value: the original's popup took any object as its data.
 class SocialFeatureSong : public rt::ScriptObject {
@@ -50,11 +53,16 @@ public:
     std::shared_ptr<Song> song;
 };
 
-RT_REFLECT(SocialFeatureSong, "ui.popups::SocialFeatureSong", rt::ScriptObject) { }
+RT_REFLECT(SocialFeatureSong, "ui.popups::SocialFeatureSong", rt::ScriptObject)
+{
+}
 
 // Blanks as "+" after the URI-component encoding has made them "%20" (a "%" of the text itself
 // is "%25", so no other "%20" can stand there).
-std::string queryPart(std::string_view part) { return rt::replaceAll(rt::encodeURIComponent(part), "%20", "+"); }
+std::string queryPart(std::string_view part)
+{
+    return rt::replaceAll(rt::encodeURIComponent(part), "%20", "+");
+}
 
 } // namespace
 
@@ -76,7 +84,10 @@ const rt::ClassInfo& SocialFeaturePopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& SocialFeaturePopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& SocialFeaturePopUp::classInfo() const
+{
+    return classRecord();
+}
 
 rt::Value SocialFeaturePopUp::songData(const std::shared_ptr<Song>& song)
 {
@@ -188,7 +199,10 @@ void SocialFeaturePopUp::configPopUp(const std::shared_ptr<rt::MovieClip>& popup
         1);
 }
 
-void SocialFeaturePopUp::onDismissClick() { dismiss(true); }
+void SocialFeaturePopUp::onDismissClick()
+{
+    dismiss(true);
+}
 
 void SocialFeaturePopUp::dismiss(bool clickSound)
 {
@@ -316,7 +330,8 @@ void SocialFeaturePopUp::onShowVenueOnMappingApp()
     }
     std::string query = venueQuery(
         text(venue.get("name")), text(venue.get("city")), text(venue.get("region")), text(venue.get("country")));
-    if (!rt::navigateToURL(rt::URLRequest(GameConfig::MAP_SEARCH_ROOT + "/?q=" + query + "&num=" + "1" + "&z=" + "15"))) {
+    if (!rt::navigateToURL(
+            rt::URLRequest(GameConfig::MAP_SEARCH_ROOT + "/?q=" + query + "&num=" + "1" + "&z=" + "15"))) {
         // Nothing left the game: the player hears why, and the sheet goes as by its no button.
         tellCannotOpen();
         dismiss(false);

@@ -1,10 +1,10 @@
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 
-#include "logic/pvp/PvPStatus.h"
-#include "runtime/display/TextField.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
 
 namespace brimble {
 
@@ -20,15 +20,19 @@ const rt::ClassInfo& TooManyChallengesVipPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& TooManyChallengesVipPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& TooManyChallengesVipPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 void TooManyChallengesVipPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpTooManyChallengesVIP", popUp);
     place(*animation);
     setText(requirePart<rt::TextField>(popUp, "headerText"), "CHALLENGE_LIMIT");
-    setFormatted(requirePart<rt::TextField>(popUp, "limit"), replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
-                                            std::to_string(PvPStatus::getMaxDisplayedChallenges())));
+    setFormatted(requirePart<rt::TextField>(popUp, "limit"),
+        replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
+            std::to_string(PvPStatus::getMaxDisplayedChallenges())));
     setText(requirePart<rt::TextField>(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
     setText(requirePart<rt::TextField>(popUp, "deleteAnimation.deleteButton.textfield"), "DELETE_BTN");
     setText(requirePart<rt::TextField>(popUp, "deleteAnimation.waiting"), "WAITING_LABEL");

@@ -1,8 +1,8 @@
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 
 #include "logic/controller/SettingsController.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {
@@ -21,7 +21,10 @@ const rt::ClassInfo& UsePowerUpConfirmationPopup::classRecord()
     return info;
 }
 
-const rt::ClassInfo& UsePowerUpConfirmationPopup::classInfo() const { return classRecord(); }
+const rt::ClassInfo& UsePowerUpConfirmationPopup::classInfo() const
+{
+    return classRecord();
+}
 
 UsePowerUpConfirmationPopup::UsePowerUpConfirmationPopup(Callback onYesClicked, Callback onNoClicked)
     : onYesCallback(std::move(onYesClicked))

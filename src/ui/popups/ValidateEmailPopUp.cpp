@@ -1,11 +1,11 @@
 #include "ui/popups/ValidateEmailPopUp.h"
 
 #include "core/seams/IGame.h"
-#include "logic/User.h"
-#include "runtime/display/TextField.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
+#include "logic/User.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
 
 namespace brimble {
 
@@ -39,7 +39,10 @@ const rt::ClassInfo& ValidateEmailPopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& ValidateEmailPopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& ValidateEmailPopUp::classInfo() const
+{
+    return classRecord();
+}
 
 ValidateEmailPopUp::ValidateEmailPopUp()
 {

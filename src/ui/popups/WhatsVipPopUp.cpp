@@ -1,7 +1,7 @@
 #include "ui/popups/WhatsVipPopUp.h"
 
-#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {

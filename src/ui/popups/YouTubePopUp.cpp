@@ -16,7 +16,8 @@
 
 namespace brimble {
 
-std::shared_ptr<YouTubePopUp> YouTubePopUp::create(const std::string& artist, const std::string& track, Callback onCloseCallback)
+std::shared_ptr<YouTubePopUp> YouTubePopUp::create(
+    const std::string& artist, const std::string& track, Callback onCloseCallback)
 {
     auto popup = std::shared_ptr<YouTubePopUp>(new YouTubePopUp(artist, track, std::move(onCloseCallback)));
     // The search and its loading panel start with the popup, once it can hold children.
@@ -31,7 +32,10 @@ const rt::ClassInfo& YouTubePopUp::classRecord()
     return info;
 }
 
-const rt::ClassInfo& YouTubePopUp::classInfo() const { return classRecord(); }
+const rt::ClassInfo& YouTubePopUp::classInfo() const
+{
+    return classRecord();
+}
 
 YouTubePopUp::YouTubePopUp(const std::string& artist, const std::string& track, Callback onCloseCallback)
     : _artist(artist)
@@ -40,7 +44,10 @@ YouTubePopUp::YouTubePopUp(const std::string& artist, const std::string& track, 
 {
 }
 
-YouTubePopUp::~YouTubePopUp() { cancelYouTubeSearch(); }
+YouTubePopUp::~YouTubePopUp()
+{
+    cancelYouTubeSearch();
+}
 
 bool YouTubePopUp::isValidVideoId(std::string_view id)
 {

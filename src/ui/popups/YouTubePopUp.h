@@ -15,7 +15,8 @@ public:
     static constexpr std::string_view LOADING_CONTENT = "LoadingContentState";
     static constexpr std::string_view CONNECTION_ERROR_TYPE = "YoutubeConnectionErrorType";
 
-    static std::shared_ptr<YouTubePopUp> create(const std::string& artist, const std::string& track, Callback onCloseCallback);
+    static std::shared_ptr<YouTubePopUp> create(
+        const std::string& artist, const std::string& track, Callback onCloseCallback);
     const rt::ClassInfo& classInfo() const override;
     // The class record, declared before any instance exists so that the manager can tell it.
     static const rt::ClassInfo& classRecord();

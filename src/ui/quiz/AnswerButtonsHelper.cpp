@@ -41,8 +41,8 @@ void AnswerButtonsHelper::setupForQuestion(const std::shared_ptr<Question>& ques
             Logger::debug("cheating detected!!!");
         if (rt::utf16Length(text) > static_cast<std::size_t>(std::max(0, maxCharAnswerText)))
             text = rt::utf16Substr(text, 0, maxCharAnswerText) + "...";
-        answers.emplace_back(text, question->getAnswerPosition() == i, question->getOpponentAnswerPosition() == i, i,
-            false);
+        answers.emplace_back(
+            text, question->getAnswerPosition() == i, question->getOpponentAnswerPosition() == i, i, false);
     }
     // Fisher-Yates over the script's random source, so that tests can seed the order.
     for (std::size_t k = answers.size(); k > 1; --k) {

@@ -10,7 +10,7 @@ namespace rt {
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -14,7 +14,7 @@ class ArtChild {
 public:
     ArtChild() = delete;
 
-    template <typename T = rt::DisplayObject>
+    template<typename T = rt::DisplayObject>
     static std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
         return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;

@@ -1,5 +1,6 @@
 #include "ui/quiz/BubbleSpeech.h"
 
+#include "core/translations/FontManager.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
@@ -8,7 +9,6 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 
 #include <algorithm>
@@ -17,7 +17,8 @@
 
 namespace brimble {
 
-std::shared_ptr<BubbleSpeech> BubbleSpeech::create(const std::string& textMsg, std::function<void()> callback, bool animation)
+std::shared_ptr<BubbleSpeech> BubbleSpeech::create(
+    const std::string& textMsg, std::function<void()> callback, bool animation)
 {
     std::shared_ptr<BubbleSpeech> bubble(new BubbleSpeech(textMsg, std::move(callback), animation));
     bubble->attach();
@@ -100,7 +101,7 @@ void BubbleSpeech::drawBox(double width, double height)
     rt::Matrix box;
     box.createGradientBox(textfield->width() + 20, textfield->height() + 20, -std::numbers::pi / 2, 0, 0);
     g.lineStyle(3 * scaleFactor, 0x7392A1, 1, false, "none", "", "", 3);
-    g.beginGradientFill("linear", { 0xE4F3FB, 0xFFFFFF }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb");
+    g.beginGradientFill("linear", {0xE4F3FB, 0xFFFFFF}, {1, 1}, {0, 255}, box, "pad", "rgb");
     g.drawRoundRect(0, 0, width, height, 12, 12);
     g.endFill();
 }
@@ -163,7 +164,7 @@ void BubbleSpeech::onSlideFrame()
     shadow.blurX = 3;
     shadow.blurY = 3;
     shadow.strength = 0.5;
-    setFilters({ shadow });
+    setFilters({shadow});
 }
 
 void BubbleSpeech::runCallbackOnce()
@@ -174,9 +175,15 @@ void BubbleSpeech::runCallbackOnce()
         f();
 }
 
-void BubbleSpeech::shrink() { startResize(TARGET_WIDTH_MIN, TARGET_HEIGHT_MIN, true); }
+void BubbleSpeech::shrink()
+{
+    startResize(TARGET_WIDTH_MIN, TARGET_HEIGHT_MIN, true);
+}
 
-void BubbleSpeech::expand() { startResize(expandedWidth, expandedHeight, false); }
+void BubbleSpeech::expand()
+{
+    startResize(expandedWidth, expandedHeight, false);
+}
 
 void BubbleSpeech::startResize(double width, double height, bool shrinking)
 {

@@ -10,7 +10,7 @@ namespace rt {
 class Shape;
 class TextField;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -39,19 +39,19 @@ public:
     std::string textMessage;
     std::string cutTextMessage;
     std::function<void()> callback;
-    bool shouldAnimate { true };
-    int currentFrame { 0 };
+    bool shouldAnimate {true};
+    int currentFrame {0};
     std::shared_ptr<rt::TextField> textfield;
     std::shared_ptr<rt::Shape> background;
     std::shared_ptr<rt::Sprite> triangle;
     std::shared_ptr<rt::Timer> timerBeforeShriking;
-    double targetWidth { 0 };
-    double targetHeight { 0 };
-    double expandedWidth { 0 };
-    double expandedHeight { 0 };
-    double scaleFactor { 1 };
+    double targetWidth {0};
+    double targetHeight {0};
+    double expandedWidth {0};
+    double expandedHeight {0};
+    double scaleFactor {1};
     // Whether the bubble is shrunk (between its resizes).
-    bool isShrunk { false };
+    bool isShrunk {false};
 
 protected:
     BubbleSpeech(const std::string& textMsg, std::function<void()> callback, bool animation);
@@ -65,10 +65,10 @@ private:
     void drawBox(double width, double height);
     void runCallbackOnce();
 
-    double _boxWidth { 0 };
-    double _boxHeight { 0 };
-    bool _built { false };
-    bool _shrinking { false };
+    double _boxWidth {0};
+    double _boxHeight {0};
+    bool _built {false};
+    bool _shrinking {false};
     rt::ListenerId _frameListener {};
     rt::ListenerId _tapListener {};
 };

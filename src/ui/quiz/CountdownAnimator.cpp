@@ -13,7 +13,10 @@
 
 namespace brimble {
 
-CountdownAnimator::CountdownAnimator(QuizScreen& quizScreen) : _quizScreen(quizScreen) { }
+CountdownAnimator::CountdownAnimator(QuizScreen& quizScreen)
+    : _quizScreen(quizScreen)
+{
+}
 
 void CountdownAnimator::beginCountDown()
 {
@@ -21,7 +24,8 @@ void CountdownAnimator::beginCountDown()
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->gotoAndStop("countdown");
     _quizScreen.setPlaylistNameText();
-    for (const char* name : { "ui.assets.PlayQuiz.Countdown3", "ui.assets.PlayQuiz.Countdown2", "ui.assets.PlayQuiz.Countdown1" }) {
+    for (const char* name :
+        {"ui.assets.PlayQuiz.Countdown3", "ui.assets.PlayQuiz.Countdown2", "ui.assets.PlayQuiz.Countdown1"}) {
         auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>(name);
         clip->setVisible(false);
         clip->setX(UIUtils::stageWidth * 0.5);
@@ -45,11 +49,11 @@ void CountdownAnimator::growCurrent()
         sounds->play(SoundBundler::SoundCountDown);
     double scale = _quizScreen.gameIntro ? _quizScreen.gameIntro->scaleX() : UIUtils::scaleRatio;
     std::weak_ptr<CountdownAnimator> weak = weak_from_this();
-    QuizTween::to(clip, 0.5, { { "scaleX", scale }, { "scaleY", scale } },
-        QuizTween::Options().easing(Back::easeOut()).then([weak] {
-             if (auto self = weak.lock())
-                 self->countDownPause();
-         }));
+    QuizTween::to(
+        clip, 0.5, {{"scaleX", scale}, {"scaleY", scale}}, QuizTween::Options().easing(Back::easeOut()).then([weak] {
+            if (auto self = weak.lock())
+                self->countDownPause();
+        }));
 }
 
 void CountdownAnimator::countDownPause()

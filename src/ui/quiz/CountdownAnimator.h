@@ -22,7 +22,7 @@ public:
     void showNextCountDownNumber();
 
     std::vector<std::shared_ptr<rt::MovieClip>> _countDownNumbers;
-    int _currentCountDownNumber { 0 };
+    int _currentCountDownNumber {0};
 
 private:
     void growCurrent();

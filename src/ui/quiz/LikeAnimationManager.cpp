@@ -1,7 +1,7 @@
 #include "ui/quiz/LikeAnimationManager.h"
 
-#include "core/seams/IGame.h"
 #include "async/FuncUtils.h"
+#include "core/seams/IGame.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
@@ -18,7 +18,7 @@ namespace brimble {
 namespace {
 constexpr int ROWS = 5;
 constexpr std::string_view DROPPED = "DROPPED";
-}
+} // namespace
 
 LikeAnimationManager::LikeAnimationManager(const std::shared_ptr<rt::MovieClip>& gameResult,
     const std::shared_ptr<QuizPresenter>& quizModel, std::function<void()> callback)
@@ -28,15 +28,30 @@ LikeAnimationManager::LikeAnimationManager(const std::shared_ptr<rt::MovieClip>&
 {
 }
 
-LikeAnimationManager::~LikeAnimationManager() { dispose(); }
+LikeAnimationManager::~LikeAnimationManager()
+{
+    dispose();
+}
 
-bool LikeAnimationManager::isReady() const { return hasPassLikeAnimation && !hasPlayedLikedAnimation; }
+bool LikeAnimationManager::isReady() const
+{
+    return hasPassLikeAnimation && !hasPlayedLikedAnimation;
+}
 
-void LikeAnimationManager::hasPassedLikeAnimation() { hasPassLikeAnimation = true; }
+void LikeAnimationManager::hasPassedLikeAnimation()
+{
+    hasPassLikeAnimation = true;
+}
 
-void LikeAnimationManager::onFinished() { nblikeAnimationDone = TARGET_NB_LIKE_ANIMATION; }
+void LikeAnimationManager::onFinished()
+{
+    nblikeAnimationDone = TARGET_NB_LIKE_ANIMATION;
+}
 
-bool LikeAnimationManager::isAnimationFinished() const { return nblikeAnimationDone >= TARGET_NB_LIKE_ANIMATION; }
+bool LikeAnimationManager::isAnimationFinished() const
+{
+    return nblikeAnimationDone >= TARGET_NB_LIKE_ANIMATION;
+}
 
 void LikeAnimationManager::playLikeAnimation(const std::shared_ptr<IsLikedSearchResults>& likedSongs)
 {
@@ -160,7 +175,10 @@ bool LikeAnimationManager::setMark(const std::shared_ptr<rt::MovieClip>& mark, b
     return true;
 }
 
-void LikeAnimationManager::onLikeDropped() { ++nblikeAnimationDone; }
+void LikeAnimationManager::onLikeDropped()
+{
+    ++nblikeAnimationDone;
+}
 
 std::shared_ptr<rt::MovieClip> LikeAnimationManager::rowAt(int position) const
 {
@@ -172,8 +190,9 @@ std::shared_ptr<Question> LikeAnimationManager::questionAt(int position) const
     if (!quizModel || !quizModel->quizModel())
         return nullptr;
     auto questions = quizModel->quizModel()->getQuestions();
-    return position >= 0 && position < static_cast<int>(questions.size()) ? questions[static_cast<std::size_t>(position)]
-                                                                            : nullptr;
+    return position >= 0 && position < static_cast<int>(questions.size())
+        ? questions[static_cast<std::size_t>(position)]
+        : nullptr;
 }
 
 void LikeAnimationManager::stopFrameListener()

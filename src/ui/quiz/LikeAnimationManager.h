@@ -11,7 +11,7 @@ namespace rt {
 class DisplayObject;
 class Event;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -27,8 +27,8 @@ public:
     static constexpr int FRAME_BETWEEN_ANIMATION = 2;
     static constexpr int TARGET_NB_LIKE_ANIMATION = 10;
 
-    LikeAnimationManager(const std::shared_ptr<rt::MovieClip>& gameResult, const std::shared_ptr<QuizPresenter>& quizModel,
-        std::function<void()> callback);
+    LikeAnimationManager(const std::shared_ptr<rt::MovieClip>& gameResult,
+        const std::shared_ptr<QuizPresenter>& quizModel, std::function<void()> callback);
     ~LikeAnimationManager();
 
     bool isReady() const;
@@ -60,7 +60,8 @@ private:
     bool startNextMark(bool forUser);
     void setAllMarks();
     // Whether a drop was started; a missing row or question settles the mark at once.
-    bool setupCurrentAnswerLikedStatusForUser(const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Question>& question);
+    bool setupCurrentAnswerLikedStatusForUser(
+        const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Question>& question);
     bool setupCurrentAnswerLikedStatusForOpponent(
         const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Question>& question);
     bool setMark(const std::shared_ptr<rt::MovieClip>& mark, bool liked);

@@ -1,6 +1,5 @@
 #include "ui/quiz/LikeAnimationManager.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/quiz/Quiz.h"
@@ -10,6 +9,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
+#include "testing/core/FakeGame.h"
 #include "ui/quiz/ArtChild.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +25,18 @@ rt::Value question(int i)
 {
     rt::Value songs = rt::Value::newArray();
     for (int s = 0; s < 4; ++s)
-        songs.asArray()->push(rt::Value::object({{"id", s == 0 ? "song" + std::to_string(i) : "x" + std::to_string(i * 4 + s)},
-            {"title", "t"}, {"artist", "a"}}));
+        songs.asArray()->push(
+            rt::Value::object({{"id", s == 0 ? "song" + std::to_string(i) : "x" + std::to_string(i * 4 + s)},
+                {"title", "t"}, {"artist", "a"}}));
     return rt::Value::object({{"answerIndex", 0}, {"type", "Song"}, {"songs", songs}});
 }
 
 class Presenter : public QuizPresenter {
 public:
-    explicit Presenter(std::shared_ptr<Quiz> quiz) : QuizPresenter(std::move(quiz), nullptr, false) { }
+    explicit Presenter(std::shared_ptr<Quiz> quiz)
+        : QuizPresenter(std::move(quiz), nullptr, false)
+    {
+    }
     bool hasOpponentPlayed() const override { return opponentPlayed; }
     std::optional<std::string> opponentId() const override { return std::string("opp"); }
     bool opponentPlayed {true};
@@ -188,7 +192,8 @@ TEST_F(LikeAnimationManagerTest, DataAfterTheListEndDropEverythingAtOnceWithoutC
     EXPECT_TRUE(manager->isReady());
     manager->onFinished();
     EXPECT_TRUE(manager->isAnimationFinished());
-    manager->playLikeAnimation(likes(rt::Value::object({{"song1", rt::Value::array({"me"})}, {"song2", rt::Value::array({"opp"})}})));
+    manager->playLikeAnimation(
+        likes(rt::Value::object({{"song1", rt::Value::array({"me"})}, {"song2", rt::Value::array({"opp"})}})));
     EXPECT_FALSE(manager->isReady());
     EXPECT_FALSE(manager->isAnimationFinished());
     EXPECT_TRUE(mark(1, "playerLike")->visible());

@@ -1,16 +1,16 @@
 #include "ui/quiz/LoadingAnimator.h"
 
-#include "core/seams/IGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Value.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -39,7 +39,10 @@ LoadingAnimator::LoadingAnimator(QuizScreen& quizScreen)
 {
 }
 
-bool LoadingAnimator::isPlayerVip() const { return IGame::instance() && IGame::instance()->isCurrentUserVip(); }
+bool LoadingAnimator::isPlayerVip() const
+{
+    return IGame::instance() && IGame::instance()->isCurrentUserVip();
+}
 
 bool LoadingAnimator::shouldShowVipAnimation() const
 {
@@ -121,7 +124,7 @@ void LoadingAnimator::updateLoadingScreenQuizData(
 
 void LoadingAnimator::updateLoadingProgress(std::int32_t count, double progress)
 {
-    for (const char* path : { "friendsPanel.stars", "userPanel.stars" })
+    for (const char* path : {"friendsPanel.stars", "userPanel.stars"})
         if (auto stars = ArtChild::at(_quizScreen.gameIntro, path))
             stars->setVisible(true);
     if (_quizScreen.firstTimeLoadingScreen) {
@@ -144,8 +147,8 @@ void LoadingAnimator::updateSmallIntroLoadingCount(std::int32_t count, double pr
     if (circle)
         circle->gotoAndStop(progressFrame(*circle, progress));
     if (text)
-        FontManager::setFormatedText(text,
-            TranslationManager::getText("LOADING_SONG_DESC", rt::Value::object({ { "nb", count + 1 } })));
+        FontManager::setFormatedText(
+            text, TranslationManager::getText("LOADING_SONG_DESC", rt::Value::object({{"nb", count + 1}})));
     if (_isPremiumAnimationPlaying && circle && text && wheel) {
         text->setWidth(std::max(text->width(), text->textWidth() + 10));
         circle->setX(-(circle->width() + text->width()) / 2);
@@ -165,7 +168,8 @@ void LoadingAnimator::replaceOpponentPicture(const std::string& frame)
 
 void LoadingAnimator::replacePlayerPicture(const std::string& frame)
 {
-    auto old = _quizScreen.playerPicture ? _quizScreen.playerPicture : ArtChild::at(_quizScreen.gameIntro, "userPanel.userPicture");
+    auto old = _quizScreen.playerPicture ? _quizScreen.playerPicture
+                                         : ArtChild::at(_quizScreen.gameIntro, "userPanel.userPicture");
     if (old && old->parent())
         _quizScreen.playerPicture = ProfilePicture::replaceMyPicture(old, frame);
 }
@@ -174,7 +178,8 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
 {
     _isPremiumAnimationPlaying = true;
     bool playerVip = isPlayerVip();
-    const char* name = isOpponentVip ? (playerVip ? "ui.assets.PlayQuiz.PremiumPowerTogetherAnimation" : "ui.assets.PlayQuiz.PremiumPowerReceivedAnimation")
+    const char* name = isOpponentVip ? (playerVip ? "ui.assets.PlayQuiz.PremiumPowerTogetherAnimation"
+                                                  : "ui.assets.PlayQuiz.PremiumPowerReceivedAnimation")
                                      : "ui.assets.PlayQuiz.PremiumPowerSendAnimation";
     if (isOpponentVip)
         replaceOpponentPicture("vip");
@@ -222,8 +227,9 @@ void LoadingAnimator::onPremiumTextReady()
         return;
     std::string name = isPlayerVip() ? TranslationManager::getText("ME") : _quizScreen.opponentName.value_or("");
     TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "championPowerTextfield"), "VIP_POWER_SHARED_INFO",
-        rt::Value::object({ { "name", name } }));
-    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
+        rt::Value::object({{"name", name}}));
+    TranslationManager::setText(
+        ArtChild::at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
     TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "higherTextfield"), "VIP_FEATURE_SOUND_QUALITY");
 }
 
@@ -265,11 +271,11 @@ void LoadingAnimator::prepareSmallIntroLoadingClose()
     if (!circle || !wheel || !text)
         return;
     constexpr double frames = MAX_FRAME;
-    _circlePositionStep = { (-62.3 - circle->x()) / frames, (-62.3 - circle->y()) / frames };
-    _wheelPositionStep = { (6 - wheel->x()) / frames, (3 - wheel->y()) / frames };
-    _textPositionStep = { (-text->width() / 2 - text->x()) / frames, (90 - text->y()) / frames };
-    _circleSizeStep = { (162.3 - circle->width()) / frames, (125.5 - circle->height()) / frames };
-    _wheelSizeStep = { (40 - wheel->width()) / frames, (46 - wheel->height()) / frames };
+    _circlePositionStep = {(-62.3 - circle->x()) / frames, (-62.3 - circle->y()) / frames};
+    _wheelPositionStep = {(6 - wheel->x()) / frames, (3 - wheel->y()) / frames};
+    _textPositionStep = {(-text->width() / 2 - text->x()) / frames, (90 - text->y()) / frames};
+    _circleSizeStep = {(162.3 - circle->width()) / frames, (125.5 - circle->height()) / frames};
+    _wheelSizeStep = {(40 - wheel->width()) / frames, (46 - wheel->height()) / frames};
     std::weak_ptr<LoadingAnimator> weak = weak_from_this();
     _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
     _closeListener = _quizScreen.rt::Sprite::addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {

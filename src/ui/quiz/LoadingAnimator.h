@@ -11,7 +11,7 @@
 namespace rt {
 class DisplayObject;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -42,18 +42,18 @@ public:
     void onPremiumAnimationSkipped();
     void animateSmallIntroLoading();
 
-    bool _isPremiumAnimationPlaying { false };
-    bool _isPremiumAnimationComplete { false };
-    bool _isLoadingAnimationReady { false };
+    bool _isPremiumAnimationPlaying {false};
+    bool _isPremiumAnimationComplete {false};
+    bool _isLoadingAnimationReady {false};
     std::shared_ptr<rt::MovieClip> _smallIntroLoading;
     std::shared_ptr<rt::MovieClip> _clickToStartButton;
     std::shared_ptr<rt::MovieClip> _premiumAnimation;
     std::shared_ptr<TriggerFuture<rt::Value>> _completeFuture;
     // The small display's closing animation: frames left, and what each frame moves and grows.
-    int _currentFrame { 0 };
+    int _currentFrame {0};
     struct Step {
-        double x { 0 };
-        double y { 0 };
+        double x {0};
+        double y {0};
     };
     Step _circlePositionStep, _wheelPositionStep, _textPositionStep, _circleSizeStep, _wheelSizeStep;
 

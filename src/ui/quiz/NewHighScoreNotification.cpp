@@ -1,21 +1,22 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "core/seams/IGame.h"
-#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 
 namespace brimble {
 
-std::shared_ptr<NewHighScoreNotification> NewHighScoreNotification::create(std::uint32_t oldScore, std::uint32_t newScore)
+std::shared_ptr<NewHighScoreNotification> NewHighScoreNotification::create(
+    std::uint32_t oldScore, std::uint32_t newScore)
 {
     std::shared_ptr<NewHighScoreNotification> self(new NewHighScoreNotification(oldScore, newScore));
     std::weak_ptr<NewHighScoreNotification> weak = self;
@@ -70,7 +71,8 @@ void NewHighScoreNotification::onAddedToStage()
     PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), Screen::requirePart(picture, "picture"));
     Screen::requirePart<rt::TextField>(newHighScore, "oldScore.textfield")->setText(rt::numberToString(oldScore));
     Screen::requirePart<rt::TextField>(newHighScore, "newScore.textfield")->setText(rt::numberToString(newScore));
-    TranslationManager::setText(Screen::requirePart<rt::TextField>(newHighScore, "title.textfield"), "NEW_HIGH_SCORE_TITLE");
+    TranslationManager::setText(
+        Screen::requirePart<rt::TextField>(newHighScore, "title.textfield"), "NEW_HIGH_SCORE_TITLE");
 }
 
 void NewHighScoreNotification::removeFromStage()

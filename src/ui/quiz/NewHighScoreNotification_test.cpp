@@ -1,10 +1,10 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -12,10 +12,10 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 

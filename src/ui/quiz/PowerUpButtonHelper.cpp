@@ -1,8 +1,9 @@
 #include "ui/quiz/PowerUpButtonHelper.h"
 
+#include "art/FrameScript.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "art/FrameScript.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/Question.h"
 #include "runtime/display/MouseEvent.h"
@@ -10,10 +11,9 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/generic/Screen.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 
 #include <algorithm>
 
@@ -108,6 +108,9 @@ void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
         badge->setX(badge->x() - badge->getBounds(parent.get()).x);
 }
 
-void PowerUpButtonHelper::cleanUp() { _subscriptions.release(); }
+void PowerUpButtonHelper::cleanUp()
+{
+    _subscriptions.release();
+}
 
 } // namespace brimble

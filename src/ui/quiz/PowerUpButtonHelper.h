@@ -8,7 +8,7 @@
 namespace rt {
 class MovieClip;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -1,11 +1,13 @@
 #include "ui/quiz/QuizScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/quiz/Question.h"
@@ -24,11 +26,9 @@
 #include "tween/easing/Linear.h"
 #include "tween/plugins/FrameLabelPlugin.h"
 #include "tween/plugins/VisiblePlugin.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/Sparkle.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
@@ -55,7 +55,10 @@ void play(std::string_view sound)
         sounds->play(sound);
 }
 
-void setFrameRate(double fps) { rt::Loop::current().setFrameRate(fps); }
+void setFrameRate(double fps)
+{
+    rt::Loop::current().setFrameRate(fps);
+}
 
 } // namespace
 
@@ -75,7 +78,7 @@ QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playl
     , isOpponentVip(isOpponentVip)
 {
     // The combo clip's fade-out and the opponent's pick ride on these two plugins.
-    TweenPlugin::activate({ VisiblePlugin::pluginClass(), FrameLabelPlugin::pluginClass() });
+    TweenPlugin::activate({VisiblePlugin::pluginClass(), FrameLabelPlugin::pluginClass()});
     initializer = std::make_shared<QuizScreenInitializer>();
     loadingAnimator = std::make_shared<LoadingAnimator>(*this);
     countdown = std::make_shared<CountdownAnimator>(*this);
@@ -89,9 +92,8 @@ QuizScreen::~QuizScreen()
 
 const rt::ClassInfo& QuizScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.quiz::QuizScreen", [] {
-        return std::static_pointer_cast<rt::Sprite>(create("", "", "", "", false));
-    });
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        "ui.quiz::QuizScreen", [] { return std::static_pointer_cast<rt::Sprite>(create("", "", "", "", false)); });
     return info;
 }
 
@@ -99,9 +101,9 @@ void QuizScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one.
     create("", "", "", "", false)->classInfo();
-    registry.QuizScreen.factory = [](const std::string& opponentName, const std::string& playlistName,
-                                      const std::string& opponentFbId, const std::string& opponentBrimId,
-                                      bool isOpponentVip) -> std::shared_ptr<rt::Sprite> {
+    registry.QuizScreen.factory
+        = [](const std::string& opponentName, const std::string& playlistName, const std::string& opponentFbId,
+              const std::string& opponentBrimId, bool isOpponentVip) -> std::shared_ptr<rt::Sprite> {
         return create(opponentName, playlistName, opponentFbId, opponentBrimId, isOpponentVip);
     };
     // Other screens may offer a quiz view too: ask them when the screen is not this one.
@@ -163,7 +165,10 @@ void QuizScreen::onLeave()
         powerUpButtonHelper->cleanUp();
 }
 
-void QuizScreen::setPresenter(const std::shared_ptr<QuizPresenter>& presenter) { quizPresenter = presenter; }
+void QuizScreen::setPresenter(const std::shared_ptr<QuizPresenter>& presenter)
+{
+    quizPresenter = presenter;
+}
 
 void QuizScreen::setupPvpInfo()
 {
@@ -177,7 +182,8 @@ void QuizScreen::setupPvpInfo()
         UIUtils::truncate(name);
     }
     TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
-    if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture"); old && old->parent())
+    if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture");
+        old && old->parent())
         playerPicture = ProfilePicture::replaceMyPicture(old);
     if (auto old = opponentPicture ? opponentPicture : ArtChild::at(gameIntro, "friendsPanel.friendsPicture");
         old && old->parent())
@@ -214,8 +220,8 @@ void QuizScreen::updateMasteryLevel(std::int32_t opponentLevel, std::int32_t use
     // The engine passes levels; the stars need the completion and the worth of a point, which the
     // quiz's experience gives.
     const auto& quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
-    MasteryItem opponent = quiz ? MasteryManager::getMasteryFromXp(quiz->getOpponentMastery())
-                                : MasteryItem(opponentLevel, 0, 0);
+    MasteryItem opponent
+        = quiz ? MasteryManager::getMasteryFromXp(quiz->getOpponentMastery()) : MasteryItem(opponentLevel, 0, 0);
     MasteryItem user = quiz ? MasteryManager::getMasteryFromXp(quiz->getUserMastery()) : MasteryItem(userLevel, 0, 0);
     updateMasteryItems(opponent, user);
 }
@@ -405,11 +411,11 @@ void QuizScreen::startQuiz()
     coreGame->setMouseChildren(false);
     splitSparkle();
     auto weak = weakSelf();
-    QuizTween::to(coreGame, 0.3, { { "y", UIUtils::stageHeight * 0.5 } },
-        QuizTween::Options().easing(Cubic::easeOut()).then([weak] {
-             if (auto self = weak.lock())
-                 self->onCoreGameFinishedAppearing();
-         }));
+    QuizTween::to(
+        coreGame, 0.3, {{"y", UIUtils::stageHeight * 0.5}}, QuizTween::Options().easing(Cubic::easeOut()).then([weak] {
+            if (auto self = weak.lock())
+                self->onCoreGameFinishedAppearing();
+        }));
 }
 
 void QuizScreen::onCoreGameFinishedAppearing()
@@ -427,11 +433,11 @@ void QuizScreen::hidePreviousAndShowCurrentQuestion()
     hideOverlayAndReturnFloatingClips();
     answerButtons->setCacheAsBitmap(true);
     auto weak = weakSelf();
-    QuizTween::to(answerButtons, 0.25, { { "x", answerButtonsDefaultX - answerButtons->width() - 50 } },
+    QuizTween::to(answerButtons, 0.25, {{"x", answerButtonsDefaultX - answerButtons->width() - 50}},
         QuizTween::Options().after(0.25).easing(Linear::easeNone()).then([weak] {
-             if (auto self = weak.lock())
-                 self->onAnswerSlideOutComplete();
-         }));
+            if (auto self = weak.lock())
+                self->onAnswerSlideOutComplete();
+        }));
 }
 
 void QuizScreen::onAnswerSlideOutComplete()
@@ -446,11 +452,11 @@ void QuizScreen::showCurrentQuestion()
     answerButtons->setX(UIUtils::stageWidth + 300);
     answerButtons->setCacheAsBitmap(true);
     auto weak = weakSelf();
-    QuizTween::to(answerButtons, 0.3, { { "x", answerButtonsDefaultX } },
+    QuizTween::to(answerButtons, 0.3, {{"x", answerButtonsDefaultX}},
         QuizTween::Options().after(0.2).easing(Cubic::easeOut()).then([weak] {
-             if (auto self = weak.lock())
-                 self->startPlayingQuestion();
-         }));
+            if (auto self = weak.lock())
+                self->startPlayingQuestion();
+        }));
 }
 
 void QuizScreen::setupButtons()
@@ -511,7 +517,7 @@ void QuizScreen::showOpponentAnswer()
             continue;
         buttons[i]->gotoAndStop("opponent");
         FrameTween::to(rt::Value(std::static_pointer_cast<rt::DisplayObject>(buttons[i])), 1.0,
-            rt::Value::object({ { "frameLabel", "opponentDone" }, { "ease", rt::Value(Linear::easeNone()) } }));
+            rt::Value::object({{"frameLabel", "opponentDone"}, {"ease", rt::Value(Linear::easeNone())}}));
         if (opponentProfilePhoto) {
             buttons[i]->addChild(opponentProfilePhoto);
             opponentProfilePhoto->setX(FIRST_PICTURE_X);
@@ -615,8 +621,8 @@ void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
             bar->gotoAndStop("wrong");
         return;
     }
-    static constexpr std::string_view sounds[] = { SoundBundler::SoundGood, SoundBundler::SoundGreat,
-        SoundBundler::SoundAwesome, SoundBundler::SoundFantastic, SoundBundler::SoundLegendary };
+    static constexpr std::string_view sounds[] = {SoundBundler::SoundGood, SoundBundler::SoundGreat,
+        SoundBundler::SoundAwesome, SoundBundler::SoundFantastic, SoundBundler::SoundLegendary};
     if (currentCorrectStreak >= 1 && currentCorrectStreak <= 5 && comboAnimations.size() == 6) {
         std::size_t clip = currentCorrectStreak - 1;
         if (currentCorrectStreak == 5 && GameConstants::scoreVersion == 2 && quizPresenter
@@ -631,11 +637,12 @@ void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
         comboAnimation->setScaleY(0);
         comboAnimation->setCacheAsBitmap(true);
         std::weak_ptr<rt::MovieClip> weakClip = comboAnimation;
-        QuizTween::to(comboAnimation, 0.25, { { "y", 80 }, { "scaleX", 1 }, { "scaleY", 1 } },
+        QuizTween::to(comboAnimation, 0.25, {{"y", 80}, {"scaleX", 1}, {"scaleY", 1}},
             QuizTween::Options().after(0.1).easing(Linear::easeNone()).then([weakClip] {
-                 if (auto c = weakClip.lock())
-                     QuizTween::to(c, 1.75, { { "y", 40 }, { "visible", false } }, QuizTween::Options().easing(Linear::easeNone()));
-             }));
+                if (auto c = weakClip.lock())
+                    QuizTween::to(
+                        c, 1.75, {{"y", 40}, {"visible", false}}, QuizTween::Options().easing(Linear::easeNone()));
+            }));
     }
     if (bar && currentQuestion) {
         FrameScript::setProperty(
@@ -665,16 +672,20 @@ void QuizScreen::reparentKeepingPlace(
     clip->setY(local.y);
 }
 
-void QuizScreen::moveToTop(const std::shared_ptr<rt::DisplayObject>& clip) { reparentKeepingPlace(clip, coreGame); }
+void QuizScreen::moveToTop(const std::shared_ptr<rt::DisplayObject>& clip)
+{
+    reparentKeepingPlace(clip, coreGame);
+}
 
 void QuizScreen::hideOverlayAndReturnFloatingClips()
 {
     if (overlay)
         overlay->setVisible(false);
     if (userMasteryMeter && coreGame && coreGame->contains(userMasteryMeter)) {
-        reparentKeepingPlace(userMasteryMeter, userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel"));
+        reparentKeepingPlace(
+            userMasteryMeter, userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel"));
         QuizTween::to(userMasteryMeter, 0.2,
-            { { "scaleX", _masteryMeterOrigScale }, { "scaleY", _masteryMeterOrigScale }, { "x", 161 }, { "y", 104 } });
+            {{"scaleX", _masteryMeterOrigScale}, {"scaleY", _masteryMeterOrigScale}, {"x", 161}, {"y", 104}});
     }
     for (const auto& star : flyingStars) {
         star->stop();
@@ -692,7 +703,10 @@ void QuizScreen::hideOverlayAndReturnFloatingClips()
 
 // Power-up.
 
-void QuizScreen::onClickPowerUps() { dispatchQuizEvent(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED); }
+void QuizScreen::onClickPowerUps()
+{
+    dispatchQuizEvent(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED);
+}
 
 void QuizScreen::usePowerUp()
 {

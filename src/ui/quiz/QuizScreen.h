@@ -19,7 +19,7 @@ class MouseEvent;
 class MovieClip;
 class Shape;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -70,8 +70,8 @@ public:
     void onQuizReady() override;
     void displayQuestion(const std::shared_ptr<Question>& question, std::uint32_t index) override;
     void showOpponentAnswer() override;
-    void displayQuestionResults(std::uint32_t currentCorrectStreak, std::uint32_t playerScore,
-        std::uint32_t opponentScore) override;
+    void displayQuestionResults(
+        std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore) override;
     void usePowerUp() override;
 
     // Called by the screen's parts.
@@ -96,8 +96,8 @@ public:
     std::shared_ptr<rt::DisplayObject> opponentPicture;
     std::shared_ptr<rt::TextField> opponentLocation;
     std::shared_ptr<rt::TextField> userLocation;
-    bool isQuizDataReady { false };
-    bool isQuizStarted { false };
+    bool isQuizDataReady {false};
+    bool isQuizStarted {false};
     std::shared_ptr<Question> currentQuestion;
     std::shared_ptr<rt::MovieClip> coreGame;
     std::shared_ptr<rt::MovieClip> answerButtons;
@@ -106,7 +106,7 @@ public:
     // Null when the quiz data named no opponent: the friends panel keeps the name it shows.
     std::optional<std::string> opponentName;
     std::string playlistName;
-    double answerButtonsDefaultX { std::numeric_limits<double>::quiet_NaN() };
+    double answerButtonsDefaultX {std::numeric_limits<double>::quiet_NaN()};
     std::shared_ptr<rt::Shape> overlay;
     std::vector<std::shared_ptr<rt::DisplayObject>> repositionedButtons;
     std::optional<Answer> lastAnswer;
@@ -117,8 +117,8 @@ public:
     std::unique_ptr<TextNumberAnimator> userScoreAnimator;
     std::unique_ptr<TextNumberAnimator> opponentScoreAnimator;
     std::shared_ptr<rt::DisplayObject> firstTimeLoadingScreen;
-    bool isOpponentVip { false };
-    bool isOpponentOnline { false };
+    bool isOpponentVip {false};
+    bool isOpponentOnline {false};
     std::optional<std::string> message;
     std::shared_ptr<rt::MovieClip> flagDisplayed;
     std::shared_ptr<rt::DisplayObject> bubbleSpeech;
@@ -155,7 +155,8 @@ private:
     void showCurrentQuestion();
     void startPlayingQuestion();
     void hideProfilePhotosOnAnswerButtons();
-    void showQuestionResults(std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore);
+    void showQuestionResults(
+        std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore);
     void showRightWrongButtonsAndPlayerProfile();
     void showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& button, bool onOpponentsPick);
     void showRightOrWrongEffects(std::uint32_t currentCorrectStreak);
@@ -173,8 +174,8 @@ private:
     void putBackScore();
     void answerDisplayComplete();
     void moveToTop(const std::shared_ptr<rt::DisplayObject>& clip);
-    void reparentKeepingPlace(const std::shared_ptr<rt::DisplayObject>& clip,
-        const std::shared_ptr<rt::DisplayObjectContainer>& into);
+    void reparentKeepingPlace(
+        const std::shared_ptr<rt::DisplayObject>& clip, const std::shared_ptr<rt::DisplayObjectContainer>& into);
     void showOverlayBetweenQuestions();
     void updateProgressBarStrip(std::uint32_t currentQuestionIndex);
     void updateProgressBarOfPreviousQuestion();
@@ -185,14 +186,14 @@ private:
 
     std::shared_ptr<rt::TextField> scoreTextfield;
     std::shared_ptr<rt::MovieClip> userPanel;
-    double _masteryMeterOrigScale { std::numeric_limits<double>::quiet_NaN() };
-    double targetScale { std::numeric_limits<double>::quiet_NaN() };
+    double _masteryMeterOrigScale {std::numeric_limits<double>::quiet_NaN()};
+    double targetScale {std::numeric_limits<double>::quiet_NaN()};
     std::shared_ptr<rt::MovieClip> targetStar;
-    int starNumber { 0 };
+    int starNumber {0};
     rt::Point targetPoint;
     // The results end once per question, by the delayed call or by the level-up, never both.
     std::shared_ptr<FrameTween> _answerDisplayCall;
-    bool _setUp { false };
+    bool _setUp {false};
 };
 
 } // namespace brimble

@@ -71,9 +71,8 @@ TEST_F(quiz_screen_e2e, TheServersLocationSettingShowsBothPlayersLocationsWhileL
     // The platform users, as the library holds them: the player sharing a location, and the bots
     // (whichever the encounter picks) with theirs.
     brim::Brim::setMeID(std::string("location-me"));
-    brim::Brim::accountService().processMeData(
-        rt::Value::object({{"userId", "location-me"}, {"location", "Lyon"},
-            {"privacySettings", rt::Value::object({{"showLocation", true}})}}));
+    brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "location-me"}, {"location", "Lyon"},
+        {"privacySettings", rt::Value::object({{"showLocation", true}})}}));
     for (const char* bot : {"bot-1", "bot-2", "bot-3"})
         brim::Brim::userService().processUserData(rt::Value::object({{"userId", bot}, {"location", "Bot Town"}}));
 

@@ -1,8 +1,8 @@
 #include "ui/quiz/QuizScreenInitializer.h"
 
-#include "core/seams/IGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -33,13 +33,15 @@ void QuizScreenInitializer::setSmallProfilePhotos()
     QuizScreen& screen = *_quizScreen;
     auto& library = SymbolLibrary::instance();
     if (!screen.opponentProfilePhoto) {
-        screen.opponentProfilePhoto = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
+        screen.opponentProfilePhoto
+            = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
         PictureManager::loadOtherUserPicture(screen.opponentFacebookId, screen.opponentBrimId, UIUtils::loadPicture(50),
             screen.opponentProfilePhoto, false);
         screen.opponentProfilePhoto->setCacheAsBitmap(true);
     }
     if (!screen.playerProfilePhoto) {
-        screen.playerProfilePhoto = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
+        screen.playerProfilePhoto
+            = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
         PictureManager::loadMyUserPicture(UIUtils::loadPicture(50), screen.playerProfilePhoto);
         screen.playerProfilePhoto->setCacheAsBitmap(true);
     }
@@ -59,8 +61,8 @@ void QuizScreenInitializer::initGameIntro()
     QuizScreenInitializer* self = this;
     // The initializer lives as long as its screen, which owns the intro.
     auto genreListener = std::make_shared<rt::ListenerId>();
-    *genreListener = intro->addEventListener("GENRE_NAME_DISPLAYED", std::weak_ptr<rt::MovieClip>(intro),
-        [self, weakIntro, genreListener] {
+    *genreListener = intro->addEventListener(
+        "GENRE_NAME_DISPLAYED", std::weak_ptr<rt::MovieClip>(intro), [self, weakIntro, genreListener] {
             if (auto i = weakIntro.lock())
                 i->removeEventListener("GENRE_NAME_DISPLAYED", *genreListener);
             self->onPlaylistNameDisplayed();
@@ -69,11 +71,12 @@ void QuizScreenInitializer::initGameIntro()
     intro->setX(UIUtils::stageWidth / 2.0);
     intro->setY(UIUtils::stageHeight / 2.0);
 
-    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "userPanel.userScore"), 0);
+    screen.userScoreAnimator
+        = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "userPanel.userScore"), 0);
     screen.opponentScoreAnimator
         = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "friendsPanel.friendsScore"), 0);
     screen.setupPvpInfo();
-    for (const char* path : { "userPanel.stars", "friendsPanel.stars", "friendsPanel.status" })
+    for (const char* path : {"userPanel.stars", "friendsPanel.stars", "friendsPanel.status"})
         if (auto child = ArtChild::at(intro, path))
             child->setVisible(false);
     if (auto status = ArtChild::at<rt::MovieClip>(intro, "userPanel.status"))
@@ -131,7 +134,9 @@ void QuizScreenInitializer::initializeGame()
 void QuizScreenInitializer::initComboAnimations()
 {
     QuizScreen& screen = *_quizScreen;
-    for (const char* name : { "TemporaryItems_PlayQuiz_fla_fla.Combo1", "TemporaryItems_PlayQuiz_fla_fla.Combo2", "TemporaryItems_PlayQuiz_fla_fla.Combo3", "TemporaryItems_PlayQuiz_fla_fla.Combo4", "TemporaryItems_PlayQuiz_fla_fla.Combo5", "TemporaryItems_PlayQuiz_fla_fla.Combo5Boost" }) {
+    for (const char* name : {"TemporaryItems_PlayQuiz_fla_fla.Combo1", "TemporaryItems_PlayQuiz_fla_fla.Combo2",
+             "TemporaryItems_PlayQuiz_fla_fla.Combo3", "TemporaryItems_PlayQuiz_fla_fla.Combo4",
+             "TemporaryItems_PlayQuiz_fla_fla.Combo5", "TemporaryItems_PlayQuiz_fla_fla.Combo5Boost"}) {
         auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>(name);
         clip->setVisible(false);
         screen.coreGame->addChild(clip);

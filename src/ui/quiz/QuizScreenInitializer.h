@@ -24,7 +24,7 @@ private:
     void initializeGame();
     void initComboAnimations();
 
-    QuizScreen* _quizScreen { nullptr };
+    QuizScreen* _quizScreen {nullptr};
 };
 
 } // namespace brimble

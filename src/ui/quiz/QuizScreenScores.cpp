@@ -1,9 +1,11 @@
 #include "ui/quiz/QuizScreen.h"
 
-#include "core/log/Logger.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/log/Logger.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/quiz/Question.h"
@@ -20,11 +22,9 @@
 #include "runtime/values/Random.h"
 #include "tween/easing/Cubic.h"
 #include "tween/easing/Quad.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/Sparkle.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/QuizTween.h"
@@ -78,18 +78,19 @@ bool QuizScreen::showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrect
     if (starNumber < 1 || !userMastery)
         return false;
     if (!userMasteryMeter)
-        userMasteryMeter = ArtChild::at<MasteryMeter>(userPanel ? userPanel : ArtChild::at(gameIntro, "userPanel"), "stars");
+        userMasteryMeter
+            = ArtChild::at<MasteryMeter>(userPanel ? userPanel : ArtChild::at(gameIntro, "userPanel"), "stars");
     if (!userMasteryMeter)
         return false;
     targetScale = ENLARGE_MASTERY_SCALE;
     moveToTop(userMasteryMeter);
     _masteryMeterOrigScale = userMasteryMeter->scaleX();
     auto weak = weakSelf();
-    QuizTween::to(userMasteryMeter, 0.2, { { "scaleX", targetScale }, { "scaleY", targetScale } },
+    QuizTween::to(userMasteryMeter, 0.2, {{"scaleX", targetScale}, {"scaleY", targetScale}},
         QuizTween::Options().easing(Quad::easeOut()).then([weak] {
-             if (auto self = weak.lock())
-                 self->enlargeUserMastery();
-         }));
+            if (auto self = weak.lock())
+                self->enlargeUserMastery();
+        }));
     // A full meter has no star to fill: no star flies, so no level-up can follow, and the results
     // end by the usual delayed call.
     if (!userMasteryMeter->currentStar)
@@ -125,19 +126,23 @@ void QuizScreen::enlargeUserMastery()
         std::weak_ptr<rt::MovieClip> weakStar = star;
         auto count = static_cast<std::size_t>(n);
         QuizTween::to(star, 0.5,
-            { { "x", targetPoint.x }, { "y", targetPoint.y }, { "scaleX", star->scaleX() * 0.9 },
-                { "scaleY", star->scaleY() * 0.9 } },
-            QuizTween::Options().after((n + 0.3) * 0.3).easing(Cubic::easeOut()).then([weak, weakStar, count] {
-                        auto self = weak.lock();
-                        auto s = weakStar.lock();
-                        if (self && s)
-                            self->onMoveFlyingStarComplete(s, count);
-                    }).updating([weak, weakStar] {
-                        auto self = weak.lock();
-                        auto s = weakStar.lock();
-                        if (self && s)
-                            self->updateFlyingStar(s);
-                    }));
+            {{"x", targetPoint.x}, {"y", targetPoint.y}, {"scaleX", star->scaleX() * 0.9},
+                {"scaleY", star->scaleY() * 0.9}},
+            QuizTween::Options()
+                .after((n + 0.3) * 0.3)
+                .easing(Cubic::easeOut())
+                .then([weak, weakStar, count] {
+                    auto self = weak.lock();
+                    auto s = weakStar.lock();
+                    if (self && s)
+                        self->onMoveFlyingStarComplete(s, count);
+                })
+                .updating([weak, weakStar] {
+                    auto self = weak.lock();
+                    auto s = weakStar.lock();
+                    if (self && s)
+                        self->updateFlyingStar(s);
+                }));
     }
 }
 
@@ -157,12 +162,14 @@ void QuizScreen::updateFlyingStar(const std::shared_ptr<rt::MovieClip>& star)
         std::weak_ptr<Sparkle> weakSparkle = sparkle;
         auto weak = weakSelf();
         QuizTween::toValue(rt::Value::newObject(), 1.0, {},
-            QuizTween::Options().then([weakSparkle] { UIUtils::removeFromParent(weakSparkle.lock()); }).updating([weak, weakSparkle] {
-                        auto self = weak.lock();
-                        auto s = weakSparkle.lock();
-                        if (self && s)
-                            self->updateSparkle(s);
-                    }));
+            QuizTween::Options()
+                .then([weakSparkle] { UIUtils::removeFromParent(weakSparkle.lock()); })
+                .updating([weak, weakSparkle] {
+                    auto self = weak.lock();
+                    auto s = weakSparkle.lock();
+                    if (self && s)
+                        self->updateSparkle(s);
+                }));
     }
 }
 
@@ -198,8 +205,8 @@ void QuizScreen::splitSparkle()
         clip->gotoAndStop(f);
         if (inner)
             inner->gotoAndStop(f);
-        auto bitmap = rt::BitmapData::create(static_cast<int>(clip->width() * 2), static_cast<int>(clip->height() * 4),
-            true, 0x00FFFFFF);
+        auto bitmap = rt::BitmapData::create(
+            static_cast<int>(clip->width() * 2), static_cast<int>(clip->height() * 4), true, 0x00FFFFFF);
         rt::Matrix matrix;
         matrix.translate(0, 15);
         bitmap->draw(*clip, &matrix);
@@ -234,7 +241,7 @@ void QuizScreen::checkForLevelUp()
         ArtChild::at<rt::TextField>(clip, "moreSongs.textfield"), TranslationManager::getText("UNLOCK_MORE_SONGS"));
     auto genre = ArtChild::at(clip, "genreName");
     auto more = ArtChild::at(clip, "moreSongs");
-    for (const auto& part : { genre, more, std::static_pointer_cast<rt::DisplayObject>(stars) })
+    for (const auto& part : {genre, more, std::static_pointer_cast<rt::DisplayObject>(stars)})
         if (part)
             part->setCacheAsBitmap(true);
     const auto& quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
@@ -243,10 +250,10 @@ void QuizScreen::checkForLevelUp()
             playlistName, quiz ? quiz->getPlaylistPicUrl().value_or("") : "", userMastery->getLevel());
     if (stars)
         stars->playLevelUp(userMastery->getLevel(), userMastery->getCompletion());
-    QuizTween::to(clip, 0.5, { { "x", 78 }, { "y", -174 }, { "scaleX", 3.4 }, { "scaleY", 3.4 } },
+    QuizTween::to(clip, 0.5, {{"x", 78}, {"y", -174}, {"scaleX", 3.4}, {"scaleY", 3.4}},
         QuizTween::Options().easing(Cubic::easeOut()));
     if (genre)
-        QuizTween::to(genre, 0.5, { { "x", -302 } }, QuizTween::Options().after(0.2).easing(Cubic::easeOut()));
+        QuizTween::to(genre, 0.5, {{"x", -302}}, QuizTween::Options().after(0.2).easing(Cubic::easeOut()));
     auto weak = weakSelf();
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     auto shimmer = [weak, weakClip] {
@@ -256,7 +263,7 @@ void QuizScreen::checkForLevelUp()
             self->onLevelUpShimmerStars(c);
     };
     if (more)
-        QuizTween::to(more, 0.5, { { "x", -374 } }, QuizTween::Options().after(0.3).easing(Cubic::easeOut()).then(shimmer));
+        QuizTween::to(more, 0.5, {{"x", -374}}, QuizTween::Options().after(0.3).easing(Cubic::easeOut()).then(shimmer));
     else
         QuizTween::delayedCall(0.8, shimmer);
 }
@@ -298,12 +305,12 @@ void QuizScreen::onLevelupAnimationExitStart()
         userMasteryMeter->setY(local.y);
         userMasteryMeter->setVisible(true);
         QuizTween::to(userMasteryMeter, 0.3,
-            { { "scaleX", _masteryMeterOrigScale }, { "scaleY", _masteryMeterOrigScale }, { "x", 161 }, { "y", 104 } });
+            {{"scaleX", _masteryMeterOrigScale}, {"scaleY", _masteryMeterOrigScale}, {"x", 161}, {"y", 104}});
     }
     if (stars)
         stars->setVisible(false);
     if (auto genre = ArtChild::at(clip, "genreName"))
-        QuizTween::to(genre, 0.5, { { "x", -1172 } }, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
+        QuizTween::to(genre, 0.5, {{"x", -1172}}, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
     auto weak = weakSelf();
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     auto done = [weak, weakClip] {
@@ -313,7 +320,7 @@ void QuizScreen::onLevelupAnimationExitStart()
             self->onLevelupAnimationComplete(c);
     };
     if (auto more = ArtChild::at(clip, "moreSongs"))
-        QuizTween::to(more, 0.5, { { "x", 381 } }, QuizTween::Options().after(0.3).easing(Cubic::easeIn()).then(done));
+        QuizTween::to(more, 0.5, {{"x", 381}}, QuizTween::Options().after(0.3).easing(Cubic::easeIn()).then(done));
     else
         QuizTween::delayedCall(0.8, done);
 }
@@ -345,7 +352,7 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
         strip->addChild(currentProgressBar);
     if (currentQuestion) {
         std::string key = currentQuestion->getLocalType();
-        for (const char* field : { "progressBar.textfield", "progressBar.underTextfield", "progressBar.upperTextfield" })
+        for (const char* field : {"progressBar.textfield", "progressBar.underTextfield", "progressBar.upperTextfield"})
             TranslationManager::setText(ArtChild::at<rt::TextField>(currentProgressBar, field), key);
     }
     FrameScript::setProperty(*currentProgressBar, "visibility", true);

@@ -1,14 +1,14 @@
 #include "ui/quiz/QuizScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/quiz/Question.h"
@@ -24,10 +24,11 @@
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/media/Sound.h"
 #include "runtime/values/Random.h"
+#include "testing/core/FakeGame.h"
+#include "testing/ui/QuizScreenStage.h"
 #include "tween/FrameTween.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -35,7 +36,6 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
-#include "testing/ui/QuizScreenStage.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,10 @@ rt::Value questionData(int i, int right, int opponent, int opponentTime, const c
 
 class Presenter : public QuizPresenter {
 public:
-    explicit Presenter(std::shared_ptr<Quiz> quiz) : QuizPresenter(std::move(quiz), nullptr, false) { }
+    explicit Presenter(std::shared_ptr<Quiz> quiz)
+        : QuizPresenter(std::move(quiz), nullptr, false)
+    {
+    }
     bool hasOpponentPlayed() const override { return opponentPlayed; }
     MasteryItem getUserMastery() const override { return masteryAfter; }
     bool opponentPlayed {true};
@@ -218,9 +221,13 @@ protected:
     }
     int count(std::string_view type) const
     {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Recorded& r) { return r.type == type; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const Recorded& r) { return r.type == type; }));
     }
-    std::shared_ptr<rt::MovieClip> segment(int i) { return ArtChild::at<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i)); }
+    std::shared_ptr<rt::MovieClip> segment(int i)
+    {
+        return ArtChild::at<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i));
+    }
 
     rt::testing::ManualLoop loop;
     testing::FakeGame game;
@@ -267,11 +274,13 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         const char* leader; // "friends" or "user"
         std::vector<std::string> sounds; // from the tap to the end of the results
     } cases[] = {
-        {"first, right on the opponent's pick before its time", true, 1500, 300, "friends", heard({SoundBundler::SoundGood})},
+        {"first, right on the opponent's pick before its time", true, 1500, 300, "friends",
+            heard({SoundBundler::SoundGood})},
         {"second, wrong", false, 1200, 1000, "friends", heard({SoundBundler::SoundWrongAnswer})},
         {"third, right", true, 2500, 1000, "user", heard({SoundBundler::SoundGood})},
         {"fourth, right", true, 700, 1000, "user", heard({SoundBundler::SoundGreat})},
-        {"fifth, right: a run of three", true, 400, 1000, "user", heard({SoundBundler::SoundAwesome, SoundBundler::SoundStar})},
+        {"fifth, right: a run of three", true, 400, 1000, "user",
+            heard({SoundBundler::SoundAwesome, SoundBundler::SoundStar})},
     };
     for (std::uint32_t i = 0; i < 5; ++i) {
         const Case& c = cases[i];
@@ -309,7 +318,8 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         EXPECT_NEAR(doneAt - tappedAt, 2000, 20);
         EXPECT_EQ(playedSounds(), c.sounds);
         EXPECT_EQ(std::string(c.leader) == "friends" ? friendsLook->currentFrame() : userLook->currentFrame(), 8);
-        EXPECT_EQ(ArtChild::at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
+        EXPECT_EQ(
+            ArtChild::at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
     }
     EXPECT_EQ(count(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE), 5);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED), 1);
@@ -344,8 +354,9 @@ TEST_F(QuizScreenTest, ATapOnNoAnswerIsIgnoredAndTheSongPlaysOn)
     tap(stray);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_ANSWER_EVENT), 0);
     EXPECT_TRUE(questions[0]->playing);
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
-        [](const std::string& l) { return l.find("No corresponding Answer object for an AnswerButton!") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
+        return l.find("No corresponding Answer object for an AnswerButton!") != std::string::npos;
+    }));
 }
 
 TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
@@ -718,7 +729,8 @@ TEST_F(QuizScreenTest, AnswerTextsAreCutInUtf16Units)
     } cases[] = {
         {"27 units whole", std::string(27, 'a'), std::string(27, 'a')},
         {"28 units cut", std::string(28, 'b'), std::string(27, 'b') + "..."},
-        {"an emoji counts two", "\xF0\x9F\x98\x80" + std::string(26, 'c'), "\xF0\x9F\x98\x80" + std::string(25, 'c') + "..."},
+        {"an emoji counts two", "\xF0\x9F\x98\x80" + std::string(26, 'c'),
+            "\xF0\x9F\x98\x80" + std::string(25, 'c') + "..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -727,7 +739,8 @@ TEST_F(QuizScreenTest, AnswerTextsAreCutInUtf16Units)
         auto question = std::make_shared<ClockQuestion>(q);
         AnswerButtonsHelper helper;
         helper.setupForQuestion(question, 27);
-        auto it = std::find_if(helper.answers.begin(), helper.answers.end(), [](const Answer& a) { return a.index == 0; });
+        auto it
+            = std::find_if(helper.answers.begin(), helper.answers.end(), [](const Answer& a) { return a.index == 0; });
         ASSERT_NE(it, helper.answers.end());
         EXPECT_EQ(it->displayText, c.shown);
         EXPECT_TRUE(it->isCorrect);

@@ -42,7 +42,7 @@ public:
         return *this;
     }
 
-    double delay { 0 };
+    double delay {0};
     std::shared_ptr<Ease> ease;
     std::function<void()> onComplete;
     std::function<void()> onUpdate;

@@ -11,7 +11,7 @@ namespace brimble {
 
 TextNumberAnimator::TextNumberAnimator(std::shared_ptr<rt::TextField> textfield, std::int32_t startValue)
     : textfield(std::move(textfield))
-    , _counter(rt::Value::object({ { "value", startValue } }))
+    , _counter(rt::Value::object({{"value", startValue}}))
 {
     updateText();
 }
@@ -22,7 +22,10 @@ TextNumberAnimator::~TextNumberAnimator()
         tween->kill();
 }
 
-std::int32_t TextNumberAnimator::value() const { return rt::toInt32(_counter.get("value").toNumber()); }
+std::int32_t TextNumberAnimator::value() const
+{
+    return rt::toInt32(_counter.get("value").toNumber());
+}
 
 void TextNumberAnimator::animateTo(std::int32_t destinationValue, double seconds)
 {
@@ -37,8 +40,8 @@ void TextNumberAnimator::animateTo(std::int32_t destinationValue, double seconds
     rt::Value counter = _counter;
     TextNumberAnimator* self = this;
     // The destructor kills the tween, so the callback never outlives this counter.
-    tween = QuizTween::toValue(counter, seconds, { { "value", destinationValue } },
-        QuizTween::Options().updating([self] { self->updateText(); }));
+    tween = QuizTween::toValue(
+        counter, seconds, {{"value", destinationValue}}, QuizTween::Options().updating([self] { self->updateText(); }));
 }
 
 void TextNumberAnimator::updateText()

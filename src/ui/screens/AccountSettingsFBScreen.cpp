@@ -1,20 +1,20 @@
 #include "ui/screens/AccountSettingsFBScreen.h"
 
-#include "core/display/BrimUtil.h"
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/display/BrimUtil.h"
+#include "core/log/Logger.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
@@ -77,7 +77,8 @@ void AccountSettingsFBScreen::setup()
         requirePart(_screen, unused)->setVisible(false);
     }
 
-    std::weak_ptr<AccountSettingsFBScreen> weak = std::static_pointer_cast<AccountSettingsFBScreen>(sharedDisplayObject());
+    std::weak_ptr<AccountSettingsFBScreen> weak
+        = std::static_pointer_cast<AccountSettingsFBScreen>(sharedDisplayObject());
     auto area = requirePart<rt::InteractiveObject>(_screen, "transparentRect");
     area->setAlpha(0);
     UIUtils::addClickListener(area, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
@@ -99,7 +100,10 @@ void AccountSettingsFBScreen::setup()
     }
 }
 
-void AccountSettingsFBScreen::onNatterlyButtonClicked() { MobileAppsUtil::launchNatterly("/profile/me"); }
+void AccountSettingsFBScreen::onNatterlyButtonClicked()
+{
+    MobileAppsUtil::launchNatterly("/profile/me");
+}
 
 void AccountSettingsFBScreen::onLogoutButtonClicked()
 {

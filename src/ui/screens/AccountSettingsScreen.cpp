@@ -1,8 +1,5 @@
 #include "ui/screens/AccountSettingsScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "art/widgets/SendButton.h"
@@ -12,6 +9,12 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/services/AccountService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SessionController.h"
@@ -24,21 +27,18 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 
@@ -164,8 +164,8 @@ void AccountSettingsScreen::setupContent()
         setUpNotVerified();
     requirePart(_accountSettings, "connectFbBtn")
         ->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onFacebookLogin);
-    const std::pair<const char*, const char*> labels[] {
-        {"orTextfield", "OR"}, {"connectFbText", "CONNECT_WITH_FB"}, {"connectFbDescription", "CONNECT_WITH_FB_EXPLANATION"}};
+    const std::pair<const char*, const char*> labels[] {{"orTextfield", "OR"}, {"connectFbText", "CONNECT_WITH_FB"},
+        {"connectFbDescription", "CONNECT_WITH_FB_EXPLANATION"}};
     for (const auto& [name, key] : labels)
         TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, name), key);
     // The button's label lies over it: a tap on the words is a tap on the button.
@@ -182,7 +182,8 @@ void AccountSettingsScreen::setUpVerified()
     auto me = ScreenArt::platformUser();
     requirePart<rt::TextField>(_accountSettings, "emailTextField.text")
         ->setText(me && me->account() && me->account()->emails() ? me->account()->emails()->at(0).toString() : "");
-    const std::pair<const char*, const char*> labels[] {{"passwordLabel", "PASSWORD"}, {"emailEditLabel", "EDIT_EMAIL_IN_NATTERLY"}};
+    const std::pair<const char*, const char*> labels[] {
+        {"passwordLabel", "PASSWORD"}, {"emailEditLabel", "EDIT_EMAIL_IN_NATTERLY"}};
     for (const auto& [name, key] : labels)
         TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, name), key);
     auto change = requirePart(_accountSettings, "changeBtn");

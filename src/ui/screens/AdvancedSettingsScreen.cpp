@@ -1,11 +1,13 @@
 #include "ui/screens/AdvancedSettingsScreen.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "art/SymbolLibrary.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -15,13 +17,11 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 
@@ -61,7 +61,8 @@ const std::vector<AdvancedSettingsScreen::Section>& AdvancedSettingsScreen::SETT
     return sections;
 }
 
-std::shared_ptr<AdvancedSettingsScreen> AdvancedSettingsScreen::create(const std::shared_ptr<AdvancedSettingsData>& data)
+std::shared_ptr<AdvancedSettingsScreen> AdvancedSettingsScreen::create(
+    const std::shared_ptr<AdvancedSettingsData>& data)
 {
     return std::shared_ptr<AdvancedSettingsScreen>(new AdvancedSettingsScreen(*data));
 }
@@ -99,7 +100,8 @@ void AdvancedSettingsScreen::registerScreen(ScreenRegistry& registry)
 
 void AdvancedSettingsScreen::onArrive()
 {
-    std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak
+        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
     // The back key and the scrolling are the stay's: a screen opened over this one and closed
     // again brings it back, and it takes them again. The page is built once.
     if (!_blueHeader)
@@ -113,7 +115,8 @@ void AdvancedSettingsScreen::onArrive()
 
 void AdvancedSettingsScreen::build()
 {
-    std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak
+        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
     scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
 
     auto background = rt::Shape::create();
@@ -225,7 +228,8 @@ std::shared_ptr<rt::Shape> AdvancedSettingsScreen::createBackground(
     auto background = rt::Shape::create();
     background->graphics().lineStyle(2, 0x9CB4BF, 1, false, "normal", "", "", 3);
     background->graphics().beginFill(0xEDF4F7, 1);
-    background->graphics().drawRoundRectComplex(0, 0, 606, numberSettings * 101 + numberDescription * 86, 15, 15, 15, 15);
+    background->graphics().drawRoundRectComplex(
+        0, 0, 606, numberSettings * 101 + numberDescription * 86, 15, 15, 15, 15);
     background->graphics().endFill();
     background->setY(currentY);
     background->setX(17);
@@ -233,7 +237,8 @@ std::shared_ptr<rt::Shape> AdvancedSettingsScreen::createBackground(
     return background;
 }
 
-std::shared_ptr<rt::TextField> AdvancedSettingsScreen::createTextfield(const std::string& titleKey, double currentY) const
+std::shared_ptr<rt::TextField> AdvancedSettingsScreen::createTextfield(
+    const std::string& titleKey, double currentY) const
 {
     auto field = rt::TextField::create();
     field->setDefaultTextFormat(rt::TextFormat("Futura-Bold", 32, 0x7C828D));
@@ -344,7 +349,8 @@ void AdvancedSettingsScreen::back()
         {std::string(SettingsController::SHOULD_SHOW_LOCATION), showUserLocationEnabled},
         {std::string(SettingsController::SHOULD_REMAIN_OFFLINE), !onlineStatusEnabled}});
     _saving = true;
-    std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak
+        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
     controller->setShouldSaveAdvanceSettingsOnServer(data, [weak](const rt::Value&, bool saved) {
         if (auto self = weak.lock())
             self->onAdvancedSettingsSaved(saved);

@@ -27,7 +27,10 @@ std::shared_ptr<ChangePasswordScreen> ChangePasswordScreen::create()
     return screen;
 }
 
-ChangePasswordScreen::ChangePasswordScreen() { _headerText = TranslationManager::getText("CHANGE_PWD_HEADER"); }
+ChangePasswordScreen::ChangePasswordScreen()
+{
+    _headerText = TranslationManager::getText("CHANGE_PWD_HEADER");
+}
 
 const rt::ClassInfo& ChangePasswordScreen::classInfo() const
 {
@@ -43,7 +46,10 @@ void ChangePasswordScreen::registerScreen(ScreenRegistry& registry)
     registry.ChangePasswordScreen.factory = [] { return create(); };
 }
 
-std::shared_ptr<NativeText> ChangePasswordScreen::passwordField() const { return NativeText::getById(PASSWORD_TEXTFIELD); }
+std::shared_ptr<NativeText> ChangePasswordScreen::passwordField() const
+{
+    return NativeText::getById(PASSWORD_TEXTFIELD);
+}
 
 std::shared_ptr<NativeText> ChangePasswordScreen::passwordConfirmationField() const
 {
@@ -66,8 +72,8 @@ void ChangePasswordScreen::setup()
 
     rt::TextFormat format("Futura", 30, 0x8399A4);
     format.align = "center";
-    rt::Value properties = rt::Value::object(
-        {{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}, {"displayAsPassword", true}});
+    rt::Value properties
+        = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}, {"displayAsPassword", true}});
     std::weak_ptr<ChangePasswordScreen> weak = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
     std::shared_ptr<NativeText> fields[2];
     const std::string_view ids[2] {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD};
@@ -124,7 +130,8 @@ void ChangePasswordScreen::updatePassword()
     if (!password || !confirmation || password->text().empty() || confirmation->text().empty())
         return;
     if (password->text() == confirmation->text()) {
-        std::weak_ptr<ChangePasswordScreen> weak = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
+        std::weak_ptr<ChangePasswordScreen> weak
+            = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
         if (SettingsController* controller = SettingsController::instance())
             controller->updatePassword(password->text(), [weak] {
                 if (auto self = weak.lock())

@@ -1,14 +1,12 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -18,11 +16,13 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -117,11 +117,13 @@ TEST_F(daily_spin_e2e, APlaylistWinIsClaimedTradedAndANewBoardComesTheNextDay)
     for (int i = 0; i < 9; ++i) {
         if (i)
             items += ",";
-        items += i == 6 ? R"({"label":"Playlist 4","frameName":"","picUrl":")" + server.url("storage")
+        items += i == 6
+            ? R"({"label":"Playlist 4","frameName":"","picUrl":")" + server.url("storage")
                 + R"(/albums/cover4.png","genreId":"4","name":{"en":"Playlist 4"}})"
-                        : R"({"label":")" + std::to_string(10 * (i + 1)) + R"(","frameName":"smCoins","name":{"en":"Coins"}})";
+            : R"({"label":")" + std::to_string(10 * (i + 1)) + R"(","frameName":"smCoins","name":{"en":"Coins"}})";
     }
-    server.control("POST", "/game/daily-bonus", R"({"userId":")" + game.userId + R"(","winner":6,"items":[)" + items + "]}");
+    server.control(
+        "POST", "/game/daily-bonus", R"({"userId":")" + game.userId + R"(","winner":6,"items":[)" + items + "]}");
     rt::Value before = userRecord();
     ASSERT_TRUE(before.get("dailyBonus").isObject());
     game.user->updateWithObject(before, false);
@@ -135,9 +137,8 @@ TEST_F(daily_spin_e2e, APlaylistWinIsClaimedTradedAndANewBoardComesTheNextDay)
     ASSERT_TRUE(screen->postSpin()) << "the spin lands and the panel comes";
     loop->advance(1000);
     screen->onTradeIn();
-    ASSERT_TRUE(loop->runUntil([&] {
-        return std::count(game.calls.begin(), game.calls.end(), "removeLoadingScreen") == 1;
-    }));
+    ASSERT_TRUE(
+        loop->runUntil([&] { return std::count(game.calls.begin(), game.calls.end(), "removeLoadingScreen") == 1; }));
 
     auto claims = server.log(mark, "game", "/user/daily-bonus/claim/");
     ASSERT_EQ(claims.size(), 1u);

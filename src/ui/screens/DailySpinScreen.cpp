@@ -1,12 +1,13 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TimerFuture.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IAirCapabilities.h"
+#include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/DailySpinItem.h"
@@ -16,7 +17,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "ui/RadialBackground.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -49,7 +49,8 @@ std::shared_ptr<DailySpinScreen> DailySpinScreen::create()
 
 const rt::ClassInfo& DailySpinScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.screens::DailySpinScreen", [] { return create(); });
+    static const rt::ClassInfo& info
+        = AbstractScreen::registerScreenClass("ui.screens::DailySpinScreen", [] { return create(); });
     return info;
 }
 
@@ -71,9 +72,15 @@ void DailySpinScreen::setTintOnTile(int tile, const std::string& panelName, bool
         panel->setVisible(turnOn);
 }
 
-void DailySpinScreen::tintTileDark(int tile, bool animate) { setTintOnTile(tile, "tintPanel", true, animate); }
+void DailySpinScreen::tintTileDark(int tile, bool animate)
+{
+    setTintOnTile(tile, "tintPanel", true, animate);
+}
 
-void DailySpinScreen::unTintTile(int tile, bool) { setTintOnTile(tile, "tintPanel", false, false); }
+void DailySpinScreen::unTintTile(int tile, bool)
+{
+    setTintOnTile(tile, "tintPanel", false, false);
+}
 
 void DailySpinScreen::addedToStage()
 {
@@ -106,7 +113,8 @@ void DailySpinScreen::addedToStage()
     _highlight = childAt(_spinMc, "highlight");
     _spinMc->gotoAndStop(1);
 
-    auto bonus = IGame::instance() && IGame::instance()->getUser() ? IGame::instance()->getUser()->getDailySpin() : nullptr;
+    auto bonus
+        = IGame::instance() && IGame::instance()->getUser() ? IGame::instance()->getUser()->getDailySpin() : nullptr;
     if (checkDailySpin(bonus)) {
         initFromDailySpin(bonus);
         unTintAllTiles();
@@ -161,17 +169,20 @@ void DailySpinScreen::finishSpin()
     translate(_postSpin, "wonText", "DAILY_SPIN_YOU_WON");
     translate(_postSpin, "greenButton.text", "DAILY_SPIN_COOL");
     if (auto prize = childAt<rt::TextField>(_postSpin, "prizeText")) {
-        prize->setText(_winner ? _winner->getLocalizedName(SettingsController::language()).value_or(std::string()) : "");
+        prize->setText(
+            _winner ? _winner->getLocalizedName(SettingsController::language()).value_or(std::string()) : "");
         prize->setVisible(false);
     }
     if (auto won = childAt(_postSpin, "wonText"))
         won->setVisible(false);
 
     std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
-    Tween::tweenProperty(_postSpin, "alpha", 0, 1, TILE_TWEEN_TIME, Tween::EASING_HALF_SINE_OUT)->start()->onSuccess([weak] {
-        if (auto self = weak.lock())
-            self->makePostSpinButtonsVisible();
-    });
+    Tween::tweenProperty(_postSpin, "alpha", 0, 1, TILE_TWEEN_TIME, Tween::EASING_HALF_SINE_OUT)
+        ->start()
+        ->onSuccess([weak] {
+            if (auto self = weak.lock())
+                self->makePostSpinButtonsVisible();
+        });
 
     auto trade = childAt(_postSpin, "tradeButton");
     if (_winner && (!_winner->picUrl || _winner->picUrl->empty())) {
@@ -283,7 +294,8 @@ FuturePtr<> DailySpinScreen::showPrizesLeftAnimation()
         result->complete(rt::Value::null());
     });
     if (auto banner = childAt<rt::TextField>(overlay, "banner.prizeText"))
-        TranslationManager::setText(banner, "DAILY_SPIN_PRIZES_REMAINING", rt::Value::object({{"value", ""}}), true, true);
+        TranslationManager::setText(
+            banner, "DAILY_SPIN_PRIZES_REMAINING", rt::Value::object({{"value", ""}}), true, true);
     if (auto number = childAt<rt::TextField>(overlay, "recordNumber.valueText"))
         number->setText(std::to_string(getAvailableTilesList().size()));
     return result;
@@ -295,14 +307,18 @@ void DailySpinScreen::placeAndSizePrizesLeftAnim(rt::MovieClip& anim)
     anim.setY(156);
 }
 
-FuturePtr<> DailySpinScreen::highlightAvailableTiles() { return Future<rt::Value>::completed(rt::Value::null()); }
+FuturePtr<> DailySpinScreen::highlightAvailableTiles()
+{
+    return Future<rt::Value>::completed(rt::Value::null());
+}
 
 FuturePtr<> DailySpinScreen::slideInLastTwoButtons()
 {
     auto done = childAt(_spinMc, "done");
     if (!done)
         return Future<rt::Value>::completed(rt::Value::null());
-    return Tween::tweenProperty(done, "x", done->x(), 20, END_BUTTONS_SLIDE_IN_TIME, Tween::EASING_HALF_SINE_OUT)->start();
+    return Tween::tweenProperty(done, "x", done->x(), 20, END_BUTTONS_SLIDE_IN_TIME, Tween::EASING_HALF_SINE_OUT)
+        ->start();
 }
 
 } // namespace brimble

@@ -1,12 +1,12 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
+#include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/DailySpinController.h"
 #include "logic/controller/ScreenshotController.h"
@@ -21,11 +21,11 @@
 #include "runtime/extension/ExternalInterface.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,10 @@ public:
 class Shares : public ScreenshotController {
 public:
     std::vector<std::shared_ptr<ScreenshotData>> facebook;
-    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& data) override { facebook.push_back(data); }
+    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& data) override
+    {
+        facebook.push_back(data);
+    }
 };
 
 // The screen with its steps open to the test.
@@ -150,7 +153,8 @@ protected:
     {
         std::vector<rt::Value> items;
         for (int i = 0; i < 9; ++i)
-            items.push_back(item(std::to_string(10 * (i + 1)), "smCoins", i == 4, "", std::to_string(10 * (i + 1)) + " Coins"));
+            items.push_back(
+                item(std::to_string(10 * (i + 1)), "smCoins", i == 4, "", std::to_string(10 * (i + 1)) + " Coins"));
         return items;
     }
     void open(const std::vector<rt::Value>& items)
@@ -203,7 +207,8 @@ protected:
     }
     bool loggedLine(const std::string& part)
     {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(
+            logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
     std::vector<std::string> logged;
@@ -254,8 +259,10 @@ TEST(DailySpinDelays, FollowTheDurationShortestFirst)
         double seconds;
         std::vector<double> delays;
     };
-    for (const Case& c : {Case {3, {100, 100, 100, 100, 120, 146.7, 173.3, 200, 226.7, 253.3, 280, 306.7, 333.3, 360, 386.7}},
-             Case {4, {100, 100, 100, 124.4, 160, 195.6, 231.1, 266.7, 302.2, 337.8, 373.3, 408.9, 444.4, 480, 515.6}}}) {
+    for (const Case& c :
+        {Case {3, {100, 100, 100, 100, 120, 146.7, 173.3, 200, 226.7, 253.3, 280, 306.7, 333.3, 360, 386.7}},
+            Case {
+                4, {100, 100, 100, 124.4, 160, 195.6, 231.1, 266.7, 302.2, 337.8, 373.3, 408.9, 444.4, 480, 515.6}}}) {
         auto delays = BaseDailySpinScreen::spinDelays(c.seconds);
         ASSERT_EQ(delays.size(), 15u);
         for (std::size_t k = 0; k < 15; ++k)
@@ -412,13 +419,15 @@ TEST_F(DailySpinScreenTest, CoolShowsThePrizesLeftAndSlidesDoneIn)
     // The overlay is filled at once and shown 300 ms later.
     rt::MovieClip* overlay = nullptr;
     for (int i = 0; i < screen->spinMc()->numChildren(); ++i) {
-        if (auto* clip = dynamic_cast<rt::MovieClip*>(screen->spinMc()->getChildAt(i).get()); clip && clip->getChildByName("recordNumber"))
+        if (auto* clip = dynamic_cast<rt::MovieClip*>(screen->spinMc()->getChildAt(i).get());
+            clip && clip->getChildByName("recordNumber"))
             overlay = clip;
     }
     EXPECT_EQ(overlay, nullptr);
     loop->advance(320);
     for (int i = 0; i < screen->spinMc()->numChildren(); ++i) {
-        if (auto* clip = dynamic_cast<rt::MovieClip*>(screen->spinMc()->getChildAt(i).get()); clip && clip->getChildByName("recordNumber"))
+        if (auto* clip = dynamic_cast<rt::MovieClip*>(screen->spinMc()->getChildAt(i).get());
+            clip && clip->getChildByName("recordNumber"))
             overlay = clip;
     }
     ASSERT_NE(overlay, nullptr);

@@ -1,16 +1,16 @@
 #include "ui/screens/GenericScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Error.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -77,7 +77,10 @@ void GenericScreen::makeHeader()
     });
 }
 
-void GenericScreen::setup() { throw rt::Error("Please implement the setup method!"); }
+void GenericScreen::setup()
+{
+    throw rt::Error("Please implement the setup method!");
+}
 
 void GenericScreen::back()
 {

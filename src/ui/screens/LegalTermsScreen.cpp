@@ -1,10 +1,10 @@
 #include "ui/screens/LegalTermsScreen.h"
 
-#include "core/seams/IGame.h"
+#include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
@@ -18,12 +18,11 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 
@@ -109,7 +108,8 @@ void LegalTermsScreen::build()
     _targetFrameName = std::find(supported.begin(), supported.end(), region) != supported.end() ? region : "default";
     _legalTerms = SymbolLibrary::instance().createAs<rt::MovieClip>("LegalTerms");
     _legalTerms->gotoAndStop(_targetFrameName);
-    _legalTermsLink = region == "fr-FR" ? GameConfig::FRENCH_RIGHTS_SOCIETY_URL : GameConfig::BRITISH_RIGHTS_SOCIETY_URL;
+    _legalTermsLink
+        = region == "fr-FR" ? GameConfig::FRENCH_RIGHTS_SOCIETY_URL : GameConfig::BRITISH_RIGHTS_SOCIETY_URL;
 
     _enterFrameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto self = weak.lock())
@@ -133,7 +133,8 @@ void LegalTermsScreen::setupScroll()
     rt::Rectangle viewport(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
     viewport.y += _header->height();
     viewport.height -= _header->height();
-    _scroll->addScrollControll(_holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
+    _scroll->addScrollControll(
+        _holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
     _subscriptions.own([scroll = _scroll] { scroll->removeScrollControll(); });
     if (auto bounds = _scroll->contentBounds()) {
         rt::Rectangle content = *bounds;

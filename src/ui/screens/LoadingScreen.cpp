@@ -53,8 +53,14 @@ void LoadingScreen::onArrive()
     }
 }
 
-void LoadingScreen::updateLoading() { _textField->appendText("."); }
+void LoadingScreen::updateLoading()
+{
+    _textField->appendText(".");
+}
 
-std::string LoadingScreen::text() const { return _textField->text(); }
+std::string LoadingScreen::text() const
+{
+    return _textField->text();
+}
 
 } // namespace brimble

@@ -23,6 +23,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingShopController.h"
@@ -33,14 +34,13 @@
 #include "ui/screens/AdvancedSettingsScreen.h"
 #include "ui/screens/LegalTermsScreen.h"
 #include "ui/screens/SelectLocaleScreen.h"
-#include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
 #include "ui/screens/setup/IOSConnectScreen.h"
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
+#include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,8 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
             [](ScreenListenersTest& t) {
                 t.pvp.opponentsDetailsCache.push_back(
                     std::make_shared<OpponentDetails>(rt::Value::object({{"id", "c9"}, {"name", "Nine"}})));
-                auto intro = NewChallengeDetailsScreen::create(rt::Value::array({"c9"}), rt::Value::array({"c9"}), true);
+                auto intro
+                    = NewChallengeDetailsScreen::create(rt::Value::array({"c9"}), rt::Value::array({"c9"}), true);
                 t.stage->addChild(intro);
                 t.stage->removeChild(intro);
                 t.stage->addChild(intro);
@@ -182,7 +183,7 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 auto nearby = IOSConnectScreen::create({});
                 t.stage->addChild(nearby);
                 t.stage->removeChild(nearby); // a row opened a profile
-                t.stage->addChild(nearby);    // and the player came back
+                t.stage->addChild(nearby); // and the player came back
                 t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
                 return t.callsOf("showPreviousScreen");
             },
@@ -193,7 +194,7 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 t.stage->addChild(account);
                 t.loop.stepFrames(1);
                 t.stage->removeChild(account); // the password screen opened over it
-                t.stage->addChild(account);    // and went back to it
+                t.stage->addChild(account); // and went back to it
                 t.loop.stepFrames(1);
                 t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
                 return t.callsOf("showPreviousScreen");
@@ -204,7 +205,7 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 auto song = SongDetailScreen::create();
                 t.stage->addChild(song);
                 t.stage->removeChild(song); // the report screen opened over it
-                t.stage->addChild(song);    // and went back to it
+                t.stage->addChild(song); // and went back to it
                 t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
                 return t.callsOf("showPreviousScreen");
             },
@@ -219,7 +220,8 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 for (int i = 0; i < 3; ++i) {
                     const std::string n = std::to_string(i);
                     opponents.asArray()->push(rt::Value::object({{"id", "o" + n}, {"name", "Player " + n}}));
-                    songs.asArray()->push(rt::Value::object({{"id", "like" + n}, {"title", "Song " + n}, {"artist", "A"}}));
+                    songs.asArray()->push(
+                        rt::Value::object({{"id", "like" + n}, {"title", "Song " + n}, {"artist", "A"}}));
                     liked.asArray()->push("like" + n);
                 }
                 auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}, {"name", "Me"},
@@ -228,7 +230,8 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 profile->update(details);
                 auto activity = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
                     profile->profileView()->getChildByName("activity"));
-                auto strip = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(activity->getChildByName("opponents"));
+                auto strip
+                    = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(activity->getChildByName("opponents"));
                 auto covers = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(activity->getChildByName("likes"));
                 // Three photos and three covers, however often the details come.
                 return childrenNamed(strip, "opponentPhoto") * 10 + childrenNamed(covers, "likedCover");
@@ -236,7 +239,8 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
             33},
         {"advanced settings: the back key back from a screen opened over them",
             [](ScreenListenersTest& t) {
-                t.backAfterAReturn(AdvancedSettingsScreen::create(std::make_shared<AdvancedSettingsData>(*t.game.user)));
+                t.backAfterAReturn(
+                    AdvancedSettingsScreen::create(std::make_shared<AdvancedSettingsData>(*t.game.user)));
                 return t.callsOf("showPreviousScreen");
             },
             1},

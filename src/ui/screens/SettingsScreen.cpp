@@ -1,9 +1,5 @@
 #include "ui/screens/SettingsScreen.h"
 
-#include "core/seams/IGame.h"
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
@@ -12,6 +8,12 @@
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
@@ -21,25 +23,25 @@
 #include "runtime/loop/Event.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 
 namespace {
 
-std::string environment() { return brim::BrimSdkContext::environment().value_or(std::string()); }
+std::string environment()
+{
+    return brim::BrimSdkContext::environment().value_or(std::string());
+}
 
 } // namespace
 
@@ -173,8 +175,8 @@ void SettingsScreen::setupContent()
 void SettingsScreen::localize()
 {
     static const std::pair<const char*, const char*> rows[] {{"profileBtn", "MY_PROFILE_BTN"},
-        {"accountBtn", "ACCOUNT_SETTINGS"}, {"languageBtn", "LANGUAGES_SETTINGS"}, {"advancedBtn", "ADVANCED_SETTINGS_BTN"},
-        {"helpBtn", "HELP_SETTINGS"}, {"legalButton", "LEGAL_TERMS_TITLE"}};
+        {"accountBtn", "ACCOUNT_SETTINGS"}, {"languageBtn", "LANGUAGES_SETTINGS"},
+        {"advancedBtn", "ADVANCED_SETTINGS_BTN"}, {"helpBtn", "HELP_SETTINGS"}, {"legalButton", "LEGAL_TERMS_TITLE"}};
     TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "SETTINGS");
     for (const auto& [row, key] : rows)
         TranslationManager::setText(requirePart<rt::TextField>(_view, std::string(row) + ".textfield"), key);

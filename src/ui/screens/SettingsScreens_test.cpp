@@ -1,65 +1,64 @@
-#include "ui/screens/AccountSettingsFBScreen.h"
 #include "runtime/media/NullAudioOutput.h"
 #include "ui/SoundManager.h"
+#include "ui/screens/AccountSettingsFBScreen.h"
 #include "ui/screens/AccountSettingsScreen.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
-#include "ui/screens/InterstitialList.h"
 #include "ui/screens/ChangePasswordScreen.h"
 #include "ui/screens/GenericScreen.h"
+#include "ui/screens/InterstitialList.h"
 #include "ui/screens/LegalTermsScreen.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/SelectLocaleScreen.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/screens/VersionInfoScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
 #include "app/game/Game.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
-#include "art/widgets/Button.h"
-#include "testing/RecordingMobileAuthController.h"
-#include "logic/controller/ProfileController.h"
-#include "platform/MobileAppsUtil.h"
-#include "art/widgets/SendButton.h"
-#include "ui/MovingNativeText.h"
-#include "ui/scroll/ScrollController.h"
-#include "runtime/display/StageText.h"
-#include "runtime/loop/Capabilities.h"
-#include "runtime/net/Navigation.h"
-#include "ui/NativeText.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "art/widgets/SendButton.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "core/seams/ILocalDiscovery.h"
+#include "platform/MobileAppsUtil.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/values/Error.h"
 #include "testing/DevServer.h"
+#include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
+#include "ui/MovingNativeText.h"
+#include "ui/NativeText.h"
 #include "ui/UIUtils.h"
+#include "ui/scroll/ScrollController.h"
 
-#include "testing/RecordingSocialControllers.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingSocialControllers.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +69,7 @@
 namespace brimble {
 namespace {
 
-template <typename T = rt::DisplayObject>
+template<typename T = rt::DisplayObject>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
     auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
@@ -85,8 +84,8 @@ void tap(const std::shared_ptr<rt::DisplayObject>& target)
 
 void pressBackKey()
 {
-    rt::NativeApplication::instance().dispatchEvent(std::make_shared<rt::KeyboardEvent>(
-        rt::KeyboardEvent::KEY_DOWN, true, true, 0, MobileUIUtils::BACK_KEY_CODE));
+    rt::NativeApplication::instance().dispatchEvent(
+        std::make_shared<rt::KeyboardEvent>(rt::KeyboardEvent::KEY_DOWN, true, true, 0, MobileUIUtils::BACK_KEY_CODE));
 }
 
 // A screen of the base with a plain content, or with a title or set-up left out.
@@ -143,7 +142,8 @@ protected:
         game.user->setUserId("u-1");
         game.screens = screens;
         game.discovery = discovery;
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
     }
     ~SettingsScreensTest() override
     {
@@ -284,7 +284,8 @@ TEST_F(SettingsScreensTest, TheVersionPageShowsTheVersionCheckAddress)
 // the line after it moves down under it; a short one keeps its one line and the fixed places.
 TEST_F(SettingsScreensTest, TheVersionPageKeepsALongAddressOnTheStage)
 {
-    for (const std::string url : {"https://127.0.0.1:46067/version/check/for/the/local/servers/", "https://a.example/v/"}) {
+    for (const std::string url :
+        {"https://127.0.0.1:46067/version/check/for/the/local/servers/", "https://a.example/v/"}) {
         GameConfig::setCHECK_VERSION_URL(url);
         auto screen = VersionInfoScreen::create();
         stage->addChild(screen);
@@ -360,7 +361,8 @@ TEST_F(SettingsScreensTest, ToggledTwiceASwitchIsBackAndLoggedOnThenOff)
         loop->stepFrames(1);
     EXPECT_EQ(slider->currentLabel(), "On") << "the transition stops on the other state";
     tap(slider);
-    EXPECT_EQ(game.events, (std::vector<std::string> {"Toggle Setting Push Notification", "Toggle Setting Push Notification"}));
+    EXPECT_EQ(game.events,
+        (std::vector<std::string> {"Toggle Setting Push Notification", "Toggle Setting Push Notification"}));
     EXPECT_FALSE(screen->registeredOptions()[0]->getValue());
 }
 
@@ -425,8 +427,8 @@ TEST_F(SettingsScreensTest, TheLegalLinksShowAndOpenTheirAddressesAndBackShowsTh
     stage->addChild(screen);
     loop->stepFrames(1);
     EXPECT_EQ(child<rt::TextField>(screen->legalTerms(), "versionTexfield")->text(), "Version 4.2 Free");
-    const std::pair<const char*, std::string> links[] {{"privacyLink", Game::PRIVACY_POLICY_URL()},
-        {"supportLink", Game::HELP_URL()}, {"tosLink", Game::TOS_URL()}};
+    const std::pair<const char*, std::string> links[] {
+        {"privacyLink", Game::PRIVACY_POLICY_URL()}, {"supportLink", Game::HELP_URL()}, {"tosLink", Game::TOS_URL()}};
     for (const auto& [name, url] : links) {
         auto link = child(screen->legalTerms(), name);
         auto caption = child<rt::TextField>(link, "textfield");
@@ -557,16 +559,16 @@ TEST_F(SettingsScreensTest, ThePasswordScreenSendsOnlyTwoEqualNonEmptyTexts)
     auto ok = std::dynamic_pointer_cast<Button>(screen->okButton());
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->disabled()) << "two empty fields are never sent";
-    auto type = [](const std::shared_ptr<NativeText>& field, const std::string& text) {
-        field->stageText()->typeKeys(text);
-    };
+    auto type
+        = [](const std::shared_ptr<NativeText>& field, const std::string& text) { field->stageText()->typeKeys(text); };
     type(screen->passwordField(), "secret1");
     EXPECT_TRUE(ok->disabled());
     type(screen->passwordConfirmationField(), "secret2");
     EXPECT_FALSE(ok->disabled());
     tap(ok);
     EXPECT_EQ(count("showErrorPopup"), 1) << "different texts show the difference popup";
-    EXPECT_TRUE(std::none_of(game.calls.begin(), game.calls.end(), [](const std::string& c) { return c == "showLoadingScreen"; }));
+    EXPECT_TRUE(std::none_of(
+        game.calls.begin(), game.calls.end(), [](const std::string& c) { return c == "showLoadingScreen"; }));
 
     // Enter in the second field acts as OK.
     EXPECT_TRUE(screen->passwordConfirmationField()->stageText()->pressReturn());
@@ -592,7 +594,8 @@ TEST_F(SettingsScreensTest, TheAccountPageWithoutAnAddressOffersTheSetUpForm)
     auto field = MovingNativeText::getById(AccountSettingsScreen::ACCOUNT_SETTINGS_EMAIL_EDITABLE);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(child<rt::TextField>(art, "validateEmailTitle")->text(), TranslationManager::getText("SET_UP_EMAIL_DUMMY_TITLE"));
+    EXPECT_EQ(child<rt::TextField>(art, "validateEmailTitle")->text(),
+        TranslationManager::getText("SET_UP_EMAIL_DUMMY_TITLE"));
     EXPECT_EQ(child<rt::TextField>(art, "validateEmailText")->text().find("{n}"), std::string::npos);
     EXPECT_TRUE(game.events.empty()) << "nothing is logged before the player sends";
 
@@ -611,8 +614,9 @@ TEST_F(SettingsScreensTest, TheAccountPageWithoutAnAddressOffersTheSetUpForm)
 
     // While the content moves the field is a picture; once it rests it is an input again.
     screen->scroll()->dispatchEvent(std::make_shared<rt::Event>(ScrollController::SCROLL_POSITION_CHANGE));
-    EXPECT_EQ(field->isFrozen(), !(screen->scroll()->speed().y == 0 && !screen->scroll()->touchingScreen()
-                                     && screen->scroll()->movementStopped()));
+    EXPECT_EQ(field->isFrozen(),
+        !(screen->scroll()->speed().y == 0 && !screen->scroll()->touchingScreen()
+            && screen->scroll()->movementStopped()));
 
     tap(child(art, "logOutBtn"));
     EXPECT_EQ(count("showTwoButtonPopup"), 1) << "log-out is confirmed first";
@@ -690,7 +694,8 @@ protected:
         auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
         rt::Value first;
         for (int attempt = 0; attempt < 3 && !first.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            auto grando
+                = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
             ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
             grando->onSuccess([&](const rt::Value& v) { first = v.isObject() ? v.get("user") : rt::Value(); });
         }

@@ -1,11 +1,11 @@
 #include "ui/screens/VersionInfoScreen.h"
 
 #include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -21,12 +21,15 @@ std::shared_ptr<VersionInfoScreen> VersionInfoScreen::create()
     return screen;
 }
 
-VersionInfoScreen::VersionInfoScreen() { _headerText = "Version Info"; }
+VersionInfoScreen::VersionInfoScreen()
+{
+    _headerText = "Version Info";
+}
 
 const rt::ClassInfo& VersionInfoScreen::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass(ScreenRegistry::instance().VersionInfoScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().VersionInfoScreen.qualifiedName, [] { return create(); });
     return info;
 }
 

@@ -109,7 +109,10 @@ void AlphabetizedScrollList::setDataProvider(Items value)
     createAlphabetSelector(_scrollList->bounds().value_or(rt::Rectangle()));
 }
 
-const AlphabetizedScrollList::Items& AlphabetizedScrollList::scrollListData() const { return _scrollList->dataProvider(); }
+const AlphabetizedScrollList::Items& AlphabetizedScrollList::scrollListData() const
+{
+    return _scrollList->dataProvider();
+}
 
 rt::Value AlphabetizedScrollList::anchorFor(
     const std::string& key, const std::vector<std::pair<std::string, rt::Value>>& before)

@@ -53,7 +53,8 @@ public:
         if constexpr (std::is_invocable_v<InitElement&, const Element&, const rt::Value&, bool>)
             init = std::move(initElementFct);
         else
-            init = [f = std::move(initElementFct)](const Element& e, const rt::Value& item, bool) mutable { f(e, item); };
+            init = [f = std::move(initElementFct)](
+                       const Element& e, const rt::Value& item, bool) mutable { f(e, item); };
         return createWith(dataProvider, viewport, std::move(alphaIndex), std::move(elementPool), std::move(init),
             std::move(anchorPool), std::move(initAnchorFct));
     }

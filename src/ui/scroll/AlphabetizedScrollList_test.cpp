@@ -1,10 +1,10 @@
 #include "ui/scroll/AlphabetizedScrollList.h"
 
 #include "async/DynamicPool.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/display/MouseEvent.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/scroll/ScrollList.h"
@@ -88,7 +88,8 @@ TEST_F(AlphabetizedScrollListTest, NamesGoToTheGroupOfTheirUpperCasedInitial)
     EXPECT_EQ(under("B"), (std::vector<std::string> {"bob"}));
     EXPECT_EQ(under("Z"), (std::vector<std::string> {"zed", "Zoe"}));
     EXPECT_EQ(under("1"), (std::vector<std::string> {"1st", "9lives"}));
-    EXPECT_EQ(under(std::string(AlphabetizedScrollList::SYMBOLS)), (std::vector<std::string> {"!bang", "0scar", "Émile", "éva"}));
+    EXPECT_EQ(under(std::string(AlphabetizedScrollList::SYMBOLS)),
+        (std::vector<std::string> {"!bang", "0scar", "Émile", "éva"}));
     EXPECT_EQ(entries().back(), "éva") << "the symbols group comes last";
 }
 
@@ -128,8 +129,9 @@ TEST_F(AlphabetizedScrollListTest, CustomGroupsOfTwoLettersAndOfAllDigits)
     rt::Value groups = rt::Value::array(
         {rt::Value("AB"), rt::Value::object({{"label", rt::Value("0-9")}, {"data", rt::Value("0123456789")}})});
     list->setGroupBy(groups);
-    EXPECT_EQ(entries(), (std::vector<std::string> {"[AB]", "ann", "ben", "[0-9]", "0scar", "5ive",
-                             "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "carl"}));
+    EXPECT_EQ(entries(),
+        (std::vector<std::string> {"[AB]", "ann", "ben", "[0-9]", "0scar", "5ive",
+            "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "carl"}));
 }
 
 TEST_F(AlphabetizedScrollListTest, RowsComeFromThePoolsMeasuredWithoutLoadingAndAHeaderTapNamesItsGroup)
@@ -184,8 +186,9 @@ TEST_F(AlphabetizedScrollListTest, AnAccentedInitialFindsAGroupOfItsUpperCasedLe
 {
     make({"\xC3\xA9mile", "eve", "\xC3\x89va", "\xC3\xB6laf", "\xC3\xA9"});
     list->setGroupBy(rt::Value::array({rt::Value("\xC3\x89")})); // "É"
-    EXPECT_EQ(entries(), (std::vector<std::string> {"[\xC3\x89]", "\xC3\xA9", "\xC3\xA9mile", "\xC3\x89va",
-                             "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "eve", "\xC3\xB6laf"}));
+    EXPECT_EQ(entries(),
+        (std::vector<std::string> {"[\xC3\x89]", "\xC3\xA9", "\xC3\xA9mile", "\xC3\x89va",
+            "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "eve", "\xC3\xB6laf"}));
 }
 
 // Counts the item rows built to be measured.

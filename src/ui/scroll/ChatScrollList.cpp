@@ -30,7 +30,8 @@ std::string classOf(const rt::DisplayObject& row)
 } // namespace
 
 std::shared_ptr<ChatScrollList> ChatScrollList::create(const Records& dataProvider, const rt::Rectangle& viewport,
-    Pool groupChatElementPool, Pool userChatElementPool, std::function<void(const Element&, const rt::Value&)> initElementFct)
+    Pool groupChatElementPool, Pool userChatElementPool,
+    std::function<void(const Element&, const rt::Value&)> initElementFct)
 {
     auto list = std::shared_ptr<ChatScrollList>(new ChatScrollList());
     list->_groupChatElementPool = std::move(groupChatElementPool);
@@ -109,6 +110,9 @@ void ChatScrollList::onElementClicked(ScrollListEvent& event)
     dispatchEvent(std::make_shared<ScrollListEvent>(event.type(), event.listElement, event.data));
 }
 
-void ChatScrollList::dispose() { _scrollList->dispose(); }
+void ChatScrollList::dispose()
+{
+    _scrollList->dispose();
+}
 
 } // namespace brimble

@@ -49,12 +49,15 @@ TEST(ChatScrollList, SortsTheCallersRecordsNewestFirstMissingTimestampsLastAndPo
         record("UserChat", "also 200", 200),
     });
     std::vector<std::string> filled;
-    auto list = ChatScrollList::create(records, rt::Rectangle(0, 0, 640, 2000), groups, users,
-        [&](const Element& row, const rt::Value& r) { filled.push_back(r.get("name").toString() + "@" + row->name()); });
+    auto list = ChatScrollList::create(
+        records, rt::Rectangle(0, 0, 640, 2000), groups, users, [&](const Element& row, const rt::Value& r) {
+            filled.push_back(r.get("name").toString() + "@" + row->name());
+        });
     std::vector<std::string> order;
     for (const auto& r : *records)
         order.push_back(r.get("name").toString());
-    EXPECT_EQ(order, (std::vector<std::string> {"newest", "contact", "also 200", "old group", "no time", "no time either"}));
+    EXPECT_EQ(
+        order, (std::vector<std::string> {"newest", "contact", "also 200", "old group", "no time", "no time either"}));
     // Measuring and showing take and return rows of the right kind only: one of each at a time while
     // measuring, then one per shown row.
     auto shown = list->scrollList()->elements();

@@ -14,7 +14,10 @@ namespace brimble {
 
 namespace {
 
-double whole(double v) { return rt::toInt32(v); }
+double whole(double v)
+{
+    return rt::toInt32(v);
+}
 
 // Beyond this many points the list is cut back to its last two.
 constexpr std::size_t MAX_TRAJECTORY_POINTS = 2400;
@@ -26,7 +29,10 @@ std::shared_ptr<HorizontalScrollController> HorizontalScrollController::create()
     return std::shared_ptr<HorizontalScrollController>(new HorizontalScrollController());
 }
 
-HorizontalScrollController::~HorizontalScrollController() { stopListening(); }
+HorizontalScrollController::~HorizontalScrollController()
+{
+    stopListening();
+}
 
 void HorizontalScrollController::stopListening()
 {
@@ -202,7 +208,8 @@ void HorizontalScrollController::onEnterFrame()
         if (inside()) {
             if (speed != 0) {
                 double sign = speed > 0 ? 1 : -1;
-                step = whole(sign * std::min(MAX_SPEED_ALLOWED_WHEN_RUNNING_FREE, std::abs(speed)) * FRICTION_COEFFICIENT * dt);
+                step = whole(
+                    sign * std::min(MAX_SPEED_ALLOWED_WHEN_RUNNING_FREE, std::abs(speed)) * FRICTION_COEFFICIENT * dt);
                 ended = std::abs(step) < 2;
             } else {
                 ended = true;

@@ -42,7 +42,8 @@ public:
     // Throws rt::Error when already attached, for a null content or container, or for a missing or
     // empty viewport.
     void addScrollControll(const std::shared_ptr<rt::DisplayObject>& content,
-        const std::shared_ptr<rt::DisplayObjectContainer>& container, const std::optional<rt::Rectangle>& containerViewPort);
+        const std::shared_ptr<rt::DisplayObjectContainer>& container,
+        const std::optional<rt::Rectangle>& containerViewPort);
     void removeScrollControll();
     void pause();
     void resume();

@@ -66,9 +66,11 @@ TEST_F(HorizontalScrollControllerTest, MisuseThrowsTheThreeErrors)
     } cases[] = {
         {"attached", [&] { controller->addScrollControll(other, other, rt::Rectangle(0, 0, 10, 10)); },
             "This Scroll Controller Already manage some content and container, find another one for you!"},
-        {"null", [&] { HorizontalScrollController::create()->addScrollControll(nullptr, other, rt::Rectangle(0, 0, 1, 1)); },
+        {"null",
+            [&] { HorizontalScrollController::create()->addScrollControll(nullptr, other, rt::Rectangle(0, 0, 1, 1)); },
             "Content or Container are null, I cannot manage that!"},
-        {"empty viewport", [&] { HorizontalScrollController::create()->addScrollControll(other, other, rt::Rectangle(0, 0, 0, 100)); },
+        {"empty viewport",
+            [&] { HorizontalScrollController::create()->addScrollControll(other, other, rt::Rectangle(0, 0, 0, 100)); },
             "Incorrect viewport information, what do you really want to see ? viewport = (x=0, y=0, w=0, h=100)"},
         {"no viewport", [&] { HorizontalScrollController::create()->addScrollControll(other, other, std::nullopt); },
             "Incorrect viewport information, what do you really want to see ? viewport = null"},

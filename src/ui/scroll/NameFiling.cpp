@@ -106,7 +106,8 @@ void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt:
             // The initial depends on the first character's bytes only (at most four).
             const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
             const std::string_view bytes = std::string_view(index).substr(0, length);
-            auto known = std::find_if(otherPlaces.begin(), otherPlaces.end(), [&](const auto& p) { return p.first == bytes; });
+            auto known
+                = std::find_if(otherPlaces.begin(), otherPlaces.end(), [&](const auto& p) { return p.first == bytes; });
             if (known == otherPlaces.end()) {
                 otherPlaces.emplace_back(bytes, placeOfInitial(rt::toUpperCase(rt::utf16CharAt(index, 0))));
                 known = otherPlaces.end() - 1;

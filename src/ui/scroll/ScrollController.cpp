@@ -19,9 +19,15 @@ namespace brimble {
 
 namespace {
 
-double whole(double v) { return rt::toInt32(v); }
+double whole(double v)
+{
+    return rt::toInt32(v);
+}
 
-rt::Rectangle truncated(const rt::Rectangle& r) { return {whole(r.x), whole(r.y), whole(r.width), whole(r.height)}; }
+rt::Rectangle truncated(const rt::Rectangle& r)
+{
+    return {whole(r.x), whole(r.y), whole(r.width), whole(r.height)};
+}
 
 // The space stage coordinates are measured in: the stage, or the top of a tree that is not on it.
 const rt::DisplayObject* stageSpace(const rt::DisplayObject& object)
@@ -50,7 +56,10 @@ ScrollController::ScrollController()
 {
 }
 
-ScrollController::~ScrollController() { stopListening(); }
+ScrollController::~ScrollController()
+{
+    stopListening();
+}
 
 void ScrollController::stopListening()
 {
@@ -184,7 +193,8 @@ rt::Point ScrollController::measureContent(rt::DisplayObject& content)
     if (clip)
         content.setScrollRect(clip);
     rt::Point origin = content.globalToLocal({0, 0});
-    return {content.globalToLocal({pixels.width, 0}).x - origin.x, content.globalToLocal({0, pixels.height}).y - origin.y};
+    return {
+        content.globalToLocal({pixels.width, 0}).x - origin.x, content.globalToLocal({0, pixels.height}).y - origin.y};
 }
 
 std::optional<rt::Rectangle> ScrollController::contentBounds()
@@ -696,7 +706,10 @@ void ScrollController::onMouseOut(rt::MouseEvent& event)
         onMouseUp(event.stageX, event.stageY);
 }
 
-void ScrollController::onMouseUpEvent(rt::MouseEvent& event) { onMouseUp(event.stageX, event.stageY); }
+void ScrollController::onMouseUpEvent(rt::MouseEvent& event)
+{
+    onMouseUp(event.stageX, event.stageY);
+}
 
 void ScrollController::onMouseUp(double stageX, double stageY)
 {

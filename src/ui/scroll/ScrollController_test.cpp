@@ -43,8 +43,8 @@ protected:
         int changes {0};
     };
 
-    std::unique_ptr<Scene> attach(double width, double height, double x = 0, double y = 0, bool vertical = true,
-        bool horizontal = false)
+    std::unique_ptr<Scene> attach(
+        double width, double height, double x = 0, double y = 0, bool vertical = true, bool horizontal = false)
     {
         auto scene = std::make_unique<Scene>();
         scene->container = rt::Sprite::create();

@@ -82,7 +82,10 @@ void ScrollList::release(std::size_t index, bool inPlace)
         _releaseElement(element);
 }
 
-void ScrollList::setDataProvider(Items value) { replaceData(std::move(value), nullptr); }
+void ScrollList::setDataProvider(Items value)
+{
+    replaceData(std::move(value), nullptr);
+}
 
 void ScrollList::setDataProvider(Items value, const MeasureItem& measure)
 {
@@ -145,9 +148,15 @@ void ScrollList::setBounds(const rt::Rectangle& value)
     redraw();
 }
 
-rt::Point ScrollList::speed() const { return _scrollController ? _scrollController->speed() : rt::Point(); }
+rt::Point ScrollList::speed() const
+{
+    return _scrollController ? _scrollController->speed() : rt::Point();
+}
 
-rt::Rectangle ScrollList::estimateContentBounds() { return layOut(nullptr); }
+rt::Rectangle ScrollList::estimateContentBounds()
+{
+    return layOut(nullptr);
+}
 
 rt::Rectangle ScrollList::layOut(const MeasureItem* measure)
 {
@@ -262,7 +271,10 @@ void ScrollList::scrollTo(const rt::Value& data, bool animated)
     redraw();
 }
 
-void ScrollList::addExtraContent(const std::shared_ptr<rt::DisplayObject>& object) { _extraContent->addChild(object); }
+void ScrollList::addExtraContent(const std::shared_ptr<rt::DisplayObject>& object)
+{
+    _extraContent->addChild(object);
+}
 
 void ScrollList::setListMask(const std::shared_ptr<rt::DisplayObject>& mask)
 {
@@ -270,7 +282,10 @@ void ScrollList::setListMask(const std::shared_ptr<rt::DisplayObject>& mask)
     _listContent->setMask(mask);
 }
 
-void ScrollList::onElementMouseDown(rt::MouseEvent&) { _lastDownMousePos = {mouseX(), mouseY()}; }
+void ScrollList::onElementMouseDown(rt::MouseEvent&)
+{
+    _lastDownMousePos = {mouseX(), mouseY()};
+}
 
 void ScrollList::onElementMouseUp(rt::MouseEvent& event)
 {

@@ -121,9 +121,10 @@ protected:
         CreateElement createElement, ReleaseElement releaseElement);
 
 private:
-    static std::shared_ptr<ScrollList> createWith(std::string_view orientation, const std::optional<Items>& dataProvider,
-        const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
-        CreateElement createElement, ReleaseElement releaseElement);
+    static std::shared_ptr<ScrollList> createWith(std::string_view orientation,
+        const std::optional<Items>& dataProvider, const rt::Rectangle& boundsRect,
+        std::function<rt::Rectangle(const rt::Value&)> getElementBounds, CreateElement createElement,
+        ReleaseElement releaseElement);
     bool vertical() const { return _vertical; }
     void replaceData(Items value, const MeasureItem* measure);
     rt::Rectangle layOut(const MeasureItem* measure);

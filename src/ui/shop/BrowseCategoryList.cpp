@@ -1,8 +1,9 @@
 #include "ui/shop/BrowseCategoryList.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "art/SymbolLibrary.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/TrackingController.h"
@@ -10,7 +11,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/generic/Screen.h"
 
 namespace brimble {

@@ -1,11 +1,11 @@
 #include "ui/shop/CategoryListItem.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 namespace brimble {
@@ -36,7 +36,10 @@ void CategoryListItem::activate()
         PictureManager::loadImage(_url, UIUtils::loadRectangularPicture(264, 103), sharedDisplayObject(), false, false);
 }
 
-void CategoryListItem::deactivate() { setVisible(false); }
+void CategoryListItem::deactivate()
+{
+    setVisible(false);
+}
 
 void CategoryListItem::onItemClicked()
 {

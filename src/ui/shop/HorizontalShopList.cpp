@@ -1,9 +1,11 @@
 #include "ui/shop/HorizontalShopList.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
-#include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Playlist.h"
 #include "runtime/display/MouseEvent.h"
@@ -11,9 +13,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
@@ -54,7 +54,10 @@ HorizontalShopList::HorizontalShopList(ShopHomeSection section)
     }
 }
 
-int HorizontalShopList::maximum() const { return _section.homePageCount.value_or(GameConstants::shopHomeScreenCount); }
+int HorizontalShopList::maximum() const
+{
+    return _section.homePageCount.value_or(GameConstants::shopHomeScreenCount);
+}
 
 bool HorizontalShopList::shouldShowSeeAll() const
 {
@@ -159,8 +162,8 @@ void HorizontalShopList::createScroller()
     rt::Rectangle viewport = _listContainer->getBounds(this);
     viewport.x = 0;
     viewport.width = UIUtils::DEFAULT_WIDTH;
-    _scroller->addScrollControll(_listContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()),
-        viewport, contentRect, 1);
+    _scroller->addScrollControll(_listContainer,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport, contentRect, 1);
 }
 
 void HorizontalShopList::setParentScroller(const std::shared_ptr<ScrollController>& parentScroll)

@@ -1,8 +1,10 @@
 #include "ui/shop/PlayListItem.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
@@ -11,9 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 
@@ -36,7 +36,8 @@ void PlayListItem::setData(const std::shared_ptr<Playlist>& playlist, bool white
 {
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
-    _isTryForFreeAvailable = playlist && playlist->isNewRelease() && !(user && user->hasTriedNewRelease(playlist->id()));
+    _isTryForFreeAvailable
+        = playlist && playlist->isNewRelease() && !(user && user->hasTriedNewRelease(playlist->id()));
     removeChildren();
     _slot = SymbolLibrary::instance().createAs<rt::MovieClip>("newPlaylistItem");
     _slot->gotoAndStop(1);
@@ -55,14 +56,15 @@ void PlayListItem::setData(const std::shared_ptr<Playlist>& playlist, bool white
     stars->setVisible(showMastery);
     MasteryItem mastery = MasteryManager::getMasteryFromXp(_playlist->userXP());
     stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-    const char* labelClass = _isTryForFreeAvailable ? "tryItFreeLabelAnim" : (_playlist->isNewRelease() ? "newLabelAnim" : nullptr);
+    const char* labelClass
+        = _isTryForFreeAvailable ? "tryItFreeLabelAnim" : (_playlist->isNewRelease() ? "newLabelAnim" : nullptr);
     if (labelClass) {
         auto label = SymbolLibrary::instance().createAs<rt::MovieClip>(labelClass);
         label->setX(stars->visible() ? _slot->x() + 255 : stars->x());
         label->setY(_slot->y() + 55);
         addChild(label);
-        TranslationManager::setText(Screen::requirePart<rt::TextField>(label, "txt"), _isTryForFreeAvailable ? "TRY_IT_FREE" : "NEW_LABEL",
-            rt::Value::null(), true, true);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(label, "txt"),
+            _isTryForFreeAvailable ? "TRY_IT_FREE" : "NEW_LABEL", rt::Value::null(), true, true);
     }
     auto flag = Screen::requirePart<rt::MovieClip>(_slot, "flag");
     const rt::Value locales = _playlist->locales();
@@ -127,8 +129,9 @@ void PlayListItem::resetChangingPlaylistInfo()
     } else if (!_isTryForFreeAvailable) {
         unowned->setVisible(true);
         auto price = Screen::requirePart<rt::TextField>(unowned, "price");
-        price->setText(user && user->getNumberOfFreePlaylistsAvailable() >= 1 ? TranslationManager::getText("FEATURED_FREE")
-                                                                             : std::to_string(_playlist->price()));
+        price->setText(user && user->getNumberOfFreePlaylistsAvailable() >= 1
+                ? TranslationManager::getText("FEATURED_FREE")
+                : std::to_string(_playlist->price()));
         UIUtils::reduceFontSizeIfWidthTooBig(price, 5);
     }
 }
@@ -138,8 +141,8 @@ void PlayListItem::doLoadImage()
     if (_imageLoaded || !_playlist || !_slot)
         return;
     _imageLoaded = true;
-    PictureManager::loadImage(_playlist->picUrl().value_or(""), UIUtils::loadPicture(95), Screen::requirePart(_slot, "thumb.picture"),
-        false, false);
+    PictureManager::loadImage(_playlist->picUrl().value_or(""), UIUtils::loadPicture(95),
+        Screen::requirePart(_slot, "thumb.picture"), false, false);
 }
 
 } // namespace brimble

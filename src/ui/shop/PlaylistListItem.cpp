@@ -1,9 +1,10 @@
 #include "ui/shop/PlaylistListItem.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/QuizController.h"
@@ -21,7 +22,6 @@
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
@@ -36,11 +36,15 @@ namespace {
 std::vector<std::shared_ptr<PlaylistListItem>>& pool()
 {
     static std::vector<std::shared_ptr<PlaylistListItem>> items;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::PlaylistListItem", &PlaylistListItem::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::PlaylistListItem", &PlaylistListItem::resetForTesting};
     return items;
 }
 
-std::string twoDigits(int value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(int value)
+{
+    return (value <= 9 ? "0" : "") + std::to_string(value);
+}
 
 // Whether the clip's timeline carries the label.
 bool hasLabel(const rt::MovieClip& clip, std::string_view label)
@@ -71,7 +75,10 @@ std::shared_ptr<PlaylistListItem> PlaylistListItem::create(const std::shared_ptr
     return item;
 }
 
-PlaylistListItem::~PlaylistListItem() { stopCountdown(); }
+PlaylistListItem::~PlaylistListItem()
+{
+    stopCountdown();
+}
 
 void PlaylistListItem::build()
 {
@@ -116,12 +123,14 @@ void PlaylistListItem::show()
         } else {
             _item->gotoAndStop("deactivated");
             auto overlay = Screen::requirePart<rt::DisplayObjectContainer>(_item, "overlay");
-            TranslationManager::setText(Screen::requirePart<rt::TextField>(overlay, "txt"), "DEACTIVATED_PLAYLIST_LABEL");
+            TranslationManager::setText(
+                Screen::requirePart<rt::TextField>(overlay, "txt"), "DEACTIVATED_PLAYLIST_LABEL");
             overlay->setMouseEnabled(false);
             overlay->setMouseChildren(false);
         }
         MasteryItem mastery = MasteryManager::getMasteryFromXp(owned->getXp());
-        Screen::requirePart<MasteryMeter>(_item, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+        Screen::requirePart<MasteryMeter>(_item, "stars")
+            ->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
     } else if (getIsOnSale()) {
         const double left = std::trunc(getSaleEndDate() - rt::now() / 1000);
         if (left >= 1) {
@@ -129,10 +138,11 @@ void PlaylistListItem::show()
             Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
             const double days = std::trunc(left / 86400);
             if (days > 1) {
-                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_MULTIPLE_TEXT",
-                    rt::Value::object({{"value", days}}));
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"),
+                    "SALE_DAYS_LEFT_MULTIPLE_TEXT", rt::Value::object({{"value", days}}));
             } else if (days == 1) {
-                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"),
+                    "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
             } else {
                 const int seconds = static_cast<int>(left);
                 _hoursLeft = seconds / 3600;
@@ -141,7 +151,8 @@ void PlaylistListItem::show()
                 _secondsLeft = std::clamp(rest - _minutesLeft * 60, 0, 59);
                 setSaleCountdown();
                 _countdownTimer = rt::Timer::create(1000, 0);
-                std::weak_ptr<PlaylistListItem> weak = std::static_pointer_cast<PlaylistListItem>(sharedDisplayObject());
+                std::weak_ptr<PlaylistListItem> weak
+                    = std::static_pointer_cast<PlaylistListItem>(sharedDisplayObject());
                 _countdownListener = _countdownTimer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
                     if (auto me = weak.lock())
                         me->onCountdownTick();
@@ -181,8 +192,10 @@ void PlaylistListItem::show()
 void PlaylistListItem::setSaleCountdown()
 {
     TranslationManager::setText(
-        Screen::part<rt::TextField>(_item, "saleText", "a tick may come after the cell left its sale frame"), "SALE_COUNTDOWN",
-        rt::Value::object({{"hours", _hoursLeft}, {"minutes", twoDigits(_minutesLeft)}, {"seconds", twoDigits(_secondsLeft)}}));
+        Screen::part<rt::TextField>(_item, "saleText", "a tick may come after the cell left its sale frame"),
+        "SALE_COUNTDOWN",
+        rt::Value::object(
+            {{"hours", _hoursLeft}, {"minutes", twoDigits(_minutesLeft)}, {"seconds", twoDigits(_secondsLeft)}}));
 }
 
 void PlaylistListItem::onCountdownTick()
@@ -245,7 +258,10 @@ void PlaylistListItem::activate()
     PictureManager::loadShopImage(getPicUrl(), UIUtils::loadPicture(180), _picHolder, false);
 }
 
-void PlaylistListItem::deactivate() { setVisible(false); }
+void PlaylistListItem::deactivate()
+{
+    setVisible(false);
+}
 
 void PlaylistListItem::cleanUp()
 {
@@ -271,19 +287,38 @@ void PlaylistListItem::goToMasteredView(int xp, bool isActive)
 {
     _item->gotoAndStop(isActive ? "owned" : "deactivated");
     MasteryItem mastery = MasteryManager::getMasteryFromXp(xp);
-    Screen::requirePart<MasteryMeter>(_item, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+    Screen::requirePart<MasteryMeter>(_item, "stars")
+        ->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
 }
 
-std::string PlaylistListItem::getPrice() const { return _playlist ? std::to_string(_playlist->price()) : std::string(); }
-bool PlaylistListItem::getIsNew() const { return _playlist && _playlist->isNewRelease(); }
+std::string PlaylistListItem::getPrice() const
+{
+    return _playlist ? std::to_string(_playlist->price()) : std::string();
+}
+bool PlaylistListItem::getIsNew() const
+{
+    return _playlist && _playlist->isNewRelease();
+}
 bool PlaylistListItem::getIsOnSale() const
 {
     return _playlist && static_cast<std::int64_t>(_playlist->basePrice()) - _playlist->price() > 0;
 }
-double PlaylistListItem::getSaleEndDate() const { return _playlist ? _playlist->saleEndDate() : 0; }
-std::string PlaylistListItem::getId() const { return _playlist ? _playlist->id() : std::string(); }
-std::string PlaylistListItem::getPicUrl() const { return _playlist ? _playlist->picUrl().value_or("") : std::string(); }
-std::string PlaylistListItem::getName() const { return _playlist ? _playlist->name().value_or("") : std::string(); }
+double PlaylistListItem::getSaleEndDate() const
+{
+    return _playlist ? _playlist->saleEndDate() : 0;
+}
+std::string PlaylistListItem::getId() const
+{
+    return _playlist ? _playlist->id() : std::string();
+}
+std::string PlaylistListItem::getPicUrl() const
+{
+    return _playlist ? _playlist->picUrl().value_or("") : std::string();
+}
+std::string PlaylistListItem::getName() const
+{
+    return _playlist ? _playlist->name().value_or("") : std::string();
+}
 
 std::vector<std::string> PlaylistListItem::getLocales() const
 {
@@ -316,8 +351,14 @@ void PlaylistListItem::push(const std::shared_ptr<PlaylistListItem>& item)
     pool().push_back(item);
 }
 
-std::size_t PlaylistListItem::poolSize() { return pool().size(); }
+std::size_t PlaylistListItem::poolSize()
+{
+    return pool().size();
+}
 
-void PlaylistListItem::resetForTesting() { pool().clear(); }
+void PlaylistListItem::resetForTesting()
+{
+    pool().clear();
+}
 
 } // namespace brimble

@@ -15,9 +15,8 @@ const rt::ClassInfo& ShopClasses::declare(std::string_view qualifiedName, const 
     info->qualifiedName = std::string(qualifiedName);
     info->base = base ? base : &rt::displayClassInfo("flash.display::Sprite");
     if (factory) {
-        info->factory = [factory = std::move(factory)](const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> {
-            return factory();
-        };
+        info->factory = [factory = std::move(factory)](
+                            const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> { return factory(); };
     }
     info->seal();
     rt::ClassInfo::registerClass(*info);

@@ -5,8 +5,8 @@
 #include "ui/screens/shop/CategoryViewScreen.h"
 #include "ui/screens/shop/CategoryViewScreenOld.h"
 #include "ui/screens/shop/OwnedPlaylistViewScreen.h"
-#include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/shop/ShopCoinsScreen.h"
@@ -22,31 +22,28 @@
 #include "ui/tab/CoinsList.h"
 #include "ui/tab/PowerUpList.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "brimsdk/server/BrimServerContext.h"
-#include "brimsdk/server/ServerRequest.h"
-#include "brimsdk/utils/BrimLogger.h"
-#include "logic/ServerCall.h"
-#include "logic/ServerCallManager.h"
-#include "logic/controller/SessionController.h"
-#include "logic/managers/PlaylistPurchaseManager.h"
-#include "logic/proxy/OffersProxy.h"
-#include "runtime/net/URLRequestDefaults.h"
-#include "runtime/values/Number.h"
-#include "testing/DevServer.h"
-#include "testing/GameServerPlayer.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/ServerRequest.h"
+#include "brimsdk/utils/BrimLogger.h"
 #include "catalogue/BuiltInCatalogue.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
+#include "logic/proxy/OffersProxy.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "logic/vo/Playlist.h"
@@ -57,26 +54,29 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Number.h"
+#include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingShopController.h"
+#include "testing/core/FakeGame.h"
 #include "ui/ClickBlockTimer.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
 #include "ui/SoundManager.h"
-#include "logic/interstitials/AdManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
-#include "ui/generic/Screen.h"
 #include "ui/scroll/ScrollController.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@
 
 namespace brimble {
 
-template <typename T = rt::DisplayObject>
+template<typename T = rt::DisplayObject>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
     return Screen::part<T>(from, path, "a test asks whether the part is there");
@@ -101,7 +101,10 @@ void tap(const std::shared_ptr<rt::DisplayObject>& target)
     target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
 }
 
-std::string frameLabel(const std::shared_ptr<rt::MovieClip>& clip) { return clip ? clip->currentLabel().value_or("") : "?"; }
+std::string frameLabel(const std::shared_ptr<rt::MovieClip>& clip)
+{
+    return clip ? clip->currentLabel().value_or("") : "?";
+}
 
 rt::Value playlistRecord(const std::string& id, rt::Value extra = rt::Value::newObject())
 {
@@ -264,9 +267,11 @@ TEST_F(ShopScreensTest, ThePowerUpsFrameStandsBeforeItsListAndEachDeliveryRebuil
     ASSERT_TRUE(powerUpList && powerUpList->powerUpContainer());
     EXPECT_NEAR(powerUpList->powerUpContainer()->getChildAt(0)->height(), 10 + 102 * 3, 2.5);
     // The last row carries no separator lines; the others two each.
-    EXPECT_EQ(std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(3))->numChildren()
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(3))
+                  ->numChildren()
             + 2,
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(1))->numChildren());
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(1))
+            ->numChildren());
 }
 
 // --- the shop home --------------------------------------------------------------------------------
@@ -286,8 +291,8 @@ TEST_F(ShopScreensTest, TheShopHomeWaitsForSectionsThenBuildsOneRowPerSection)
         rt::Value::object({{"type", "genres"}, {"id", "three"}, {"homePageCount", 3}, {"data", records(5, "t")}}),
         rt::Value::object({{"type", "sections"}, {"id", "links"}, {"seeAllLink", "browseAll"},
             {"data", rt::Value::array({rt::Value::object({{"id", "rock"}}), rt::Value::object({{"id", "pop"}})})}}),
-        rt::Value::object({{"type", "genres"}, {"id", "bad"}, {"data", "not a list"}, {"homePageCount", "many"},
-            {"seeAllLink", 5}}),
+        rt::Value::object(
+            {{"type", "genres"}, {"id", "bad"}, {"data", "not a list"}, {"homePageCount", "many"}, {"seeAllLink", 5}}),
     }));
     ASSERT_EQ(screen->horizontalLists().size(), 4u);
     EXPECT_EQ(gameCount("removeLoadingScreen"), 1);
@@ -374,7 +379,8 @@ TEST_F(ShopScreensTest, TheSearchWaitsForShortQueriesAndDropsOneLeftWhenItCloses
 TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
 {
     const double now = rt::now() / 1000;
-    home(rt::Value::array({rt::Value::object({{"data", rt::Value::array({playlistRecord("new1"), playlistRecord("new2")})}})}));
+    home(rt::Value::array(
+        {rt::Value::object({{"data", rt::Value::array({playlistRecord("new1"), playlistRecord("new2")})}})}));
     game.user->addTriedNewRelease("new2");
     own("own1", true, 40);
     own("own2", false);
@@ -386,11 +392,16 @@ TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
     } cases[] {
         {"owned", playlistRecord("own1"), "owned", ""},
         {"deactivated", playlistRecord("own2"), "deactivated", ""},
-        {"sale, 2 days", playlistRecord("s2", rt::Value::object({{"price", 100}, {"basePrice", 200}, {"saleEndDate", now + 2 * 86400 + 5}})),
+        {"sale, 2 days",
+            playlistRecord(
+                "s2", rt::Value::object({{"price", 100}, {"basePrice", 200}, {"saleEndDate", now + 2 * 86400 + 5}})),
             "sale", "2"},
-        {"sale, 90000 s", playlistRecord("s1", rt::Value::object({{"price", 100}, {"saleEndDate", now + 90000}})), "sale", "1"},
-        {"sale, 3661 s", playlistRecord("s0", rt::Value::object({{"price", 100}, {"saleEndDate", now + 3661}})), "sale", "1:01:01"},
-        {"past sale", playlistRecord("sp", rt::Value::object({{"price", 100}, {"saleEndDate", now - 10}})), "regular", ""},
+        {"sale, 90000 s", playlistRecord("s1", rt::Value::object({{"price", 100}, {"saleEndDate", now + 90000}})),
+            "sale", "1"},
+        {"sale, 3661 s", playlistRecord("s0", rt::Value::object({{"price", 100}, {"saleEndDate", now + 3661}})), "sale",
+            "1:01:01"},
+        {"past sale", playlistRecord("sp", rt::Value::object({{"price", 100}, {"saleEndDate", now - 10}})), "regular",
+            ""},
         {"try free", playlistRecord("new1"), "tryFree", ""},
         {"tried", playlistRecord("new2"), "regular", ""},
     };
@@ -414,7 +425,8 @@ TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
 TEST_F(ShopScreensTest, TheLastSecondOfASaleStopsTheCountdown)
 {
     const double now = rt::now() / 1000;
-    auto item = PlaylistListItem::create(playlistRecord("s", rt::Value::object({{"price", 100}, {"saleEndDate", now + 2}})));
+    auto item
+        = PlaylistListItem::create(playlistRecord("s", rt::Value::object({{"price", 100}, {"saleEndDate", now + 2}})));
     auto sale = child<rt::TextField>(item->item(), "saleText");
     loop.advance(1000);
     const std::string atOne = sale->text();
@@ -513,7 +525,8 @@ class SheetTest : public ShopScreensTest {
 protected:
     std::shared_ptr<GenericPopUp> openPowerUps(GenericPopUp::FuturePtr future = nullptr)
     {
-        auto sheet = GenericPopUp::create(ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, rt::Value::null(), future);
+        auto sheet = GenericPopUp::create(
+            ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, rt::Value::null(), future);
         show(sheet);
         return sheet;
     }
@@ -523,7 +536,8 @@ protected:
     }
     PowerUpPacks fourPacks() const
     {
-        return {pack("powerup_3", 3, 100), pack("powerup_10", 10, 300), pack("powerup_20", 20, 400), pack("powerup_5", 5, 200)};
+        return {pack("powerup_3", 3, 100), pack("powerup_10", 10, 300), pack("powerup_20", 20, 400),
+            pack("powerup_5", 5, 200)};
     }
 };
 
@@ -729,8 +743,8 @@ TEST_F(SheetTest, TheOfferWallIsUnavailableOnTheDesktop)
 
 rt::Value node(const std::string& id, rt::Value children = rt::Value::null())
 {
-    rt::Value out = rt::Value::object({{"category", rt::Value::object({{"id", rt::Value(id)},
-                                                    {"label", rt::Value::object({{"en", rt::Value("Label " + id)}})}})}});
+    rt::Value out = rt::Value::object({{"category",
+        rt::Value::object({{"id", rt::Value(id)}, {"label", rt::Value::object({{"en", rt::Value("Label " + id)}})}})}});
     if (!children.isNull())
         out.set("children", children);
     return out;
@@ -774,7 +788,8 @@ TEST_F(ShopScreensTest, BrowseCountsSubCategoriesAndFollowsTheRegionChosenMeanwh
 
 TEST_F(ShopScreensTest, ASubListShownThriceHoldsOneHeaderOneContentAndOneScroller)
 {
-    categories(rt::Value::object({{"categories", rt::Value::array({node("rock", rt::Value::array({node("rock.a")}))})}}));
+    categories(
+        rt::Value::object({{"categories", rt::Value::array({node("rock", rt::Value::array({node("rock.a")}))})}}));
     auto screen = CategorySubListScreen::create(catalogue.getCategoryById("rock"));
     for (int i = 0; i < 3; ++i) {
         show(screen);
@@ -823,18 +838,21 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
     auto screen = PlaylistListScreen::create(data, "Section");
     show(screen);
     EXPECT_EQ(child<rt::TextField>(screen->top(), "title")->text(), "Section");
-    EXPECT_EQ(ids(*screen), std::vector<std::string>({"a", "b", "c"})) << "by name, case aside; the record without id left out";
+    EXPECT_EQ(ids(*screen), std::vector<std::string>({"a", "b", "c"}))
+        << "by name, case aside; the record without id left out";
     struct Case {
         const char* tab;
         std::vector<std::string> order;
-    } cases[] {{"newest", {"b", "c", "a"}}, {"popular", {"a", "b", "c"}}, {"popular", {"a", "b", "c"}}, {"alphabetical", {"a", "b", "c"}}};
+    } cases[] {{"newest", {"b", "c", "a"}}, {"popular", {"a", "b", "c"}}, {"popular", {"a", "b", "c"}},
+        {"alphabetical", {"a", "b", "c"}}};
     for (const auto& c : cases) {
         tap(child(screen->top(), std::string("buttons.") + c.tab));
         EXPECT_EQ(ids(*screen), c.order) << c.tab;
         EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->top(), std::string("buttons.") + c.tab)), "Clicked");
         // The chosen tab is marked, so the player sees which order stands.
         for (const char* tab : {"alphabetical", "newest", "popular"})
-            EXPECT_EQ(bool(child(screen->top(), std::string("buttons.") + tab + ".selectedMark")), tab == std::string(c.tab))
+            EXPECT_EQ(
+                bool(child(screen->top(), std::string("buttons.") + tab + ".selectedMark")), tab == std::string(c.tab))
                 << c.tab << ", " << tab;
     }
     auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
@@ -845,14 +863,16 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
 TEST_F(ShopScreensTest, TheOwnedTabsOrderByActivationMasteryNameAndSent)
 {
     list(rt::Value::array({playlistRecord("x", rt::Value::object({{"genreName", "X"}})),
-        playlistRecord("y", rt::Value::object({{"genreName", "Y"}})), playlistRecord("z", rt::Value::object({{"genreName", "Z"}}))}));
+        playlistRecord("y", rt::Value::object({{"genreName", "Y"}})),
+        playlistRecord("z", rt::Value::object({{"genreName", "Z"}}))}));
     auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "other"},
-        {"playlists", rt::Value::array({
-                          rt::Value::object({{"genreId", "x"}, {"genreName", "X"}, {"activated", false}, {"level", 900}}),
-                          rt::Value::object({{"genreId", "y"}, {"genreName", "Y"}, {"activated", true}, {"level", 10}}),
-                          rt::Value::object({{"genreId", "z"}, {"genreName", "Z"}, {"activated", true}, {"level", 20}}),
-                          rt::Value::object({{"genreId", "gone"}, {"genreName", "Gone"}, {"activated", true}}),
-                      })},
+        {"playlists",
+            rt::Value::array({
+                rt::Value::object({{"genreId", "x"}, {"genreName", "X"}, {"activated", false}, {"level", 900}}),
+                rt::Value::object({{"genreId", "y"}, {"genreName", "Y"}, {"activated", true}, {"level", 10}}),
+                rt::Value::object({{"genreId", "z"}, {"genreName", "Z"}, {"activated", true}, {"level", 20}}),
+                rt::Value::object({{"genreId", "gone"}, {"genreName", "Gone"}, {"activated", true}}),
+            })},
         {"sentPlaylists", rt::Value::object({{"x", 9}, {"y", 1}, {"z", 5}})}}));
     ASSERT_EQ(details->getPlaylists().size(), 4u);
     // The catalogue is short of 200: one refresh is tried, and its failure still builds the list.
@@ -905,14 +925,15 @@ TEST_F(ShopScreensTest, OldListRowsShowOwnershipPriceAndAFittedName)
         auto field = child<rt::TextField>(row->slot(), c.owned ? "owned.onOff" : "unowned.price");
         EXPECT_EQ(field->text(), c.text) << c.name;
         if (c.owned) {
-            EXPECT_EQ(frameLabel(child<rt::MovieClip>(row->slot(), "owned.light")), c.text == "On" ? "online" : "offline");
+            EXPECT_EQ(
+                frameLabel(child<rt::MovieClip>(row->slot(), "owned.light")), c.text == "On" ? "online" : "offline");
         }
         EXPECT_TRUE(row->imageLoaded()) << "asked for by default";
     }
     game.user->setNumberOfFreePlaylistsAvailable(0);
     auto row = PlayListItem::create();
-    row->setData(playlist(playlistRecord("long", rt::Value::object({{"genreName", std::string(80, 'w')}}))), true, true, true,
-        true, false);
+    row->setData(playlist(playlistRecord("long", rt::Value::object({{"genreName", std::string(80, 'w')}}))), true, true,
+        true, true, false);
     const std::string fitted = child<rt::TextField>(row->slot(), "playlistName")->text();
     EXPECT_TRUE(fitted.ends_with("...")) << fitted;
     EXPECT_LT(fitted.size(), 80u);
@@ -949,8 +970,9 @@ TEST_F(ShopScreensTest, TheLocalOldListFollowsRegionChangesOnlyOnTheStage)
 
 TEST_F(ShopScreensTest, TheRegionChoiceListsRegionsWithPlaylistsByCountryName)
 {
-    list(rt::Value::array({playlistRecord("all", rt::Value::object({{"international", true},
-                               {"locales", rt::Value::array({"fr-FR", "de-DE", "xx-YY", "en-US", "it-IT"})}})),
+    list(rt::Value::array({playlistRecord("all",
+                               rt::Value::object({{"international", true},
+                                   {"locales", rt::Value::array({"fr-FR", "de-DE", "xx-YY", "en-US", "it-IT"})}})),
         playlistRecord("a", rt::Value::object({{"locales", rt::Value::array({"fr-FR"})}})),
         playlistRecord("b", rt::Value::object({{"locales", rt::Value::array({"de-DE"})}})),
         playlistRecord("c", rt::Value::object({{"locales", rt::Value::array({"xx-YY"})}})),
@@ -980,7 +1002,6 @@ TEST_F(ShopScreensTest, TheRegionChoiceListsRegionsWithPlaylistsByCountryName)
     EXPECT_EQ(screen->scroll(), scroll) << "the scroller and its position stay";
     EXPECT_EQ(screen->selectedLocale(), "fr-FR");
 }
-
 
 // --- the flag clips -------------------------------------------------------------------------------
 
@@ -1056,9 +1077,12 @@ TEST_F(ShopScreensTest, TheShopOpenedFromHomeSwitchesTabsInPlaceAndGoesBackHome)
 
     // Coins, power-ups, playlists: each tab replaces the shop screen, silently.
     const std::pair<const char*, std::function<bool()>> switches[] = {
-        {"coinsButton", [&] { return std::dynamic_pointer_cast<ShopCoinsScreen>(manager->getCurrentScreen()) != nullptr; }},
-        {"powerUpButton", [&] { return std::dynamic_pointer_cast<ShopPowerupsScreen>(manager->getCurrentScreen()) != nullptr; }},
-        {"playlistButton", [&] { return std::dynamic_pointer_cast<ShopPlaylistScreen>(manager->getCurrentScreen()) != nullptr; }},
+        {"coinsButton",
+            [&] { return std::dynamic_pointer_cast<ShopCoinsScreen>(manager->getCurrentScreen()) != nullptr; }},
+        {"powerUpButton",
+            [&] { return std::dynamic_pointer_cast<ShopPowerupsScreen>(manager->getCurrentScreen()) != nullptr; }},
+        {"playlistButton",
+            [&] { return std::dynamic_pointer_cast<ShopPlaylistScreen>(manager->getCurrentScreen()) != nullptr; }},
     };
     for (const auto& [tab, isShown] : switches) {
         auto before = current();
@@ -1078,7 +1102,6 @@ TEST_F(ShopScreensTest, TheShopOpenedFromHomeSwitchesTabsInPlaceAndGoesBackHome)
     manager.reset();
     game.screens = screens;
 }
-
 
 // --- a purchase from the shop home against the local game server ---------------------------------
 
@@ -1154,8 +1177,7 @@ protected:
     }
 
     // Lets the local server answer, the manual clock following the wall clock, until done or 20 s.
-    template <typename F>
-    bool pump(const F& done)
+    template<typename F> bool pump(const F& done)
     {
         for (int i = 0; i < 400 && !done(); ++i) {
             loop->runUntil(done, 50);
@@ -1256,7 +1278,8 @@ TEST_F(ShopPurchaseE2E, ANewPlayerBuysAHomePlaylistWithCoins)
     std::shared_ptr<PlaylistListItem> again;
     for (const auto& row : pages->current->horizontalLists())
         for (const auto& cell : row->items())
-            if (auto candidate = std::dynamic_pointer_cast<PlaylistListItem>(cell); candidate && candidate->getId() == id)
+            if (auto candidate = std::dynamic_pointer_cast<PlaylistListItem>(cell);
+                candidate && candidate->getId() == id)
                 again = candidate;
     ASSERT_TRUE(again);
     EXPECT_EQ(frameLabel(again->item()), "owned");

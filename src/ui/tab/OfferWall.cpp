@@ -2,9 +2,9 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "platform/native/TapjoyAIR.h"
-#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "platform/native/TapjoyAIR.h"
 
 namespace brimble {
 

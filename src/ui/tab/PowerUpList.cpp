@@ -6,8 +6,8 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/values/Number.h"
 #include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
@@ -86,7 +86,8 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
         }
         Screen::requirePart<rt::TextField>(row, "itemText")->setText(rt::numberToString(offer.amount));
         auto button = Screen::requirePart<rt::MovieClip>(row, "purchaseButton");
-        Screen::requirePart<rt::TextField>(button, "text")->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
+        Screen::requirePart<rt::TextField>(button, "text")
+            ->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
         button->setMember("position", static_cast<double>(i));
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
             auto me = weak.lock();

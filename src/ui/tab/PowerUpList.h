@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "logic/vo/PowerUpPack.h"
+#include "runtime/display/Sprite.h"
 
 #include <memory>
 

@@ -24,10 +24,10 @@ void setProperty(rt::ScriptObject* object, const std::string& property, double v
         throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
     if (auto* display = dynamic_cast<rt::DisplayObject*>(object)) {
         static const std::unordered_map<std::string, void (rt::DisplayObject::*)(double)> setters {
-            {"x", &rt::DisplayObject::setX}, {"y", &rt::DisplayObject::setY},
-            {"alpha", &rt::DisplayObject::setAlpha}, {"scaleX", &rt::DisplayObject::setScaleX},
-            {"scaleY", &rt::DisplayObject::setScaleY}, {"rotation", &rt::DisplayObject::setRotation},
-            {"width", &rt::DisplayObject::setWidth}, {"height", &rt::DisplayObject::setHeight}};
+            {"x", &rt::DisplayObject::setX}, {"y", &rt::DisplayObject::setY}, {"alpha", &rt::DisplayObject::setAlpha},
+            {"scaleX", &rt::DisplayObject::setScaleX}, {"scaleY", &rt::DisplayObject::setScaleY},
+            {"rotation", &rt::DisplayObject::setRotation}, {"width", &rt::DisplayObject::setWidth},
+            {"height", &rt::DisplayObject::setHeight}};
         if (auto found = setters.find(property); found != setters.end()) {
             (display->*found->second)(value);
             return;
@@ -110,12 +110,11 @@ void Tween::update(double progress)
 std::shared_ptr<Tween> Tween::withEasing(Update updateFct, double time, Easing easing, double step)
 {
     return create(
-        [updateFct = std::move(updateFct), easing = std::move(easing)](double p) { updateFct(easing(p)); }, time,
-        step);
+        [updateFct = std::move(updateFct), easing = std::move(easing)](double p) { updateFct(easing(p)); }, time, step);
 }
 
-std::shared_ptr<Tween> Tween::tweenProperty(std::shared_ptr<rt::ScriptObject> object, std::string property,
-    double from, double to, double time, Easing easing, double step)
+std::shared_ptr<Tween> Tween::tweenProperty(std::shared_ptr<rt::ScriptObject> object, std::string property, double from,
+    double to, double time, Easing easing, double step)
 {
     return create(
         [object = std::move(object), property = std::move(property), from, to, easing = std::move(easing)](double p) {

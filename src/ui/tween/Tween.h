@@ -28,7 +28,8 @@ public:
 
     // A callback may take the progress or nothing.
     template<typename F>
-    static std::shared_ptr<Tween> create(F onUpdate, double time, double step = std::numeric_limits<double>::quiet_NaN())
+    static std::shared_ptr<Tween> create(
+        F onUpdate, double time, double step = std::numeric_limits<double>::quiet_NaN())
     {
         auto tween = std::shared_ptr<Tween>(new Tween(time, step));
         tween->onUpdate(std::move(onUpdate));

@@ -10,7 +10,10 @@ namespace brimble {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 std::vector<std::string> splitAt(std::string_view s, char separator)
 {
@@ -220,36 +223,54 @@ void URI::copyURI(const URI& uri)
     *this = uri;
 }
 
-std::string URI::scheme() const { return unescapeChars(_scheme); }
+std::string URI::scheme() const
+{
+    return unescapeChars(_scheme);
+}
 void URI::setScheme(std::string_view value)
 {
     _scheme = fastEscapeChars(rt::toLowerCase(value), URIschemeExcludedBitmap());
 }
-std::string URI::authority() const { return unescapeChars(_authority); }
+std::string URI::authority() const
+{
+    return unescapeChars(_authority);
+}
 void URI::setAuthority(std::string_view value)
 {
     _authority = fastEscapeChars(rt::toLowerCase(value), URIauthorityExcludedBitmap());
     setHierState(true);
 }
-std::string URI::username() const { return unescapeChars(_username); }
+std::string URI::username() const
+{
+    return unescapeChars(_username);
+}
 void URI::setUsername(std::string_view value)
 {
     _username = fastEscapeChars(value, URIuserpassExcludedBitmap());
     setHierState(true);
 }
-std::string URI::password() const { return unescapeChars(_password); }
+std::string URI::password() const
+{
+    return unescapeChars(_password);
+}
 void URI::setPassword(std::string_view value)
 {
     _password = fastEscapeChars(value, URIuserpassExcludedBitmap());
     setHierState(true);
 }
-std::string URI::port() const { return unescapeChars(_port); }
+std::string URI::port() const
+{
+    return unescapeChars(_port);
+}
 void URI::setPort(std::string_view value)
 {
     _port = fastEscapeChars(value, URIportExludedBitmap());
     setHierState(true);
 }
-std::string URI::path() const { return unescapeChars(_path); }
+std::string URI::path() const
+{
+    return unescapeChars(_path);
+}
 void URI::setPath(std::string_view value)
 {
     _path = fastEscapeChars(value, URIpathExcludedBitmap());
@@ -257,11 +278,26 @@ void URI::setPath(std::string_view value)
         _scheme.clear();
     setHierState(true);
 }
-std::string URI::query() const { return unescapeChars(_query); }
-void URI::setQuery(std::string_view value) { _query = fastEscapeChars(value, URIqueryExcludedBitmap()); }
-std::string URI::fragment() const { return unescapeChars(_fragment); }
-void URI::setFragment(std::string_view value) { _fragment = fastEscapeChars(value, URIfragmentExcludedBitmap()); }
-std::string URI::nonHierarchical() const { return unescapeChars(_nonHierarchical); }
+std::string URI::query() const
+{
+    return unescapeChars(_query);
+}
+void URI::setQuery(std::string_view value)
+{
+    _query = fastEscapeChars(value, URIqueryExcludedBitmap());
+}
+std::string URI::fragment() const
+{
+    return unescapeChars(_fragment);
+}
+void URI::setFragment(std::string_view value)
+{
+    _fragment = fastEscapeChars(value, URIfragmentExcludedBitmap());
+}
+std::string URI::nonHierarchical() const
+{
+    return unescapeChars(_nonHierarchical);
+}
 void URI::setNonHierarchical(std::string_view value)
 {
     _nonHierarchical = fastEscapeChars(value, URInonHierexcludedBitmap());
@@ -280,7 +316,10 @@ void URI::setParts(std::string_view scheme, std::string_view authority, std::str
     setHierState(true);
 }
 
-bool URI::isOfType(std::string_view scheme) const { return _scheme == rt::toLowerCase(scheme); }
+bool URI::isOfType(std::string_view scheme) const
+{
+    return _scheme == rt::toLowerCase(scheme);
+}
 
 rt::Value URI::getQueryByMap() const
 {
@@ -365,8 +404,14 @@ std::string URI::build(bool escaped) const
     return out;
 }
 
-std::string URI::toString() const { return build(true); }
-std::string URI::toDisplayString() const { return build(false); }
+std::string URI::toString() const
+{
+    return build(true);
+}
+std::string URI::toDisplayString() const
+{
+    return build(false);
+}
 
 void URI::forceEscape()
 {
@@ -436,7 +481,7 @@ int URI::getRelation(const URI& uri, bool caseSensitive) const
         return NOT_RELATED;
     if (!self->hierState()) {
         return self->_scheme == other->_scheme && self->_nonHierarchical == other->_nonHierarchical ? EQUAL
-                                                                                                   : NOT_RELATED;
+                                                                                                    : NOT_RELATED;
     }
     auto portOf = [](const URI& u) { return u._port.empty() ? u.getDefaultPort() : u._port; };
     if (self->_scheme != other->_scheme || self->_authority != other->_authority || portOf(*self) != portOf(*other))
@@ -656,7 +701,10 @@ std::string URI::escapeChars(std::string_view unescaped)
     return fastEscapeChars(unescaped, URIbaselineExcludedBitmap());
 }
 
-std::string URI::unescapeChars(std::string_view escaped) { return rt::decodeURIComponent(escaped); }
+std::string URI::unescapeChars(std::string_view escaped)
+{
+    return rt::decodeURIComponent(escaped);
+}
 
 std::string URI::fastEscapeChars(std::string_view unescaped, const URIEncodingBitmap& bitmap)
 {
@@ -685,7 +733,10 @@ std::string URI::queryPartEscape(std::string_view unescaped)
     return fastEscapeChars(unescaped, URIqueryPartExcludedBitmap());
 }
 
-std::string URI::queryPartUnescape(std::string_view escaped) { return unescapeChars(escaped); }
+std::string URI::queryPartUnescape(std::string_view escaped)
+{
+    return unescapeChars(escaped);
+}
 
 bool URI::compareStr(std::string_view str1, std::string_view str2, bool sensitive)
 {

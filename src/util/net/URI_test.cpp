@@ -29,10 +29,10 @@ struct ParseCase {
 TEST(URITest, ParsesEveryComponent)
 {
     const ParseCase cases[] = {
-        {"ftp", "ftp://ftp.is.co.za/rfc/rfc1808.txt", "ftp", "ftp.is.co.za", "", "", "", "/rfc/rfc1808.txt", "", "",
-            "", true, false, true, "ftp://ftp.is.co.za/rfc/rfc1808.txt"},
-        {"http", "http://www.ietf.org/rfc/rfc2396.txt", "http", "www.ietf.org", "", "", "", "/rfc/rfc2396.txt", "",
-            "", "", true, false, true, "http://www.ietf.org/rfc/rfc2396.txt"},
+        {"ftp", "ftp://ftp.is.co.za/rfc/rfc1808.txt", "ftp", "ftp.is.co.za", "", "", "", "/rfc/rfc1808.txt", "", "", "",
+            true, false, true, "ftp://ftp.is.co.za/rfc/rfc1808.txt"},
+        {"http", "http://www.ietf.org/rfc/rfc2396.txt", "http", "www.ietf.org", "", "", "", "/rfc/rfc2396.txt", "", "",
+            "", true, false, true, "http://www.ietf.org/rfc/rfc2396.txt"},
         // Unlike RFC 3986 no bracketed IPv6 literal: the port starts at the host part's first ":".
         {"ldap with IPv6 host", "ldap://[2001:db8::7]/c=GB?objectClass?one", "ldap", "[2001", "", "", "db8::7]",
             "/c=GB", "objectClass?one", "", "", true, false, true, "ldap://[2001:db8::7]/c=GB?objectClass?one"},
@@ -42,11 +42,10 @@ TEST(URITest, ParsesEveryComponent)
             "comp.infosystems.www.servers.unix", true, false, false, "news:comp.infosystems.www.servers.unix"},
         {"tel", "tel:+1-816-555-1212", "tel", "", "", "", "", "", "", "", "+1-816-555-1212", true, false, false,
             "tel:+1-816-555-1212"},
-        {"telnet", "telnet://192.0.2.16:80/", "telnet", "192.0.2.16", "", "", "80", "/", "", "", "", true, false,
-            true, "telnet://192.0.2.16:80/"},
-        {"urn", "urn:example:animal:ferret:nose", "urn", "", "", "", "", "", "", "",
-            "example:animal:ferret:nose", true, false, false,
-            "urn:example:animal:ferret:nose"},
+        {"telnet", "telnet://192.0.2.16:80/", "telnet", "192.0.2.16", "", "", "80", "/", "", "", "", true, false, true,
+            "telnet://192.0.2.16:80/"},
+        {"urn", "urn:example:animal:ferret:nose", "urn", "", "", "", "", "", "", "", "example:animal:ferret:nose", true,
+            false, false, "urn:example:animal:ferret:nose"},
         {"user information", "ftp://me:secret@host:21/x", "ftp", "host", "me", "secret", "21", "/x", "", "", "", true,
             false, true, "ftp://me:secret@host:21/x"},
         {"game link", "brimble://challenge/42?userId=7&appId=x", "brimble", "challenge", "", "", "", "/42",
@@ -97,20 +96,49 @@ TEST(URITest, ChdirFollowsReferencesFromABase)
     const Case cases[] = {
         // Normal examples. Differences from RFC 3986: "?y" and "#s" move to the directory, and the
         // one-letter scheme of "g:h" makes the result invalid.
-        {"g:h", "unknown:"}, {"g", "http://a/b/c/g"}, {"./g", "http://a/b/c/g"}, {"g/", "http://a/b/c/g/"},
-        {"/g", "http://a/g"}, {"//g", "http://g"}, {"?y", "http://a/b/c/?y"}, {"g?y", "http://a/b/c/g?y"},
-        {"#s", "http://a/b/c/#s"}, {"g#s", "http://a/b/c/g#s"}, {"g?y#s", "http://a/b/c/g?y#s"},
-        {";x", "http://a/b/c/;x"}, {"g;x", "http://a/b/c/g;x"}, {"g;x?y#s", "http://a/b/c/g;x?y#s"},
-        {"", "http://a/b/c/d;p?q"}, {".", "http://a/b/c/"}, {"./", "http://a/b/c/"}, {"..", "http://a/b/"},
-        {"../", "http://a/b/"}, {"../g", "http://a/b/g"}, {"../..", "http://a/"}, {"../../", "http://a/"},
+        {"g:h", "unknown:"},
+        {"g", "http://a/b/c/g"},
+        {"./g", "http://a/b/c/g"},
+        {"g/", "http://a/b/c/g/"},
+        {"/g", "http://a/g"},
+        {"//g", "http://g"},
+        {"?y", "http://a/b/c/?y"},
+        {"g?y", "http://a/b/c/g?y"},
+        {"#s", "http://a/b/c/#s"},
+        {"g#s", "http://a/b/c/g#s"},
+        {"g?y#s", "http://a/b/c/g?y#s"},
+        {";x", "http://a/b/c/;x"},
+        {"g;x", "http://a/b/c/g;x"},
+        {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+        {"", "http://a/b/c/d;p?q"},
+        {".", "http://a/b/c/"},
+        {"./", "http://a/b/c/"},
+        {"..", "http://a/b/"},
+        {"../", "http://a/b/"},
+        {"../g", "http://a/b/g"},
+        {"../..", "http://a/"},
+        {"../../", "http://a/"},
         {"../../g", "http://a/g"},
         // Abnormal examples.
-        {"../../../g", "http://a/g"}, {"../../../../g", "http://a/g"}, {"/./g", "http://a/g"},
-        {"/../g", "http://a/g"}, {"g.", "http://a/b/c/g."}, {".g", "http://a/b/c/.g"}, {"g..", "http://a/b/c/g.."},
-        {"..g", "http://a/b/c/..g"}, {"./../g", "http://a/b/g"}, {"./g/.", "http://a/b/c/g/"},
-        {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"}, {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
-        {"g;x=1/../y", "http://a/b/c/y"}, {"g?y/./x", "http://a/b/c/g?y/./x"}, {"g?y/../x", "http://a/b/c/g?y/../x"},
-        {"g#s/./x", "http://a/b/c/g#s/./x"}, {"g#s/../x", "http://a/b/c/g#s/../x"}, {"http:g", "http:g"},
+        {"../../../g", "http://a/g"},
+        {"../../../../g", "http://a/g"},
+        {"/./g", "http://a/g"},
+        {"/../g", "http://a/g"},
+        {"g.", "http://a/b/c/g."},
+        {".g", "http://a/b/c/.g"},
+        {"g..", "http://a/b/c/g.."},
+        {"..g", "http://a/b/c/..g"},
+        {"./../g", "http://a/b/g"},
+        {"./g/.", "http://a/b/c/g/"},
+        {"g/./h", "http://a/b/c/g/h"},
+        {"g/../h", "http://a/b/c/h"},
+        {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        {"g;x=1/../y", "http://a/b/c/y"},
+        {"g?y/./x", "http://a/b/c/g?y/./x"},
+        {"g?y/../x", "http://a/b/c/g?y/../x"},
+        {"g#s/./x", "http://a/b/c/g#s/./x"},
+        {"g#s/../x", "http://a/b/c/g#s/../x"},
+        {"http:g", "http:g"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -143,8 +171,8 @@ TEST(URITest, QueryMap)
     EXPECT_THROW(URI("http://h/?x=%G1").getQueryByMap(), rt::URIError);
 
     URI built("http://h/p");
-    rt::Value values = rt::Value::object({{"a", rt::Value("1")}, {"b", rt::Value("")}, {"n", rt::Value::null()},
-        {"c d", rt::Value("x&y=%")}});
+    rt::Value values = rt::Value::object(
+        {{"a", rt::Value("1")}, {"b", rt::Value("")}, {"n", rt::Value::null()}, {"c d", rt::Value("x&y=%")}});
     built.setQueryByMap(values);
     EXPECT_EQ(built.queryRaw(), "a=1&b&n&c%20d=x%26y%3D%25");
     built.setQueryValue("a", "2");

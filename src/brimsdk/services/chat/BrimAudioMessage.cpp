@@ -23,8 +23,9 @@ std::shared_ptr<BrimAudioMessage> BrimAudioMessage::createForSending(
     msg->setMessageData(rt::Value::object({{"lengthMS", length}}));
     msg->_localURL = localURL;
     msg->_progress = 0;
-    msg->_sendData = rt::Value::object({{"contentType", "audio/wav"}, {"contentMeta", rt::Value::object({{"lengthMS", length}})},
-        {"previewType", rt::Value::null()}, {"previewMeta", rt::Value::null()}});
+    msg->_sendData
+        = rt::Value::object({{"contentType", "audio/wav"}, {"contentMeta", rt::Value::object({{"lengthMS", length}})},
+            {"previewType", rt::Value::null()}, {"previewMeta", rt::Value::null()}});
     msg->setDefaultsForSending();
     return msg;
 }

@@ -64,7 +64,10 @@ BrimChat::BrimChat(std::string identity)
 {
 }
 
-std::shared_ptr<BrimChat> BrimChat::self() { return std::static_pointer_cast<BrimChat>(shared_from_this()); }
+std::shared_ptr<BrimChat> BrimChat::self()
+{
+    return std::static_pointer_cast<BrimChat>(shared_from_this());
+}
 
 void BrimChat::queue(const std::shared_ptr<ChatSignal>& signal)
 {
@@ -109,7 +112,8 @@ bool BrimChat::addMessage(const MessagePtr& message, bool isSent)
             MessagePtr twin = candidate;
             twin->changeProperty("_id", rt::Value(message->id()));
             twin->changeProperty("_sentAt", rt::Value(message->sentAt()));
-            twin->changeProperty("_sentAtStr", message->sentAtString() ? rt::Value(*message->sentAtString()) : rt::Value::null());
+            twin->changeProperty(
+                "_sentAtStr", message->sentAtString() ? rt::Value(*message->sentAtString()) : rt::Value::null());
             twin->changeProperty("_status", message->status() ? rt::Value(*message->status()) : rt::Value::null());
             Store::instance().updateModel(twin, false, true);
             _popPending(twin);
@@ -173,13 +177,12 @@ bool listedIn(const std::vector<BrimChat::MessagePtr>& list, const BrimChat::Mes
 {
     // A listed model keeps its sent time, and one id stands for one sent time: only the messages
     // of the same time need a look.
-    auto [from, to] = std::equal_range(list.begin(), list.end(), message->sentAt(),
-        [](const auto& a, const auto& b) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
-                return a < b->sentAt();
-            else
-                return a->sentAt() < b;
-        });
+    auto [from, to] = std::equal_range(list.begin(), list.end(), message->sentAt(), [](const auto& a, const auto& b) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
+            return a < b->sentAt();
+        else
+            return a->sentAt() < b;
+    });
     for (auto it = from; it != to; ++it) {
         if (*it == message || (!message->id().empty() && (*it)->id() == message->id()))
             return true;

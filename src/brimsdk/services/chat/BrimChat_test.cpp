@@ -17,7 +17,8 @@ class BrimChatTest : public testing::ChatTestLibrary { };
 
 TEST_F(BrimChatTest, MessagesStayInSentTimeOrderWhateverOrderTheyArriveIn)
 {
-    for (auto [t, text] : std::vector<std::pair<double, const char*>> {{20, "b"}, {40, "d"}, {10, "a"}, {30, "c"}, {50, "e"}})
+    for (auto [t, text] :
+        std::vector<std::pair<double, const char*>> {{20, "b"}, {40, "d"}, {10, "a"}, {30, "c"}, {50, "e"}})
         EXPECT_TRUE(chat->addMessage(received(t, "bob", text)));
     EXPECT_EQ(texts(), (std::vector<std::string> {"a", "b", "c", "d", "e"}));
     EXPECT_EQ(chat->latestMessage()->data().toString(), "e");
@@ -45,8 +46,8 @@ TEST_F(BrimChatTest, APageAddedAtOnceListsWhatAddingItOneByOneWould)
     twin->_sentAt = p30->sentAt();
     // Newest first, as pages come: ties with a held message and within the page, a message given
     // twice, another object with an id the page already gave, and one already held.
-    const std::vector<BrimChat::MessagePtr> page {p30, received(20, "ann", "p20a"), received(10, "bob", "p10"),
-        received(20, "cy", "p20b"), p30, twin, held};
+    const std::vector<BrimChat::MessagePtr> page {
+        p30, received(20, "ann", "p20a"), received(10, "bob", "p10"), received(20, "cy", "p20b"), p30, twin, held};
     for (const auto& c : {chat, oneByOne}) {
         EXPECT_TRUE(c->addMessage(held));
         EXPECT_TRUE(c->addMessage(newest));

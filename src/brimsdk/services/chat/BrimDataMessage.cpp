@@ -25,7 +25,10 @@ std::optional<std::string> BrimDataMessage::url() const
     return textOf(member("url"));
 }
 
-void BrimDataMessage::setMessageData(const rt::Value& data) { setField("_data", data); }
+void BrimDataMessage::setMessageData(const rt::Value& data)
+{
+    setField("_data", data);
+}
 
 void BrimDataMessage::updateUploadProgress(double progress)
 {

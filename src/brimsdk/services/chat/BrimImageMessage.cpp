@@ -40,8 +40,9 @@ std::shared_ptr<BrimImageMessage> BrimImageMessage::createForSending(const std::
     msg->setMessageData(content);
     msg->_localURL = localURL;
     msg->_progress = 0;
-    msg->_sendData = rt::Value::object({{"contentType", "image/jpg"}, {"contentMeta", rt::Value(rt::JSON::stringify(content))},
-        {"previewType", rt::Value::null()}, {"previewMeta", rt::Value::null()}});
+    msg->_sendData
+        = rt::Value::object({{"contentType", "image/jpg"}, {"contentMeta", rt::Value(rt::JSON::stringify(content))},
+            {"previewType", rt::Value::null()}, {"previewMeta", rt::Value::null()}});
     msg->setDefaultsForSending();
     return msg;
 }

@@ -61,7 +61,10 @@ std::set<std::string> BrimMessage::doNotParse() const
     return keys;
 }
 
-std::shared_ptr<BrimMessage> BrimMessage::createEmpty() const { return std::make_shared<BrimMessage>(); }
+std::shared_ptr<BrimMessage> BrimMessage::createEmpty() const
+{
+    return std::make_shared<BrimMessage>();
+}
 
 std::optional<std::string> BrimMessage::textOf(const rt::Value& value)
 {

@@ -22,7 +22,7 @@ using rt::Value;
 
 class BrimMessageTest : public testing::ChatTestLibrary {
 protected:
-    template <typename M> std::shared_ptr<M> with(const char* json)
+    template<typename M> std::shared_ptr<M> with(const char* json)
     {
         auto m = std::make_shared<M>("m");
         m->setField("_data", rt::JSON::parse(json));
@@ -52,8 +52,10 @@ TEST_F(BrimMessageTest, GettersReadTheirKeysByKind)
     auto thumb = [](BrimMessage& m) -> Text { return dynamic_cast<BrimYoutubeMessage&>(m).thumbURL(); };
     auto yes = [](BrimMessage& m) -> Text { return dynamic_cast<BrimVideoMessage&>(m).isYoutube() ? "yes" : "no"; };
     const std::vector<Row> rows = {
-        {"song from its own object", with<BrimMusicMessage>(R"({"song":{"title":"A"},"title":"top"})"), song("title"), "A"},
-        {"song key missing from its object", with<BrimMusicMessage>(R"({"song":{},"artist":"top"})"), song("artist"), std::nullopt},
+        {"song from its own object", with<BrimMusicMessage>(R"({"song":{"title":"A"},"title":"top"})"), song("title"),
+            "A"},
+        {"song key missing from its object", with<BrimMusicMessage>(R"({"song":{},"artist":"top"})"), song("artist"),
+            std::nullopt},
         {"song at the top level", with<BrimMusicMessage>(R"({"title":"top"})"), song("title"), "top"},
         {"song's text", with<BrimMusicMessage>(R"({"song":{},"message":"hi"})"), song("message"), "hi"},
         {"video id from pid", with<BrimYoutubeMessage>(R"({"pid":"p1","preview":{"url":"u"}})"), video, "p1"},

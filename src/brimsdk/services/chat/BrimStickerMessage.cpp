@@ -17,13 +17,13 @@ BrimStickerMessage::BrimStickerMessage(std::string identity)
     _type = std::string(MESSAGE_TYPE_STICKER);
 }
 
-std::shared_ptr<BrimStickerMessage> BrimStickerMessage::createForSending(const std::shared_ptr<BrimChat>& chat,
-    const std::string& stickerID, double stickerWidth, double stickerHeight)
+std::shared_ptr<BrimStickerMessage> BrimStickerMessage::createForSending(
+    const std::shared_ptr<BrimChat>& chat, const std::string& stickerID, double stickerWidth, double stickerHeight)
 {
     auto msg = std::make_shared<BrimStickerMessage>();
     msg->_chat = chat;
-    msg->setField("_data",
-        rt::Value::object({{"id", rt::Value(stickerID)}, {"width", stickerWidth}, {"height", stickerHeight}}));
+    msg->setField(
+        "_data", rt::Value::object({{"id", rt::Value(stickerID)}, {"width", stickerWidth}, {"height", stickerHeight}}));
     msg->setDefaultsForSending();
     return msg;
 }

@@ -10,8 +10,8 @@ class BrimStickerMessage : public BrimMessage {
 public:
     explicit BrimStickerMessage(std::string identity = "");
 
-    static std::shared_ptr<BrimStickerMessage> createForSending(const std::shared_ptr<BrimChat>& chat,
-        const std::string& stickerID, double stickerWidth, double stickerHeight);
+    static std::shared_ptr<BrimStickerMessage> createForSending(
+        const std::shared_ptr<BrimChat>& chat, const std::string& stickerID, double stickerWidth, double stickerHeight);
 
     std::optional<std::string> stickerID() const { return textOf(member("id")); }
     double stickerWidth() const { return numberOf(member("width")); }

@@ -25,6 +25,9 @@ std::shared_ptr<BrimTextMessage> BrimTextMessage::createForSending(
     return msg;
 }
 
-std::string BrimTextMessage::text() const { return data().isNullish() ? std::string("null") : data().toString(); }
+std::string BrimTextMessage::text() const
+{
+    return data().isNullish() ? std::string("null") : data().toString();
+}
 
 } // namespace brim

@@ -13,8 +13,8 @@ public:
 
     explicit BrimVideoMessage(std::string identity = "");
 
-    static std::shared_ptr<BrimVideoMessage> createForSending(const std::shared_ptr<BrimChat>& chat,
-        int previewWidth, int previewHeight, const std::string& localURL, const std::string& previewLocalURL);
+    static std::shared_ptr<BrimVideoMessage> createForSending(const std::shared_ptr<BrimChat>& chat, int previewWidth,
+        int previewHeight, const std::string& localURL, const std::string& previewLocalURL);
 
     double previewWidth() const;
     double previewHeight() const;

@@ -2,10 +2,10 @@
 // the first messages, the other side writing in the same millisecond, older pages, the read mark,
 // the notification switch, and log lines that keep the chat's words to themselves.
 
-#include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 #include <cmath>
 
@@ -24,7 +24,8 @@ TEST_F(ChatJourney, TwoPlayersTalkAndThePlatformKeepsItInOrder)
     BrimLogCapture log;
     const std::string bobEmail = "bob.writes@mail.test";
     // The contact as the platform hands it to Meg.
-    Value made = rt::JSON::parse(server.control("POST", "/contacts", R"({"users":[")" + meId + R"(",")" + bobId + R"("]})"));
+    Value made
+        = rt::JSON::parse(server.control("POST", "/contacts", R"({"users":[")" + meId + R"(",")" + bobId + R"("]})"));
     const std::string id = made.get("contactId").toString();
     auto contact = Brim::duoService().processDuoData(made.get("members").get(meId));
     ASSERT_NE(contact, nullptr);
@@ -106,8 +107,9 @@ TEST_F(ChatJourney, TwoPlayersTalkAndThePlatformKeepsItInOrder)
     for (const auto& entry : server.log(mark, "platform"))
         if (!entry.path.starts_with("/api/user/"))
             seen.push_back(entry.path.substr(0, base.size()) == base ? entry.path.substr(base.size()) : entry.path);
-    EXPECT_EQ(seen, (std::vector<std::string> {"message/get", "message/send", "message/get", "message/send",
-                        "message/get", "message/get", "message/get", "message/get", "message/read", "update", "message/get"}));
+    EXPECT_EQ(seen,
+        (std::vector<std::string> {"message/get", "message/send", "message/get", "message/send", "message/get",
+            "message/get", "message/get", "message/get", "message/read", "update", "message/get"}));
 
     for (const auto& line : log.lines()) {
         for (const std::string& secret : {std::string("Shall we play"), std::string("right now"), bobEmail})

@@ -4,10 +4,10 @@
 #include "brimsdk/anes/IGoogleCloudStorageUpload.h"
 #include "brimsdk/services/chat/BrimImageMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/geom/Point.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -25,8 +25,8 @@ public:
         calls.push_back("image " + localURL + " " + url + " " + fields);
         callbacks.push_back(std::move(callback));
     }
-    void uploadVideoToServer(const std::string& localURL, const std::string&, const std::string&, double,
-        Callback callback) override
+    void uploadVideoToServer(
+        const std::string& localURL, const std::string&, const std::string&, double, Callback callback) override
     {
         calls.push_back("video " + localURL);
         callbacks.push_back(std::move(callback));

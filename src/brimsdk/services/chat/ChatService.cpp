@@ -67,7 +67,10 @@ Value deepCopy(const Value& v)
     return bytes.readObject();
 }
 
-bool isPageWithMessages(const Value& v) { return v.isArray() && v.asArray()->length() > 0; }
+bool isPageWithMessages(const Value& v)
+{
+    return v.isArray() && v.asArray()->length() > 0;
+}
 
 double sentAtOf(const Value& element)
 {
@@ -77,7 +80,10 @@ double sentAtOf(const Value& element)
     return s.isNumber() ? s.asNumber() : (s.isString() ? rt::stringToNumber(s.asString()) : std::nan(""));
 }
 
-Failure errorCode(std::string_view code) { return ServerError::failure(Value(std::string(code))); }
+Failure errorCode(std::string_view code)
+{
+    return ServerError::failure(Value(std::string(code)));
+}
 
 bool isPendingOrSent(const ChatService::MessagePtr& msg)
 {
@@ -125,7 +131,10 @@ ChatService::ChatService()
 
 ChatService::~ChatService() = default;
 
-void ChatService::resetForTesting() { ServiceSingleton<ChatService>::reset(); }
+void ChatService::resetForTesting()
+{
+    ServiceSingleton<ChatService>::reset();
+}
 
 // ---- cached views ----
 
@@ -238,7 +247,10 @@ const rt::ClassInfo* ChatService::_getType(const Value& msgData)
     return nullptr;
 }
 
-std::string ChatService::olderThanText(double sentAt) { return rt::numberToString(sentAt + 0.001); }
+std::string ChatService::olderThanText(double sentAt)
+{
+    return rt::numberToString(sentAt + 0.001);
+}
 
 // ---- processing server data ----
 
@@ -371,7 +383,8 @@ ChatService::ChatPtr ChatService::processChatData(
 
 // ---- loading ----
 
-brimble::FuturePtr<Value> ChatService::call(const std::optional<std::string>& path, const Value& parameters, int timeout)
+brimble::FuturePtr<Value> ChatService::call(
+    const std::optional<std::string>& path, const Value& parameters, int timeout)
 {
     if (!path)
         return brimble::Future<Value>::failed(errorCode("INVALID_INPUT"));
@@ -401,7 +414,8 @@ std::vector<ChatService::MessagePtr> ChatService::_pageFromReply(const Value& re
                 if (element.isObject())
                     elements.push_back(element);
                 else
-                    BrimLogger::warn("ChatService", "skipped a message of a page of chat " + chat->id() + ": not an object");
+                    BrimLogger::warn(
+                        "ChatService", "skipped a message of a page of chat " + chat->id() + ": not an object");
             }
             // Newest first; a sent time that is no number goes last.
             std::stable_sort(elements.begin(), elements.end(), [](const Value& a, const Value& b) {
@@ -437,7 +451,8 @@ brimble::FuturePtr<Value> ChatService::_messagesFromDB(const ChatPtr& chat, cons
     auto result = brimble::TriggerFuture<Value>::create();
     auto rows = LocalDatabase::executeStatement(
         "SELECT * FROM table_Message WHERE _chat=:chat AND _sentAt<=:sentAt ORDER BY _sentAt DESC LIMIT :limit",
-        Value::object({{":chat", Value("table_BrimChat|" + chat->id())}, {":sentAt", from->sentAt()}, {":limit", limit}}));
+        Value::object(
+            {{":chat", Value("table_BrimChat|" + chat->id())}, {":sentAt", from->sentAt()}, {":limit", limit}}));
     rows->onError([result](const Failure& e) { result->fail(e); });
     rows->onSuccess([result, limit](const Value& found) {
         if (!isPageWithMessages(found)) {
@@ -475,7 +490,8 @@ brimble::FuturePtr<Value> ChatService::_messagesFromDB(const ChatPtr& chat, cons
     return result;
 }
 
-ChatService::ChatPtr ChatService::processMessageQueryResult(const Value& result, const ChatPtr& chat, bool enableGapProtection)
+ChatService::ChatPtr ChatService::processMessageQueryResult(
+    const Value& result, const ChatPtr& chat, bool enableGapProtection)
 {
     if (isPageWithMessages(result)) {
         const auto& page = result.asArray()->items;
@@ -539,7 +555,7 @@ ChatService::ChatFuture ChatService::_getMessages(const ChatPtr& chat, bool mark
         }
         auto path = _urlForChat(chat);
         auto server = path ? (*self)->_messagesFromServer(
-                                 chat, *path + "message/get", Value::object({{"markAsRead", markAsRead}}), timeout)
+                          chat, *path + "message/get", Value::object({{"markAsRead", markAsRead}}), timeout)
                            : brimble::Future<Value>::failed(errorCode("INVALID_INPUT"));
         server->onResult([trigger, local](const brimble::Either<Failure, Value>& remote) {
             if (remote.isRight()) {
@@ -720,13 +736,14 @@ void ChatService::acknowledge(const MessagePtr& msg, const Value& reply, const s
     chat->addMessage(msg, true);
     processMessageData(stored, chat, msg);
     if (chat->messageCount() < 2) {
-        _getMessages(chat, true, true, SEND_TIMEOUT_MS)->onResult([chat, trigger](const brimble::Either<Failure, ChatPtr>& r) {
-            if (r.isRight())
-                return trigger->complete(r.right());
-            // The message is on the server: the send succeeded even though the reload did not.
-            BrimLogger::warn("ChatService", "reloading chat " + chat->id() + " after a send failed");
-            trigger->complete(std::static_pointer_cast<BrimChat>(Store::instance().updateModel(chat, true, true)));
-        });
+        _getMessages(chat, true, true, SEND_TIMEOUT_MS)
+            ->onResult([chat, trigger](const brimble::Either<Failure, ChatPtr>& r) {
+                if (r.isRight())
+                    return trigger->complete(r.right());
+                // The message is on the server: the send succeeded even though the reload did not.
+                BrimLogger::warn("ChatService", "reloading chat " + chat->id() + " after a send failed");
+                trigger->complete(std::static_pointer_cast<BrimChat>(Store::instance().updateModel(chat, true, true)));
+            });
         return;
     }
     trigger->complete(std::static_pointer_cast<BrimChat>(Store::instance().updateModel(chat, true, true)));
@@ -751,8 +768,8 @@ ChatService::ChatFuture ChatService::sendDataMessage(
         msg);
 }
 
-void ChatService::uploadRequest(
-    const std::shared_ptr<BrimDataMessage>& msg, ProgressDelegate progressDelegate, const std::shared_ptr<SendTrigger>& trigger)
+void ChatService::uploadRequest(const std::shared_ptr<BrimDataMessage>& msg, ProgressDelegate progressDelegate,
+    const std::shared_ptr<SendTrigger>& trigger)
 {
     if (!Brim::anes().googleCloudStorageUploadManager()) {
         BrimLogger::error("Upload not supported - no uploader");
@@ -763,7 +780,8 @@ void ChatService::uploadRequest(
     const Value& sendData = msg->sendData();
     for (const char* key : {"contentType", "contentMeta", "previewType", "previewMeta"})
         parameters.set(key, sendData.isReferenceType() ? sendData.get(key) : Value::null());
-    auto request = call(path ? std::optional<std::string>(*path + "initUpload") : std::nullopt, parameters, SEND_TIMEOUT_MS);
+    auto request
+        = call(path ? std::optional<std::string>(*path + "initUpload") : std::nullopt, parameters, SEND_TIMEOUT_MS);
     std::weak_ptr<ChatService*> alive = _self;
     request->onResult([alive, msg, progressDelegate, trigger](const brimble::Either<Failure, Value>& r) {
         if (r.isLeft())
@@ -790,8 +808,9 @@ void ChatService::uploadRequest(
             }
         };
         if (preview.isObject()) {
-            service->upload(msg, true, preview, false, {})->onResult(
-                [alive, msg, content, progressDelegate, trigger, onContent](const brimble::Either<Failure, Value>& p) {
+            service->upload(msg, true, preview, false, {})
+                ->onResult([alive, msg, content, progressDelegate, trigger, onContent](
+                               const brimble::Either<Failure, Value>& p) {
                     auto self = alive.lock();
                     if (p.isLeft() || !self)
                         return failSend(msg, trigger, p.isLeft() ? p.left() : errorCode("REQUEST_PURGED"));
@@ -837,8 +856,8 @@ brimble::FuturePtr<Value> ChatService::upload(const std::shared_ptr<BrimDataMess
     auto callback = [result, arm, preview, weakMsg, progressDelegate](const Value& event) {
         if (result->isComplete())
             return;
-        const std::string code = event.isArray() && event.asArray()->length() > 0 ? event.asArray()->at(0).toString()
-                                                                                    : event.toString();
+        const std::string code
+            = event.isArray() && event.asArray()->length() > 0 ? event.asArray()->at(0).toString() : event.toString();
         const Value argument = event.isArray() && event.asArray()->length() > 1 ? event.asArray()->at(1) : Value();
         arm();
         if (code == "FILE_UPLOAD_PROGRESS") {
@@ -866,7 +885,8 @@ brimble::FuturePtr<Value> ChatService::upload(const std::shared_ptr<BrimDataMess
             result->fail(Failure());
         } else if (code == "NOT_SUPPORTED" && !preview) {
             auto m = weakMsg.lock();
-            BrimLogger::error("Upload not supported - " + (m && m->localURL() ? LogMask::hide(*m->localURL()) : std::string("null")));
+            BrimLogger::error(
+                "Upload not supported - " + (m && m->localURL() ? LogMask::hide(*m->localURL()) : std::string("null")));
             result->fail(Failure());
         } else if (code == "FILE_TOO_BIG" && !preview) {
             BrimLogger::warn("File too big");
@@ -879,7 +899,8 @@ brimble::FuturePtr<Value> ChatService::upload(const std::shared_ptr<BrimDataMess
     if (preview) {
         uploader->uploadImageToServer(msg->previewLocalURL().value_or(""), url, fieldsText, -1, -1, callback);
     } else if (asVideo) {
-        uploader->uploadVideoToServer(msg->localURL().value_or(""), url, fieldsText, BrimVideoMessage::maxDuration, callback);
+        uploader->uploadVideoToServer(
+            msg->localURL().value_or(""), url, fieldsText, BrimVideoMessage::maxDuration, callback);
     } else {
         Value type = fields.isReferenceType() ? fields.get("Content-Type") : Value();
         if (type.isString() && type.asString() == "audio/wav")

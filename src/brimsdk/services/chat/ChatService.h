@@ -74,10 +74,10 @@ public:
     ChatFuture markAsRead(const ChatPtr& chat);
     brimble::FuturePtr<rt::Value> updateChatNotificationSettings(const ChatPtr& chat, bool enabled);
 
-    ChatPtr processChatData(const rt::Value& chatData, const std::shared_ptr<BrimConnection>& connection,
-        bool dispatchNow = false);
-    MessagePtr processMessageData(const rt::Value& msgData, const ChatPtr& chat, const MessagePtr& existing = nullptr,
-        bool dispatchNow = false);
+    ChatPtr processChatData(
+        const rt::Value& chatData, const std::shared_ptr<BrimConnection>& connection, bool dispatchNow = false);
+    MessagePtr processMessageData(
+        const rt::Value& msgData, const ChatPtr& chat, const MessagePtr& existing = nullptr, bool dispatchNow = false);
 
     // The chat's request path ("/group/ID/" or "/contact/id/ID/", the id as one encoded path
     // segment); none without a connection id.
@@ -101,17 +101,19 @@ private:
     using SendStep = std::function<void(const std::shared_ptr<SendTrigger>&)>;
 
     ChatFuture queueSend(SendStep step, const MessagePtr& msg);
-    void sendRequest(const MessagePtr& msg, const rt::Value& appData, bool canNotify,
-        const std::shared_ptr<SendTrigger>& trigger);
+    void sendRequest(
+        const MessagePtr& msg, const rt::Value& appData, bool canNotify, const std::shared_ptr<SendTrigger>& trigger);
     void uploadRequest(const std::shared_ptr<BrimDataMessage>& msg, ProgressDelegate progressDelegate,
         const std::shared_ptr<SendTrigger>& trigger);
     void acknowledge(const MessagePtr& msg, const rt::Value& reply, const std::shared_ptr<SendTrigger>& trigger);
-    static void failSend(const MessagePtr& msg, const std::shared_ptr<SendTrigger>& trigger, const brimble::Failure& error);
+    static void failSend(
+        const MessagePtr& msg, const std::shared_ptr<SendTrigger>& trigger, const brimble::Failure& error);
     brimble::FuturePtr<rt::Value> upload(const std::shared_ptr<BrimDataMessage>& msg, bool preview,
         const rt::Value& target, bool asVideo, ProgressDelegate progressDelegate);
 
     ChatFuture _getMessages(const ChatPtr& chat, bool markAsRead, bool forceRefresh, int timeout);
-    ChatFuture _finishMessageQuery(const brimble::FuturePtr<rt::Value>& query, const ChatPtr& chat, bool enableGapProtection);
+    ChatFuture _finishMessageQuery(
+        const brimble::FuturePtr<rt::Value>& query, const ChatPtr& chat, bool enableGapProtection);
     brimble::FuturePtr<rt::Value> _messagesFromServer(
         const ChatPtr& chat, const std::string& path, const rt::Value& parameters, int timeout = 0);
     brimble::FuturePtr<rt::Value> _messagesFromDB(const ChatPtr& chat, const MessagePtr& from);

@@ -5,8 +5,8 @@
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/BrimVideoMessage.h"
 #include "brimsdk/services/chat/BrimYoutubeMessage.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -19,7 +19,10 @@ class ChatServiceTest : public testing::ChatTestLibrary { };
 class ChatServiceServerTest : public testing::ChatServerLibrary {
 protected:
     std::string path(const std::string& action) const { return "/api/contact/id/" + contactId + "/" + action; }
-    void scriptPage(const std::string& body) { server.script(ScriptedReply("platform", path("message/get")).withBody(body)); }
+    void scriptPage(const std::string& body)
+    {
+        server.script(ScriptedReply("platform", path("message/get")).withBody(body));
+    }
 };
 
 } // namespace
@@ -39,7 +42,8 @@ TEST_F(ChatServiceTest, MessageObjectsBecomeModelsOfTheirKind)
             &BrimYoutubeMessage::staticClassInfo()},
         {"video with isYoutube", R"({"sentAt":4,"fromUserId":"u","type":"json/video","data":"{\"isYoutube\":\"x\"}"})",
             &BrimYoutubeMessage::staticClassInfo()},
-        {"video of the provider", R"({"sentAt":5,"fromUserId":"u","type":"json/video","data":"{\"provider\":\"youtube\"}"})",
+        {"video of the provider",
+            R"({"sentAt":5,"fromUserId":"u","type":"json/video","data":"{\"provider\":\"youtube\"}"})",
             &BrimYoutubeMessage::staticClassInfo()},
         {"plain video", R"({"sentAt":6,"fromUserId":"u","type":"json/video","data":"{\"url\":\"v\"}"})",
             &BrimVideoMessage::staticClassInfo()},
@@ -64,7 +68,8 @@ TEST_F(ChatServiceTest, MessageObjectsBecomeModelsOfTheirKind)
 TEST_F(ChatServiceTest, OneModelPerIdWithItsFirstSenderAndTime)
 {
     auto first = service().processMessageData(
-        rt::JSON::parse(R"({"sentAt":1700000000.1,"fromUserId":"u2","type":"text","data":"a","status":"failed"})"), chat);
+        rt::JSON::parse(R"({"sentAt":1700000000.1,"fromUserId":"u2","type":"text","data":"a","status":"failed"})"),
+        chat);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->id(), "1700000000.1:u2");
     EXPECT_EQ(first->sentAtString(), "1700000000.1");
@@ -78,7 +83,8 @@ TEST_F(ChatServiceTest, OneModelPerIdWithItsFirstSenderAndTime)
     BrimLogCapture log;
     auto bad = service().processMessageData(
         rt::JSON::parse(R"({"sentAt":3,"fromUserId":"u","type":"json/sticker","data":"{\"id\":1}"})"), chat);
-    service().processMessageData(rt::JSON::parse(R"({"sentAt":3,"fromUserId":"u","type":"json/sticker","data":"{secret"})"), chat);
+    service().processMessageData(
+        rt::JSON::parse(R"({"sentAt":3,"fromUserId":"u","type":"json/sticker","data":"{secret"})"), chat);
     EXPECT_EQ(std::static_pointer_cast<BrimStickerMessage>(bad)->stickerID(), "1") << "unreadable data changes nothing";
     bool logged = false;
     for (const auto& line : log.lines()) {
@@ -92,7 +98,8 @@ TEST_F(ChatServiceTest, OneModelPerIdWithItsFirstSenderAndTime)
 
 TEST_F(ChatServiceTest, ChatDataAppliesWhatIsWellFormedAndSkipsTheRest)
 {
-    auto applied = service().processChatData(rt::JSON::parse(R"({"messages":[{"sentAt":5,"fromUserId":"bob","type":"text","data":"x"},7],
+    auto applied = service().processChatData(
+        rt::JSON::parse(R"({"messages":[{"sentAt":5,"fromUserId":"bob","type":"text","data":"x"},7],
         "latestMessage":{"sentAt":5,"fromUserId":"bob","type":"text","data":"x"},"nbUnread":"3","readTimes":[1],"newMessageNotif":false})"),
         duo, true);
     EXPECT_EQ(applied, chat);
@@ -250,7 +257,8 @@ protected:
         std::shared_ptr<BrimMessage> newest;
         for (int k = 0; k < count; ++k) {
             Value data = messageData(1000 + k, bobId, "m" + std::to_string(k));
-            data.set("prevMsgState", Value(std::string(k == 0 ? BrimMessage::PREV_STATE_ON_SERVER : BrimMessage::PREV_STATE_IN_DB)));
+            data.set("prevMsgState",
+                Value(std::string(k == 0 ? BrimMessage::PREV_STATE_ON_SERVER : BrimMessage::PREV_STATE_IN_DB)));
             newest = service().processMessageData(data, chat);
             chat->addMessage(newest);
         }

@@ -2,8 +2,8 @@
 // one takes with it.
 
 #include "brimsdk/core/BrimUser.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -87,8 +87,12 @@ TEST_F(ConnectionsTest, RemovingADuoTakesItOutOfItsUsersListBeforeItLeavesTheSto
     duo->_user = bob;
     chat->addMessage(received(3, "bob", "x"));
     std::vector<std::string> order;
-    Store::instance().updated(BrimUser::staticClassInfo())->add([&](const BrimModelPtr&) { order.push_back("user stored"); });
-    Store::instance().removed(BrimChat::staticClassInfo())->add([&](const BrimModelPtr&) { order.push_back("chat removed"); });
+    Store::instance().updated(BrimUser::staticClassInfo())->add([&](const BrimModelPtr&) {
+        order.push_back("user stored");
+    });
+    Store::instance().removed(BrimChat::staticClassInfo())->add([&](const BrimModelPtr&) {
+        order.push_back("chat removed");
+    });
     Store::instance().removed(BrimDuo::staticClassInfo())->add([&](const BrimModelPtr&) {
         Brim::signalQueue().releaseSignalDispatchQueue();
         order.push_back("duo removed");

@@ -6,12 +6,12 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -27,7 +27,8 @@ protected:
     ContactsJourney()
     {
         const std::string url = server.url("platform");
-        Brim::appService().processAppData(Value::object({{"appId", "Brimble"}, {"host", Value(url.substr(url.find("://") + 3))}}));
+        Brim::appService().processAppData(
+            Value::object({{"appId", "Brimble"}, {"host", Value(url.substr(url.find("://") + 3))}}));
         static int n = 0;
         carolEmail = "carol." + std::to_string(::getpid()) + "_" + std::to_string(++n) + "@mail.test";
         Value carol = seed(R"({"username":"carol_)" + std::to_string(::getpid()) + "_" + std::to_string(n)
@@ -37,7 +38,7 @@ protected:
     DuoService& duos() { return Brim::duoService(); }
     GroupService& groups() { return Brim::groupService(); }
     MultiplayerGameService& games() { return Brim::multiplayerGameService(); }
-    template <typename T, typename F> T valueOf(const F& future)
+    template<typename T, typename F> T valueOf(const F& future)
     {
         T out {};
         future->onSuccess([&](const T& v) { out = v; });
@@ -154,7 +155,8 @@ TEST_F(ContactsJourney, ANewPlayerReachesPeopleGroupsThemAndPlays)
     auto game = valueOf<MultiplayerGameService::GamePtr>(started);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->state(), "myTurnNew");
-    auto passed = games().createOrUpdateGame(bobDuo, "opponentTurn", Value::object({{"scores", Value::object({{meId, 3}})}}));
+    auto passed
+        = games().createOrUpdateGame(bobDuo, "opponentTurn", Value::object({{"scores", Value::object({{meId, 3}})}}));
     ASSERT_TRUE(settle(passed));
     EXPECT_EQ(game->state(), "opponentTurn");
     EXPECT_EQ(game->myScore(), 3u);
@@ -184,19 +186,20 @@ TEST_F(ContactsJourney, ANewPlayerReachesPeopleGroupsThemAndPlays)
         std::sort(seen.begin() + 16, seen.begin() + 18);
     const std::string c = "/contact/id/" + contactId;
     const std::string g = "/group/" + group->id();
-    EXPECT_EQ(seen, (std::vector<std::string> {"/contact/get", "/contact/get", "/contact/get", "/contact/list", c + "/block",
-                        c + "/message/send", c + "/unblock", "/user/" + carolId + "/report", "/group/create", g + "/update",
-                        g + "/message/get", g + "/leave", "/contact/list", "/game/update", "/game/update", "/game/get",
-                        "/client/notification/send", "/game/update", "/game/update"}));
+    EXPECT_EQ(seen,
+        (std::vector<std::string> {"/contact/get", "/contact/get", "/contact/get", "/contact/list", c + "/block",
+            c + "/message/send", c + "/unblock", "/user/" + carolId + "/report", "/group/create", g + "/update",
+            g + "/message/get", g + "/leave", "/contact/list", "/game/update", "/game/update", "/game/get",
+            "/client/notification/send", "/game/update", "/game/update"}));
 }
 
 TEST_F(ContactsJourney, ACompanionAppsGamesComeFromItsOwnHost)
 {
     const std::string url = server.url("platform");
     // The companion's record carries the player's token for its host, as the platform hands it out.
-    auto flickory = Brim::appService().processAppData(Value::object({{"appId", "Flickory"},
-        {"host", Value("flickory.apps.localhost" + url.substr(url.rfind(':')))},
-        {"authToken", Value(Brim::authToken().value_or(""))}}));
+    auto flickory = Brim::appService().processAppData(
+        Value::object({{"appId", "Flickory"}, {"host", Value("flickory.apps.localhost" + url.substr(url.rfind(':')))},
+            {"authToken", Value(Brim::authToken().value_or(""))}}));
     server.control("POST", "/games",
         R"({"connectionId":")" + contactId + R"(","appId":"Flickory","state":"turn_)" + bobId + R"("})");
     server.control("POST", "/games",

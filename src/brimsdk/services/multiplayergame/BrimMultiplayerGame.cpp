@@ -66,15 +66,30 @@ std::uint32_t BrimMultiplayerGame::scoreIn(std::string_view member, const std::s
     return std::isfinite(n) && n > 0 ? score.toUint32() : 0;
 }
 
-std::uint32_t BrimMultiplayerGame::score(const std::shared_ptr<BrimUser>& user) const { return scoreIn("scores", user); }
+std::uint32_t BrimMultiplayerGame::score(const std::shared_ptr<BrimUser>& user) const
+{
+    return scoreIn("scores", user);
+}
 std::uint32_t BrimMultiplayerGame::globalScore(const std::shared_ptr<BrimUser>& user) const
 {
     return scoreIn("globalScores", user);
 }
-std::uint32_t BrimMultiplayerGame::myScore() const { return score(Brim::me()); }
-std::uint32_t BrimMultiplayerGame::opponentScore() const { return score(opponent()); }
-std::uint32_t BrimMultiplayerGame::myGlobalScore() const { return globalScore(Brim::me()); }
-std::uint32_t BrimMultiplayerGame::opponentGlobalScore() const { return globalScore(opponent()); }
+std::uint32_t BrimMultiplayerGame::myScore() const
+{
+    return score(Brim::me());
+}
+std::uint32_t BrimMultiplayerGame::opponentScore() const
+{
+    return score(opponent());
+}
+std::uint32_t BrimMultiplayerGame::myGlobalScore() const
+{
+    return globalScore(Brim::me());
+}
+std::uint32_t BrimMultiplayerGame::opponentGlobalScore() const
+{
+    return globalScore(opponent());
+}
 
 std::optional<std::string> BrimMultiplayerGame::openURL() const
 {

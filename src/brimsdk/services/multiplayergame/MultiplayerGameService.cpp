@@ -31,9 +31,15 @@ using GameList = MultiplayerGameService::GameList;
 
 constexpr const char* TAG = "MultiplayerGameService";
 
-bool isGroup(const MultiplayerGameService::ConnectionPtr& c) { return std::dynamic_pointer_cast<BrimGroup>(c) != nullptr; }
+bool isGroup(const MultiplayerGameService::ConnectionPtr& c)
+{
+    return std::dynamic_pointer_cast<BrimGroup>(c) != nullptr;
+}
 
-bool isRefusedApp(const std::shared_ptr<BrimApp>& app) { return app && app->id() == BrimApp::NATTERLY; }
+bool isRefusedApp(const std::shared_ptr<BrimApp>& app)
+{
+    return app && app->id() == BrimApp::NATTERLY;
+}
 
 // The "update"."game" object of a reply (connection id to game data); null without one.
 Value updatedGames(const Value& reply)
@@ -66,7 +72,8 @@ void touch(std::vector<MultiplayerGameService::ConnectionPtr>& touched, const Mu
 
 MultiplayerGameService& MultiplayerGameService::instance()
 {
-    static const rt::testing::ResetOnce resetRegistration {"brim::MultiplayerGameService", &MultiplayerGameService::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brim::MultiplayerGameService", &MultiplayerGameService::resetForTesting};
     return ServiceSingleton<MultiplayerGameService>::instance();
 }
 
@@ -182,7 +189,8 @@ brimble::FuturePtr<GamePtr> MultiplayerGameService::createOrUpdateGame(
     });
 }
 
-brimble::FuturePtr<GamePtr> MultiplayerGameService::nudgeGame(const GamePtr& game, const std::string& message, bool useFacebook)
+brimble::FuturePtr<GamePtr> MultiplayerGameService::nudgeGame(
+    const GamePtr& game, const std::string& message, bool useFacebook)
 {
     auto opponent = game ? game->opponent() : nullptr;
     auto me = Brim::meID();
@@ -212,7 +220,8 @@ brimble::FuturePtr<GamePtr> MultiplayerGameService::deleteGame(const GamePtr& ga
     const std::string rawState = game->state() == std::optional<std::string>(std::string(BrimMultiplayerGame::DELETED))
         ? std::string("deleted")
         : "deletedBy_" + *me;
-    Value params = Value::object({{"state", Value(rawState)}, {"connectionId", Value(connection->id())}, {"data", Value::null()}});
+    Value params = Value::object(
+        {{"state", Value(rawState)}, {"connectionId", Value(connection->id())}, {"data", Value::null()}});
     brimble::FuturePtr<Value> request = BrimServerRequest::call("/game/update", params);
     return request->map([game, rawState](const Value&) {
         game->changeProperty("_rawState", Value(rawState));
@@ -222,7 +231,8 @@ brimble::FuturePtr<GamePtr> MultiplayerGameService::deleteGame(const GamePtr& ga
     });
 }
 
-GamePtr MultiplayerGameService::takeGame(Value gameData, const ConnectionPtr& connection, const AppPtr& app, const char* where)
+GamePtr MultiplayerGameService::takeGame(
+    Value gameData, const ConnectionPtr& connection, const AppPtr& app, const char* where)
 {
     if (gameData.isObject() && !gameData.hasOwn("appId") && app)
         gameData.set("appId", Value(app->id()));
@@ -243,7 +253,8 @@ brimble::FuturePtr<GameList> MultiplayerGameService::getGames(const ConnectionPt
         return brimble::Future<GameList>::failed();
     brimble::FuturePtr<Value> request;
     if (app && app == running) {
-        request = connection ? BrimServerRequest::call("/game/get", Value::object({{"connectionId", Value(connection->id())}}), Value(app))
+        request = connection ? BrimServerRequest::call(
+                      "/game/get", Value::object({{"connectionId", Value(connection->id())}}), Value(app))
                              : BrimServerRequest::call("/game/list", Value::null(), Value(app));
     } else if (app) {
         request = BrimServerRequest::call("/games/list",
@@ -255,7 +266,8 @@ brimble::FuturePtr<GameList> MultiplayerGameService::getGames(const ConnectionPt
             "/multiplayerGame/contact/" + rt::encodeURIComponent(connection->id()) + "/list", Value::null(), "POST", 0);
     }
     if (!request) {
-        BrimLogger::error(TAG, "If this error is reached then the laws of physics have broken down and you are now an octupus.");
+        BrimLogger::error(
+            TAG, "If this error is reached then the laws of physics have broken down and you are now an octupus.");
         return brimble::Future<GameList>::failed();
     }
     return request->chain([connection, app](const Value& reply) -> brimble::FuturePtr<GameList> {
@@ -291,20 +303,22 @@ brimble::FuturePtr<GameList> MultiplayerGameService::getGames(const ConnectionPt
             }
         }
         if (!missing.empty()) {
-            return Brim::duoService().getDuosFromIds(true, missing)->map([games, app, result, touched](const DuoService::DuoList& duos) {
-                for (const auto& duo : duos) {
-                    if (!duo)
-                        continue;
-                    if (auto game = MultiplayerGameService::instance().takeGame(
-                            games.get(duo->id()), duo, app, "MultiplayerGameService.getGames (missing games)"))
-                        result->push_back(game);
-                    touch(*touched, duo);
-                }
-                for (const auto& c : *touched)
-                    Store::instance().updateModel(c, false, true);
-                Brim::signalQueue().releaseSignalDispatchQueue();
-                return *result;
-            });
+            return Brim::duoService()
+                .getDuosFromIds(true, missing)
+                ->map([games, app, result, touched](const DuoService::DuoList& duos) {
+                    for (const auto& duo : duos) {
+                        if (!duo)
+                            continue;
+                        if (auto game = MultiplayerGameService::instance().takeGame(
+                                games.get(duo->id()), duo, app, "MultiplayerGameService.getGames (missing games)"))
+                            result->push_back(game);
+                        touch(*touched, duo);
+                    }
+                    for (const auto& c : *touched)
+                        Store::instance().updateModel(c, false, true);
+                    Brim::signalQueue().releaseSignalDispatchQueue();
+                    return *result;
+                });
         }
         if (reply.isReferenceType() && reply.hasOwn("games")) {
             Value list = reply.get("games");
@@ -345,7 +359,10 @@ brimble::FuturePtr<GameList> MultiplayerGameService::getGames(const ConnectionPt
     });
 }
 
-GameList MultiplayerGameService::getCachedGames() const { return ModelVectors::held<BrimMultiplayerGame>(); }
+GameList MultiplayerGameService::getCachedGames() const
+{
+    return ModelVectors::held<BrimMultiplayerGame>();
+}
 
 GameList MultiplayerGameService::getCachedGamesOfApp(const AppPtr& app) const
 {

@@ -4,13 +4,13 @@
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AppService.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -46,8 +46,10 @@ protected:
     {
         // The game's own requests go to its host: here the local platform server.
         const std::string url = server.url("platform");
-        Brim::appService().processAppData(Value::object({{"appId", "Brimble"}, {"host", Value(url.substr(url.find("://") + 3))}}));
-        contact = Brim::duoService().processDuoData(Value::object({{"contactId", Value(contactId)}, {"userId", Value(bobId)}}));
+        Brim::appService().processAppData(
+            Value::object({{"appId", "Brimble"}, {"host", Value(url.substr(url.find("://") + 3))}}));
+        contact = Brim::duoService().processDuoData(
+            Value::object({{"contactId", Value(contactId)}, {"userId", Value(bobId)}}));
     }
     MultiplayerGameService& games() { return Brim::multiplayerGameService(); }
     std::string gameReply(const std::string& state, const std::string& extra = "")
@@ -91,8 +93,10 @@ TEST_F(GameRecordTest, TheRawStateReadsForThePlayer)
 TEST_F(GameRecordTest, OneRecordPerConnectionAndAppAnnouncedOnRealChanges)
 {
     std::vector<std::string> changes;
-    games().gameStateChanged->add([&](const MultiplayerGameService::GamePtr& g) { changes.push_back(g->rawState().value_or("")); });
-    auto first = game(R"({"appId":"Flickory","state":"turn_u1","lastUpdatedAt":"t1","data":{"scores":{"me":7,"u1":""}}})");
+    games().gameStateChanged->add(
+        [&](const MultiplayerGameService::GamePtr& g) { changes.push_back(g->rawState().value_or("")); });
+    auto first
+        = game(R"({"appId":"Flickory","state":"turn_u1","lastUpdatedAt":"t1","data":{"scores":{"me":7,"u1":""}}})");
     auto again = game(R"({"appId":"Flickory","state":"turn_u1","customData":"{\"globalScores\":{\"u1\":40}}"})");
     Brim::signalQueue().releaseSignalDispatchQueue();
     EXPECT_EQ(first, again);
@@ -123,7 +127,8 @@ TEST_F(GameRecordTest, TheOpenAddressNeedsEveryPart)
 {
     auto record = game(R"({"appId":"Flickory"})");
     EXPECT_EQ(record->openURL(), std::nullopt) << "the app has no address yet";
-    Brim::appService().processAppData(Value::object({{"appId", "Flickory"}, {"openUrls", Value::array({"flickory://"})}}));
+    Brim::appService().processAppData(
+        Value::object({{"appId", "Flickory"}, {"openUrls", Value::array({"flickory://"})}}));
     Brim::userService().processUserData(Value::object({{"userId", "u1"}}));
     EXPECT_EQ(record->openURL(), "flickory://challenge/u1/?userId=me&appId=Brimble");
     auto odd = Brim::duoService().processDuoData(Value::object({{"contactId", "k2"}, {"userId", "a/b&c"}}));
@@ -141,7 +146,8 @@ TEST_F(GameRecordTest, RefusedWithoutSending)
     };
     EXPECT_TRUE(failed(games().createOrUpdateGame(group, "myTurn")));
     EXPECT_TRUE(failed(games().getGames(group)));
-    EXPECT_TRUE(failed(games().getGames(nullptr, Brim::appService().processAppData(Value::object({{"appId", "Grandwell"}})))));
+    EXPECT_TRUE(
+        failed(games().getGames(nullptr, Brim::appService().processAppData(Value::object({{"appId", "Grandwell"}})))));
     EXPECT_TRUE(failed(games().createOrUpdateGame(contact, "opponentTurn")));
     EXPECT_TRUE(failed(games().createOrUpdateGame(contact, "sideways")));
     EXPECT_TRUE(failed(games().deleteGame(game(R"({"appId":"Flickory"})"))));
@@ -220,7 +226,8 @@ TEST_F(GameServerTest, AFullListSweepsAPerConnectionOneKeeps)
 
     // The per-contact list names its contact and user; an entry without an app yields nothing.
     mark = server.logMark();
-    server.script(ScriptedReply("platform", "/api/multiplayerGame/contact/" + contactId + "/list")
+    server.script(
+        ScriptedReply("platform", "/api/multiplayerGame/contact/" + contactId + "/list")
             .withBody(R"({"games":[{"appId":"Flickory","state":"turn_)" + bobId + R"(","contactId":")" + contactId
                 + R"(","userId":")" + bobId + R"("},{"state":"x","contactId":")" + contactId + R"("}]})"));
     BrimLogCapture log;

@@ -41,10 +41,17 @@ AESKey::AESKey(const std::vector<std::uint8_t>& key)
     static const EVP_CIPHER* aes256 = fetched("AES-256-ECB", EVP_aes_256_ecb());
     const EVP_CIPHER* cipher = nullptr;
     switch (key.size()) {
-    case 16: cipher = aes128; break;
-    case 24: cipher = aes192; break;
-    case 32: cipher = aes256; break;
-    default: throw rt::Error("AESKey: a key of " + std::to_string(key.size()) + " bytes");
+    case 16:
+        cipher = aes128;
+        break;
+    case 24:
+        cipher = aes192;
+        break;
+    case 32:
+        cipher = aes256;
+        break;
+    default:
+        throw rt::Error("AESKey: a key of " + std::to_string(key.size()) + " bytes");
     }
     // One block at a time with no padding of its own: the mode chains the blocks and the padding
     // object removes the padding.

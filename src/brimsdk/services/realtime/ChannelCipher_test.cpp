@@ -25,11 +25,13 @@ TEST(ChannelCipher, PayloadsOfTheCommandLineDecipher)
     const std::string record = R"({"contact":{"contactId":"k1","state":"blocking"},"text":"héllo"})";
     const Payload payloads[] = {
         {"ascii key, object", "brimble-key",
-            "pWBgg2nsSjLvGA2ozvIz8xMqJRKDL+xcQEqx5aEBiuhsrLF/IPFS+jO88sXGxS/9m/jD7/v7bYm8IWbN8RcwcE/0AM1u7Z3aJiUiYO2PN4Y=",
+            "pWBgg2nsSjLvGA2ozvIz8xMqJRKDL+xcQEqx5aEBiuhsrLF/IPFS+jO88sXGxS/9m/jD7/v7bYm8IWbN8RcwcE/"
+            "0AM1u7Z3aJiUiYO2PN4Y=",
             record.c_str()},
         {"ascii key, one block", "brimble-key", "PtuiIdfdvBAZzFU7YzZD9g==", "\"just text\""},
         {"non-ascii key, object", "clé secrète ☃",
-            "41teqYINaaf4SbP3jMnTYuzzO9XMddqAtsiXosdacfbAux7M1srfbecergk3z68ciMdAFqFXd8w8v1rd2x7tZR9diznFoKB84rMH5MuVY6A=",
+            "41teqYINaaf4SbP3jMnTYuzzO9XMddqAtsiXosdacfbAux7M1srfbecergk3z68ciMdAFqFXd8w8v1rd2x7tZR9diznFoKB84rMH5MuVY6"
+            "A=",
             record.c_str()},
         {"non-ascii key, one block", "clé secrète ☃", "02tNBIBE3f0WwPnSsFpyqQ==", "\"just text\""},
     };
@@ -78,8 +80,10 @@ TEST(ChannelCipher, UnpadRemovesOnlyValidPadding)
         {"four of 4", bytes(twelve, {4, 4, 4, 4}), 12, nullptr},
         {"a block of 16s", bytes(std::vector<std::uint8_t>(16, 'z'), std::vector<std::uint8_t>(16, 16)), 16, nullptr},
         {"last byte 0", bytes(twelve, {4, 4, 4, 0}), 0, "PKCS#5:unpad: Invalid padding value. expected [0], found [0]"},
-        {"last byte 17", bytes(twelve, {4, 4, 4, 17}), 0, "PKCS#5:unpad: Invalid padding value. expected [17], found [17]"},
-        {"a wrong byte", bytes(twelve, {4, 9, 4, 4}), 0, "PKCS#5:unpad: Invalid padding value. expected [4], found [9]"},
+        {"last byte 17", bytes(twelve, {4, 4, 4, 17}), 0,
+            "PKCS#5:unpad: Invalid padding value. expected [17], found [17]"},
+        {"a wrong byte", bytes(twelve, {4, 9, 4, 4}), 0,
+            "PKCS#5:unpad: Invalid padding value. expected [4], found [9]"},
         {"a bad length", bytes({1, 2, 3}, {1}), 0, "PKCS#5::unpad: ByteArray.length isn't a multiple of the blockSize"},
     };
     for (auto c : cases) {

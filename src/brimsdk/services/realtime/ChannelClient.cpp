@@ -83,7 +83,8 @@ ChannelClient::ChannelClient(const rt::Value& settings, Callbacks callbacks)
     rt::Value ssl = settings.isReferenceType() ? settings.get("ssl") : rt::Value();
     _ssl = ssl.toBoolean();
     if (!_callbacks.message)
-        _callbacks.message = [](const rt::Value&, const std::string&, const std::string&, double, const std::string&) {};
+        _callbacks.message
+            = [](const rt::Value&, const std::string&, const std::string&, double, const std::string&) {};
     if (!_callbacks.idle)
         _callbacks.idle = [](const std::string&) {};
     if (!_callbacks.connect)
@@ -390,8 +391,8 @@ void ChannelClient::basic_request(const std::string& url, std::function<void(con
         auto self = weak.lock();
         if (!self)
             return;
-        auto held = std::find_if(self->_basicLoaders.begin(), self->_basicLoaders.end(),
-            [raw](const auto& l) { return l.get() == raw; });
+        auto held = std::find_if(
+            self->_basicLoaders.begin(), self->_basicLoaders.end(), [raw](const auto& l) { return l.get() == raw; });
         if (held == self->_basicLoaders.end())
             return;
         rt::postTask([keep = *held] { (void)keep; });

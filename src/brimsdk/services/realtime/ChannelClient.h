@@ -45,7 +45,8 @@ public:
 
     struct Callbacks {
         // message, channel, time token, age (ms), the origin setting
-        std::function<void(const rt::Value&, const std::string&, const std::string&, double, const std::string&)> message;
+        std::function<void(const rt::Value&, const std::string&, const std::string&, double, const std::string&)>
+            message;
         std::function<void(const std::string&)> idle;
         std::function<void()> connect;
         std::function<void()> reconnect;

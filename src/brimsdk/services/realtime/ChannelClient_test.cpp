@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using brim::ChannelClient;
@@ -29,10 +28,11 @@ struct Recorder {
     ChannelClient::Callbacks callbacks()
     {
         ChannelClient::Callbacks c;
-        c.message = [this](const Value& m, const std::string& channel, const std::string&, double age, const std::string&) {
-            messages.push_back(channel + " " + rt::JSON::stringify(m));
-            ages.push_back(age);
-        };
+        c.message
+            = [this](const Value& m, const std::string& channel, const std::string&, double age, const std::string&) {
+                  messages.push_back(channel + " " + rt::JSON::stringify(m));
+                  ages.push_back(age);
+              };
         c.idle = [this](const std::string&) { ++idles; };
         c.connect = [this] { ++connects; };
         c.reconnect = [this] { ++reconnects; };
@@ -74,7 +74,10 @@ protected:
             settings = Value::object({{"subscribe_key", Value(key)}, {"ssl", true}});
         return ChannelClient::create(settings, recorder.callbacks());
     }
-    bool pumpUntil(const std::function<bool()>& done, double maxRealMs = 5000) { return loop->runUntil(done, maxRealMs); }
+    bool pumpUntil(const std::function<bool()>& done, double maxRealMs = 5000)
+    {
+        return loop->runUntil(done, maxRealMs);
+    }
     // Moves the clock until the client has sent `count` subscribe requests.
     bool requests(std::size_t count)
     {
@@ -117,10 +120,10 @@ TEST_F(ChannelClientTest, SubscribeURLs)
         const char* path;
     };
     const Case cases[] = {
-        {"placeholder second", Value::object({{"subscribe_key", "k1"}, {"ssl", true}}), Value::array({"u1", "A1"}), "https", "",
-            "/subscribe/k1/A1,_,u1/0/0"},
-        {"key and names encoded", Value::object({{"subscribe_key", "k/e y"}}), Value::array({"a b,c", "x?y"}), "http", "",
-            "/subscribe/k%2Fe%20y/_,a%20b%2Cc,x%3Fy/0/0"},
+        {"placeholder second", Value::object({{"subscribe_key", "k1"}, {"ssl", true}}), Value::array({"u1", "A1"}),
+            "https", "", "/subscribe/k1/A1,_,u1/0/0"},
+        {"key and names encoded", Value::object({{"subscribe_key", "k/e y"}}), Value::array({"a b,c", "x?y"}), "http",
+            "", "/subscribe/k%2Fe%20y/_,a%20b%2Cc,x%3Fy/0/0"},
         {"an origin of its own", Value::object({{"origin", "o.example:9"}, {"ssl", true}}), Value::newArray(), "https",
             "o.example:9", "/subscribe/demo/_/0/0"},
     };
@@ -199,7 +202,8 @@ TEST_F(ChannelClientTest, FailuresBackOffAndAReplyResets)
     ASSERT_TRUE(requests(2));
     EXPECT_EQ(recorder.connects, 1);
     // Only requests from "0" are refused: the one held before the script is not taken by it.
-    server.script(ScriptedReply("realtime", "/subscribe/" + key + "/_/0/0").withStatus(500).withBody("{}").untilCleared());
+    server.script(
+        ScriptedReply("realtime", "/subscribe/" + key + "/_/0/0").withStatus(500).withBody("{}").untilCleared());
     client->subscribe();
     ASSERT_TRUE(pumpUntil([&] { return client->failedReplies() == 1; }));
     // Each failure waits twice as long as the one before, up to the cap, one retry at a time.
@@ -287,8 +291,10 @@ TEST_F(ChannelClientTest, EncipheredMessagesAreDecipheredOrMarked)
     auto client = make(Value::object({{"subscribe_key", Value(key)}, {"ssl", true}, {"cipher_key", "brimble-key"}}));
     client->subscribe(Value::object({{"channels", Value::array({"u1"})}}));
     ASSERT_TRUE(requests(2));
-    server.script(ScriptedReply("realtime", "/subscribe/" + key + "/_,u1/0/0")
-                      .withBody(R"([["PtuiIdfdvBAZzFU7YzZD9g==",{"a":1},"V9iJ/le9gJRCBrqw5DVDMA=="],"17000000000000003","u1,u1,u1"])"));
+    server.script(
+        ScriptedReply("realtime", "/subscribe/" + key + "/_,u1/0/0")
+            .withBody(
+                R"([["PtuiIdfdvBAZzFU7YzZD9g==",{"a":1},"V9iJ/le9gJRCBrqw5DVDMA=="],"17000000000000003","u1,u1,u1"])"));
     client->subscribe();
     ASSERT_TRUE(pumpUntil([&] { return recorder.messages.size() == 3; }));
     EXPECT_EQ(recorder.messages[0], R"(u1 "just text")");
@@ -301,7 +307,8 @@ TEST_F(ChannelClientTest, UIDsAreUpperCaseHex)
     for (int i = 0; i < 20; ++i) {
         const std::string uid = ChannelClient::getUID();
         ASSERT_EQ(uid.size(), 36u);
-        EXPECT_TRUE(isHostId(uid.substr(0, 8)) && uid[8] == '-' && uid[13] == '-' && uid[18] == '-' && uid[23] == '-') << uid;
+        EXPECT_TRUE(isHostId(uid.substr(0, 8)) && uid[8] == '-' && uid[13] == '-' && uid[18] == '-' && uid[23] == '-')
+            << uid;
         EXPECT_EQ(uid.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << uid;
     }
 }

@@ -5,7 +5,6 @@
 namespace brim {
 
 // A block cipher mode: a cipher over the blocks of a symmetric key.
-class IMode : public ICipher {
-};
+class IMode : public ICipher { };
 
 } // namespace brim

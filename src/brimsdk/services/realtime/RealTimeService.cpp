@@ -161,9 +161,8 @@ void RealTimeService::init(const rt::Value& channel)
             if (auto self = alive.lock())
                 (*self)->_onMessage(message, name, timetoken, age, origin);
         };
-        _channelClient = ChannelClient::create(
-            rt::Value::object({{"subscribe_key", rt::Value(*_subscribeKey)}, {"drift_check", 60000}, {"ssl", true},
-                {"cipher_key", ""}}),
+        _channelClient = ChannelClient::create(rt::Value::object({{"subscribe_key", rt::Value(*_subscribeKey)},
+                                                   {"drift_check", 60000}, {"ssl", true}, {"cipher_key", ""}}),
             std::move(callbacks));
     } else if (_channelClient->subscribe_key() != *_subscribeKey) {
         // A new account key: what was asked under the old one says nothing of the new channels.

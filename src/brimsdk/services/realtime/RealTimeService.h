@@ -57,7 +57,8 @@ public:
     static void resetForTesting();
 
 private:
-    void manageField(const rt::Value& data, const std::string& field, const std::map<std::string, Deleter>& handlerDict);
+    void manageField(
+        const rt::Value& data, const std::string& field, const std::map<std::string, Deleter>& handlerDict);
     void _disable();
     void onLoggedOut();
 

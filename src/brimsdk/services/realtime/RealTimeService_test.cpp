@@ -2,8 +2,8 @@
 
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/services/LoginService.h"
-#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/values/Error.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 
@@ -44,8 +44,9 @@ TEST_F(RealTimeServiceTest, DeletionsComeFirstAndSignalsAreReleasedOnce)
     recordKinds();
     realTime()._processRealTimeData(rt::JSON::parse(
         R"({"group":{"groupId":"g1"},"boom":{},"delete":{"contact":["a","bad","b"],"user":["u1"]},"other":1})"));
-    EXPECT_EQ(events, (std::vector<std::string> {"delete contact a", "delete contact b", R"(group {"groupId":"g1"} dispatch)",
-                          "released contact", "released group"}))
+    EXPECT_EQ(events,
+        (std::vector<std::string> {"delete contact a", "delete contact b", R"(group {"groupId":"g1"} dispatch)",
+            "released contact", "released group"}))
         << "a failing handler spares the rest and the release";
     events.clear();
     realTime()._processRealTimeData(rt::JSON::parse(R"({"contact":{"contactId":"k1"}})"));
@@ -72,7 +73,8 @@ TEST_F(RealTimeServiceTest, BadMessagesAreSkippedAndDisabledOnesDropped)
 TEST_F(RealTimeServiceTest, RecordsInTheLogAreMasked)
 {
     BrimLogCapture log;
-    realTime()._processRealTimeData(rt::JSON::parse(R"({"contact":{"contactId":"k1","chat":{"data":"my secret text"}}})"));
+    realTime()._processRealTimeData(
+        rt::JSON::parse(R"({"contact":{"contactId":"k1","chat":{"data":"my secret text"}}})"));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().front().find("RealTime Data"), std::string::npos);
     EXPECT_EQ(log.lines().front().find("my secret text"), std::string::npos) << log.lines().front();
@@ -111,7 +113,8 @@ TEST_F(RealTimeServiceTest, SwitchingOnFetchesTheChannelOnceAndAgainAfterLogout)
 TEST_F(RealTimeServiceTest, OnlyThePlatformsChannelsCountAndKeysAreFollowed)
 {
     recordKinds();
-    realTime().init(Value::object({{"subscribeKey", Value(subscribeKey)}, {"channelNames", Value::array({"c1", "c2"})}}));
+    realTime().init(
+        Value::object({{"subscribeKey", Value(subscribeKey)}, {"channelNames", Value::array({"c1", "c2"})}}));
     ASSERT_TRUE(realTime().isRunning());
     auto client = realTime().channelClient();
     const Value message = rt::JSON::parse(R"({"contact":{"contactId":"k1"}})");

@@ -29,7 +29,12 @@ protected:
             n += entry.dropped ? 1 : 0;
         return n;
     }
-    int64_t nowMs() const { return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count()); }
+    int64_t nowMs() const
+    {
+        return static_cast<int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    }
 };
 
 TEST_F(RealtimeJourney, AChatFollowsItsContactWhileTheChannelIsOn)

@@ -1,7 +1,7 @@
 #include "ObjectUtil.h"
 
-#include "runtime/values/ByteArray.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/values/ByteArray.h"
 #include "runtime/values/Text.h"
 
 #include <cmath>

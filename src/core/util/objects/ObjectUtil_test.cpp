@@ -16,18 +16,18 @@ TEST(ObjectsObjectUtil, IsEmpty)
         Value v;
         bool empty;
     } cases[] = {
-        { "null", nullptr, true },
-        { "undefined", Value(), true },
-        { "NaN", std::numeric_limits<double>::quiet_NaN(), true },
-        { "empty text", "", true },
-        { "empty array", Value::newArray(), true },
-        { "object without members", Value::newObject(), true },
-        { "true", true, true },
-        { "false", false, true },
-        { "0", 0, false },
-        { "one character", "x", false },
-        { "array with one element", Value::array({ nullptr }), false },
-        { "object with one member", Value::object({ { "a", nullptr } }), false },
+        {"null", nullptr, true},
+        {"undefined", Value(), true},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), true},
+        {"empty text", "", true},
+        {"empty array", Value::newArray(), true},
+        {"object without members", Value::newObject(), true},
+        {"true", true, true},
+        {"false", false, true},
+        {"0", 0, false},
+        {"one character", "x", false},
+        {"array with one element", Value::array({nullptr}), false},
+        {"object with one member", Value::object({{"a", nullptr}}), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ObjectUtil::isEmpty(c.v), c.empty) << c.name;
@@ -35,11 +35,11 @@ TEST(ObjectsObjectUtil, IsEmpty)
 
 TEST(ObjectsObjectUtil, CloneSharesNothingButKeepsSharedObjectsShared)
 {
-    const Value item = Value::object({ { "id", 1 } });
+    const Value item = Value::object({{"id", 1}});
     const Value source = Value::object({
-        { "list", Value::array({ item, Value::object({ { "id", 2 } }), item }) },
-        { "when", Value::date(1000) },
-        { "name", "n" },
+        {"list", Value::array({item, Value::object({{"id", 2}}), item})},
+        {"when", Value::date(1000)},
+        {"name", "n"},
     });
     const Value copy = ObjectUtil::clone(source);
     EXPECT_TRUE(copy.deepEquals(source));

@@ -18,8 +18,8 @@ class LeaderboardEntry : public rt::ScriptObject {
     RT_CLASS(LeaderboardEntry)
 public:
     LeaderboardEntry() = default;
-    LeaderboardEntry(std::shared_ptr<brim::BrimUser> user_, std::optional<std::string> brimbleId_,
-        std::int32_t score_, std::int32_t level_, std::shared_ptr<LiveEventBadge> badge_);
+    LeaderboardEntry(std::shared_ptr<brim::BrimUser> user_, std::optional<std::string> brimbleId_, std::int32_t score_,
+        std::int32_t level_, std::shared_ptr<LiveEventBadge> badge_);
 
     // The display name of the player's platform profile ("" without one).
     std::string displayName() const;

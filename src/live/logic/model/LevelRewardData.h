@@ -11,8 +11,8 @@ class LevelRewardData : public rt::ScriptObject {
     RT_CLASS(LevelRewardData)
 public:
     LevelRewardData() = default;
-    LevelRewardData(std::int32_t level_, std::int32_t coins_, std::int32_t powerUps_, std::int32_t vipDays_,
-        std::int32_t tickets_)
+    LevelRewardData(
+        std::int32_t level_, std::int32_t coins_, std::int32_t powerUps_, std::int32_t vipDays_, std::int32_t tickets_)
         : level(level_)
         , coins(coins_)
         , powerUps(powerUps_)

@@ -74,8 +74,7 @@ public:
 };
 
 // The typed members of a list of record values.
-template <typename T>
-std::vector<std::shared_ptr<T>> recordsOf(const std::shared_ptr<rt::Array>& list)
+template<typename T> std::vector<std::shared_ptr<T>> recordsOf(const std::shared_ptr<rt::Array>& list)
 {
     std::vector<std::shared_ptr<T>> out;
     if (list) {

@@ -23,8 +23,7 @@ std::vector<std::string> keysOf(const rt::Value& map)
 
 // The members a reply carries are read as the server's types come, converted as the tournament's
 // own fields hold them; the members it leaves out stay none.
-template <typename T, typename Read>
-std::optional<T> member(const rt::Value& entry, std::string_view key, Read read)
+template<typename T, typename Read> std::optional<T> member(const rt::Value& entry, std::string_view key, Read read)
 {
     if (!entry.hasOwn(key))
         return std::nullopt;
@@ -78,13 +77,15 @@ std::optional<LiveEventUpdate> LiveEventUpdate::fromJson(const std::string& id, 
         update.playlists = playlistsOf(entry.get("playlists"));
     if (entry.hasOwn("rewards")) {
         const rt::Value rewards = entry.get("rewards");
-        update.rewards = rewards.isArray() ? readReplyList<LiveEventRewardRange>(*rewards.asArray(), "Live event rewards")
-                                           : std::vector<LiveEventRewardRange> {};
+        update.rewards = rewards.isArray()
+            ? readReplyList<LiveEventRewardRange>(*rewards.asArray(), "Live event rewards")
+            : std::vector<LiveEventRewardRange> {};
     }
     return update;
 }
 
-std::optional<std::vector<LiveEventUpdate>> LiveEventUpdate::listFromJson(const rt::Value& reply, std::string_view logTitle)
+std::optional<std::vector<LiveEventUpdate>> LiveEventUpdate::listFromJson(
+    const rt::Value& reply, std::string_view logTitle)
 {
     const rt::Value map = reply.get("event");
     if (!map.isObject())

@@ -10,7 +10,10 @@
 namespace brimble {
 namespace {
 
-rt::Value json(const char* text) { return rt::JSON::parse(text); }
+rt::Value json(const char* text)
+{
+    return rt::JSON::parse(text);
+}
 
 // What one reply's tournaments read as: ids in order, then each one's rewards, playlists and name.
 std::vector<std::string> summary(const std::vector<LiveEventUpdate>& updates)
@@ -61,7 +64,8 @@ TEST(LiveEventReplies, ABoardKeepsTheReadableLinesOfTheFirstTournament)
     auto board = LeaderboardReply::fromJson(json(R"({"event":{"e":{"users":{
         "u":{"score":5,"level":2,"brimbleId":7,"displayBadge":{"pop":true,"rock":true},"timesEarned":3,"lastUpdatedTime":9},
         "v":7,
-        "w":{"brimbleId":null}}}}})"), "test");
+        "w":{"brimbleId":null}}}}})"),
+        "test");
     ASSERT_TRUE(board);
     EXPECT_EQ(board->eventId, "e");
     ASSERT_EQ(board->rows.size(), 2u);

@@ -1,9 +1,9 @@
 #include "live/logic/model/LiveEvent.h"
 
 #include "live/logic/model/LiveEventBadge.h"
-#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,18 @@ TEST(LiveEvent, RewardsPlaylistsAndCopies)
 
 TEST(LiveEventBadge, BadgesSortNewestFirstWithoutATimeLast)
 {
-    std::vector<LiveEventBadge> badges {{"a", 3, NAN}, {"b", 5, 100}, {"c", 1, 200}, {"d", 9, 100}, {"e", 3, 200},
-        {"f", 3, NAN}, {"g", 1, 200}};
+    std::vector<LiveEventBadge> badges {
+        {"a", 3, NAN}, {"b", 5, 100}, {"c", 1, 200}, {"d", 9, 100}, {"e", 3, 200}, {"f", 3, NAN}, {"g", 1, 200}};
     testing::expectStrictWeakOrder(badges, [](const auto& a, const auto& b) { return LiveEventBadge::sort(a, b); });
     std::vector<LiveEventBadge> cycle {{"n", 3, NAN}, {"x", 5, 100}, {"y", 1, 200}};
-    std::stable_sort(cycle.begin(), cycle.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(a, b) < 0; });
+    std::stable_sort(
+        cycle.begin(), cycle.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(a, b) < 0; });
     EXPECT_EQ(*cycle[0].genreId(), "y");
     EXPECT_EQ(*cycle[1].genreId(), "x");
     EXPECT_EQ(*cycle[2].genreId(), "n");
     std::vector<LiveEventBadge> ties {{"a", 1, 200}, {"b", 9, 100}, {"c", 3, 200}};
-    std::stable_sort(ties.begin(), ties.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(a, b) < 0; });
+    std::stable_sort(
+        ties.begin(), ties.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(a, b) < 0; });
     EXPECT_EQ(*ties[0].genreId(), "c");
     EXPECT_EQ(*ties[1].genreId(), "a");
     EXPECT_EQ(*ties[2].genreId(), "b");

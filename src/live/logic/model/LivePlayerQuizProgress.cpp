@@ -71,7 +71,8 @@ void LivePlayerQuizProgress::updateScore()
     }
 }
 
-std::shared_ptr<LiveEventAnswer> LivePlayerQuizProgress::getAnswer(const std::shared_ptr<LiveEventQuestion>& question) const
+std::shared_ptr<LiveEventAnswer> LivePlayerQuizProgress::getAnswer(
+    const std::shared_ptr<LiveEventQuestion>& question) const
 {
     auto found = _answers.find(question.get());
     return found == _answers.end() ? nullptr : found->second;

@@ -1,12 +1,12 @@
 #include "live/logic/model/LiveQuizPlaythrough.h"
 
-#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/LivePlayerQuizProgress.h"
 #include "live/logic/model/MyQuizAnswers.h"
 #include "runtime/json/JSON.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +27,18 @@ std::shared_ptr<LiveEventAnswer> wrong(int score)
 
 class LiveQuizPlaythroughTest : public testing::LiveTest {
 protected:
-    std::shared_ptr<LiveQuizPlaythrough> round(int questions,
-        std::vector<std::pair<std::string, Answers>> opponents, std::vector<std::string> mods = {})
+    std::shared_ptr<LiveQuizPlaythrough> round(
+        int questions, std::vector<std::pair<std::string, Answers>> opponents, std::vector<std::string> mods = {})
     {
         std::vector<std::shared_ptr<LiveEventQuestion>> qs;
         for (int i = 0; i < questions; ++i)
-            qs.push_back(std::make_shared<LiveEventQuestion>(
-                std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()),
-                std::vector<std::shared_ptr<LiveEventChoice>> {}));
+            qs.push_back(
+                std::make_shared<LiveEventQuestion>(std::make_shared<LiveEventSong>("L", "s", rt::Value::newObject()),
+                    std::vector<std::shared_ptr<LiveEventChoice>> {}));
         std::vector<std::shared_ptr<LivePlayerQuizAnswers>> players;
         for (auto& [name, answers] : opponents)
-            players.push_back(std::make_shared<LivePlayerQuizAnswers>(platformUser(name, name), name, answers, std::vector<std::string> {}));
+            players.push_back(std::make_shared<LivePlayerQuizAnswers>(
+                platformUser(name, name), name, answers, std::vector<std::string> {}));
         quiz = std::make_shared<LiveEventQuiz>("q", storedEvent("ev", -10, 100, 400), "p", players, qs, mods);
         auto r = LiveQuizPlaythrough::create(quiz);
         r->stateChanged.add([this](const std::shared_ptr<LiveQuizPlaythrough>& p) { states.push_back(p->state()); });
@@ -61,8 +62,9 @@ protected:
 
 TEST_F(LiveQuizPlaythroughTest, ARoundAgainstRecordingsScoresRanksAndReportsItself)
 {
-    auto r = round(2, {{"ann", {right(500, 100), right(500, 100)}}, {"Bea", {right(600, 99), wrong(150)}},
-                          {"cat", {wrong(100), right(900, 96)}}, {"dee", {wrong(0), wrong(0)}}});
+    auto r = round(2,
+        {{"ann", {right(500, 100), right(500, 100)}}, {"Bea", {right(600, 99), wrong(150)}},
+            {"cat", {wrong(100), right(900, 96)}}, {"dee", {wrong(0), wrong(0)}}});
     ASSERT_EQ(tracked("liveEventsRoundStarted").size(), 1u);
     r->nextQuestion();
     EXPECT_EQ(r->state(), "QUESTION_PLAYING");
@@ -72,13 +74,15 @@ TEST_F(LiveQuizPlaythroughTest, ARoundAgainstRecordingsScoresRanksAndReportsItse
     EXPECT_EQ(r->getMyProgress()->lastRankChange(), "rankSame");
     r->nextQuestion();
     answer(*r, false, 2000, 85);
-    EXPECT_EQ(ranking(*r), (std::vector<std::string> {"ann:1", "Me:2", "Bea:3", "cat:4", "dee:5"})); // a wrong 150 adds nothing
+    EXPECT_EQ(ranking(*r),
+        (std::vector<std::string> {"ann:1", "Me:2", "Bea:3", "cat:4", "dee:5"})); // a wrong 150 adds nothing
     EXPECT_EQ(r->getMyProgress()->lastRankChange(), "rankDown");
     loop.advance(2999);
     r->nextQuestion();
     EXPECT_EQ(r->state(), "ROUND_COMPLETE");
-    EXPECT_EQ(states, (std::vector<std::string> {"QUESTION_PLAYING", "QUESTION_COMPLETE", "QUESTION_PLAYING",
-                          "QUESTION_COMPLETE", "ROUND_COMPLETE"}));
+    EXPECT_EQ(states,
+        (std::vector<std::string> {
+            "QUESTION_PLAYING", "QUESTION_COMPLETE", "QUESTION_PLAYING", "QUESTION_COMPLETE", "ROUND_COMPLETE"}));
     EXPECT_EQ(r->getMyFinalScore(), 100 + 500);
     EXPECT_EQ(r->getDurationSeconds(), 2);
     loop.advance(5000);
@@ -120,7 +124,8 @@ TEST_F(LiveQuizPlaythroughTest, PlayersAreAddedOnceAndAnswersInOrder)
 {
     auto bot = platformUser("bot", "bot");
     auto twice = std::make_shared<LivePlayerQuizAnswers>(bot, "b", Answers {}, std::vector<std::string> {});
-    auto q = std::make_shared<LiveEventQuiz>("q", nullptr, "p", std::vector<std::shared_ptr<LivePlayerQuizAnswers>> {twice, twice},
+    auto q = std::make_shared<LiveEventQuiz>("q", nullptr, "p",
+        std::vector<std::shared_ptr<LivePlayerQuizAnswers>> {twice, twice},
         std::vector<std::shared_ptr<LiveEventQuestion>> {}, std::vector<std::string> {});
     EXPECT_THROW(LiveQuizPlaythrough::create(q), rt::Error);
 
@@ -133,8 +138,8 @@ TEST_F(LiveQuizPlaythroughTest, PlayersAreAddedOnceAndAnswersInOrder)
 
 TEST_F(LiveQuizPlaythroughTest, ThePlayerOrderIsTotal)
 {
-    auto r = round(1, {{"kim", {right(500, 100)}}, {"Kim", {right(500, 100)}}, {"al", {right(900, 96)}},
-                          {"Al", {wrong(5)}}});
+    auto r = round(
+        1, {{"kim", {right(500, 100)}}, {"Kim", {right(500, 100)}}, {"al", {right(900, 96)}}, {"Al", {wrong(5)}}});
     r->nextQuestion();
     answer(*r, true, 700, 98);
     auto players = r->playerProgress();

@@ -1,9 +1,9 @@
 #include "live/logic/model/MyQuizAnswers.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 
 namespace brimble {
 

@@ -1,7 +1,5 @@
 #include "live/logic/service/LiveEventService.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -12,6 +10,8 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEvent.h"
@@ -172,7 +172,8 @@ LiveEventList LiveEventService::getCachedLiveEvents() const
         if (auto event = std::dynamic_pointer_cast<LiveEvent>(model))
             events.push_back(event);
     }
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return sortLiveEvents(*a, *b) < 0; });
+    std::stable_sort(
+        events.begin(), events.end(), [](const auto& a, const auto& b) { return sortLiveEvents(*a, *b) < 0; });
     return events;
 }
 
@@ -181,14 +182,15 @@ FuturePtr<LiveEventList> LiveEventService::getLiveEvents()
     if (!enabled())
         return Future<LiveEventList>::failed(Failure(rt::Value(NOT_LIVE_USER)));
     auto result = TriggerFuture<LiveEventList>::create();
-    liveRequest("/live-events/get", rt::Value::newObject())->onResult([this, result](const Either<Failure, rt::Value>& r) {
-        if (r.isLeft()) {
-            Logger::error("Error getting live events: " + r.left().toString());
-            result->fail(r.left());
-            return;
-        }
-        result->complete(processLiveEvents(r.right()));
-    });
+    liveRequest("/live-events/get", rt::Value::newObject())
+        ->onResult([this, result](const Either<Failure, rt::Value>& r) {
+            if (r.isLeft()) {
+                Logger::error("Error getting live events: " + r.left().toString());
+                result->fail(r.left());
+                return;
+            }
+            result->complete(processLiveEvents(r.right()));
+        });
     return result;
 }
 
@@ -219,7 +221,8 @@ LiveEventList LiveEventService::processLiveEvents(const rt::Value& reply)
         processLevelAndXP(reply.get("experience"));
     if (reply.hasOwn("shop"))
         processShop(reply.get("shop"));
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return sortLiveEvents(*a, *b) < 0; });
+    std::stable_sort(
+        events.begin(), events.end(), [](const auto& a, const auto& b) { return sortLiveEvents(*a, *b) < 0; });
     releaseSignals();
     return events;
 }
@@ -264,7 +267,8 @@ std::shared_ptr<LiveEvent> LiveEventService::processLiveEvent(const LiveEventUpd
     return tournament;
 }
 
-std::shared_ptr<rt::Array> LiveEventService::processPlaylists(const std::vector<std::pair<std::string, std::string>>& playlists)
+std::shared_ptr<rt::Array> LiveEventService::processPlaylists(
+    const std::vector<std::pair<std::string, std::string>>& playlists)
 {
     auto list = rt::Array::create();
     for (const auto& [id, name] : playlists)
@@ -294,7 +298,8 @@ void LiveEventService::processBadges(const rt::Value& map)
     for (const auto& [key, badge] : map.asObject()->entries())
         badges.push_back(std::make_shared<LiveEventBadge>(
             key, badge.get("timesEarned").toInt32(), badge.get("lastUpdatedTime").toNumber()));
-    std::stable_sort(badges.begin(), badges.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(*a, *b) < 0; });
+    std::stable_sort(
+        badges.begin(), badges.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(*a, *b) < 0; });
     auto list = rt::Array::create();
     for (const auto& badge : badges)
         list->push(rt::Value(badge));
@@ -339,7 +344,8 @@ void LiveEventService::processShop(const rt::Value& shop)
     if (!shop.isObject())
         return;
     for (const auto& [key, item] : shop.asObject()->entries())
-        _pregamePowerups.emplace_back(key, LiveQuizMod(key, item.get("cost").toInt32(), item.get("resource").toString()));
+        _pregamePowerups.emplace_back(
+            key, LiveQuizMod(key, item.get("cost").toInt32(), item.get("resource").toString()));
 }
 
 void LiveEventService::updateUserResources(const rt::Value& reply)
@@ -392,9 +398,10 @@ FuturePtr<std::shared_ptr<LiveEventQuiz>> LiveEventService::getQuiz(const std::s
             list->push(rt::Value(mod));
         params.set("quizMods", rt::Value(rt::JSON::stringify(rt::Value(list))));
     }
-    auto round = liveRequest("/live-events/quiz/get", params)->chain([this, event, playlistId, quizMods](const rt::Value& reply) {
-        return getUsersForQuiz(event, playlistId, quizMods, reply);
-    });
+    auto round = liveRequest("/live-events/quiz/get", params)
+                     ->chain([this, event, playlistId, quizMods](const rt::Value& reply) {
+                         return getUsersForQuiz(event, playlistId, quizMods, reply);
+                     });
     const std::string detail = "eventId:" + event->id() + " playlistId:" + playlistId;
     round->onError([detail] { Logger::error("Error getting quiz ", detail); });
     return round;
@@ -428,7 +435,8 @@ std::shared_ptr<LiveEventQuiz> LiveEventService::processQuizWithCachedUsers(cons
     if (!opponents.isNullish())
         players = processOpponents(opponents, questions.dropped);
     return std::make_shared<LiveEventQuiz>(quiz.get("id").isNullish() ? std::string() : quiz.get("id").toString(),
-        event, playlistId, std::move(players), std::move(questions.list), quizMods.value_or(std::vector<std::string> {}));
+        event, playlistId, std::move(players), std::move(questions.list),
+        quizMods.value_or(std::vector<std::string> {}));
 }
 
 std::vector<std::shared_ptr<LivePlayerQuizAnswers>> LiveEventService::processOpponents(
@@ -501,8 +509,8 @@ LiveEventService::Questions LiveEventService::processQuestions(const rt::Value& 
                     wrong.push_back(std::make_shared<LiveEventChoice>(textOrNull(w.get("label"))));
             }
             rt::Value type = items[i].get("type");
-            questions.list.push_back(std::make_shared<LiveEventQuestion>(
-                song, std::move(wrong), type.isNullish() ? std::string(LiveEventQuestion::TYPE_SONG) : type.toString()));
+            questions.list.push_back(std::make_shared<LiveEventQuestion>(song, std::move(wrong),
+                type.isNullish() ? std::string(LiveEventQuestion::TYPE_SONG) : type.toString()));
         } else {
             Logger::error("Song with no sample:" + c.get("songId").toString());
             questions.dropped.insert(i);
@@ -610,10 +618,12 @@ LeaderboardEntryList LiveEventService::processLeaderboard(const LeaderboardReply
             badge = getMyLiveEventData()->latestBadge();
         else if (row.badgeGenre)
             badge = std::make_shared<LiveEventBadge>(*row.badgeGenre, row.badgeTimesEarned, row.badgeLastUpdated);
-        entries.push_back(std::make_shared<LeaderboardEntry>(user, row.brimbleId, row.score, row.level.value_or(-1), badge));
+        entries.push_back(
+            std::make_shared<LeaderboardEntry>(user, row.brimbleId, row.score, row.level.value_or(-1), badge));
     }
     auto tournament = brim::Brim::store().getModel<LiveEvent>(board.eventId);
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return sortByScore(*a, *b) < 0; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const auto& a, const auto& b) { return sortByScore(*a, *b) < 0; });
     std::int32_t position = 0;
     std::int32_t previousScore = 0;
     std::int32_t previousRank = -1;
@@ -633,7 +643,8 @@ LeaderboardEntryList LiveEventService::processLeaderboard(const LeaderboardReply
     return entries;
 }
 
-FuturePtr<std::shared_ptr<LiveEventRewardResult>> LiveEventService::collectReward(const std::shared_ptr<LiveEvent>& event)
+FuturePtr<std::shared_ptr<LiveEventRewardResult>> LiveEventService::collectReward(
+    const std::shared_ptr<LiveEvent>& event)
 {
     return liveRequest("/live-events/collect", rt::Value::object({{"eventId", rt::Value(event->id())}}))
         ->chain([this, event](const rt::Value& reply) {
@@ -702,7 +713,8 @@ int LiveEventService::sortByScore(const LeaderboardEntry& a, const LeaderboardEn
         return a.score > b.score ? -1 : 1;
     if (int byName = sortAlpha(a.displayName(), b.displayName()))
         return byName;
-    return compareText(a.brimbleId.value_or(a.user ? a.user->id() : ""), b.brimbleId.value_or(b.user ? b.user->id() : ""));
+    return compareText(
+        a.brimbleId.value_or(a.user ? a.user->id() : ""), b.brimbleId.value_or(b.user ? b.user->id() : ""));
 }
 
 int LiveEventService::sortLiveEvents(const LiveEvent& a, const LiveEvent& b)

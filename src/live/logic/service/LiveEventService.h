@@ -100,7 +100,8 @@ private:
     bool enabled() const;
     std::shared_ptr<LiveEvent> processLiveEvent(const LiveEventUpdate& update);
     void processShop(const rt::Value& shop);
-    static std::shared_ptr<rt::Array> processPlaylists(const std::vector<std::pair<std::string, std::string>>& playlists);
+    static std::shared_ptr<rt::Array> processPlaylists(
+        const std::vector<std::pair<std::string, std::string>>& playlists);
     static std::shared_ptr<rt::Array> processRewards(
         const std::shared_ptr<LiveEvent>& tournament, const std::vector<LiveEventRewardRange>& ranges);
     LeaderboardEntryList processLeaderboard(const LeaderboardReply& board);
@@ -109,7 +110,8 @@ private:
     std::shared_ptr<LiveEventQuiz> processQuizWithCachedUsers(const std::shared_ptr<LiveEvent>& event,
         const std::string& playlistId, const std::optional<std::vector<std::string>>& quizMods, const rt::Value& reply);
     FuturePtr<LeaderboardEntryList> getUsersForLeaderboard(const rt::Value& reply);
-    std::shared_ptr<LiveEventRewardResult> collectSuccess(const std::shared_ptr<LiveEvent>& event, const rt::Value& reply);
+    std::shared_ptr<LiveEventRewardResult> collectSuccess(
+        const std::shared_ptr<LiveEvent>& event, const rt::Value& reply);
 
     BBLiveManager* _mgr {nullptr};
     std::vector<std::pair<std::string, LiveQuizMod>> _pregamePowerups;

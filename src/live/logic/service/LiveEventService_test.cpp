@@ -5,7 +5,6 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/LoginService.h"
 #include "live/BBLiveManager.h"
-#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
@@ -14,6 +13,7 @@
 #include "live/logic/model/MyLiveEventData.h"
 #include "live/logic/service/LiveEventTracking.h"
 #include "live/logic/service/TicketService.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ TEST_F(LiveEventServiceTest, ALevelReachedHandsOverItsAnnouncedRewardOnce)
     EXPECT_EQ(heard, 0); // the first experience ever announces nothing
     service().processLevelAndXP(json(R"({"level":4,"nextLevelReward":{"coins":999}})"));
     EXPECT_EQ(service().getMyLiveEventData()->nextLevelReward()->coins, 100);
-    service().processLevelAndXP(json(R"({"level":5,"levelProgress":0.5,"xpToNextLevel":40,"nextLevelReward":{"powerUps":1}})"));
+    service().processLevelAndXP(
+        json(R"({"level":5,"levelProgress":0.5,"xpToNextLevel":40,"nextLevelReward":{"powerUps":1}})"));
     EXPECT_EQ(heard, 1);
     auto reward = service().claimLevelReward();
     ASSERT_NE(reward, nullptr);
@@ -261,7 +262,8 @@ TEST_F(LiveEventServiceTest, AFinishReplyUpdatesOnlyItsOwnTournament)
 TEST_F(LiveEventServiceTest, TheOrdersAreTotalAndKeepTheVisibleOrder)
 {
     std::vector<std::string> names {"b", "B", "a", "a", "", "Ab"};
-    testing::expectStrictWeakOrder(names, [](const auto& a, const auto& b) { return LiveEventService::sortAlpha(a, b); });
+    testing::expectStrictWeakOrder(
+        names, [](const auto& a, const auto& b) { return LiveEventService::sortAlpha(a, b); });
 
     const double now = LiveEvent::nowSeconds();
     auto make = [&](const char* id, const char* name, double start, double end, double complete) {
@@ -280,7 +282,8 @@ TEST_F(LiveEventServiceTest, TheOrdersAreTotalAndKeepTheVisibleOrder)
     testing::expectStrictWeakOrder(
         events, [](const auto& a, const auto& b) { return LiveEventService::sortLiveEvents(*a, *b); });
     auto sorted = events;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return LiveEventService::sortLiveEvents(*a, *b) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const auto& a, const auto& b) { return LiveEventService::sortLiveEvents(*a, *b) < 0; });
     std::vector<std::string> ids;
     for (const auto& e : sorted)
         ids.push_back(e->id());
@@ -290,8 +293,8 @@ TEST_F(LiveEventServiceTest, TheOrdersAreTotalAndKeepTheVisibleOrder)
     platformUser("u2", "kim");
     std::vector<std::shared_ptr<LeaderboardEntry>> entries;
     for (auto [id, score] : std::vector<std::pair<const char*, int>> {{"u1", 5}, {"u2", 5}, {"u1", 5}, {"u2", 7}})
-        entries.push_back(std::make_shared<LeaderboardEntry>(
-            brim::Brim::userService().getCachedUserById(id), std::string(id) + std::to_string(score), score, 1, nullptr));
+        entries.push_back(std::make_shared<LeaderboardEntry>(brim::Brim::userService().getCachedUserById(id),
+            std::string(id) + std::to_string(score), score, 1, nullptr));
     testing::expectStrictWeakOrder(
         entries, [](const auto& a, const auto& b) { return LiveEventService::sortByScore(*a, *b); });
 }
@@ -306,10 +309,10 @@ TEST_F(LiveEventServiceTest, ARewardIsTrackedOncePerKindItHolds)
     std::vector<std::string> sent;
     for (const auto& e : tracked("liveEventsCollectReward"))
         sent.push_back(rt::JSON::stringify(e.data));
-    EXPECT_EQ(sent, (std::vector<std::string> {
-                        R"({"tournamentId":"e1","resource":"coins","amount":100,"leaderboardRank":2})",
-                        R"({"tournamentId":"e1","resource":"xpBonus","amount":3,"leaderboardRank":2})",
-                        R"({"tournamentId":"e1","resource":"badge","amount":2,"leaderboardRank":2})"}));
+    EXPECT_EQ(sent,
+        (std::vector<std::string> {R"({"tournamentId":"e1","resource":"coins","amount":100,"leaderboardRank":2})",
+            R"({"tournamentId":"e1","resource":"xpBonus","amount":3,"leaderboardRank":2})",
+            R"({"tournamentId":"e1","resource":"badge","amount":2,"leaderboardRank":2})"}));
 }
 
 } // namespace

@@ -31,11 +31,11 @@ void LiveEventTracking::roundPlayed(const LiveEventQuiz& quiz, std::int32_t numC
 {
     const auto& event = quiz.event();
     send(ROUND_PLAYED,
-        rt::Value::object({{"leaderboardRank", rt::Value(event ? event->myRank() : -1)},
-            {"playlistId", rt::Value(quiz.playlistId())}, {"tournamentId", rt::Value(event ? event->id() : "")},
-            {"numCorrect", rt::Value(numCorrect)}, {"score", rt::Value(score)}, {"rank", rt::Value(rank)},
-            {"secondsElapsed", rt::Value(secondsElapsed)}, {"powerupFreeze", rt::Value(numFreeze)},
-            {"powerupRemove2", rt::Value(numRemove2)}}));
+        rt::Value::object(
+            {{"leaderboardRank", rt::Value(event ? event->myRank() : -1)}, {"playlistId", rt::Value(quiz.playlistId())},
+                {"tournamentId", rt::Value(event ? event->id() : "")}, {"numCorrect", rt::Value(numCorrect)},
+                {"score", rt::Value(score)}, {"rank", rt::Value(rank)}, {"secondsElapsed", rt::Value(secondsElapsed)},
+                {"powerupFreeze", rt::Value(numFreeze)}, {"powerupRemove2", rt::Value(numRemove2)}}));
 }
 
 void LiveEventTracking::refillBought(

@@ -1,8 +1,8 @@
 #include "live/logic/service/TicketService.h"
 
+#include "brimsdk/server/BrimServerRequest.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "brimsdk/server/BrimServerRequest.h"
 #include "live/BBLiveManager.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
@@ -116,8 +116,8 @@ void TicketService::processTicketRefillData(const rt::Value& reply)
     if (!game)
         return;
     if (reply.get("reason").toString() == "NOT_ENOUGH_COINS")
-        game->showErrorPopup("Not enough coins", std::string("You don't have enough coins to buy more tickets."), nullptr,
-            false);
+        game->showErrorPopup(
+            "Not enough coins", std::string("You don't have enough coins to buy more tickets."), nullptr, false);
     else
         game->showErrorPopup("Couldn't refill tickets",
             std::string("There was a problem refilling your tickets. Please try again later."), nullptr, false);

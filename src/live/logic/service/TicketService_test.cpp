@@ -1,7 +1,7 @@
 #include "live/logic/service/TicketService.h"
 
-#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEvent.h"
+#include "testing/live/LiveTestLibrary.h"
 
 #include <gtest/gtest.h>
 

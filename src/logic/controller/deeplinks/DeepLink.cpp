@@ -90,14 +90,17 @@ DeepLink::DeepLink()
 
 DeepLink::DeepLink(std::string_view pattern)
     : _regexp(std::make_shared<const Compiled>(
-          Compiled {std::regex(pattern.begin(), pattern.end(), std::regex::ECMAScript | std::regex::icase),
-              literalPrefixOf(pattern)}))
+        Compiled {std::regex(pattern.begin(), pattern.end(), std::regex::ECMAScript | std::regex::icase),
+            literalPrefixOf(pattern)}))
 {
 }
 
 DeepLink::~DeepLink() = default;
 
-std::string DeepLink::pattern() const { return std::string(NO_PATH); }
+std::string DeepLink::pattern() const
+{
+    return std::string(NO_PATH);
+}
 
 bool DeepLink::match(std::string_view path) const
 {

@@ -1,16 +1,16 @@
 #include "logic/controller/deeplinks/DeepLinkChallenge.h"
 
-#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AppService.h"
-#include "logic/controller/PvPController.h"
-#include "logic/pvp/PvPStatus.h"
-#include "logic/controller/QuizController.h"
-#include "runtime/values/Text.h"
-#include "core/translations/TranslationManager.h"
+#include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/values/Text.h"
 
 namespace brimble {
 
@@ -39,7 +39,8 @@ bool addressedToAnotherAccount(const rt::Value& query, IGame& game)
     auto app = brim::Brim::appService().getCachedApp(appId);
     const std::string appName = app ? app->displayName() : std::string();
     if (const auto& screens = game.screenManager()) {
-        screens->showTwoButtonPopup(TranslationManager::getText("START_CHALLENGE_WRONG_ACCOUNT_TITLE"),
+        screens->showTwoButtonPopup(
+            TranslationManager::getText("START_CHALLENGE_WRONG_ACCOUNT_TITLE"),
             TranslationManager::getText(
                 "START_CHALLENGE_WRONG_ACCOUNT_BODY", rt::Value::object({{"appName", rt::Value(appName)}})),
             [] {

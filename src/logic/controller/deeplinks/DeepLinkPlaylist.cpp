@@ -1,8 +1,8 @@
 #include "logic/controller/deeplinks/DeepLinkPlaylist.h"
 
 #include "core/seams/IGame.h"
-#include "logic/controller/ShopController.h"
 #include "core/seams/IScreenManager.h"
+#include "logic/controller/ShopController.h"
 
 namespace brimble {
 

@@ -1,8 +1,8 @@
 #include "logic/controller/deeplinks/DeepLinkUserProfile.h"
 
 #include "core/seams/IGame.h"
-#include "logic/ProfileId.h"
 #include "core/seams/IScreenManager.h"
+#include "logic/ProfileId.h"
 
 namespace brimble {
 

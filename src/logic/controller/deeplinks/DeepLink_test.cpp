@@ -1,14 +1,14 @@
 #include "logic/controller/deeplinks/DeepLink.h"
 
 #include "brimsdk/services/AppService.h"
-#include "logic/controller/DeepLinkingController.h"
 #include "core/settings/GameConstants.h"
+#include "logic/controller/DeepLinkingController.h"
+#include "logic/controller/deeplinks/DeepLinkChallenge.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/Quiz.h"
-#include "logic/controller/deeplinks/DeepLinkChallenge.h"
 #include "testing/logic/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +104,10 @@ TEST_F(Links, TheOwnProfileWaitsForThePlayersGameIdThenOpens)
 }
 
 struct PatternLink : DeepLink {
-    explicit PatternLink(std::string_view pattern) : DeepLink(pattern) { }
+    explicit PatternLink(std::string_view pattern)
+        : DeepLink(pattern)
+    {
+    }
 };
 
 // Matching first rules paths out by the pattern's leading text; these are the patterns where
@@ -141,9 +144,8 @@ std::shared_ptr<PvPStatus> challengeWith(
     auto status = std::make_shared<PvPStatus>();
     rt::Value round = rt::Value::object(
         {{"createdBy", waitsOnOpponent ? "g1" : id}, {"currentState", std::string(Quiz::STATE_SECOND_PLAYER_TURN)}});
-    status->initWithObject(rt::Value::object({{"quiz", round}, {"opponentName", "Opp"},
-        {"opponentFuid", facebookId}, {"opponentGrandoId", brimId}, {"aId", "g1"}, {"bId", id},
-        {"aGlobalScore", score}, {"bGlobalScore", 0}}));
+    status->initWithObject(rt::Value::object({{"quiz", round}, {"opponentName", "Opp"}, {"opponentFuid", facebookId},
+        {"opponentGrandoId", brimId}, {"aId", "g1"}, {"bId", id}, {"aGlobalScore", score}, {"bGlobalScore", 0}}));
     return status;
 }
 
@@ -169,8 +171,8 @@ TEST_F(Links, TheChallengeAction)
         {"new by platform id", "brimble://challenge/42", false, false, false, false, 0, {"brim:42"}, {}, 0, ""},
         {"new by game id", "brimble://challenge/brimbleId_42", false, false, false, false, 0, {"brimble:42"}, {}, 0,
             ""},
-        {"new by social id", "brimble://challenge/facebookId_7", false, false, false, false, 0, {"facebook:7"}, {},
-            0, ""},
+        {"new by social id", "brimble://challenge/facebookId_7", false, false, false, false, 0, {"facebook:7"}, {}, 0,
+            ""},
         {"capital reference prefix", "BRIMBLE://open/challenge/FACEBOOKID_7", false, false, false, false, 0,
             {"facebook:7"}, {}, 0, ""},
         {"in play pauses first", "brimble://challenge/42", true, false, false, false, 1, {"brim:42"}, {}, 0, ""},
@@ -179,14 +181,13 @@ TEST_F(Links, TheChallengeAction)
             "Grandwell Games"},
         {"other userId, app not cached", "brimble-premium://challenge/42?userId=7&appId=Nope", false, false, false,
             false, 0, {}, {}, 1, ""},
-        {"existing new challenge", "brimble://challenge/brimbleId_42", false, true, false, false, 0, {}, {"42"}, 0,
-            ""},
+        {"existing new challenge", "brimble://challenge/brimbleId_42", false, true, false, false, 0, {}, {"42"}, 0, ""},
         {"existing scored challenge", "brimble://challenge/facebookId_842", false, false, true, false, 0,
             {"brimble:42"}, {}, 0, ""},
-        {"existing challenge waiting on the opponent", "brimble://challenge/brimbleId_43", false, false, false,
-            false, 0, {}, {}, 0, ""},
-        {"new challenge sent, waiting on the opponent", "brimble://challenge/brimbleId_44", false, false, false,
-            false, 0, {}, {}, 0, ""},
+        {"existing challenge waiting on the opponent", "brimble://challenge/brimbleId_43", false, false, false, false,
+            0, {}, {}, 0, ""},
+        {"new challenge sent, waiting on the opponent", "brimble://challenge/brimbleId_44", false, false, false, false,
+            0, {}, {}, 0, ""},
         {"limit reached", "brimble://challenge/42", false, false, false, true, 0, {}, {}, 0, ""},
     };
     auto session = std::make_shared<SessionProxy>();

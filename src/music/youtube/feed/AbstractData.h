@@ -13,7 +13,10 @@ namespace brimble {
 class AbstractData {
 public:
     AbstractData() = default;
-    explicit AbstractData(rt::Value data) : _data(std::move(data)) { }
+    explicit AbstractData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
     virtual ~AbstractData() = default;
 
     // The text of a member: empty when missing or null, the member when it is text, else the

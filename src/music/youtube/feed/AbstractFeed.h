@@ -25,14 +25,20 @@ public:
     double startIndex() const { return integer(rt::Value(fromObj(_data, "openSearch$startIndex"))); }
     double itemsPerPage() const { return integer(rt::Value(fromObj(_data, "openSearch$itemsPerPage"))); }
     std::string id() const { return fromObj(_data, "id"); }
-    std::shared_ptr<AuthorIterator> authors() const { return std::make_shared<AuthorIterator>(member(_data, "author")); }
+    std::shared_ptr<AuthorIterator> authors() const
+    {
+        return std::make_shared<AuthorIterator>(member(_data, "author"));
+    }
     std::shared_ptr<CategoryIterator> categories() const
     {
         return std::make_shared<CategoryIterator>(member(_data, "category"));
     }
     std::string title() const { return fromObj(_data, "title"); }
     std::optional<double> updated() const;
-    std::shared_ptr<GeneratorData> generator() const { return std::make_shared<GeneratorData>(member(_data, "generator")); }
+    std::shared_ptr<GeneratorData> generator() const
+    {
+        return std::make_shared<GeneratorData>(member(_data, "generator"));
+    }
 
 protected:
     rt::Value _entries;

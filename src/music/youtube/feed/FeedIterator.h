@@ -8,9 +8,12 @@ namespace brimble {
 
 // The cursor of the feed's iterators: a pointer that first(), last(), next() and previous() move
 // without clamping, each handing out the record at the new position (none outside the array).
-template <typename Record> class FeedIterator {
+template<typename Record> class FeedIterator {
 public:
-    explicit FeedIterator(const rt::Value& data) : _data(data.isArray() ? data : rt::Value::null()) { }
+    explicit FeedIterator(const rt::Value& data)
+        : _data(data.isArray() ? data : rt::Value::null())
+    {
+    }
     virtual ~FeedIterator() = default;
 
     double count() const { return _data.isArray() ? static_cast<double>(_data.asArray()->length()) : 0; }

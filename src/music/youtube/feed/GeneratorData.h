@@ -6,7 +6,10 @@ namespace brimble {
 
 class GeneratorData {
 public:
-    explicit GeneratorData(rt::Value data) : _data(std::move(data)) { }
+    explicit GeneratorData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
 
     std::optional<std::string> text() const { return AbstractData::plainText(_data, "$t"); }
     std::optional<std::string> uri() const { return AbstractData::plainText(_data, "uri"); }

@@ -7,7 +7,10 @@ namespace brimble {
 // One playable form of a video.
 class MediaContentData {
 public:
-    explicit MediaContentData(rt::Value data) : _data(std::move(data)) { }
+    explicit MediaContentData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
 
     std::string expression() const { return AbstractData::plainText(_data, "expression").value_or(std::string()); }
     double duration() const { return AbstractData::integer(AbstractData::member(_data, "duration")); }

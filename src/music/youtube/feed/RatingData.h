@@ -7,7 +7,10 @@ namespace brimble {
 // An entry's rating; each figure read as an integer (an average of 4.6 is 4).
 class RatingData {
 public:
-    explicit RatingData(rt::Value data) : _data(std::move(data)) { }
+    explicit RatingData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
 
     double min() const { return AbstractData::integer(AbstractData::member(_data, "min")); }
     double max() const { return AbstractData::integer(AbstractData::member(_data, "max")); }

@@ -6,7 +6,10 @@ namespace brimble {
 
 class ThumbnailData {
 public:
-    explicit ThumbnailData(rt::Value data) : _data(std::move(data)) { }
+    explicit ThumbnailData(rt::Value data)
+        : _data(std::move(data))
+    {
+    }
 
     std::string time() const { return AbstractData::plainText(_data, "time").value_or(std::string()); }
     double height() const { return AbstractData::integer(AbstractData::member(_data, "height")); }

@@ -29,7 +29,10 @@ public:
         return colon == std::string::npos ? whole : whole.substr(colon + 1);
     }
     std::string title() const { return fromObj(_data, "title"); }
-    std::shared_ptr<AuthorIterator> authors() const { return std::make_shared<AuthorIterator>(member(_data, "author")); }
+    std::shared_ptr<AuthorIterator> authors() const
+    {
+        return std::make_shared<AuthorIterator>(member(_data, "author"));
+    }
     std::shared_ptr<CategoryIterator> categories() const
     {
         return std::make_shared<CategoryIterator>(member(_data, "category"));

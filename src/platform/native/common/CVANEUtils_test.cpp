@@ -95,16 +95,16 @@ TEST(CVANEUtilsTest, StatusWithoutInfoIsDroppedAndTheNewestContextIsKept)
     rt::testing::ManualLoop loop;
     KeptContext kept;
     rt::NativeExtension half;
-    half.contextInitializer = [&](const std::shared_ptr<rt::NativeContext>& c, rt::NativeFunctionTable&) {
-        kept.keep(c);
-    };
+    half.contextInitializer
+        = [&](const std::shared_ptr<rt::NativeContext>& c, rt::NativeFunctionTable&) { kept.keep(c); };
     rt::NativeExtensionRegistry::registerExtension("com.corvane.test.Kept", half);
     auto first = rt::ExtensionContext::createExtensionContext("com.corvane.test.Kept");
     auto second = rt::ExtensionContext::createExtensionContext("com.corvane.test.Kept");
     std::vector<std::string> heard;
     for (auto* context : {first.get(), second.get()})
-        context->addEventListener(rt::StatusEvent::STATUS,
-            [&heard, context, &first](rt::StatusEvent& e) { heard.push_back((context == first.get() ? "1:" : "2:") + e.level()); });
+        context->addEventListener(rt::StatusEvent::STATUS, [&heard, context, &first](rt::StatusEvent& e) {
+            heard.push_back((context == first.get() ? "1:" : "2:") + e.level());
+        });
     EXPECT_FALSE(CVANE_DispatchEventWithInfo(kept.get().get(), "CODE", std::nullopt));
     EXPECT_FALSE(CVANE_DispatchEventWithInfo(nullptr, "CODE", "x"));
     EXPECT_TRUE(CVANE_DispatchEventWithInfo(kept.get().get(), "CODE", "info"));

@@ -24,14 +24,14 @@ inline bool manufacturerIsDevice()
 }
 
 // What an extension class prints when its native half does not answer to its id.
-inline constexpr const char* CONTEXT_MISSING =
-    "ERROR - Extension context is null. Please check if extension.xml is setup correctly.";
-inline constexpr const char* SINGLETON_MESSAGE =
-    "This is a singleton, use getInstance(), do not call the constructor directly.";
+inline constexpr const char* CONTEXT_MISSING
+    = "ERROR - Extension context is null. Please check if extension.xml is setup correctly.";
+inline constexpr const char* SINGLETON_MESSAGE
+    = "This is a singleton, use getInstance(), do not call the constructor directly.";
 
 // Hands the context's status events to the owner for as long as its `alive` token lives: the
 // extension classes are singletons that a reset replaces, and a late event must not reach the old one.
-template <class Owner>
+template<class Owner>
 void listenToStatusWhileAlive(rt::ExtensionContext& context, const std::shared_ptr<bool>& alive, Owner* owner,
     void (Owner::*onStatus)(rt::StatusEvent&))
 {

@@ -12,8 +12,7 @@ namespace brimble::native {
 // nothing of it itself: a test installs a recorder, and only then is anything kept, the newest
 // entries only, so that a long run (a banner refresh every 30 s) never grows it without end.
 // Locked: some services hear of their calls on another thread.
-template <typename T>
-class TestRecorder {
+template<typename T> class TestRecorder {
 public:
     static constexpr std::size_t KEPT = 1000;
 
@@ -21,7 +20,8 @@ public:
     {
         std::lock_guard lock(_mutex);
         if (_entries.size() >= KEPT)
-            _entries.erase(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(_entries.size() - KEPT + 1));
+            _entries.erase(
+                _entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(_entries.size() - KEPT + 1));
         _entries.push_back(std::move(entry));
     }
     // Oldest first.
@@ -42,8 +42,7 @@ private:
 };
 
 // The place in a service where a test's recorder goes; recording without one does nothing.
-template <typename T>
-class RecorderSeam {
+template<typename T> class RecorderSeam {
 public:
     void install(std::shared_ptr<TestRecorder<T>> recorder)
     {
@@ -67,8 +66,7 @@ private:
 };
 
 // Installs a new recorder in the seam and hands it to the test.
-template <typename T>
-std::shared_ptr<TestRecorder<T>> installRecorder(RecorderSeam<T>& seam)
+template<typename T> std::shared_ptr<TestRecorder<T>> installRecorder(RecorderSeam<T>& seam)
 {
     auto recorder = std::make_shared<TestRecorder<T>>();
     seam.install(recorder);
@@ -77,8 +75,7 @@ std::shared_ptr<TestRecorder<T>> installRecorder(RecorderSeam<T>& seam)
 
 // What a test scripts a simulated device service to answer, in place of the device: the service
 // reads it only while a test has installed it, and answers as the device does otherwise.
-template <typename T>
-class ScriptSeam {
+template<typename T> class ScriptSeam {
 public:
     void install(std::shared_ptr<T> script) { _script = std::move(script); }
     // None while no test has installed one.

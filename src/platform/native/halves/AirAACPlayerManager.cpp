@@ -24,7 +24,8 @@ struct Hooks {
 Hooks& hooks()
 {
     static Hooks h;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::native::AirAACPlayerManager", &AirAACPlayerManager::resetHooks};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::native::AirAACPlayerManager", &AirAACPlayerManager::resetHooks};
     return h;
 }
 

@@ -16,9 +16,8 @@ void AirAlert::registerHalf()
     rt::NativeExtension half;
     half.contextInitializer = [](const std::shared_ptr<rt::NativeContext>& context, rt::NativeFunctionTable& table) {
         table.emplace_back("AirAlertShowAlert", [](rt::NativeContext&, const std::vector<rt::Value>& args) {
-            auto arg = [&](std::size_t i) {
-                return i < args.size() ? CVANE_FREObjectToNSString(args[i]) : std::nullopt;
-            };
+            auto arg
+                = [&](std::size_t i) { return i < args.size() ? CVANE_FREObjectToNSString(args[i]) : std::nullopt; };
             Shown shown {arg(0), arg(1), arg(2), args.size() >= 4 ? arg(3) : std::nullopt};
             // The platform shows alerts from its main queue, after the call has returned.
             rt::postTask([shown = std::move(shown)]() mutable { sharedInstance().show(std::move(shown)); });

@@ -23,8 +23,8 @@ namespace {
 
 using Args = std::vector<rt::Value>;
 
-constexpr std::array<const char*, 5> TWITTER_CLIENTS {"twitter://", "twitterrific://", "twit://", "tweetbot://",
-    "twinkle://"};
+constexpr std::array<const char*, 5> TWITTER_CLIENTS {
+    "twitter://", "twitterrific://", "twit://", "tweetbot://", "twinkle://"};
 
 KeptContext& kept()
 {
@@ -148,8 +148,9 @@ void AirCapabilities::registerHalf()
             auto appId = text(args, 0);
             if (!appId)
                 return none();
-            openApplication({"itms-apps://" + SimulatedDevice::current().storeReviewHost
-                                + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + *appId},
+            openApplication(
+                {"itms-apps://" + SimulatedDevice::current().storeReviewHost
+                    + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + *appId},
                 nullptr);
             return none();
         });

@@ -103,7 +103,7 @@ void onFatalSignal(int signal)
 void installHandlers()
 {
     for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = onFatalSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_NODEFER;

@@ -6,6 +6,7 @@
 #include "platform/native/halves/AirDeviceId.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/files/FileStream.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/IOErrorEvent.h"
@@ -16,7 +17,6 @@
 #include "runtime/net/URLRequestMethod.h"
 #include "runtime/net/URLVariables.h"
 #include "runtime/values/Text.h"
-#include "runtime/files/FileStream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -272,7 +272,8 @@ void AirFacebook::send(
             error.body = errorObject;
             error.code = static_cast<int>(errorObject.get("code").toNumber());
             error.type = errorObject.get("type").isString() ? errorObject.get("type").asString() : std::string();
-            error.description = errorObject.get("message").isString() ? errorObject.get("message").asString() : std::string();
+            error.description
+                = errorObject.get("message").isString() ? errorObject.get("message").asString() : std::string();
             if (errorObject.get("error_user_msg").isString()) {
                 error.shouldNotifyUser = true;
                 error.userMessage = errorObject.get("error_user_msg").asString();
@@ -284,7 +285,8 @@ void AirFacebook::send(
                 error.category = CATEGORY_USER_CANCELLED;
         } else {
             error.code = -1;
-            error.description = failed ? "The social network could not be reached." : "The social network's reply is not JSON.";
+            error.description
+                = failed ? "The social network could not be reached." : "The social network's reply is not JSON.";
         }
         handler(rt::Value(), error);
     };
@@ -360,7 +362,8 @@ void AirFacebook::loginAnswered(const rt::Value& result, const std::optional<Err
     rt::Value token = result.isObject() ? result.get("access_token") : rt::Value();
     if (error || !token.isString() || token.asString().empty()) {
         _session.state = STATE_CLOSED_LOGIN_FAILED;
-        Error failure = error.value_or(Error {-1, 0, "", "The login reply holds no access token.", false, "", false, {}});
+        Error failure
+            = error.value_or(Error {-1, 0, "", "The login reply holds no access token.", false, "", false, {}});
         onOpened(failure);
         return;
     }
@@ -428,21 +431,22 @@ void AirFacebook::request(const std::string& path, const std::map<std::string, s
     auto withToken = parameters;
     if (_session.token && !withToken.count("access_token"))
         withToken["access_token"] = *_session.token;
-    send(path, std::move(withToken), method, [this, callbackName](const rt::Value& result, const std::optional<Error>& error) {
-        if (!error) {
-            dispatch(callbackName, rt::JSON::stringify(result));
-            return;
-        }
-        if (error->category == CATEGORY_PERMISSIONS) {
-            log("Requesting publish permissions");
-            dispatch("ACTION_REQUIRE_PERMISSION", "publish_actions");
-        }
-        // Every request is answered: with the social network's error body, else one of ours.
-        if (error->body.isObject())
-            dispatch(callbackName, rt::JSON::stringify(rt::Value::object({{"error", error->body}})));
-        else
-            dispatch(callbackName, errorAnswer(error->description, "NetworkError", error->code));
-    });
+    send(path, std::move(withToken), method,
+        [this, callbackName](const rt::Value& result, const std::optional<Error>& error) {
+            if (!error) {
+                dispatch(callbackName, rt::JSON::stringify(result));
+                return;
+            }
+            if (error->category == CATEGORY_PERMISSIONS) {
+                log("Requesting publish permissions");
+                dispatch("ACTION_REQUIRE_PERMISSION", "publish_actions");
+            }
+            // Every request is answered: with the social network's error body, else one of ours.
+            if (error->body.isObject())
+                dispatch(callbackName, rt::JSON::stringify(rt::Value::object({{"error", error->body}})));
+            else
+                dispatch(callbackName, errorAnswer(error->description, "NetworkError", error->code));
+        });
 }
 
 bool AirFacebook::canPresentShareDialog() const
@@ -467,8 +471,9 @@ void AirFacebook::shareLinkDialog(const std::map<std::string, std::string>& shar
             else if (error && error->body.isObject())
                 dispatch(callbackName, rt::JSON::stringify(rt::Value::object({{"error", error->body}})));
             else
-                dispatch(callbackName, errorAnswer(error ? error->description : "The share dialog gave no results",
-                                           "ShareDialog", error ? error->code : 0));
+                dispatch(callbackName,
+                    errorAnswer(error ? error->description : "The share dialog gave no results", "ShareDialog",
+                        error ? error->code : 0));
         });
 }
 
@@ -501,7 +506,8 @@ void AirFacebook::webDialog(
                 auto mark = url.find('?');
                 std::string query = mark == std::string::npos ? std::string() : url.substr(mark + 1);
                 query = query.substr(0, query.find('#'));
-                answer = query.empty() ? R"({"cancel":true})" : rt::JSON::stringify(rt::Value::object({{"params", query}}));
+                answer = query.empty() ? R"({"cancel":true})"
+                                       : rt::JSON::stringify(rt::Value::object({{"params", query}}));
             }
             dispatch(callbackName, answer);
             DeviceLog::write("[AirFacebook] end");
@@ -513,25 +519,26 @@ void AirFacebook::openDeferredAppLink()
     std::map<std::string, std::string> parameters {{"device", deviceName().value_or("")}};
     if (_appID)
         parameters["app_id"] = *_appID;
-    send("applinks/deferred", std::move(parameters), "GET", [this](const rt::Value& result, const std::optional<Error>& error) {
-        rt::Value url = result.isObject() ? result.get("url") : rt::Value();
-        if (!error && url.isString() && !url.asString().empty()) {
-            std::string scheme = schemeOf(url.asString());
-            if (isOwnScheme(scheme)) {
-                rt::NativeApplication::instance().invoke({url.asString()});
-                return;
+    send("applinks/deferred", std::move(parameters), "GET",
+        [this](const rt::Value& result, const std::optional<Error>& error) {
+            rt::Value url = result.isObject() ? result.get("url") : rt::Value();
+            if (!error && url.isString() && !url.asString().empty()) {
+                std::string scheme = schemeOf(url.asString());
+                if (isOwnScheme(scheme)) {
+                    rt::NativeApplication::instance().invoke({url.asString()});
+                    return;
+                }
+                // A link of any other scheme would leave the app: it is not opened.
+                DeviceLog::write("[AirFacebook] deferred app link of another scheme dropped: " + scheme);
             }
-            // A link of any other scheme would leave the app: it is not opened.
-            DeviceLog::write("[AirFacebook] deferred app link of another scheme dropped: " + scheme);
-        }
-        std::string message = "fallback but no error";
-        if (error) {
-            DeviceLog::write("[AirFacebook] unexpected error opening deferred link:" + error->description);
-            message = "fallback with error, check device console";
-        }
-        log(message);
-        dispatch("AppLink", message);
-    });
+            std::string message = "fallback but no error";
+            if (error) {
+                DeviceLog::write("[AirFacebook] unexpected error opening deferred link:" + error->description);
+                message = "fallback with error, check device console";
+            }
+            log(message);
+            dispatch("AppLink", message);
+        });
 }
 
 void AirFacebook::registerHalf()
@@ -546,7 +553,8 @@ void AirFacebook::registerHalf()
                 return rt::Value::null();
             };
         };
-        table.emplace_back("init", none([&me](const std::vector<rt::Value>& a) { me.setup(text(a, 0), optionalText(a, 1)); }));
+        table.emplace_back(
+            "init", none([&me](const std::vector<rt::Value>& a) { me.setup(text(a, 0), optionalText(a, 1)); }));
         table.emplace_back("handleOpenURL", none([](const std::vector<rt::Value>&) {
             // Logins of this SDK come back without leaving the app: no address completes one.
         }));
@@ -557,7 +565,8 @@ void AirFacebook::registerHalf()
             return rt::Value(me._session.token ? std::floor(me._session.expirationSeconds) : 0.0);
         });
         table.emplace_back("isSessionOpen", [&me](rt::NativeContext&, const std::vector<rt::Value>&) {
-            return CVANE_BOOLToFREObject(me._session.state == STATE_OPEN || me._session.state == STATE_OPEN_TOKEN_EXTENDED);
+            return CVANE_BOOLToFREObject(
+                me._session.state == STATE_OPEN || me._session.state == STATE_OPEN_TOKEN_EXTENDED);
         });
         table.emplace_back("openSessionWithPermissions", none([&me](const std::vector<rt::Value>& a) {
             me.openSession(CVANE_FREObjectToNSArrayOfNSString(arg(a, 0)), text(a, 1), CVANE_FREObjectToBool(arg(a, 2)));
@@ -565,9 +574,11 @@ void AirFacebook::registerHalf()
         table.emplace_back("reauthorizeSessionWithPermissions", none([&me](const std::vector<rt::Value>& a) {
             me.reauthorize(CVANE_FREObjectToNSArrayOfNSString(arg(a, 0)), text(a, 1));
         }));
-        table.emplace_back("closeSessionAndClearTokenInformation", none([&me](const std::vector<rt::Value>&) { me.closeSession(); }));
+        table.emplace_back(
+            "closeSessionAndClearTokenInformation", none([&me](const std::vector<rt::Value>&) { me.closeSession(); }));
         table.emplace_back("requestWithGraphPath", none([&me](const std::vector<rt::Value>& a) {
-            me.request(text(a, 0), CVANE_FREObjectsToNSDictionaryOfNSString(arg(a, 1), arg(a, 2)), text(a, 3), text(a, 4));
+            me.request(
+                text(a, 0), CVANE_FREObjectsToNSDictionaryOfNSString(arg(a, 1), arg(a, 2)), text(a, 3), text(a, 4));
         }));
         table.emplace_back("canPresentShareDialog", [&me](rt::NativeContext&, const std::vector<rt::Value>&) {
             return CVANE_BOOLToFREObject(me.canPresentShareDialog());
@@ -583,10 +594,10 @@ void AirFacebook::registerHalf()
         table.emplace_back("webDialog", none([&me](const std::vector<rt::Value>& a) {
             me.webDialog(text(a, 0), CVANE_FREObjectsToNSDictionaryOfNSString(arg(a, 1), arg(a, 2)), text(a, 3));
         }));
-        table.emplace_back("activateApp", none([](const std::vector<rt::Value>&) {
-            DeviceLog::write("[AirFacebook] app activation reported");
-        }));
-        table.emplace_back("openDeferredAppLink", none([&me](const std::vector<rt::Value>&) { me.openDeferredAppLink(); }));
+        table.emplace_back("activateApp",
+            none([](const std::vector<rt::Value>&) { DeviceLog::write("[AirFacebook] app activation reported"); }));
+        table.emplace_back(
+            "openDeferredAppLink", none([&me](const std::vector<rt::Value>&) { me.openDeferredAppLink(); }));
     };
     rt::NativeExtensionRegistry::registerExtension(EXTENSION_ID, std::move(half));
 }

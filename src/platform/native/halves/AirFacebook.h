@@ -88,8 +88,8 @@ private:
         const std::string& method, const std::string& callbackName);
     bool canPresentShareDialog() const;
     void shareLinkDialog(const std::map<std::string, std::string>& share, const std::string& callbackName);
-    void webDialog(const std::string& method, std::map<std::string, std::string> parameters,
-        const std::string& callbackName);
+    void webDialog(
+        const std::string& method, std::map<std::string, std::string> parameters, const std::string& callbackName);
     void openDeferredAppLink();
 
     // What the SDK's handlers get: the reply object, or an error with its SDK fields.

@@ -216,8 +216,7 @@ void AirFlurry::registerHalf()
         simple("startTimedEvent", "timedEvent");
         simple("stopTimedEvent", "endTimedEvent");
         table.emplace_back("setCrashReportingEnabled", [&sdk](rt::NativeContext&, const Args& args) {
-            sdk.add(
-                {"crashReporting", !args.empty() && CVANE_FREObjectToBool(args[0]) ? "true" : "false", {}, false});
+            sdk.add({"crashReporting", !args.empty() && CVANE_FREObjectToBool(args[0]) ? "true" : "false", {}, false});
             return rt::Value::null();
         });
     };

@@ -13,7 +13,7 @@
 namespace rt {
 class Timer;
 class URLLoader;
-}
+} // namespace rt
 
 namespace brimble::native {
 
@@ -26,7 +26,8 @@ public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirFlurry";
 
     struct Record {
-        std::string kind; // "session", "event", "timedEvent", "endTimedEvent", "error", "userId", "age", "gender", "appVersion", "crashReporting", "sendOnPause"
+        std::string kind; // "session", "event", "timedEvent", "endTimedEvent", "error", "userId", "age", "gender",
+                          // "appVersion", "crashReporting", "sendOnPause"
         std::string name;
         std::map<std::string, std::string> parameters;
         bool hasParameters {false};

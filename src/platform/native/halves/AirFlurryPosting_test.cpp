@@ -51,7 +51,10 @@ protected:
     // A batch of a thousand records takes a while on a loaded machine under the sanitizers: the
     // wait is bounded generously, and a wait that ran out fails where it happened.
     static constexpr double WAIT_MS = 120000;
-    void waitPosted() { ASSERT_TRUE(loop->runUntil([this] { return sdk().pendingCount() == 0; }, WAIT_MS)); }
+    void waitPosted()
+    {
+        ASSERT_TRUE(loop->runUntil([this] { return sdk().pendingCount() == 0; }, WAIT_MS));
+    }
     void logEvent(const std::string& name)
     {
         auto names = rt::Value::newArray();
@@ -78,8 +81,9 @@ TEST_F(AirFlurryPostingTest, RecordsArePostedEveryFiveSecondsAndAtStopSession)
     auto records = collected(key);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0]["kind"], "session");
-    EXPECT_EQ(records[1], nlohmann::json({{"key", key}, {"kind", "event"}, {"name", "Quiz played"},
-                              {"parameters", {{"genre", "rock"}}}}));
+    EXPECT_EQ(records[1],
+        nlohmann::json(
+            {{"key", key}, {"kind", "event"}, {"name", "Quiz played"}, {"parameters", {{"genre", "rock"}}}}));
     context->call("startTimedEvent", "Loading");
     context->call("stopSession");
     waitPosted();

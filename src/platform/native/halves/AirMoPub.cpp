@@ -30,10 +30,14 @@ using Args = std::vector<rt::Value>;
 rt::Rectangle adSize(int sizeId)
 {
     switch (sizeId) {
-    case 2: return {0, 0, 300, 250};
-    case 3: return {0, 0, 728, 90};
-    case 4: return {0, 0, 160, 600};
-    default: return {0, 0, 320, 50};
+    case 2:
+        return {0, 0, 300, 250};
+    case 3:
+        return {0, 0, 728, 90};
+    case 4:
+        return {0, 0, 160, 600};
+    default:
+        return {0, 0, 320, 50};
     }
 }
 
@@ -69,7 +73,8 @@ void openAdLink(const std::string& url)
 {
     std::size_t colon = url.find(':');
     std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if ((scheme == "http" || scheme == "https") && rt::isOpenableAddress(url)) {
         SimulatedDevice::current().open(url);
         return;
@@ -131,10 +136,10 @@ void MoPubSdk::fill(const AdRequest& request, std::weak_ptr<void> owner, Answer 
 
 void MoPubSdk::fetch(const AdRequest& request, std::weak_ptr<void> owner, Answer answer)
 {
-    std::string url = _server + "/ads/fill?format=" + request.format + "&unit=" + rt::encodeURIComponent(request.adUnitId)
-        + "&width=" + std::to_string(static_cast<int>(std::lround(request.width)))
-        + "&height=" + std::to_string(static_cast<int>(std::lround(request.height)))
-        + "&testing=" + (request.testing ? "1" : "0");
+    std::string url = _server + "/ads/fill?format=" + request.format
+        + "&unit=" + rt::encodeURIComponent(request.adUnitId)
+        + "&width=" + std::to_string(static_cast<int>(std::lround(request.width))) + "&height="
+        + std::to_string(static_cast<int>(std::lround(request.height))) + "&testing=" + (request.testing ? "1" : "0");
     if (request.keywords)
         url += "&keywords=" + rt::encodeURIComponent(*request.keywords);
     auto loader = rt::URLLoader::create();
@@ -183,8 +188,10 @@ std::optional<AdCreative> MoPubSdk::creativeFromReply(std::string_view body)
     creative.height = *height;
     if (rt::Value text = reply.get("text"); text.isString())
         creative.text = text.asString();
-    if (rt::Value color = reply.get("color"); color.isString() && color.asString().size() == 7 && color.asString()[0] == '#'
-        && std::all_of(color.asString().begin() + 1, color.asString().end(), [](unsigned char c) { return std::isxdigit(c); }))
+    if (rt::Value color = reply.get("color"); color.isString() && color.asString().size() == 7
+        && color.asString()[0] == '#'
+        && std::all_of(
+            color.asString().begin() + 1, color.asString().end(), [](unsigned char c) { return std::isxdigit(c); }))
         creative.color = static_cast<std::uint32_t>(std::stoul(color.asString().substr(1), nullptr, 16));
     creative.expiresInMs = number(reply, "expiresInMs", 0);
     creative.closeAfterMs = number(reply, "closeAfterMs", 0);
@@ -203,10 +210,19 @@ MoPubBanner::MoPubBanner(std::string adUnitId, double widthPoints, double height
 }
 
 // A pending refresh finds the view gone; the loop itself may be gone by now.
-MoPubBanner::~MoPubBanner() { removeFromSuperview(); }
+MoPubBanner::~MoPubBanner()
+{
+    removeFromSuperview();
+}
 
-double MoPubBanner::creativeWidth() const { return _creative ? _creative->width : frame.width; }
-double MoPubBanner::creativeHeight() const { return _creative ? _creative->height : frame.height; }
+double MoPubBanner::creativeWidth() const
+{
+    return _creative ? _creative->width : frame.width;
+}
+double MoPubBanner::creativeHeight() const
+{
+    return _creative ? _creative->height : frame.height;
+}
 
 void MoPubBanner::send(const char* level)
 {
@@ -266,13 +282,15 @@ void MoPubBanner::scheduleRefresh()
         return;
     std::weak_ptr<MoPubBanner> weak = weak_from_this();
     double after = _creative ? _creative->refreshMs : AdCreative().refreshMs;
-    _refresh = rt::setTimeout([weak] {
-        if (auto view = weak.lock()) {
-            view->_refresh = 0;
-            if (!view->_ignoresAutorefresh)
-                view->loadAd();
-        }
-    }, after);
+    _refresh = rt::setTimeout(
+        [weak] {
+            if (auto view = weak.lock()) {
+                view->_refresh = 0;
+                if (!view->_ignoresAutorefresh)
+                    view->loadAd();
+            }
+        },
+        after);
 }
 
 void MoPubBanner::addToScreen()
@@ -361,8 +379,8 @@ void MoPubInterstitialController::loadAd()
     _loading = true;
     const rt::DeviceProfile& device = rt::Capabilities::profile();
     double s = AirMoPub::scaleFactor();
-    AdRequest request {"interstitial", _adUnitId, device.screenResolutionX / s, device.screenResolutionY / s, keywords,
-        testing};
+    AdRequest request {
+        "interstitial", _adUnitId, device.screenResolutionX / s, device.screenResolutionY / s, keywords, testing};
     std::weak_ptr<MoPubInterstitialController> weak = weak_from_this();
     MoPubSdk::shared().fill(request, weak, [weak](std::optional<AdCreative> creative) {
         auto self = weak.lock();
@@ -375,14 +393,16 @@ void MoPubInterstitialController::loadAd()
         }
         self->_creative = std::move(creative);
         if (self->_creative->expiresInMs) {
-            self->_expiry = rt::setTimeout([weak] {
-                auto me = weak.lock();
-                if (!me || !me->_creative)
-                    return;
-                me->_expiry = 0;
-                me->_creative.reset();
-                me->send("interstitialExpired");
-            }, *self->_creative->expiresInMs);
+            self->_expiry = rt::setTimeout(
+                [weak] {
+                    auto me = weak.lock();
+                    if (!me || !me->_creative)
+                        return;
+                    me->_expiry = 0;
+                    me->_creative.reset();
+                    me->send("interstitialExpired");
+                },
+                *self->_creative->expiresInMs);
         }
         self->send("interstitialLoaded");
     });
@@ -411,12 +431,14 @@ bool MoPubInterstitialController::show()
     });
     _overlay->setStage(stage);
     if (_shown->closeAfterMs) {
-        _autoClose = rt::setTimeout([weak] {
-            if (auto self = weak.lock()) {
-                self->_autoClose = 0;
-                self->close();
-            }
-        }, *_shown->closeAfterMs);
+        _autoClose = rt::setTimeout(
+            [weak] {
+                if (auto self = weak.lock()) {
+                    self->_autoClose = 0;
+                    self->close();
+                }
+            },
+            *_shown->closeAfterMs);
     }
     return true;
 }
@@ -520,15 +542,18 @@ void bannerTable(rt::NativeFunctionTable& table, std::weak_ptr<rt::NativeContext
             return fn(*view, args);
         });
     };
-    add("banner_getAutorefresh", [](MoPubBanner& v, const Args&) { return CVANE_BOOLToFREObject(!v.ignoresAutorefresh()); });
+    add("banner_getAutorefresh",
+        [](MoPubBanner& v, const Args&) { return CVANE_BOOLToFREObject(!v.ignoresAutorefresh()); });
     add("banner_setAutorefresh", [](MoPubBanner& v, const Args& a) {
         v.setIgnoresAutorefresh(!boolean(a, 0));
         return rt::Value();
     });
     add("banner_getPositionX", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.x)); });
     add("banner_getPositionY", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.y)); });
-    add("banner_getFrameWidth", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.width)); });
-    add("banner_getFrameHeight", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.height)); });
+    add("banner_getFrameWidth",
+        [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.width)); });
+    add("banner_getFrameHeight",
+        [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.height)); });
     add("banner_setPositionX", [](MoPubBanner& v, const Args& a) {
         v.frame.x = toPoints(integer(a, 0));
         v.layout();
@@ -556,8 +581,10 @@ void bannerTable(rt::NativeFunctionTable& table, std::weak_ptr<rt::NativeContext
         v.layout();
         return rt::Value();
     });
-    add("banner_getCreativeWidth", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.creativeWidth())); });
-    add("banner_getCreativeHeight", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.creativeHeight())); });
+    add("banner_getCreativeWidth",
+        [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.creativeWidth())); });
+    add("banner_getCreativeHeight",
+        [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.creativeHeight())); });
     add("banner_loadBanner", [](MoPubBanner& v, const Args&) {
         v.loadAd();
         return rt::Value();
@@ -614,17 +641,20 @@ void interstitialTable(rt::NativeFunctionTable& table, std::weak_ptr<rt::NativeC
             return fn(*holder->controller(), args);
         });
     };
-    add("interstitial_getIsReady", [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.ready()); });
+    add("interstitial_getIsReady",
+        [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.ready()); });
     add("interstitial_setTesting", [](MoPubInterstitialController& c, const Args& a) {
         c.testing = boolean(a, 0);
         return rt::Value();
     });
-    add("interstitial_getTesting", [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.testing); });
+    add("interstitial_getTesting",
+        [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.testing); });
     add("interstitial_loadInterstitial", [](MoPubInterstitialController& c, const Args&) {
         c.loadAd();
         return rt::Value();
     });
-    add("interstitial_showInterstitial", [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.show()); });
+    add("interstitial_showInterstitial",
+        [](MoPubInterstitialController& c, const Args&) { return CVANE_BOOLToFREObject(c.show()); });
     add("interstitial_setKeywords", [](MoPubInterstitialController& c, const Args& a) {
         c.keywords = text(a, 0);
         return rt::Value();

@@ -84,8 +84,9 @@ int AirMultiPeerConnectivity::discoveryPort() const
 
 bool AirMultiPeerConnectivity::validServiceType(std::string_view type)
 {
-    return !type.empty() && type.size() <= MAX_TYPE_LENGTH
-        && std::all_of(type.begin(), type.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    return !type.empty() && type.size() <= MAX_TYPE_LENGTH && std::all_of(type.begin(), type.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
 }
 
 bool AirMultiPeerConnectivity::validName(std::string_view name)
@@ -115,8 +116,9 @@ std::optional<AirMultiPeerConnectivity::Heard> AirMultiPeerConnectivity::parse(s
         return std::nullopt;
     Heard heard {std::string(rest.substr(0, first)), std::string(rest.substr(first + 1, second - first - 1)),
         std::string(rest.substr(second + 1))};
-    bool hexToken = heard.token.size() == 16
-        && std::all_of(heard.token.begin(), heard.token.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    bool hexToken = heard.token.size() == 16 && std::all_of(heard.token.begin(), heard.token.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c));
+    });
     if (!hexToken || !validServiceType(heard.serviceType) || !validName(heard.name))
         return std::nullopt;
     return heard;
@@ -162,10 +164,12 @@ void AirMultiPeerConnectivity::startAssistant(
     }
     _announcement = *text;
     announce();
-    _announceTimer = rt::setInterval([this, alive = std::weak_ptr<bool>(_alive)] {
-        if (alive.lock())
-            announce();
-    }, ANNOUNCE_INTERVAL_MS);
+    _announceTimer = rt::setInterval(
+        [this, alive = std::weak_ptr<bool>(_alive)] {
+            if (alive.lock())
+                announce();
+        },
+        ANNOUNCE_INTERVAL_MS);
 }
 
 void AirMultiPeerConnectivity::announce()
@@ -233,10 +237,12 @@ void AirMultiPeerConnectivity::startDiscovery(
         return;
     }
     _browsedType = *serviceType;
-    _sweepTimer = rt::setInterval([this, alive = std::weak_ptr<bool>(_alive)] {
-        if (alive.lock())
-            sweep();
-    }, ANNOUNCE_INTERVAL_MS / 4);
+    _sweepTimer = rt::setInterval(
+        [this, alive = std::weak_ptr<bool>(_alive)] {
+            if (alive.lock())
+                sweep();
+        },
+        ANNOUNCE_INTERVAL_MS / 4);
 }
 
 void AirMultiPeerConnectivity::heard(rt::DatagramSocketDataEvent& event)

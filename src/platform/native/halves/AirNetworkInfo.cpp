@@ -57,9 +57,9 @@ std::vector<rt::Value> AirNetworkInfo::listInterfaces()
             name = "pdp_ip0";
             active = overCellular && i.hasIPv4;
         }
-        records.push_back(rt::Value::object({{"name", name}, {"displayName", name},
-            {"mtu", i.mtu >= 0 ? rt::Value(i.mtu) : rt::Value::null()}, {"active", active},
-            {"hardwareAddress", i.hardwareAddress}}));
+        records.push_back(rt::Value::object(
+            {{"name", name}, {"displayName", name}, {"mtu", i.mtu >= 0 ? rt::Value(i.mtu) : rt::Value::null()},
+                {"active", active}, {"hardwareAddress", i.hardwareAddress}}));
     }
     return records;
 }

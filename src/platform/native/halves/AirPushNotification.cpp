@@ -8,6 +8,7 @@
 #include "platform/native/halves/SimulatedDevice.h"
 #include "platform/native/halves/StarterNotificationChecker.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/files/FileStream.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/IOErrorEvent.h"
@@ -15,7 +16,6 @@
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Error.h"
-#include "runtime/files/FileStream.h"
 
 #include <openssl/rand.h>
 

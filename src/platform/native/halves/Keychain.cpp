@@ -1,9 +1,9 @@
 #include "platform/native/halves/Keychain.h"
 
 #include "platform/native/common/DeviceLog.h"
+#include "runtime/files/FileStream.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Value.h"
-#include "runtime/files/FileStream.h"
 
 #include <libsecret/secret.h>
 

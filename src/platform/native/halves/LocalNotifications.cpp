@@ -1,10 +1,10 @@
 #include "platform/native/halves/LocalNotifications.h"
 
 #include "platform/native/common/DeviceLog.h"
+#include "runtime/files/FileStream.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Error.h"
-#include "runtime/files/FileStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,9 +203,8 @@ void LocalNotifications::cancel(std::uint32_t id)
 {
     const std::string key = std::to_string(id);
     auto before = _scheduled.size();
-    std::erase_if(_scheduled, [&](const LocalNotification& n) {
-        return n.userInfo ? n.userInfo->contains(key) : id == 0;
-    });
+    std::erase_if(
+        _scheduled, [&](const LocalNotification& n) { return n.userInfo ? n.userInfo->contains(key) : id == 0; });
     if (_scheduled.size() != before) {
         save();
         arm();

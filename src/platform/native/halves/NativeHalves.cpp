@@ -8,13 +8,13 @@
 #include "platform/native/halves/AirDeviceId.h"
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/AirMoPub.h"
+#include "platform/native/halves/AirMultiPeerConnectivity.h"
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
 #include "platform/native/halves/SingleSignOn.h"
-#include "platform/native/halves/AirMoPub.h"
-#include "platform/native/halves/AirMultiPeerConnectivity.h"
 
 namespace brimble::native {
 

@@ -29,8 +29,7 @@ std::string ReferralLink::resolved(const std::string& base, const std::string& l
 {
     std::size_t colon = location.find(':');
     bool hasScheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(location[0]))
-        && location.find_first_not_of(
-               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-", 0) == colon;
+        && location.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-", 0) == colon;
     if (hasScheme)
         return location;
     const std::size_t schemeEnd = base.find("//");

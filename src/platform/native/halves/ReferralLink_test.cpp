@@ -48,9 +48,8 @@ TEST(ReferralLinkChainTest, OnlyAChainReachingTheStoreDomainOpens)
         int64_t mark = server.logMark();
         bool done = false;
         std::optional<std::string> opened;
-        auto link = ReferralLink::follow(web + "/referral/" + c.code, "apps.localhost", [&](const std::string& url) {
-            opened = url;
-        });
+        auto link = ReferralLink::follow(
+            web + "/referral/" + c.code, "apps.localhost", [&](const std::string& url) { opened = url; });
         std::weak_ptr<ReferralLink> weak = link;
         link.reset();
         done = loop->runUntil([&] { return weak.expired(); });

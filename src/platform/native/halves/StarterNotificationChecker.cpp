@@ -17,7 +17,8 @@ struct LaunchRecord {
 LaunchRecord& record()
 {
     static LaunchRecord r;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::native::StarterNotificationChecker", &StarterNotificationChecker::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::native::StarterNotificationChecker", &StarterNotificationChecker::resetForTesting};
     return r;
 }
 
@@ -27,8 +28,10 @@ void StarterNotificationChecker::applicationDidFinishLaunching(const rt::Value& 
 {
     LaunchRecord& r = record();
     std::lock_guard lock(r.mutex);
-    r.startedWithNotification = launchOptions.isObject() && launchOptions.hasOwn(LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY);
-    r.payload = r.startedWithNotification ? launchOptions.get(LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY) : rt::Value::null();
+    r.startedWithNotification
+        = launchOptions.isObject() && launchOptions.hasOwn(LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY);
+    r.payload
+        = r.startedWithNotification ? launchOptions.get(LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY) : rt::Value::null();
 }
 
 bool StarterNotificationChecker::applicationStartedWithNotification()

@@ -1,11 +1,11 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "core/translations/TranslationManager.h"
 #include "runtime/testing/ResetList.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
@@ -14,7 +14,8 @@
 
 namespace brimble {
 
-const rt::testing::ResetOnce resetRegistration {"brimble::BestMatchesClockUIManager", &BestMatchesClockUIManager::resetForTesting};
+const rt::testing::ResetOnce resetRegistration {
+    "brimble::BestMatchesClockUIManager", &BestMatchesClockUIManager::resetForTesting};
 
 void BestMatchesClockUIManager::initClock(std::int64_t timestamp)
 {
@@ -57,7 +58,8 @@ void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr
     if (!_countdowns)
         _countdowns.emplace();
     _countdowns->push_back(value);
-    if (auto field = Screen::part<rt::TextField>(value, "description", "a clock from another screen's art may have no caption"))
+    if (auto field
+        = Screen::part<rt::TextField>(value, "description", "a clock from another screen's art may have no caption"))
         TranslationManager::setText(field, "LIST_BESTMATCH_REFRESHED");
     if (running()) {
         updateBestMatchesClockUI();

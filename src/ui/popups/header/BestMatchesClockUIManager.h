@@ -10,7 +10,7 @@
 namespace rt {
 class MovieClip;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

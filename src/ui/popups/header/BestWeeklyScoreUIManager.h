@@ -26,7 +26,8 @@ public:
 
 private:
     static inline PlainCounter _counter;
-    static inline const rt::testing::ResetOnce _resetRegistration {"brimble::BestWeeklyScoreUIManager", &BestWeeklyScoreUIManager::resetForTesting};
+    static inline const rt::testing::ResetOnce _resetRegistration {
+        "brimble::BestWeeklyScoreUIManager", &BestWeeklyScoreUIManager::resetForTesting};
 };
 
 } // namespace brimble

@@ -1,10 +1,10 @@
 #include "ui/popups/header/ClockUIManager.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "core/translations/TranslationManager.h"
 #include "runtime/testing/ResetList.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
@@ -57,7 +57,8 @@ void ClockUIManager::registerCountdownUI(const std::shared_ptr<rt::MovieClip>& v
         {"daysTextfield", "DAYS_LABEL"}, {"hoursTextfield", "HOURS_LABEL"}, {"minutesTextfield", "MINUTES_LABEL"},
         {"secondsTextfield", "SECONDS_LABEL"}};
     for (const auto& [name, key] : labels)
-        if (auto field = Screen::part<rt::TextField>(value, name, "a clock from another screen's art may have fewer captions"))
+        if (auto field
+            = Screen::part<rt::TextField>(value, name, "a clock from another screen's art may have fewer captions"))
             TranslationManager::setText(field, key);
     if (running()) {
         updateCountdownUI();

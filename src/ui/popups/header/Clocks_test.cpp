@@ -2,12 +2,12 @@
 #include "ui/popups/header/ClockUIManager.h"
 
 #include "core/log/Logger.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
 
-#include "testing/ui/WidgetClips_test.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/ui/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,7 @@ struct ClocksTest : ::testing::Test {
         rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
     }
-    ~ClocksTest() override
-    {
-        rt::testing::resetAll();
-    }
+    ~ClocksTest() override { rt::testing::resetAll(); }
     static std::int64_t now() { return testing::nowSeconds(); }
     static std::shared_ptr<rt::MovieClip> clip(std::initializer_list<const char*> names)
     {
@@ -43,7 +40,10 @@ struct ClocksTest : ::testing::Test {
         return clip({"tournamentTextfield", "daysTextfield", "hoursTextfield", "minutesTextfield", "secondsTextfield",
             "days", "hours", "minutes", "seconds"});
     }
-    static std::shared_ptr<rt::MovieClip> bestMatchesClip() { return clip({"description", "hours", "minutes", "seconds"}); }
+    static std::shared_ptr<rt::MovieClip> bestMatchesClip()
+    {
+        return clip({"description", "hours", "minutes", "seconds"});
+    }
     static std::shared_ptr<rt::TextField> part(const std::shared_ptr<rt::MovieClip>& c, const char* name)
     {
         return testing::fieldOf(c, name);
@@ -55,7 +55,10 @@ struct ClocksTest : ::testing::Test {
             out += (out.empty() ? "" : " ") + part(c, name)->text();
         return out;
     }
-    int count(const std::string& line) const { return static_cast<int>(std::count(printed.begin(), printed.end(), line)); }
+    int count(const std::string& line) const
+    {
+        return static_cast<int>(std::count(printed.begin(), printed.end(), line));
+    }
 };
 
 TEST_F(ClocksTest, AWeeklyCountdownShowsTwoDigitUnitsFromTheNextTick)

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace rt {
 class MovieClip;
 class TextField;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -9,8 +9,8 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,10 @@ TEST_F(CountersTest, DoubleRegistrationAndOneRemoval)
 TEST_F(CountersTest, PowerUpCallbacksHearEveryChange)
 {
     std::vector<std::string> heard;
-    auto a = std::make_shared<PowerUpUIManager::SetCount>([&](unsigned n) { heard.push_back("a" + std::to_string(n)); });
-    auto b = std::make_shared<PowerUpUIManager::SetCount>([&](unsigned n) { heard.push_back("b" + std::to_string(n)); });
+    auto a
+        = std::make_shared<PowerUpUIManager::SetCount>([&](unsigned n) { heard.push_back("a" + std::to_string(n)); });
+    auto b
+        = std::make_shared<PowerUpUIManager::SetCount>([&](unsigned n) { heard.push_back("b" + std::to_string(n)); });
     EXPECT_EQ(PowerUpUIManager::getCount(), 0);
     PowerUpUIManager::addSetCountInstance(a);
     PowerUpUIManager::addSetCountInstance(b);

@@ -27,7 +27,8 @@ public:
 
 private:
     static inline PlainCounter _counter;
-    static inline const rt::testing::ResetOnce _resetRegistration {"brimble::GenreCountUIManager", &GenreCountUIManager::resetForTesting};
+    static inline const rt::testing::ResetOnce _resetRegistration {
+        "brimble::GenreCountUIManager", &GenreCountUIManager::resetForTesting};
 };
 
 } // namespace brimble

@@ -14,8 +14,7 @@ namespace brimble {
 
 namespace {
 
-template <typename T>
-void hear(Signal<T>& signal, void (*display)(T))
+template<typename T> void hear(Signal<T>& signal, void (*display)(T))
 {
     signal.add(Listener<T>::create(display));
 }

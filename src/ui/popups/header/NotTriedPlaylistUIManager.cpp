@@ -9,7 +9,8 @@
 
 namespace brimble {
 
-const rt::testing::ResetOnce resetRegistration {"brimble::NotTriedPlaylistUIManager", &NotTriedPlaylistUIManager::resetForTesting};
+const rt::testing::ResetOnce resetRegistration {
+    "brimble::NotTriedPlaylistUIManager", &NotTriedPlaylistUIManager::resetForTesting};
 
 void NotTriedPlaylistUIManager::setNotTriedCount(int value)
 {

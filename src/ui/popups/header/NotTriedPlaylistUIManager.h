@@ -10,7 +10,8 @@ class MovieClip;
 
 namespace brimble {
 
-// Keeps every registered display showing the number of new-release playlists the player has not tried, hidden at 0, in plain decimal.
+// Keeps every registered display showing the number of new-release playlists the player has not tried, hidden at 0, in
+// plain decimal.
 class NotTriedPlaylistUIManager {
 public:
     NotTriedPlaylistUIManager() = delete;

@@ -2,14 +2,14 @@
 
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "core/translations/FontManager.h"
 #include "runtime/testing/ResetList.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
 
@@ -27,8 +27,7 @@ constexpr std::uint32_t RED = 0xF92E3C;
 // The status clips come from the art of several screens; a clip without one of its fields is left as it is.
 constexpr std::string_view FROM_MANY_SCREENS = "a status clip from another screen's art may lack it";
 
-template <typename T>
-void removeFirst(std::vector<T>& list, const T& item)
+template<typename T> void removeFirst(std::vector<T>& list, const T& item)
 {
     auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end())
@@ -87,9 +86,8 @@ void VipTimeUIManager::computeTimeLeft()
         _timeLeft.clear();
         return;
     }
-    auto unit = [](std::int64_t value, const char* key) {
-        return std::to_string(value) + TranslationManager::getText(key);
-    };
+    auto unit
+        = [](std::int64_t value, const char* key) { return std::to_string(value) + TranslationManager::getText(key); };
     if (_units.days > 0)
         _timeLeft = unit(_units.days, "ONE_LETTER_DAY") + " " + unit(_units.hours, "ONE_LETTER_HOUR");
     else if (_units.hours > 0)
@@ -158,7 +156,8 @@ void VipTimeUIManager::updateVipShopMobileStatusUI(const std::shared_ptr<rt::Mov
         rt::TextFormat format = expirationTime->defaultTextFormat();
         format.size = 20;
         expirationTime->setDefaultTextFormat(format);
-        TranslationManager::setText(expirationTime, DeviceUtil::isiOS() ? "NOT_YET_VIP_LABEL" : "NOT_YET_SUBSCRIBE_LABEL");
+        TranslationManager::setText(
+            expirationTime, DeviceUtil::isiOS() ? "NOT_YET_VIP_LABEL" : "NOT_YET_SUBSCRIBE_LABEL");
         expiredTime->setVisible(false);
         return;
     }

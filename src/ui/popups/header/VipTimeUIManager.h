@@ -11,7 +11,7 @@
 namespace rt {
 class MovieClip;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -1,11 +1,11 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
 
-#include "testing/ui/WidgetClips_test.h"
 #include "runtime/display/Timeline.h"
+#include "testing/ui/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST_F(VipTimeTest, TheCountLeavesCallbacksOut)
 {
     VipTimeUIManager::registerVipMobileStatus(clip({"title", "time"}));
     VipTimeUIManager::registerVipShopMobileStatus(clip({"title", "expirationTime", "expiredTime"}));
-    VipTimeUIManager::registerChatCallback(std::make_shared<VipTimeUIManager::Callback>([] { }));
+    VipTimeUIManager::registerChatCallback(std::make_shared<VipTimeUIManager::Callback>([] {}));
     EXPECT_EQ(VipTimeUIManager::getCount(), 2);
 }
 

@@ -1,20 +1,20 @@
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 
+#include "art/widgets/Button.h"
+#include "art/widgets/KivTextField.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/LoginService.h"
-#include "art/widgets/Button.h"
-#include "art/widgets/KivTextField.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/text/TextFormat.h"
-#include "runtime/display/Stage.h"
 #include "ui/EmailNativeText.h"
-#include "ui/UIUtils.h"
 #include "ui/NativeText.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
+#include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 #include <algorithm>
@@ -45,9 +45,15 @@ void AuthAbstractScreen::constructed()
         addChild(_screen);
 }
 
-MobileAuthController* AuthAbstractScreen::controller() { return MobileAuthController::instance(); }
+MobileAuthController* AuthAbstractScreen::controller()
+{
+    return MobileAuthController::instance();
+}
 
-std::shared_ptr<AuthNavigationContainer> AuthAbstractScreen::container() { return AuthNavigationContainer::instance(); }
+std::shared_ptr<AuthNavigationContainer> AuthAbstractScreen::container()
+{
+    return AuthNavigationContainer::instance();
+}
 
 void AuthAbstractScreen::setText(std::string_view path, std::string_view key, bool resize, bool center) const
 {
@@ -56,8 +62,8 @@ void AuthAbstractScreen::setText(std::string_view path, std::string_view key, bo
         // Centring moves the field within its box and fits the box to the text: each setting
         // starts again from the art's box, or the texts a screen sets on every draw would creep
         // down a little more each time.
-        auto known = std::find_if(_artBoxes.begin(), _artBoxes.end(),
-            [&](const ArtBox& box) { return box.field.lock() == field; });
+        auto known = std::find_if(
+            _artBoxes.begin(), _artBoxes.end(), [&](const ArtBox& box) { return box.field.lock() == field; });
         if (known == _artBoxes.end()) {
             _artBoxes.push_back({field, field->y(), field->height()});
         } else {

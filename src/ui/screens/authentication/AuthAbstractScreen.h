@@ -38,7 +38,7 @@ public:
     const std::shared_ptr<rt::MovieClip>& screenClip() const { return _screen; }
     // The clip's part at a dotted path, as T; null when there is none. How tests and journeys
     // reach the art: the screens themselves bind their parts loudly.
-    template <typename T = rt::DisplayObject> std::shared_ptr<T> art(std::string_view path) const
+    template<typename T = rt::DisplayObject> std::shared_ptr<T> art(std::string_view path) const
     {
         return part<T>(_screen, path, "asked from outside, for a part the screen may not have");
     }
@@ -102,16 +102,19 @@ protected:
 
 // The factory, class record and registration by name of a sign-in screen class, which declares
 // QUALIFIED_NAME, create(), registerClass() and classInfo().
-#define BRIMBLE_AUTH_SCREEN(Class)                                                                                   \
-    std::shared_ptr<Class> Class::create()                                                                           \
-    {                                                                                                                \
-        auto screen = made(new Class());                                                                             \
-        screen->constructed();                                                                                       \
-        return screen;                                                                                               \
-    }                                                                                                                \
-    const rt::ClassInfo& Class::classInfo() const                                                                    \
-    {                                                                                                                \
-        static const rt::ClassInfo& info = registerScreenClass(QUALIFIED_NAME, [] { return create(); });             \
-        return info;                                                                                                 \
-    }                                                                                                                \
-    void Class::registerClass() { registerScreenClass(QUALIFIED_NAME, [] { return create(); }); }
+#define BRIMBLE_AUTH_SCREEN(Class)                                                                                     \
+    std::shared_ptr<Class> Class::create()                                                                             \
+    {                                                                                                                  \
+        auto screen = made(new Class());                                                                               \
+        screen->constructed();                                                                                         \
+        return screen;                                                                                                 \
+    }                                                                                                                  \
+    const rt::ClassInfo& Class::classInfo() const                                                                      \
+    {                                                                                                                  \
+        static const rt::ClassInfo& info = registerScreenClass(QUALIFIED_NAME, [] { return create(); });               \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    void Class::registerClass()                                                                                        \
+    {                                                                                                                  \
+        registerScreenClass(QUALIFIED_NAME, [] { return create(); });                                                  \
+    }

@@ -1,28 +1,25 @@
 // The sign-in screens with the real sign-in controller against the local servers: input through
 // the stage and the scripted keyboard, the platform and game servers and the web service answering.
+#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
-#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthTermsAndPrivacyScreen.h"
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SessionController.h"
@@ -37,8 +34,11 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 
@@ -66,8 +66,8 @@ struct Screens : testing::RecordingScreenManager {
         const std::optional<std::string>& yesText, const std::optional<std::string>& noText, bool useNative,
         TextProcessFunction process) override
     {
-        RecordingScreenManager::showTwoButtonPopup(title, text, std::move(yes), std::move(no), yesText, noText,
-            useNative, std::move(process));
+        RecordingScreenManager::showTwoButtonPopup(
+            title, text, std::move(yes), std::move(no), yesText, noText, useNative, std::move(process));
         popup = rt::Sprite::create();
         body = rt::TextField::create();
         body->setName("text");
@@ -230,7 +230,8 @@ TEST_F(AuthE2ETest, ASeededAccountLogsInByEmailWithoutThePasswordInTheClear)
     settle();
     type(AuthLogInScreen::AUTH_LOGIN_EMAIL_TEXTFIELD, "ada.e2e@example.com\n");
     type(AuthLogInScreen::AUTH_LOGIN_PASSWORD_TEXTFIELD, password + "\n");
-    ASSERT_TRUE(loop->runUntil([&] { return sent("platform", "/api/user/account/authenticate") == 1 && !loadingUp(); }));
+    ASSERT_TRUE(
+        loop->runUntil([&] { return sent("platform", "/api/user/account/authenticate") == 1 && !loadingUp(); }));
     auto requests = server.log(mark, "platform", "/api/user/account/authenticate");
     ASSERT_EQ(requests.size(), 1u);
     // The request holds a hash, which the server's log keeps masked; never the password.
@@ -238,9 +239,8 @@ TEST_F(AuthE2ETest, ASeededAccountLogsInByEmailWithoutThePasswordInTheClear)
     ASSERT_TRUE(hash);
     EXPECT_EQ(hash->rfind("masked:", 0), 0u) << *hash;
     EXPECT_EQ(requests[0].json.find(password), std::string::npos);
-    ASSERT_TRUE(loop->runUntil([&] {
-        return std::find(game.calls.begin(), game.calls.end(), "showMainScreen") != game.calls.end();
-    }));
+    ASSERT_TRUE(loop->runUntil(
+        [&] { return std::find(game.calls.begin(), game.calls.end(), "showMainScreen") != game.calls.end(); }));
     EXPECT_FALSE(loadingUp());
     EXPECT_TRUE(game.popups.empty());
     for (const auto& line : printed)

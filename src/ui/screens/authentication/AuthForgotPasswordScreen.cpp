@@ -24,7 +24,10 @@ AuthForgotPasswordScreen::AuthForgotPasswordScreen()
     _addsClipWhenBuilt = true;
 }
 
-std::shared_ptr<NativeText> AuthForgotPasswordScreen::emailField() const { return NativeText::getById(EMAIL_ID); }
+std::shared_ptr<NativeText> AuthForgotPasswordScreen::emailField() const
+{
+    return NativeText::getById(EMAIL_ID);
+}
 
 void AuthForgotPasswordScreen::initialize()
 {
@@ -43,7 +46,8 @@ void AuthForgotPasswordScreen::localize()
 void AuthForgotPasswordScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthForgotPasswordScreen> weak = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthForgotPasswordScreen> weak
+        = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
@@ -58,7 +62,8 @@ void AuthForgotPasswordScreen::resetTextFields()
 
 void AuthForgotPasswordScreen::setupTextFields()
 {
-    std::weak_ptr<AuthForgotPasswordScreen> weak = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthForgotPasswordScreen> weak
+        = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
     rt::Value properties = rt::Value::object({{"softKeyboardType", "email"}, {"returnKeyLabel", "go"}});
     if (!NativeText::isBuggy())
         properties.set("restrict", rt::Value("^ \r\n,"));

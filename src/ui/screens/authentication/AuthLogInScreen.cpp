@@ -26,8 +26,14 @@ AuthLogInScreen::AuthLogInScreen()
     _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("AuthLogInScreenMC");
 }
 
-std::shared_ptr<NativeText> AuthLogInScreen::emailField() const { return NativeText::getById(EMAIL_ID); }
-std::shared_ptr<NativeText> AuthLogInScreen::passwordField() const { return NativeText::getById(PASSWORD_ID); }
+std::shared_ptr<NativeText> AuthLogInScreen::emailField() const
+{
+    return NativeText::getById(EMAIL_ID);
+}
+std::shared_ptr<NativeText> AuthLogInScreen::passwordField() const
+{
+    return NativeText::getById(PASSWORD_ID);
+}
 
 void AuthLogInScreen::initialize()
 {

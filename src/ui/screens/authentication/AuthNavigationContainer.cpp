@@ -2,15 +2,15 @@
 
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "runtime/testing/ResetList.h"
-#include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/TrackingController.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Event.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthPermissionRefusedScreen.h"
@@ -31,7 +31,8 @@ namespace {
 std::shared_ptr<AuthNavigationContainer>& theInstance()
 {
     static auto* held = new std::shared_ptr<AuthNavigationContainer>();
-    static const rt::testing::ResetOnce resetRegistration {"brimble::AuthNavigationContainer", &AuthNavigationContainer::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::AuthNavigationContainer", &AuthNavigationContainer::resetForTesting};
     return *held;
 }
 bool& constructing()
@@ -46,7 +47,10 @@ void logEvent(const std::string& name)
         game->logEvent(name, rt::Value::null());
 }
 
-AuthNavigationContainer* containerOf(rt::DisplayObject& object) { return dynamic_cast<AuthNavigationContainer*>(&object); }
+AuthNavigationContainer* containerOf(rt::DisplayObject& object)
+{
+    return dynamic_cast<AuthNavigationContainer*>(&object);
+}
 
 } // namespace
 
@@ -137,7 +141,10 @@ void AuthNavigationContainer::registerScreen(ScreenRegistry& registry)
     };
 }
 
-std::string AuthNavigationContainer::rootScreenClass() const { return std::string(AuthWelcomeScreen::QUALIFIED_NAME); }
+std::string AuthNavigationContainer::rootScreenClass() const
+{
+    return std::string(AuthWelcomeScreen::QUALIFIED_NAME);
+}
 
 void AuthNavigationContainer::initialize()
 {
@@ -146,7 +153,8 @@ void AuthNavigationContainer::initialize()
     if (!on)
         return;
     // Every resize lays the container out afresh, which registers the listener anew.
-    std::weak_ptr<AuthNavigationContainer> weak = std::static_pointer_cast<AuthNavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<AuthNavigationContainer> weak
+        = std::static_pointer_cast<AuthNavigationContainer>(sharedDisplayObject());
     if (auto previous = _resizeStage.lock(); previous && _resizeListener)
         previous->removeEventListener(rt::Event::RESIZE, _resizeListener);
     _resizeListener = on->addEventListener(rt::Event::RESIZE, weak, [weak] {
@@ -204,20 +212,41 @@ void AuthNavigationContainer::showWelcomeScreen()
         game->trackingController()->logEvent("Session Start Unknown User");
 }
 
-void AuthNavigationContainer::showWelcomeTrialScreen() { push(AuthWelcomeTrialScreen::QUALIFIED_NAME, false, {}); }
+void AuthNavigationContainer::showWelcomeTrialScreen()
+{
+    push(AuthWelcomeTrialScreen::QUALIFIED_NAME, false, {});
+}
 void AuthNavigationContainer::showWelcomeBackScreen()
 {
     push(AuthWelcomeBackScreen::QUALIFIED_NAME, false, "Session Start User Not Logged In");
 }
-void AuthNavigationContainer::showSignUpWithFacebookScreen() { push(AuthSignUpFacebookScreen::QUALIFIED_NAME, true, {}); }
-void AuthNavigationContainer::showPermissionRefusedScreen() { push(AuthPermissionRefusedScreen::QUALIFIED_NAME, false, {}); }
-void AuthNavigationContainer::showSignUpWithEmailScreen() { push(AuthSignUpEmailScreen::QUALIFIED_NAME, true, "Email"); }
+void AuthNavigationContainer::showSignUpWithFacebookScreen()
+{
+    push(AuthSignUpFacebookScreen::QUALIFIED_NAME, true, {});
+}
+void AuthNavigationContainer::showPermissionRefusedScreen()
+{
+    push(AuthPermissionRefusedScreen::QUALIFIED_NAME, false, {});
+}
+void AuthNavigationContainer::showSignUpWithEmailScreen()
+{
+    push(AuthSignUpEmailScreen::QUALIFIED_NAME, true, "Email");
+}
 void AuthNavigationContainer::showSignUpWithEmailTrialScreen()
 {
     push(AuthSignUpEmailTrialScreen::QUALIFIED_NAME, true, "Email");
 }
-void AuthNavigationContainer::showLogInScreen() { push(AuthLogInScreen::QUALIFIED_NAME, true, "Login Flow"); }
-void AuthNavigationContainer::showForgotPasswordScreen() { push(AuthForgotPasswordScreen::QUALIFIED_NAME, true, {}); }
-void AuthNavigationContainer::showTermsAndPrivacyScreen() { push(AuthTermsAndPrivacyScreen::QUALIFIED_NAME, true, {}); }
+void AuthNavigationContainer::showLogInScreen()
+{
+    push(AuthLogInScreen::QUALIFIED_NAME, true, "Login Flow");
+}
+void AuthNavigationContainer::showForgotPasswordScreen()
+{
+    push(AuthForgotPasswordScreen::QUALIFIED_NAME, true, {});
+}
+void AuthNavigationContainer::showTermsAndPrivacyScreen()
+{
+    push(AuthTermsAndPrivacyScreen::QUALIFIED_NAME, true, {});
+}
 
 } // namespace brimble

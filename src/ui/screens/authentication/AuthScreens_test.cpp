@@ -1,7 +1,7 @@
+#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
-#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthPermissionRefusedScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailTrialScreen.h"
@@ -11,15 +11,15 @@
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 #include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"
@@ -33,8 +33,8 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 
@@ -119,7 +119,7 @@ protected:
         game.tracking = tracking;
     }
 
-    template <typename S> static std::string boxState(const S& screen, std::string_view path)
+    template<typename S> static std::string boxState(const S& screen, std::string_view path)
     {
         auto box = screen->template art<KivTextField>(path);
         return box ? box->currentLabel().value_or("") : "(none)";
@@ -219,9 +219,9 @@ TEST_F(AuthScreensTest, ALanguageChangeDisposesExactlySixScreens)
         if (container->getOrCreateScreen("ui.screens.signin::" + name) != before[name])
             renewed.push_back(name);
     }
-    EXPECT_EQ(renewed, (std::vector<std::string> {"AuthWelcomeScreen", "AuthSignUpEmailScreen",
-                           "AuthSignUpEmailTrialScreen", "AuthSignUpFacebookScreen", "AuthLogInScreen",
-                           "AuthForgotPasswordScreen"}));
+    EXPECT_EQ(renewed,
+        (std::vector<std::string> {"AuthWelcomeScreen", "AuthSignUpEmailScreen", "AuthSignUpEmailTrialScreen",
+            "AuthSignUpFacebookScreen", "AuthLogInScreen", "AuthForgotPasswordScreen"}));
 }
 
 TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
@@ -481,10 +481,10 @@ TEST(AuthSignUpEmailScreenTest, SuggestsAUserNameFromTheAddress)
         const char* email;
         const char* suggestion;
     };
-    for (const Case& c : std::vector<Case> {{"Anna.Lee+quiz@example.com", "anna.lee"},
-             {"o'neil-smith@example.com", "oneilsmith"},
-             {"abcdefghijklmnopqrstuvwxyz0123@example.com", "abcdefghijklmnopqrstuvwxy"},
-             {"no_at_sign.here", "no_at_sign.here"}, {"+only@x", ""}, {"\xC3\xA9lodie@x", "lodie"}}) {
+    for (const Case& c :
+        std::vector<Case> {{"Anna.Lee+quiz@example.com", "anna.lee"}, {"o'neil-smith@example.com", "oneilsmith"},
+            {"abcdefghijklmnopqrstuvwxyz0123@example.com", "abcdefghijklmnopqrstuvwxy"},
+            {"no_at_sign.here", "no_at_sign.here"}, {"+only@x", ""}, {"\xC3\xA9lodie@x", "lodie"}}) {
         SCOPED_TRACE(c.email);
         EXPECT_EQ(AuthSignUpEmailScreen::suggestUsername(c.email), c.suggestion);
     }

@@ -1,9 +1,9 @@
 #include "ui/screens/authentication/AuthSignUpAbstractScreen.h"
 
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 
@@ -28,7 +28,8 @@ void AuthSignUpAbstractScreen::localize()
 void AuthSignUpAbstractScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthSignUpAbstractScreen> weak = std::static_pointer_cast<AuthSignUpAbstractScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpAbstractScreen> weak
+        = std::static_pointer_cast<AuthSignUpAbstractScreen>(sharedDisplayObject());
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();

@@ -1,8 +1,8 @@
 #include "ui/screens/authentication/AuthSignUpEmailScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
+#include "core/seams/IGame.h"
 #include "logic/Errors.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/TrackingController.h"
@@ -103,14 +103,16 @@ void AuthSignUpEmailScreen::setupTextFields()
 {
     std::weak_ptr<AuthSignUpEmailScreen> weak = std::static_pointer_cast<AuthSignUpEmailScreen>(sharedDisplayObject());
     auto email = replaceInputBox("emailTextfield", std::string(AUTH_SIGNUP_EMAIL_TEXTFIELD), true, nullptr, {});
-    auto username = replaceInputBox("usernameTextfield", std::string(AUTH_SIGNUP_USERNAME_TEXTFIELD), false,
+    auto username = replaceInputBox(
+        "usernameTextfield", std::string(AUTH_SIGNUP_USERNAME_TEXTFIELD), false,
         [weak](const std::shared_ptr<NativeText>& instance) {
             if (auto self = weak.lock())
                 self->onAssignFocusSuggestUsername(instance);
         },
         usernameFieldProperties());
     if (email)
-        email->onChangeCallback = rememberOnChange(AUTH_SIGNUP_EMAIL_TEXTFIELD, &MobileAuthController::currentEmailInput);
+        email->onChangeCallback
+            = rememberOnChange(AUTH_SIGNUP_EMAIL_TEXTFIELD, &MobileAuthController::currentEmailInput);
     if (username) {
         username->onChangeCallback
             = rememberOnChange(AUTH_SIGNUP_USERNAME_TEXTFIELD, &MobileAuthController::currentUsernameInput);
@@ -167,7 +169,8 @@ void AuthSignUpEmailScreen::onGoButtonClicked()
     MobileAuthController* auth = controller();
     if (goButtonDisabled() || !auth)
         return;
-    auth->signupWithEmail(nativeText(AUTH_SIGNUP_EMAIL_TEXTFIELD), rt::toLowerCase(nativeText(AUTH_SIGNUP_USERNAME_TEXTFIELD)))
+    auth->signupWithEmail(
+            nativeText(AUTH_SIGNUP_EMAIL_TEXTFIELD), rt::toLowerCase(nativeText(AUTH_SIGNUP_USERNAME_TEXTFIELD)))
         ->mapResult([](const Errors::Result& result) {
             if (result.isRight())
                 return result;

@@ -27,8 +27,14 @@ AuthSignUpEmailTrialScreen::AuthSignUpEmailTrialScreen()
     _addsClipWhenBuilt = true;
 }
 
-std::shared_ptr<NativeText> AuthSignUpEmailTrialScreen::emailField() const { return NativeText::getById(EMAIL_ID); }
-std::shared_ptr<NativeText> AuthSignUpEmailTrialScreen::usernameField() const { return NativeText::getById(USERNAME_ID); }
+std::shared_ptr<NativeText> AuthSignUpEmailTrialScreen::emailField() const
+{
+    return NativeText::getById(EMAIL_ID);
+}
+std::shared_ptr<NativeText> AuthSignUpEmailTrialScreen::usernameField() const
+{
+    return NativeText::getById(USERNAME_ID);
+}
 
 void AuthSignUpEmailTrialScreen::initialize()
 {
@@ -79,14 +85,15 @@ void AuthSignUpEmailTrialScreen::setupTextFields()
     rt::Value emailProperties = rt::Value::object({{"softKeyboardType", "email"}, {"returnKeyLabel", "next"}});
     if (!NativeText::isBuggy())
         emailProperties.set("restrict", rt::Value("^ \r\n,"));
-    auto email = replaceInputBox("emailTextfield", std::string(EMAIL_ID), false,
+    auto email = replaceInputBox(
+        "emailTextfield", std::string(EMAIL_ID), false,
         [weak](const std::shared_ptr<NativeText>& instance) {
             if (auto self = weak.lock())
                 self->onAssignFocusSuggestUsername(instance);
         },
         emailProperties);
-    auto username = replaceInputBox(
-        "usernameTextfield", std::string(USERNAME_ID), false, nullptr, AuthSignUpEmailScreen::usernameFieldProperties());
+    auto username = replaceInputBox("usernameTextfield", std::string(USERNAME_ID), false, nullptr,
+        AuthSignUpEmailScreen::usernameFieldProperties());
     if (email)
         email->onChangeCallback = rememberOnChange(EMAIL_ID, &MobileAuthController::currentEmailInput);
     if (username) {

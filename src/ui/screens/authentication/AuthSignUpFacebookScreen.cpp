@@ -1,7 +1,7 @@
 #include "ui/screens/authentication/AuthSignUpFacebookScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/TrackingController.h"
 #include "runtime/display/MovieClip.h"

@@ -6,8 +6,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageWebView.h"
 #include "runtime/geom/Point.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/geom/Rectangle.h"
+#include "runtime/loop/Loop.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 namespace brimble {
@@ -21,7 +21,10 @@ AuthTermsAndPrivacyScreen::AuthTermsAndPrivacyScreen()
     _addsClipWhenBuilt = true;
 }
 
-AuthTermsAndPrivacyScreen::~AuthTermsAndPrivacyScreen() { _webView->dispose(); }
+AuthTermsAndPrivacyScreen::~AuthTermsAndPrivacyScreen()
+{
+    _webView->dispose();
+}
 
 void AuthTermsAndPrivacyScreen::localize()
 {
@@ -56,7 +59,8 @@ void AuthTermsAndPrivacyScreen::onEnterTransitionComplete()
     AuthAbstractScreen::onEnterTransitionComplete();
     _standing = true;
     const int visit = ++_visit;
-    std::weak_ptr<AuthTermsAndPrivacyScreen> weak = std::static_pointer_cast<AuthTermsAndPrivacyScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthTermsAndPrivacyScreen> weak
+        = std::static_pointer_cast<AuthTermsAndPrivacyScreen>(sharedDisplayObject());
     std::weak_ptr<rt::Stage> on = stage();
     auto still = [weak, visit]() -> std::shared_ptr<AuthTermsAndPrivacyScreen> {
         auto self = weak.lock();

@@ -1,8 +1,8 @@
 #include "ui/screens/authentication/AuthWelcomeBackScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

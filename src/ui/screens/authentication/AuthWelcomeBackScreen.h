@@ -20,8 +20,8 @@ public:
     void onExitTransitionComplete() override;
     void setupButtonWithPotentialAccount(
         const std::shared_ptr<rt::DisplayObject>& button, const std::shared_ptr<brim::BrimPotentialAccount>& account);
-    static void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData,
-        const std::shared_ptr<rt::DisplayObject>& container);
+    static void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
 
 private:
     AuthWelcomeBackScreen();

@@ -1,12 +1,12 @@
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
@@ -21,9 +21,15 @@ AuthWelcomeScreen::AuthWelcomeScreen()
     SettingsController::updatedLanguage().add(_languageListener);
 }
 
-void AuthWelcomeScreen::constructed() { reset(); }
+void AuthWelcomeScreen::constructed()
+{
+    reset();
+}
 
-AuthWelcomeScreen::~AuthWelcomeScreen() { SettingsController::updatedLanguage().remove(_languageListener); }
+AuthWelcomeScreen::~AuthWelcomeScreen()
+{
+    SettingsController::updatedLanguage().remove(_languageListener);
+}
 
 void AuthWelcomeScreen::reset()
 {

@@ -1,16 +1,16 @@
 #include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "art/SymbolLibrary.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
@@ -68,7 +68,8 @@ void AuthWelcomeTrialScreen::onEnterTransitionStart()
 void AuthWelcomeTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthWelcomeTrialScreen> weak = std::static_pointer_cast<AuthWelcomeTrialScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthWelcomeTrialScreen> weak
+        = std::static_pointer_cast<AuthWelcomeTrialScreen>(sharedDisplayObject());
     addClickHandler(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairTrialAccountWithFacebook();

@@ -1,7 +1,10 @@
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"
 #include "logic/controller/ChatController.h"
@@ -14,16 +17,13 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
@@ -98,10 +98,9 @@ void ChatAndStatsScreen::registerScreen(ScreenRegistry& registry)
     AbstractScreen::registerScreenClass(
         registry.ChatAndStatsScreen.qualifiedName, [] { return create(nullptr, nullptr, "", ""); });
     auto& slot = registry.ChatAndStatsScreen;
-    slot.factory = [](const std::shared_ptr<PvPStatus>& pvp, const std::shared_ptr<User>& user,
-                       const std::string& context, const std::string& state) {
-        return create(pvp, user, context, state);
-    };
+    slot.factory
+        = [](const std::shared_ptr<PvPStatus>& pvp, const std::shared_ptr<User>& user, const std::string& context,
+              const std::string& state) { return create(pvp, user, context, state); };
     auto chat = [](rt::DisplayObject& screen) { return dynamic_cast<ChatAndStatsScreen*>(&screen); };
     slot.updateChatScreen = [chat](rt::DisplayObject& s, const MessageList& messages, bool hasMore, bool toBottom) {
         if (auto* screen = chat(s))

@@ -1,8 +1,5 @@
 #include "ui/screens/chat/ChatScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
@@ -10,6 +7,12 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
+#include "core/display/Futura.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ChatStatus.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/QuizController.h"
@@ -25,9 +28,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/FontManager.h"
-#include "core/display/Futura.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatMeetingStatus.h"
 #include "ui/chat/ChatOnlineStatus.h"
@@ -275,7 +275,8 @@ std::shared_ptr<ChatSlot> ChatScreen::makeChatSlot(bool isUser, const MessagePtr
             if (isSong)
                 return ChatSharedSongNatterly::create(
                     isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
-            return ChatSlotNatterly::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+            return ChatSlotNatterly::create(
+                isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
         }
     } else if (!isSong && !isText) {
         return nullptr;

@@ -1,9 +1,5 @@
 // A pairing's chat and statistics against the local servers, tried as a new player would: taps on
 // the screen, the soft keyboard typing, the servers' log read back.
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
@@ -12,15 +8,19 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
-#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -36,27 +36,27 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/Pairing.h"
+#include "testing/core/FakeGame.h"
 #include "ui/GraphPoint.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"
 #include "ui/chat/ChatSlotNatterly.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SendSmileysPopUp.h"
-#include "ui/generic/Screen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ protected:
         opponentId = signIn("chat_journey_other_" + tag);
         opponentPlatformId = platformId;
         myId = signIn("chat_journey_me_" + tag);
-        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", platformId}, {"authToken", platformToken}}));
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", platformId}, {"authToken", platformToken}}));
         brim::Brim::setMeID(platformId);
         rt::Value made = rt::JSON::parse(server.control(
             "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
@@ -150,9 +151,8 @@ protected:
     }
     void settle()
     {
-        EXPECT_TRUE(loop->runUntil([] {
-            return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty();
-        }));
+        EXPECT_TRUE(loop->runUntil(
+            [] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); }));
         loop.runUntilIdle();
     }
     // The pairing as the player's start-up data lists it, known to the session.
@@ -204,7 +204,8 @@ protected:
     }
     std::size_t logs(const std::string& part) const
     {
-        return std::count_if(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::count_if(
+            logged.begin(), logged.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
     rt::testing::ManualLoop loop;
@@ -300,8 +301,8 @@ TEST_F(ChatScreensJourney, AVipOpponentsChatTakesTextsSmileysAndTheAppsPictures)
             EXPECT_EQ(app->smileys().size(), 1u);
             EXPECT_FALSE(app->isUser());
             picture = static_cast<int>(i);
-        } else if (auto slot = std::dynamic_pointer_cast<ChatSlot>(rows[i]);
-                   slot && slot->messageTextfield() && slot->messageTextfield()->text().find("Good game " + fistCode) != std::string::npos) {
+        } else if (auto slot = std::dynamic_pointer_cast<ChatSlot>(rows[i]); slot && slot->messageTextfield()
+                   && slot->messageTextfield()->text().find("Good game " + fistCode) != std::string::npos) {
             EXPECT_TRUE(slot->isUser());
             code = static_cast<int>(i);
         }
@@ -350,7 +351,8 @@ TEST_F(ChatScreensJourney, AFreeMessageGoesAndARefusedPowerUpMessageComesBack)
 
 TEST_F(ChatScreensJourney, TheStatsTabDrawsTheSeededWeeks)
 {
-    server.control("POST", "/game/weeks", R"({"userId":")" + myId + R"(","opponentId":")" + opponentId
+    server.control("POST", "/game/weeks",
+        R"({"userId":")" + myId + R"(","opponentId":")" + opponentId
             + R"(","weeks":[{"weeksAgo":2,"userWins":2,"opponentWins":1},{"weeksAgo":1,"opponentWins":3}]})");
     auto pvp = pairing();
     ASSERT_TRUE(pvp);
@@ -409,7 +411,9 @@ TEST_F(ChatScreensJourney, TheMessagesTabOfAPageOpenedOnItsStatisticsShowsTheCha
     for (const auto& row : page->chatScreen()->chatSlots())
         if (auto slot = std::dynamic_pointer_cast<ChatSlot>(row); slot && slot->messageTextfield()) {
             rows += (slot->isUser() ? " mine: " : " theirs: ") + slot->messageTextfield()->text();
-            shown = shown || (slot->isUser() && slot->messageTextfield()->text().find("see you at the rematch") != std::string::npos);
+            shown = shown
+                || (slot->isUser()
+                    && slot->messageTextfield()->text().find("see you at the rematch") != std::string::npos);
         }
     EXPECT_TRUE(shown) << "the player's own message; the rows:" << rows;
     EXPECT_FALSE(page->chatScreen()->emptyMessage()) << "no \"No messages yet\"";

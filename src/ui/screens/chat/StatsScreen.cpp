@@ -1,8 +1,12 @@
 #include "ui/screens/chat/StatsScreen.h"
 
+#include "art/SymbolLibrary.h"
+#include "core/display/Futura.h"
+#include "core/display/FuturaBold.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "art/SymbolLibrary.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPWeeklyStats.h"
 #include "runtime/display/BitmapFilter.h"
@@ -15,13 +19,9 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/FontManager.h"
-#include "core/display/Futura.h"
-#include "core/display/FuturaBold.h"
 #include "ui/GraphPoint.h"
 #include "ui/ScreenLayout.h"
 #include "ui/StatsTooltip.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 
@@ -82,7 +82,8 @@ void setText(const std::shared_ptr<rt::TextField>& field, const std::string& tex
 
 } // namespace
 
-std::shared_ptr<StatsScreen> StatsScreen::create(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>&)
+std::shared_ptr<StatsScreen> StatsScreen::create(
+    const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>&)
 {
     return std::shared_ptr<StatsScreen>(new StatsScreen(pvpStatus));
 }
@@ -338,8 +339,8 @@ int StatsScreen::renderPlaylistResult(
             format.align = "center";
             format.kerning = true;
             _emptyPlaylistSentTextfield->setDefaultTextFormat(format);
-            TranslationManager::setText(_emptyPlaylistSentTextfield, "STAT_SCREEN_NO_CHALLENGE_SENT", rt::Value::null(),
-                false, false);
+            TranslationManager::setText(
+                _emptyPlaylistSentTextfield, "STAT_SCREEN_NO_CHALLENGE_SENT", rt::Value::null(), false, false);
         }
         _emptyPlaylistSentTextfield->setX(110);
         _emptyPlaylistSentTextfield->setY(150);
@@ -423,8 +424,10 @@ void StatsScreen::setupGraphScores(const std::shared_ptr<rt::MovieClip>& content
         setText(requirePart<rt::TextField>(clip, "overScore"), std::to_string(score));
         clip->gotoAndStop(static_cast<int>(100LL * score / max));
     };
-    const int allMax = std::max({globalOpponentScore, globalUserScore}) == 0 ? 1 : std::max(globalOpponentScore, globalUserScore);
-    const int weekMax = std::max(weekOpponentScore, weekUserScore) == 0 ? 1 : std::max(weekOpponentScore, weekUserScore);
+    const int allMax
+        = std::max({globalOpponentScore, globalUserScore}) == 0 ? 1 : std::max(globalOpponentScore, globalUserScore);
+    const int weekMax
+        = std::max(weekOpponentScore, weekUserScore) == 0 ? 1 : std::max(weekOpponentScore, weekUserScore);
     bar("oppAllTimeScore", globalOpponentScore, allMax);
     bar("meAllTimeScore", globalUserScore, allMax);
     bar("oppWeekScore", weekOpponentScore, weekMax);
@@ -524,33 +527,35 @@ int StatsScreen::createGraph(int offsetY)
                 self->showTooltip(tapped, colliding);
         });
     };
-    auto drawLine = [&](const std::shared_ptr<GraphPoint>& from, const std::shared_ptr<GraphPoint>& to, std::uint32_t color) {
-        auto line = rt::Shape::create();
-        line->graphics().lineStyle(3, color, 1, false, "normal", "", "", 3);
-        const rt::Point a = from->center();
-        rt::Point b = to->center();
-        if (!to->getIsFull()) {
-            const double length = std::hypot(b.x - a.x, b.y - a.y);
-            if (length > 0) {
-                const double t = 1 - 11 / length;
-                b = rt::Point(std::trunc(a.x + t * (b.x - a.x)), std::trunc(a.y + t * (b.y - a.y)));
-            }
-        }
-        line->graphics().moveTo(a.x, a.y);
-        line->graphics().lineTo(b.x, b.y);
-        lines->addChild(line);
-    };
+    auto drawLine
+        = [&](const std::shared_ptr<GraphPoint>& from, const std::shared_ptr<GraphPoint>& to, std::uint32_t color) {
+              auto line = rt::Shape::create();
+              line->graphics().lineStyle(3, color, 1, false, "normal", "", "", 3);
+              const rt::Point a = from->center();
+              rt::Point b = to->center();
+              if (!to->getIsFull()) {
+                  const double length = std::hypot(b.x - a.x, b.y - a.y);
+                  if (length > 0) {
+                      const double t = 1 - 11 / length;
+                      b = rt::Point(std::trunc(a.x + t * (b.x - a.x)), std::trunc(a.y + t * (b.y - a.y)));
+                  }
+              }
+              line->graphics().moveTo(a.x, a.y);
+              line->graphics().lineTo(b.x, b.y);
+              lines->addChild(line);
+          };
     for (std::size_t rank = 0; rank < n; ++rank) {
         const std::size_t i = _weeks.size() - n + rank;
         const auto& week = _weeks[i];
         const double x = 50 + 90.0 * static_cast<double>(rank);
         const bool full = i != _weeks.size() - 1;
-        auto opponent = GraphPoint::create(week->getOpponentScore(),
-            rt::Point(x, scoreY(week->getOpponentScore(), step)), false, full);
+        auto opponent = GraphPoint::create(
+            week->getOpponentScore(), rt::Point(x, scoreY(week->getOpponentScore(), step)), false, full);
         pointsLayer->addChild(opponent);
         if (previousOpponent)
             drawLine(previousOpponent, opponent, 0x92C709);
-        auto user = GraphPoint::create(week->getUserScore(), rt::Point(x, scoreY(week->getUserScore(), step)), true, full);
+        auto user
+            = GraphPoint::create(week->getUserScore(), rt::Point(x, scoreY(week->getUserScore(), step)), true, full);
         pointsLayer->addChild(user);
         if (previousUser)
             drawLine(previousUser, user, 0x1A8ECB);

@@ -30,7 +30,8 @@ public:
     static constexpr std::string_view CURRENT_WEEK_STATE = "currentWeekState";
     static constexpr std::string_view ALL_TIME_STATE = "allTimeState";
 
-    static std::shared_ptr<StatsScreen> create(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user);
+    static std::shared_ptr<StatsScreen> create(
+        const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user);
     ~StatsScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
@@ -73,7 +74,8 @@ private:
     int createPlaylistTitle();
     int createGraphTitle(int h);
     std::shared_ptr<rt::TextField> createTitle(const char* key, double y);
-    int renderPlaylistResult(const std::vector<ChosenPlaylist>& user, const std::vector<ChosenPlaylist>& opponent, int padding);
+    int renderPlaylistResult(
+        const std::vector<ChosenPlaylist>& user, const std::vector<ChosenPlaylist>& opponent, int padding);
     void computeAllTimeResult();
     void computeLast5WeeksScore();
     int createGraph(int offsetY);

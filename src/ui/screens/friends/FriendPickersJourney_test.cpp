@@ -2,14 +2,14 @@
 // three messaging-app contacts (a challenge waiting on the contact, one on the player's turn, none)
 // and two groups; taps are injected at the rows' places on the stage.
 
-#include "core/log/Logger.h"
-#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/SessionController.h"
@@ -19,13 +19,13 @@
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/BrimFriend.h"
 #include "logic/vo/ContactListElement.h"
+#include "platform/FacebookMobile.h"
 #include "runtime/geom/Point.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "platform/FacebookMobile.h"
 #include "testing/DevServer.h"
-#include "ui/popups/ScreenManager.h"
 #include "testing/ui/FriendPickersTesting.h"
+#include "ui/popups/ScreenManager.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"
@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
 
 namespace brimble {
 namespace {
@@ -62,7 +61,8 @@ protected:
         for (const char* who : {"waiting", "turn", "plain"})
             people.push_back(signIn(std::string("pickers_") + who + "_" + tag));
         me = signIn("pickers_me_" + tag);
-        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", me.platform}, {"authToken", me.token}}));
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", me.platform}, {"authToken", me.token}}));
         brim::Brim::setMeID(me.platform);
         for (std::size_t i = 0; i < people.size(); ++i) {
             rt::Value made = rt::JSON::parse(server.control(
@@ -86,7 +86,8 @@ protected:
     ~FriendPickersJourney() override
     {
         stage->removeChildren();
-        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
+        loop->runUntil(
+            [] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
         manager.reset();
         brim::testing::settleAndReset(loop.loop());
     }
@@ -115,7 +116,8 @@ protected:
     SessionProxy::PvPStatusList challenges()
     {
         auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", me.game}}), ServerCallManager::futureToCallback(future));
+        game.serverCalls->getUserData(
+            rt::Value::object({{"userId", me.game}}), ServerCallManager::futureToCallback(future));
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         rt::Value data;
         future->onSuccess([&](const rt::Value& v) { data = v.isString() ? rt::JSON::parse(v.asString()) : v; });
@@ -130,7 +132,8 @@ protected:
     }
     bool settle()
     {
-        return loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
+        return loop->runUntil(
+            [] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
     }
     // A finger down and up at the middle of a shown row.
     void touch(const std::shared_ptr<rt::DisplayObject>& row)
@@ -141,7 +144,8 @@ protected:
         stage->touchEnd(at.x, at.y);
     }
     // Scrolls the list, as a finger would, until the row showing that name is in the window.
-    static std::shared_ptr<rt::DisplayObject> rowNamed(const std::shared_ptr<ScrollList>& list, const char* field, const std::string& name)
+    static std::shared_ptr<rt::DisplayObject> rowNamed(
+        const std::shared_ptr<ScrollList>& list, const char* field, const std::string& name)
     {
         const auto items = list->dataProvider();
         for (std::size_t i = 0; i < items.size(); ++i) {

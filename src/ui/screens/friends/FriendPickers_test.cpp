@@ -1,4 +1,5 @@
 #include "art/widgets/FBListItem.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "logic/controller/ShareController.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
@@ -8,11 +9,10 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
-#include "testing/RecordingSocialControllers.h"
-#include "brimsdk/core/OfflineLibrary.h"
 #include "runtime/json/JSON.h"
-#include "ui/popups/BrimFriendsExplanationToolTip.h"
+#include "testing/RecordingSocialControllers.h"
 #include "testing/ui/FriendPickersTesting.h"
+#include "ui/popups/BrimFriendsExplanationToolTip.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
@@ -33,13 +33,16 @@ using testing::FriendRecord;
 using testing::friendsOf;
 using Obj = std::shared_ptr<rt::DisplayObject>;
 
-std::shared_ptr<rt::BitmapData> picture() { return rt::BitmapData::create(10, 10, false, 0x336699); }
+std::shared_ptr<rt::BitmapData> picture()
+{
+    return rt::BitmapData::create(10, 10, false, 0x336699);
+}
 
 std::shared_ptr<PvPStatus> challengeWith(int index)
 {
     auto status = std::make_shared<PvPStatus>();
-    status->initWithObject(rt::Value::object({{"quiz", rt::Value::newObject()}, {"opponentName", "Opp"},
-        {"aId", "me"}, {"bId", "o" + std::to_string(index)}, {"aGlobalScore", 1}, {"bGlobalScore", 0}}));
+    status->initWithObject(rt::Value::object({{"quiz", rt::Value::newObject()}, {"opponentName", "Opp"}, {"aId", "me"},
+        {"bId", "o" + std::to_string(index)}, {"aGlobalScore", 1}, {"bGlobalScore", 0}}));
     return status;
 }
 
@@ -121,7 +124,8 @@ protected:
         for (const auto& item : screen->alphabetizedList()->scrollListData()) {
             if (item.get("type").toString() == "anchor")
                 continue;
-            out.push_back(item.get("data").get("firstName").toString() + " " + item.get("data").get("lastName").toString());
+            out.push_back(
+                item.get("data").get("firstName").toString() + " " + item.get("data").get("lastName").toString());
         }
         return out;
     }
@@ -146,8 +150,8 @@ protected:
 
 TEST_F(FriendsListTest, GroupsByLetterWithTheOthersLastAndKeepsNamesakesApart)
 {
-    auto screen = show({{"1", "anna", "Smith"}, {"2", "Émile"}, {"3", "0scar"}, {"4", "!bang"}, {"5", "Anna", "Smith"},
-        {"6", "Bob"}});
+    auto screen = show(
+        {{"1", "anna", "Smith"}, {"2", "Émile"}, {"3", "0scar"}, {"4", "!bang"}, {"5", "Anna", "Smith"}, {"6", "Bob"}});
     EXPECT_EQ(shown(screen),
         (std::vector<std::string> {"anna Smith", "Anna Smith", "Bob Doe", "!bang Doe", "0scar Doe", "Émile Doe"}));
     std::vector<std::string> anchors;
@@ -276,7 +280,10 @@ TEST_F(FriendsListTest, TheSelectorHandsAnyFriendToItsCallbackAndClosesThroughIt
 // The share controller with the social network's request dialogs kept for the test to answer.
 class InvitingShareController : public testing::RecordingShareController {
 public:
-    void sendRequestsToFriends(const rt::Value& ids, Callback callback) override { requests.push_back({ids, std::move(callback)}); }
+    void sendRequestsToFriends(const rt::Value& ids, Callback callback) override
+    {
+        requests.push_back({ids, std::move(callback)});
+    }
     struct Request {
         rt::Value ids;
         Callback callback;
@@ -429,8 +436,9 @@ TEST_F(TooltipTest, StartsOnTheMessagingAppsInnerPageAndEverySwipeShowsTheOtherA
         const char* app;
         double landsOn;
     };
-    for (const Swipe& swipe : {Swipe {3, BrimFriendsExplanationToolTip::FLICKORY, 1},
-             Swipe {0, BrimFriendsExplanationToolTip::NATTERLY, 2}, Swipe {1, BrimFriendsExplanationToolTip::FLICKORY, 1}}) {
+    for (const Swipe& swipe :
+        {Swipe {3, BrimFriendsExplanationToolTip::FLICKORY, 1}, Swipe {0, BrimFriendsExplanationToolTip::NATTERLY, 2},
+            Swipe {1, BrimFriendsExplanationToolTip::FLICKORY, 1}}) {
         tooltip->scroll()->setCurrentPageXY(swipe.page, 0, false, true);
         EXPECT_EQ(tooltip->currentApp(), swipe.app) << swipe.page;
         EXPECT_DOUBLE_EQ(tooltip->scroll()->currentPage.x, swipe.landsOn) << swipe.page;
@@ -476,7 +484,8 @@ TEST_F(TooltipTest, ThePickersBackButtonsAndTabsAnswerATouch)
         std::shared_ptr<rt::Sprite> screen;
         std::shared_ptr<rt::DisplayObject> target;
     };
-    for (const auto& screen : {std::static_pointer_cast<rt::Sprite>(contacts), std::static_pointer_cast<rt::Sprite>(invitation)}) {
+    for (const auto& screen :
+        {std::static_pointer_cast<rt::Sprite>(contacts), std::static_pointer_cast<rt::Sprite>(invitation)}) {
         stage->addChild(screen);
         loop->runUntilIdle();
         std::vector<Part> parts;

@@ -52,8 +52,8 @@ UIUtils::PictureCallback FriendPictures::completion(const std::shared_ptr<rt::Di
         reference(holder));
 }
 
-void FriendPictures::onPictureLoaded(int number, const std::shared_ptr<rt::BitmapData>& bitmapData,
-    const std::shared_ptr<rt::DisplayObject>& container)
+void FriendPictures::onPictureLoaded(
+    int number, const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
 {
     if (!container || !bitmapData || !std::dynamic_pointer_cast<rt::MovieClip>(container))
         return;
@@ -63,7 +63,8 @@ void FriendPictures::onPictureLoaded(int number, const std::shared_ptr<rt::Bitma
     show(bitmapData, container);
 }
 
-void FriendPictures::show(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& holder)
+void FriendPictures::show(
+    const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& holder)
 {
     auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(holder);
     if (!container || !bitmapData)

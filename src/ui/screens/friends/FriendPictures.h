@@ -36,7 +36,8 @@ public:
         const std::shared_ptr<rt::DisplayObject>& container);
 
     // A 70 x 70 smoothed bitmap of the picture, replacing what the holder shows.
-    static void show(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& holder);
+    static void show(
+        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& holder);
     static void clear(const std::shared_ptr<rt::DisplayObject>& holder);
 
     // Holders still alive that carry a number.

@@ -1,8 +1,11 @@
 #include "ui/screens/friends/FriendsListScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
 #include "async/DynamicPool.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShareController.h"
@@ -13,11 +16,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"
@@ -53,7 +53,10 @@ const rt::ClassInfo& FriendsListScreen::staticClassInfo()
     return info;
 }
 
-const rt::ClassInfo& FriendsListScreen::classInfo() const { return staticClassInfo(); }
+const rt::ClassInfo& FriendsListScreen::classInfo() const
+{
+    return staticClassInfo();
+}
 
 void FriendsListScreen::buildOnce()
 {
@@ -91,10 +94,12 @@ void FriendsListScreen::buildOnce()
 void FriendsListScreen::buildLists()
 {
     const double s = PickerParts::scale();
-    rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - _header->height() - _footer->height()) / s);
+    rt::Rectangle viewport(
+        0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - _header->height() - _footer->height()) / s);
     std::weak_ptr<FriendsListScreen> weak = std::static_pointer_cast<FriendsListScreen>(sharedDisplayObject());
     _alphabetizedList = AlphabetizedScrollList::create(
-        *_currentFriendsArray, viewport, [](const rt::Value& entry) { return FriendEntry::fullName(entry); }, _elementPool,
+        *_currentFriendsArray, viewport, [](const rt::Value& entry) { return FriendEntry::fullName(entry); },
+        _elementPool,
         [weak](const Obj& row, const rt::Value& entry, bool doLoad) {
             if (auto self = weak.lock())
                 self->setupFbElement(row, entry, doLoad);
@@ -128,7 +133,8 @@ void FriendsListScreen::buildLists()
     addChildAt(_alphabetizedList, 0);
 }
 
-void FriendsListScreen::loadPicture(const std::shared_ptr<FBListItem>& element, const rt::Value& friendEntry, bool doLoad)
+void FriendsListScreen::loadPicture(
+    const std::shared_ptr<FBListItem>& element, const rt::Value& friendEntry, bool doLoad)
 {
     Obj holder = requirePart(element->friendsPicture, "picture");
     _profilePictureReference->reference(holder);
@@ -222,7 +228,8 @@ void FriendsListScreen::elementClickedAction(const rt::Value& friendEntry, const
 {
     if (!FriendEntry::isFriend(friendEntry) || FriendEntry::isUserWaitingForHisTurn(friendEntry)) {
         rt::trace("error when getting friend friend is in an unclickable state " + friendEntry.toString() + " "
-            + std::to_string(fbElement ? fbElement->position : -1) + " " + std::to_string(_currentFriendsArray->size()));
+            + std::to_string(fbElement ? fbElement->position : -1) + " "
+            + std::to_string(_currentFriendsArray->size()));
         return;
     }
     PvPController* pvp = PvPController::instance();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
+#include "ui/screens/friends/PickerScreen.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +18,7 @@ class AlphabetizedScrollList;
 class FBListItem;
 class FriendPictures;
 class ScrollListEvent;
-template <typename T>
-class DynamicPool;
+template<typename T> class DynamicPool;
 
 // The player's social-network friends under letter headers, with an "all" and a "playing" tab; each
 // row tells whether a challenge with that friend runs and whose turn it is, and a tap challenges the

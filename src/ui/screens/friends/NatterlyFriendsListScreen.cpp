@@ -1,11 +1,14 @@
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 
-#include "core/seams/IGame.h"
-#include "core/util/DeviceUtil.h"
 #include "async/DynamicPool.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
@@ -18,12 +21,9 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendPictures.h"
@@ -82,7 +82,8 @@ void NatterlyFriendsListScreen::buildOnce()
     _footer->setY(UIUtils::stageHeight - _footer->height() + 3);
     auto back = requirePart(_header, "backButton");
     back->addEventListener(rt::MouseEvent::CLICK, this, &NatterlyFriendsListScreen::goBack);
-    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak
+        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
     if (auto all = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(requirePart(_footer, "allButton"))) {
         all->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto self = weak.lock())
@@ -107,7 +108,8 @@ void NatterlyFriendsListScreen::buildLists()
     const double headerH = headerBackground ? headerBackground->getBounds(this).height : 0;
     const double footerH = footerBackground ? footerBackground->getBounds(this).height : 0;
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - (headerH + footerH)) / s + 3);
-    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak
+        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
     _alphabetizedList = AlphabetizedScrollList::create(
         *_currentList, viewport,
         [weak](const rt::Value& entry) {
@@ -136,7 +138,8 @@ void NatterlyFriendsListScreen::firstEntered()
 {
     if (IGame* game = IGame::instance())
         game->showLoadingScreen();
-    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak
+        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
     processBrimContacts()->onResult([weak] {
         IGame* current = IGame::instance();
         if (current && !weak.expired())
@@ -146,7 +149,8 @@ void NatterlyFriendsListScreen::firstEntered()
 
 FuturePtr<rt::Value> NatterlyFriendsListScreen::processBrimContacts()
 {
-    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak
+        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
     auto request = brim::Brim::duoService().getDuos(true, false);
     request->onSuccess([weak] {
         auto self = weak.lock();
@@ -187,7 +191,8 @@ std::shared_ptr<BrimFriend> NatterlyFriendsListScreen::friendOf(const rt::Value&
     return _contacts[static_cast<std::size_t>(at)];
 }
 
-std::vector<std::shared_ptr<BrimFriend>> NatterlyFriendsListScreen::friendsAt(const std::vector<rt::Value>& entries) const
+std::vector<std::shared_ptr<BrimFriend>> NatterlyFriendsListScreen::friendsAt(
+    const std::vector<rt::Value>& entries) const
 {
     std::vector<std::shared_ptr<BrimFriend>> out;
     for (const rt::Value& entry : entries) {
@@ -212,9 +217,15 @@ void NatterlyFriendsListScreen::showTab(int mode, bool withSound)
         _alphabetizedList->setDataProvider(*_currentList);
 }
 
-void NatterlyFriendsListScreen::allClicked(rt::Event* event) { showTab(ALL_MODE, event != nullptr); }
+void NatterlyFriendsListScreen::allClicked(rt::Event* event)
+{
+    showTab(ALL_MODE, event != nullptr);
+}
 
-void NatterlyFriendsListScreen::playingClicked(rt::Event* event) { showTab(PLAYING_MODE, event != nullptr); }
+void NatterlyFriendsListScreen::playingClicked(rt::Event* event)
+{
+    showTab(PLAYING_MODE, event != nullptr);
+}
 
 void NatterlyFriendsListScreen::setupElement(const Obj& element, const rt::Value& entry)
 {
@@ -227,7 +238,8 @@ void NatterlyFriendsListScreen::setupElement(const Obj& element, const rt::Value
     Obj holder = requirePart(picture, "picture");
     _profilePictureReference->reference(holder);
     if (auto url = contact->getPictureURL(); url && !url->empty())
-        PictureManager::loadImage(*url, PictureManager::Callback(_profilePictureReference->completion(holder)), holder, false, false);
+        PictureManager::loadImage(
+            *url, PictureManager::Callback(_profilePictureReference->completion(holder)), holder, false, false);
     else
         FriendPictures::clear(holder);
     if (contact->getIsPlayingAgainstUser()) {
@@ -263,8 +275,9 @@ void NatterlyFriendsListScreen::elementClickedAction(const std::shared_ptr<BrimF
 {
     if (!contact || contact->getIsUserWaitingForHisTurn()) {
         rt::Value position = fbElement ? rt::Value(fbElement).get("position") : rt::Value();
-        rt::trace("error when getting friend friend is in an unclickable state " + std::string(contact ? contact->getPlayingName() : "null")
-            + " " + position.toString() + " " + std::to_string(_currentList->size()));
+        rt::trace("error when getting friend friend is in an unclickable state "
+            + std::string(contact ? contact->getPlayingName() : "null") + " " + position.toString() + " "
+            + std::to_string(_currentList->size()));
         return;
     }
     ScreenArt::playClick();
@@ -339,7 +352,8 @@ void NatterlyFriendsListScreen::disposeLists()
 {
     removePopUp();
     if (_alphabetizedList) {
-        _alphabetizedList->removeEventListener(ScrollListEvent::CLICK, this, &NatterlyFriendsListScreen::onScrollListClick);
+        _alphabetizedList->removeEventListener(
+            ScrollListEvent::CLICK, this, &NatterlyFriendsListScreen::onScrollListClick);
         _alphabetizedList->dispose();
         UIUtils::removeFromParent(_alphabetizedList);
         _alphabetizedList.reset();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "async/Future.h"
-#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
+#include "ui/screens/friends/PickerScreen.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +20,7 @@ class BrimFriend;
 class BrimFriendsExplanationToolTip;
 class FriendPictures;
 class ScrollListEvent;
-template <typename T>
-class DynamicPool;
+template<typename T> class DynamicPool;
 
 // The player's contacts on the companion messaging app under letter headers, with an "all" and a
 // "playing" tab; a tap challenges the contact (by game id when a challenge runs, else by platform

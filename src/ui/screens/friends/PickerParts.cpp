@@ -61,7 +61,10 @@ int PickerParts::frameOf(const Obj& target)
     return c ? c->currentFrame() : 0;
 }
 
-PickerParts::Obj PickerParts::symbol(std::string_view className) { return SymbolLibrary::instance().create(className); }
+PickerParts::Obj PickerParts::symbol(std::string_view className)
+{
+    return SymbolLibrary::instance().create(className);
+}
 
 std::string PickerParts::symbolName(const Obj& object)
 {
@@ -74,7 +77,10 @@ PickerParts::Pool PickerParts::pool(std::string className, std::function<void(Ob
     return std::make_shared<DynamicPool<Obj>>([className] { return symbol(className); }, std::move(reset));
 }
 
-double PickerParts::scale() { return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH; }
+double PickerParts::scale()
+{
+    return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+}
 
 void PickerParts::setScale(const Obj& target, double s)
 {
@@ -93,7 +99,8 @@ bool PickerParts::containsSame(const std::vector<rt::Value>& list, const rt::Val
 {
     if (!entry.isReferenceType())
         return false;
-    return std::any_of(list.begin(), list.end(), [&](const rt::Value& v) { return v.isReferenceType() && v.strictEquals(entry); });
+    return std::any_of(
+        list.begin(), list.end(), [&](const rt::Value& v) { return v.isReferenceType() && v.strictEquals(entry); });
 }
 
 rt::Value PickerParts::letterGroups()
@@ -104,16 +111,19 @@ rt::Value PickerParts::letterGroups()
     return groups;
 }
 
-PickerParts::Choice PickerParts::toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit)
+PickerParts::Choice PickerParts::toggle(
+    std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit)
 {
-    auto same = std::find_if(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.strictEquals(entry); });
+    auto same
+        = std::find_if(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.strictEquals(entry); });
     if (same != selected.end()) {
         selected.erase(same);
         gotoFrame(part(row, "checkbox"), 1);
         return Choice::Removed;
     }
     const rt::Value id = entry.get("id");
-    if (std::any_of(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.get("id").toString() == id.toString(); }))
+    if (std::any_of(selected.begin(), selected.end(),
+            [&](const rt::Value& v) { return v.get("id").toString() == id.toString(); }))
         return Choice::Refused;
     if (selected.size() >= static_cast<std::size_t>(limit)) {
         showTooManyPopup(limit);
@@ -133,7 +143,8 @@ void PickerParts::showTooManyPopup(int limit)
     if (auto at = text.find("{max}"); at != std::string::npos)
         text.replace(at, 5, std::to_string(limit));
     std::weak_ptr<IScreenManager> screens = game->screenManager();
-    game->screenManager()->showOneButtonPopup(TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_TITLE"), text,
+    game->screenManager()->showOneButtonPopup(
+        TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_TITLE"), text,
         [screens] {
             if (auto s = screens.lock())
                 s->removePopup();
@@ -148,7 +159,10 @@ SelectionStrip::SelectionStrip(std::shared_ptr<FriendPictures> pictures, LoadPic
 {
 }
 
-SelectionStrip::~SelectionStrip() { dispose(); }
+SelectionStrip::~SelectionStrip()
+{
+    dispose();
+}
 
 void SelectionStrip::build(double scale)
 {
@@ -179,9 +193,8 @@ void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
                 disposeThumb(thumb);
         });
     _thumbsList->scrollController()->displayHorizontalScrollbar = false;
-    _thumbsList->addEventListener(ScrollListEvent::CLICK, std::weak_ptr<int>(_alive), [this](ScrollListEvent& event) {
-        onThumbClicked(event);
-    });
+    _thumbsList->addEventListener(
+        ScrollListEvent::CLICK, std::weak_ptr<int>(_alive), [this](ScrollListEvent& event) { onThumbClicked(event); });
     container->addChild(_thumbsList);
 }
 

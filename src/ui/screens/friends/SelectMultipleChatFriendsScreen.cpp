@@ -1,8 +1,11 @@
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/widgets/Button.h"
 #include "async/DynamicPool.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ShareController.h"
 #include "logic/vo/ContactListElement.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -11,11 +14,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendPictures.h"
@@ -60,9 +60,9 @@ rt::Value SelectMultipleChatFriendsScreen::entryOf(const ContactListElement& ele
     rt::Value urls = rt::Value::newArray();
     for (const std::string& url : element.picUrls())
         urls.asArray()->push(url);
-    return rt::Value::object({{"type", element.type()}, {"id", element.id()}, {"displayName", element.displayName()},
-        {"picUrls", urls}, {"latestMessage", element.latestMessage()}, {"date", element.date()},
-        {"timestamp", element.timestamp()}});
+    return rt::Value::object(
+        {{"type", element.type()}, {"id", element.id()}, {"displayName", element.displayName()}, {"picUrls", urls},
+            {"latestMessage", element.latestMessage()}, {"date", element.date()}, {"timestamp", element.timestamp()}});
 }
 
 std::shared_ptr<SelectMultipleChatFriendsScreen> SelectMultipleChatFriendsScreen::create()
@@ -81,7 +81,8 @@ SelectMultipleChatFriendsScreen::~SelectMultipleChatFriendsScreen() = default;
 
 const rt::ClassInfo& SelectMultipleChatFriendsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().SelectMultipleChatFriendsScreen.qualifiedName);
+    static const rt::ClassInfo& info
+        = declareClass(ScreenRegistry::instance().SelectMultipleChatFriendsScreen.qualifiedName);
     return info;
 }
 
@@ -142,7 +143,8 @@ void SelectMultipleChatFriendsScreen::buildOnce()
     back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::goBack);
     if (auto next = nextButton())
         next->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onNext);
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
+        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
     auto chats = requirePart(_footer, "chatsButton");
     chats->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
         if (auto self = weak.lock())
@@ -157,7 +159,8 @@ void SelectMultipleChatFriendsScreen::buildOnce()
 
 void SelectMultipleChatFriendsScreen::buildLists()
 {
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
+        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
     _strip->buildList([weak](const rt::Value& entry) {
         if (auto self = weak.lock())
             self->removeElementFromThumb(entry);
@@ -174,11 +177,12 @@ void SelectMultipleChatFriendsScreen::buildLists()
             self->setupElement(row, entry);
     };
     const bool chats = _currentMode == CHAT_MODE;
-    _chatScrollList = ChatScrollList::create(std::make_shared<std::vector<rt::Value>>(chats ? *_currentList : std::vector<rt::Value> {}),
-        viewport, _groupChatElementPool, _userChatElementPool, setup);
+    _chatScrollList = ChatScrollList::create(
+        std::make_shared<std::vector<rt::Value>>(chats ? *_currentList : std::vector<rt::Value> {}), viewport,
+        _groupChatElementPool, _userChatElementPool, setup);
     _contactScrollList = AlphabetizedScrollList::create(
-        chats ? std::vector<rt::Value> {} : *_currentList, viewport, [](const rt::Value& entry) { return textOf(entry, "displayName"); },
-        _contactElementPool, setup, _letterTabPool,
+        chats ? std::vector<rt::Value> {} : *_currentList, viewport,
+        [](const rt::Value& entry) { return textOf(entry, "displayName"); }, _contactElementPool, setup, _letterTabPool,
         [weak](const Obj& row, const std::string& letter) {
             if (auto self = weak.lock())
                 self->setupLetterHeader(row, letter);
@@ -188,14 +192,18 @@ void SelectMultipleChatFriendsScreen::buildLists()
     addChildAt(_chatScrollList, 0);
     addChildAt(_contactScrollList, 0);
     refreshSelectedList();
-    for (const std::shared_ptr<rt::Sprite>& list : {std::static_pointer_cast<rt::Sprite>(_contactScrollList), std::static_pointer_cast<rt::Sprite>(_chatScrollList)}) {
+    for (const std::shared_ptr<rt::Sprite>& list : {std::static_pointer_cast<rt::Sprite>(_contactScrollList),
+             std::static_pointer_cast<rt::Sprite>(_chatScrollList)}) {
         list->setY(_strip->thumbs()->y() + thumbsH);
         PickerParts::setScale(list, s);
         list->addEventListener(ScrollListEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onScrollListClick);
     }
 }
 
-void SelectMultipleChatFriendsScreen::firstEntered() { fetchNTFriends(); }
+void SelectMultipleChatFriendsScreen::firstEntered()
+{
+    fetchNTFriends();
+}
 
 void SelectMultipleChatFriendsScreen::fetchNTFriends()
 {
@@ -209,7 +217,8 @@ void SelectMultipleChatFriendsScreen::fetchNTFriends()
             screens->removeLoadingScreen();
         return;
     }
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
+        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
     share->getNatterlyChatAndContactList()
         ->onSuccess([weak](const std::shared_ptr<ShareController::ChatAndContactLists>& lists) {
             auto self = weak.lock();
@@ -238,7 +247,8 @@ void SelectMultipleChatFriendsScreen::fetchNTFriends()
                 return;
             if (current->screenManager())
                 current->screenManager()->removeLoadingScreen();
-            current->showErrorPopup(TranslationManager::getText("ERROR"), TranslationManager::getText("SERVER_ERROR"), nullptr, false);
+            current->showErrorPopup(
+                TranslationManager::getText("ERROR"), TranslationManager::getText("SERVER_ERROR"), nullptr, false);
         });
 }
 
@@ -276,7 +286,8 @@ void SelectMultipleChatFriendsScreen::showTab(int mode)
     }
     if (_chatScrollList) {
         _chatScrollList->setVisible(chats);
-        _chatScrollList->setDataProvider(std::make_shared<std::vector<rt::Value>>(chats ? *_currentList : std::vector<rt::Value> {}));
+        _chatScrollList->setDataProvider(
+            std::make_shared<std::vector<rt::Value>>(chats ? *_currentList : std::vector<rt::Value> {}));
     }
 }
 
@@ -296,7 +307,8 @@ void SelectMultipleChatFriendsScreen::loadPicture(const rt::Value& entry, const 
 {
     _profilePictureReference->reference(holder);
     if (auto url = pictureAt(entry, 0))
-        PictureManager::loadGrandoPicture(textOf(entry, "id"), *url, _profilePictureReference->completion(holder), holder, false);
+        PictureManager::loadGrandoPicture(
+            textOf(entry, "id"), *url, _profilePictureReference->completion(holder), holder, false);
     else
         FriendPictures::clear(holder);
 }
@@ -320,7 +332,8 @@ void SelectMultipleChatFriendsScreen::setupChatElement(const Obj& element, const
         Obj back = requirePart(element, "friendsPicture.backPic.picture");
         _profilePictureReference->release(back);
         if (auto url = pictureAt(contact, 1))
-            PictureManager::loadImage(*url, PictureManager::Callback(_profilePictureReference->completion(back)), back, false, false);
+            PictureManager::loadImage(
+                *url, PictureManager::Callback(_profilePictureReference->completion(back)), back, false, false);
     } else {
         holder = requirePart(element, "friendsPicture.picture");
         PickerParts::gotoLabel(requirePart(element, "friendsPicture"), "white");
@@ -400,9 +413,11 @@ void SelectMultipleChatFriendsScreen::disposeLists()
 {
     if (_strip)
         _strip->dispose();
-    for (const std::shared_ptr<rt::Sprite>& list : {std::static_pointer_cast<rt::Sprite>(_contactScrollList), std::static_pointer_cast<rt::Sprite>(_chatScrollList)}) {
+    for (const std::shared_ptr<rt::Sprite>& list : {std::static_pointer_cast<rt::Sprite>(_contactScrollList),
+             std::static_pointer_cast<rt::Sprite>(_chatScrollList)}) {
         if (list) {
-            list->removeEventListener(ScrollListEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onScrollListClick);
+            list->removeEventListener(
+                ScrollListEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onScrollListClick);
             UIUtils::removeFromParent(list);
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "async/Signal.h"
-#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
+#include "ui/screens/friends/PickerScreen.h"
 
 #include <memory>
 #include <string>
@@ -22,8 +22,7 @@ class ContactListElement;
 class FriendPictures;
 class ScrollListEvent;
 class SelectionStrip;
-template <typename T>
-class DynamicPool;
+template<typename T> class DynamicPool;
 
 // Up to ten recipients on the companion messaging app, among the player's chats (group and
 // one-to-one) and contacts, on two tabs, with a strip of the chosen ones; the next button hands

@@ -1,8 +1,11 @@
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"
 
+#include "async/DynamicPool.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "async/DynamicPool.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShareController.h"
@@ -12,11 +15,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"
@@ -68,7 +68,8 @@ SelectMultipleFacebookFriendsScreen::~SelectMultipleFacebookFriendsScreen() = de
 
 const rt::ClassInfo& SelectMultipleFacebookFriendsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().SelectMultipleFacebookFriendsScreen.qualifiedName);
+    static const rt::ClassInfo& info
+        = declareClass(ScreenRegistry::instance().SelectMultipleFacebookFriendsScreen.qualifiedName);
     return info;
 }
 
@@ -116,7 +117,8 @@ void SelectMultipleFacebookFriendsScreen::buildLists()
     const double f = _footer->height();
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - (h + t + f)) / s + 3);
     _contactScrollList = AlphabetizedScrollList::create(
-        _shownFriends, viewport, [](const rt::Value& entry) { return FriendEntry::firstName(entry); }, _contactElementPool,
+        _shownFriends, viewport, [](const rt::Value& entry) { return FriendEntry::firstName(entry); },
+        _contactElementPool,
         [weak](const Obj& row, const rt::Value& entry, bool doLoad) {
             if (auto self = weak.lock())
                 self->setupFriend(row, entry, doLoad);
@@ -129,11 +131,15 @@ void SelectMultipleFacebookFriendsScreen::buildLists()
     refreshSelectedList();
     _contactScrollList->setY(_strip->thumbs()->y() + t);
     PickerParts::setScale(_contactScrollList, s);
-    _contactScrollList->addEventListener(ScrollListEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::onScrollListClick);
+    _contactScrollList->addEventListener(
+        ScrollListEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::onScrollListClick);
     addChildAt(_contactScrollList, 0);
 }
 
-void SelectMultipleFacebookFriendsScreen::firstEntered() { fetchFBFriends(); }
+void SelectMultipleFacebookFriendsScreen::firstEntered()
+{
+    fetchFBFriends();
+}
 
 void SelectMultipleFacebookFriendsScreen::fetchFBFriends()
 {
@@ -284,7 +290,8 @@ void SelectMultipleFacebookFriendsScreen::disposeLists()
     if (_strip)
         _strip->dispose();
     if (_contactScrollList) {
-        _contactScrollList->removeEventListener(ScrollListEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::onScrollListClick);
+        _contactScrollList->removeEventListener(
+            ScrollListEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::onScrollListClick);
         _contactScrollList->dispose();
         UIUtils::removeFromParent(_contactScrollList);
         _contactScrollList.reset();

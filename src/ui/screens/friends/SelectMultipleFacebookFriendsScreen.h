@@ -1,8 +1,8 @@
 #pragma once
 
 #include "async/Signal.h"
-#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
+#include "ui/screens/friends/PickerScreen.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +19,7 @@ class AlphabetizedScrollList;
 class FriendPictures;
 class ScrollListEvent;
 class SelectionStrip;
-template <typename T>
-class DynamicPool;
+template<typename T> class DynamicPool;
 
 // Up to 15 social-network friends who have neither the game nor an invitation yet, ticked in a
 // lettered list and shown as thumbnails in a strip; the invite button sends them the social

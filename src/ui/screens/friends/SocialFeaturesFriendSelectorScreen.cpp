@@ -1,14 +1,14 @@
 #include "ui/screens/friends/SocialFeaturesFriendSelectorScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"
@@ -16,7 +16,8 @@
 
 namespace brimble {
 
-std::shared_ptr<SocialFeaturesFriendSelectorScreen> SocialFeaturesFriendSelectorScreen::create(const rt::Value& friendsArray)
+std::shared_ptr<SocialFeaturesFriendSelectorScreen> SocialFeaturesFriendSelectorScreen::create(
+    const rt::Value& friendsArray)
 {
     std::shared_ptr<SocialFeaturesFriendSelectorScreen> screen(new SocialFeaturesFriendSelectorScreen(friendsArray));
     screen->listenToStage();
@@ -25,12 +26,16 @@ std::shared_ptr<SocialFeaturesFriendSelectorScreen> SocialFeaturesFriendSelector
 
 const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::staticClassInfo()
 {
-    static const rt::ClassInfo& info = declareClass(
-        ScreenRegistry::instance().SocialFeaturesFriendSelectorScreen.qualifiedName, &FriendsListScreen::staticClassInfo());
+    static const rt::ClassInfo& info
+        = declareClass(ScreenRegistry::instance().SocialFeaturesFriendSelectorScreen.qualifiedName,
+            &FriendsListScreen::staticClassInfo());
     return info;
 }
 
-const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::classInfo() const { return staticClassInfo(); }
+const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::classInfo() const
+{
+    return staticClassInfo();
+}
 
 void SocialFeaturesFriendSelectorScreen::buildOnce()
 {

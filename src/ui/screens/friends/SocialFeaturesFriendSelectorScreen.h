@@ -13,7 +13,8 @@ class SocialFeaturesFriendSelectorScreen : public FriendsListScreen {
 public:
     static constexpr const char* TAG = "[SocialFeaturesFriendSelectorScreen] - ";
 
-    static std::shared_ptr<SocialFeaturesFriendSelectorScreen> create(const rt::Value& friendsArray = rt::Value::null());
+    static std::shared_ptr<SocialFeaturesFriendSelectorScreen> create(
+        const rt::Value& friendsArray = rt::Value::null());
     const rt::ClassInfo& classInfo() const override;
     static const rt::ClassInfo& staticClassInfo();
 

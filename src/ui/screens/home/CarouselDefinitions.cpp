@@ -19,8 +19,7 @@ namespace {
 
 using ViewFactory = std::shared_ptr<rt::DisplayObject> (*)(const std::shared_ptr<CarouselViewInfo>&);
 
-template <typename View>
-std::shared_ptr<rt::DisplayObject> make(const std::shared_ptr<CarouselViewInfo>& info)
+template<typename View> std::shared_ptr<rt::DisplayObject> make(const std::shared_ptr<CarouselViewInfo>& info)
 {
     return View::create(info);
 }
@@ -56,7 +55,10 @@ CarouselDefinitions::Pool CarouselDefinitions::getPool()
     return pool;
 }
 
-bool CarouselDefinitions::highscorePrecondition() { return BestWeeklyScoreUIManager::bestWeeklyScore() > 0; }
+bool CarouselDefinitions::highscorePrecondition()
+{
+    return BestWeeklyScoreUIManager::bestWeeklyScore() > 0;
+}
 
 bool CarouselDefinitions::flickoryPrecondition()
 {
@@ -64,7 +66,10 @@ bool CarouselDefinitions::flickoryPrecondition()
     return !game || !game->isAmazon();
 }
 
-bool CarouselDefinitions::natterlyPrecondition() { return GameConstants::isNatterlyOut; }
+bool CarouselDefinitions::natterlyPrecondition()
+{
+    return GameConstants::isNatterlyOut;
+}
 
 std::shared_ptr<rt::DisplayObject> CarouselDefinitions::createView(const std::shared_ptr<CarouselViewInfo>& info)
 {

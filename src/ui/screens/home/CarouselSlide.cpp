@@ -41,6 +41,9 @@ rt::Value CarouselSlide::dataMember(std::string_view name) const
     return _info->data.get(name);
 }
 
-void CarouselSlide::playClickSound() { HomeArt::playClickSound(); }
+void CarouselSlide::playClickSound()
+{
+    HomeArt::playClickSound();
+}
 
 } // namespace brimble

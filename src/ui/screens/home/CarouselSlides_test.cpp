@@ -3,12 +3,12 @@
 #include "ui/screens/home/HighScoreView.h"
 
 #include "app/game/Game.h"
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -18,7 +18,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
 #include "testing/RecordingSocialControllers.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"
@@ -71,7 +71,8 @@ protected:
     }
     bool warned(std::string_view what) const
     {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+        return std::any_of(
+            logged.begin(), logged.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
     }
 
     rt::testing::ManualLoop loop;
@@ -95,8 +96,9 @@ TEST_F(SlidesTest, PreconditionsFollowTheStateTheyTest)
         EXPECT_EQ(info->priority, CarouselController::LOW);
         EXPECT_TRUE(CarouselDefinitions::createView(info)) << info->id;
     }
-    EXPECT_EQ(ids, std::vector<std::string>({"HighScoreView", "NewPlaylistView", "FlickoryView", "TimeRemainingView",
-                       "NatterlyView", "GenericCarouselView"}));
+    EXPECT_EQ(ids,
+        std::vector<std::string>({"HighScoreView", "NewPlaylistView", "FlickoryView", "TimeRemainingView",
+            "NatterlyView", "GenericCarouselView"}));
 }
 
 TEST_F(SlidesTest, AServerTextTakesTheLocaleRectAndFont)
@@ -175,7 +177,8 @@ TEST_F(SlidesTest, WithoutAnOpenerOfItsOwnTheGameHandsTheAddressToTheProgram)
     // The program opens pages through its navigation handler and plugs no opener of the game's.
     Game::setUrlOpener(nullptr);
     std::vector<std::string> navigated;
-    rt::setNavigationHandler([&](const rt::URLRequest& request, const std::string&) { navigated.push_back(request.url()); });
+    rt::setNavigationHandler(
+        [&](const rt::URLRequest& request, const std::string&) { navigated.push_back(request.url()); });
     auto view = showGeneric(R"({"click": {"type": "url", "value": "https://www.brimble.example/"}})");
     view->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     rt::setNavigationHandler(rt::NavigationHandler());

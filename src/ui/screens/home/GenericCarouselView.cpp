@@ -1,8 +1,9 @@
 #include "ui/screens/home/GenericCarouselView.h"
 
-#include "core/seams/IGame.h"
-#include "core/seams/IGame.h"
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/Graphics.h"
@@ -10,9 +11,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
-#include "art/SymbolLibrary.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <array>
@@ -26,7 +25,10 @@ namespace {
 
 constexpr std::string_view Name = "GenericCarouselView";
 
-void warn(const std::string& what) { Logger::warn(Name, what); }
+void warn(const std::string& what)
+{
+    Logger::warn(Name, what);
+}
 
 std::optional<double> numberOf(const rt::Value& value)
 {
@@ -56,9 +58,9 @@ bool applyFormatMember(rt::TextFormat& format, const std::string& name, const rt
         {"leading", &rt::TextFormat::leading}, {"letterSpacing", &rt::TextFormat::letterSpacing},
         {"indent", &rt::TextFormat::indent}, {"blockIndent", &rt::TextFormat::blockIndent},
         {"leftMargin", &rt::TextFormat::leftMargin}, {"rightMargin", &rt::TextFormat::rightMargin}}};
-    static const std::array<std::pair<std::string_view, FlagMember>, 4> flags {{{"bold", &rt::TextFormat::bold},
-        {"italic", &rt::TextFormat::italic}, {"underline", &rt::TextFormat::underline},
-        {"kerning", &rt::TextFormat::kerning}}};
+    static const std::array<std::pair<std::string_view, FlagMember>, 4> flags {
+        {{"bold", &rt::TextFormat::bold}, {"italic", &rt::TextFormat::italic},
+            {"underline", &rt::TextFormat::underline}, {"kerning", &rt::TextFormat::kerning}}};
     for (const auto& [member, field] : numbers) {
         if (member != name)
             continue;
@@ -206,14 +208,14 @@ void GenericCarouselView::setup()
         const int height = rt::toInt32(bgClip->height());
         const int setupCount = _setupCount;
         PictureManager::loadImage(bg.toString(),
-            PictureManager::Callback([this, self, width, height, setupCount](
-                                         const std::shared_ptr<rt::BitmapData>& bitmap,
-                                         const std::shared_ptr<rt::DisplayObject>& container) {
-                if (self.expired() || setupCount != _setupCount)
-                    return;
-                removeLoading();
-                UIUtils::loadRectangularPicture(width, height)(bitmap, container);
-            }),
+            PictureManager::Callback(
+                [this, self, width, height, setupCount](const std::shared_ptr<rt::BitmapData>& bitmap,
+                    const std::shared_ptr<rt::DisplayObject>& container) {
+                    if (self.expired() || setupCount != _setupCount)
+                        return;
+                    removeLoading();
+                    UIUtils::loadRectangularPicture(width, height)(bitmap, container);
+                }),
             bgClip, false, true);
     } else {
         if (!bg.isNullish())

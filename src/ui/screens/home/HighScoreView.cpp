@@ -1,12 +1,12 @@
 #include "ui/screens/home/HighScoreView.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ProfileController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"

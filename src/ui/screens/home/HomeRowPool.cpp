@@ -40,9 +40,8 @@ void HomeRowPool::give(const std::shared_ptr<PvpListElement>& row)
 
 HomeRowPool::Shown* HomeRowPool::find(const PvpListElement* row)
 {
-    auto found = std::find_if(_shown.begin(), _shown.end(), [row](const auto& entry) {
-        return !entry->row.expired() && entry->row.lock().get() == row;
-    });
+    auto found = std::find_if(_shown.begin(), _shown.end(),
+        [row](const auto& entry) { return !entry->row.expired() && entry->row.lock().get() == row; });
     return found == _shown.end() ? nullptr : found->get();
 }
 
@@ -68,7 +67,8 @@ void HomeRowPool::keepPicture(
     entry.pictureKey = std::move(key);
 }
 
-std::shared_ptr<rt::MovieClip> HomeRowPool::clear(const std::shared_ptr<PvpListElement>& row, const std::string& keepPictureOf)
+std::shared_ptr<rt::MovieClip> HomeRowPool::clear(
+    const std::shared_ptr<PvpListElement>& row, const std::string& keepPictureOf)
 {
     Shown* entry = find(row.get());
     std::shared_ptr<rt::MovieClip> kept;

@@ -37,12 +37,13 @@ public:
     // What the row listens to while it shows its game.
     Subscriptions& subscriptions(const std::shared_ptr<PvpListElement>& row);
     // The picture the row shows and whom it shows them as (`key`).
-    void keepPicture(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<rt::MovieClip>& picture,
-        std::string key);
+    void keepPicture(
+        const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<rt::MovieClip>& picture, std::string key);
     // Sheds what the row took on while it showed a game: its pictures, its playhead, its listeners,
     // the visibility the viewport gave it. The picture stays when it is the row's own child kept
     // under `keepPictureOf` (making one costs more than the rest of the row); it is handed back.
-    std::shared_ptr<rt::MovieClip> clear(const std::shared_ptr<PvpListElement>& row, const std::string& keepPictureOf = {});
+    std::shared_ptr<rt::MovieClip> clear(
+        const std::shared_ptr<PvpListElement>& row, const std::string& keepPictureOf = {});
 
 private:
     struct Shown {

@@ -2,11 +2,11 @@
 
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

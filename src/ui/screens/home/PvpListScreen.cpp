@@ -1,10 +1,5 @@
 #include "ui/screens/home/PvpListScreen.h"
 
-#include "core/display/BitmapUtil.h"
-#include "core/seams/IGame.h"
-#include "core/log/Logger.h"
-#include "core/settings/GameConstants.h"
-#include "core/util/DeviceUtil.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PlayQuizButton.h"
@@ -13,7 +8,15 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/display/BitmapUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "core/seams/ILiveManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
+#include "logic/User.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PopUpController.h"
@@ -29,11 +32,10 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FacebookFriend.h"
 #include "platform/native/Facebook.h"
-#include "logic/User.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Multitouch.h"
 #include "runtime/display/Shape.h"
@@ -41,11 +43,9 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
 #include "runtime/reflect/Reflection.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -160,7 +160,10 @@ void PvpListScreen::init()
     rt::Multitouch::setInputMode("gesture");
 }
 
-double PvpListScreen::scale() const { return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH; }
+double PvpListScreen::scale() const
+{
+    return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+}
 
 const std::vector<std::shared_ptr<PvPStatus>>* PvpListScreen::pvpStatusArray() const
 {
@@ -322,7 +325,8 @@ void PvpListScreen::updateLayout()
 {
     ++_layoutCount;
     IGame* game = IGame::instance();
-    if (game && (game->isTestEnabled("newSuggestedFriendsMiddle") || game->isTestEnabled("newSuggestedFriendsBottom"))) {
+    if (game
+        && (game->isTestEnabled("newSuggestedFriendsMiddle") || game->isTestEnabled("newSuggestedFriendsBottom"))) {
         updateLayoutNewSuggestedFriends();
         return;
     }
@@ -346,8 +350,8 @@ void PvpListScreen::updateLayout()
     for (const auto& piece : pieces)
         if (piece)
             piece->setVisible(true);
-    const double listTop = ScreenLayout::stackDown(
-        {_carousel.get(), _createGameBtn.get(), myGamesTop.get()}, _carousel->y(), SECTION_GAP, ScreenLayout::StackBy::Origin);
+    const double listTop = ScreenLayout::stackDown({_carousel.get(), _createGameBtn.get(), myGamesTop.get()},
+        _carousel->y(), SECTION_GAP, ScreenLayout::StackBy::Origin);
     // The list's frame: its heading, its rows and its foot, edges overlapping.
     ScreenLayout::stackDown({_pvpListElementContainer.get(), myGamesBottom.get()},
         myGamesTop ? listTop - FRAME_OVERLAP : 0, -FRAME_OVERLAP, ScreenLayout::StackBy::Origin);

@@ -18,7 +18,7 @@ namespace rt {
 class MovieClip;
 class Shape;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -79,7 +79,8 @@ public:
     // The challenge list's rows.
     std::shared_ptr<PvpListElement> popListElement();
     void pushListElement(const std::shared_ptr<PvpListElement>& element);
-    std::shared_ptr<PvpListElement> createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast = false);
+    std::shared_ptr<PvpListElement> createNewPvpElement(
+        const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast = false);
     std::shared_ptr<rt::Sprite> createPvPList();
     std::shared_ptr<rt::Sprite> createPvPListByTurn(bool yours);
     std::shared_ptr<rt::Sprite> createPvPListYourTurn() { return createPvPListByTurn(true); }
@@ -174,7 +175,8 @@ private:
     void detachList();
     // The plain list's rows go back to the pool.
     void returnCells();
-    void listenRow(const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&));
+    void listenRow(
+        const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&));
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();
 

@@ -26,7 +26,10 @@ inline std::shared_ptr<rt::MovieClip> symbol(std::string_view name)
     return SymbolLibrary::instance().createAs<rt::MovieClip>(name);
 }
 
-inline void playClickSound() { HomeArt::playClickSound(); }
+inline void playClickSound()
+{
+    HomeArt::playClickSound();
+}
 
 // The space between the carousel, the start button and the list.
 constexpr double SECTION_GAP = 20;

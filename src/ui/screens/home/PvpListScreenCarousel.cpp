@@ -1,9 +1,9 @@
 #include "ui/screens/home/PvpListScreenCarousel.h"
 
+#include "brimsdk/anes/IStorageManager.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -159,7 +159,8 @@ void PvpListScreenCarousel::showCurrent(std::vector<std::shared_ptr<CarouselView
         try {
             stored = storage->loadObject(CURRENT_SLIDE);
         } catch (const std::exception& error) {
-            Logger::warn("PvpListScreenCarousel", std::string("the stored first slide cannot be read: ") + error.what());
+            Logger::warn(
+                "PvpListScreenCarousel", std::string("the stored first slide cannot be read: ") + error.what());
         }
         if (stored.isString()) {
             for (std::size_t i = 0; i < infos.size(); ++i)
@@ -220,9 +221,15 @@ void PvpListScreenCarousel::setNext(const std::shared_ptr<CarouselViewInfo>& inf
         game->storageManager()->storeObject(CURRENT_SLIDE, rt::Value(slideKey(*info)));
 }
 
-FuturePtr<rt::Value> PvpListScreenCarousel::scrollRight() { return scroll(-WIDTH); }
+FuturePtr<rt::Value> PvpListScreenCarousel::scrollRight()
+{
+    return scroll(-WIDTH);
+}
 
-FuturePtr<rt::Value> PvpListScreenCarousel::scrollLeft() { return scroll(WIDTH); }
+FuturePtr<rt::Value> PvpListScreenCarousel::scrollLeft()
+{
+    return scroll(WIDTH);
+}
 
 // Null when no scroll starts: one is running already, or a lone slide has nowhere to go. The
 // callers then move nothing and rearrange nothing, so a swipe during an advance skips no slide.

@@ -11,7 +11,7 @@
 namespace rt {
 class Sprite;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -51,7 +51,8 @@ private:
     void onArrive() override;
     void onLeave() override;
 
-    std::vector<std::shared_ptr<rt::DisplayObject>> getViews(const std::vector<std::shared_ptr<CarouselViewInfo>>& infos);
+    std::vector<std::shared_ptr<rt::DisplayObject>> getViews(
+        const std::vector<std::shared_ptr<CarouselViewInfo>>& infos);
     void showCurrent(std::vector<std::shared_ptr<CarouselViewInfo>>& infos);
     static std::shared_ptr<CarouselViewInfo> getInfo(const std::shared_ptr<rt::DisplayObject>& slot);
     void trackCurrent(const std::shared_ptr<CarouselViewInfo>& info);

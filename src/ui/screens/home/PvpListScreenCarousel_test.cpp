@@ -1,11 +1,11 @@
 #include "ui/screens/home/PvpListScreenCarousel.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/Sprite.h"
@@ -14,11 +14,11 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/Timer.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/MemoryStorage.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +135,8 @@ TEST_F(CarouselTest, AnUnreadableStoredSlideIsIgnoredWithAWarning)
     serve({A, B, C});
     carousel->loadCarousel();
     EXPECT_EQ(keyAt(585), A);
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
-        return l.find("not a text") != std::string::npos;
-    }));
+    EXPECT_TRUE(std::any_of(
+        logged.begin(), logged.end(), [](const std::string& l) { return l.find("not a text") != std::string::npos; }));
 }
 
 TEST_F(CarouselTest, ThreeAdvancesComeBackToTheFirstSlide)

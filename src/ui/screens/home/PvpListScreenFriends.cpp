@@ -7,27 +7,27 @@
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
+#include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FacebookFriend.h"
 #include "platform/native/Facebook.h"
 #include "runtime/display/Bitmap.h"
-#include "logic/proxy/SessionProxy.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/HomeArt.h"
-#include "ui/scroll/ScrollController.h"
-#include "logic/User.h"
-#include "runtime/values/Number.h"
 #include "ui/screens/home/PvpListScreenArt.h"
-#include "runtime/testing/ResetList.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,10 @@ const rt::Value* PvpListScreen::sortedFriends()
     return cache.sortedFriends ? &*cache.sortedFriends : nullptr;
 }
 
-bool PvpListScreen::hasDownloadedMutualFriends() { return friendsCacheForPlayer().hasDownloadedMutualFriends; }
+bool PvpListScreen::hasDownloadedMutualFriends()
+{
+    return friendsCacheForPlayer().hasDownloadedMutualFriends;
+}
 
 void PvpListScreen::resetForTesting()
 {
@@ -143,8 +146,9 @@ void PvpListScreen::downloadMutualFriends()
 {
     std::weak_ptr<PvpListScreen> weak = self();
     Facebook::getInstance().requestWithGraphPath("fql",
-        rt::Value::object({{"q", "SELECT name,mutual_friend_count,uid FROM user WHERE uid IN(SELECT uid2 FROM friend "
-                                 "WHERE uid1=me()) order by name asc"}}),
+        rt::Value::object({{"q",
+            "SELECT name,mutual_friend_count,uid FROM user WHERE uid IN(SELECT uid2 FROM friend "
+            "WHERE uid1=me()) order by name asc"}}),
         "GET", [weak](const rt::Value& response) {
             if (auto screen = weak.lock())
                 screen->onDownloadMutualFriends(response);

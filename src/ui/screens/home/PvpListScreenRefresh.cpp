@@ -12,8 +12,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/home/PvpListScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,8 @@ void PvpListScreen::placePullToRefreshText()
 {
     if (!_pullToRefreshText)
         return;
-    _pullToRefreshText->setX(40 + (PANEL_HEIGHT > 0 ? (UIUtils::DEFAULT_WIDTH - _pullToRefreshText->width() - 40) * 0.5 : 0));
+    _pullToRefreshText->setX(
+        40 + (PANEL_HEIGHT > 0 ? (UIUtils::DEFAULT_WIDTH - _pullToRefreshText->width() - 40) * 0.5 : 0));
     _pullToRefreshText->setY(PANEL_HEIGHT - 45 - _pullToRefreshText->height() * 0.5);
 }
 

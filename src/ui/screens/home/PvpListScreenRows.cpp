@@ -1,7 +1,9 @@
 #include "ui/screens/home/PvpListScreen.h"
 
+#include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
@@ -12,12 +14,10 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
-#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
-#include "art/widgets/PlayQuizButton.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/home/PvpListScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +52,15 @@ std::string actionLabel(const std::optional<std::string>& state)
 
 } // namespace
 
-std::shared_ptr<PvpListElement> PvpListScreen::popListElement() { return _rows.take(); }
+std::shared_ptr<PvpListElement> PvpListScreen::popListElement()
+{
+    return _rows.take();
+}
 
-void PvpListScreen::pushListElement(const std::shared_ptr<PvpListElement>& element) { _rows.give(element); }
+void PvpListScreen::pushListElement(const std::shared_ptr<PvpListElement>& element)
+{
+    _rows.give(element);
+}
 
 void PvpListScreen::listenRow(
     const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&))
@@ -67,7 +73,8 @@ void PvpListScreen::listenRow(
     _rows.subscriptions(row).listen(target, type, [this, handler](rt::Event& event) { (this->*handler)(event); });
 }
 
-std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
+std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(
+    const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
 {
     auto row = popListElement();
     if (row && pvpStatus)

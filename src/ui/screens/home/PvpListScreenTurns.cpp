@@ -1,18 +1,18 @@
 #include "ui/screens/home/PvpListScreen.h"
 
+#include "art/widgets/PvpListElement.h"
 #include "core/seams/IGame.h"
 #include "core/translations/TranslationManager.h"
+#include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "ui/UIUtils.h"
-#include "ui/screens/home/PvpListScreenCarousel.h"
-#include "art/widgets/PvpListElement.h"
-#include "logic/pvp/PvPStatus.h"
 #include "runtime/values/Number.h"
+#include "ui/UIUtils.h"
 #include "ui/screens/home/PvpListScreenArt.h"
+#include "ui/screens/home/PvpListScreenCarousel.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
@@ -79,7 +79,8 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
             rt::Rectangle viewport = _suggestedFriendContainer->getBounds(_pvpContent.get());
             viewport.x = 0;
             viewport.width = UIUtils::DEFAULT_WIDTH;
-            friendScroll->addScrollControll(_suggestedFriendScrollArea, _suggestedFriendContainer, viewport, content, 1);
+            friendScroll->addScrollControll(
+                _suggestedFriendScrollArea, _suggestedFriendContainer, viewport, content, 1);
         }
     }
     auto theirTurn = createPvPListTheirTurn();
@@ -95,7 +96,8 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
     }
     if (!pvpStatusArray()) {
         for (const auto& piece : {_suggestedFriends, std::shared_ptr<rt::DisplayObject>(_carousel),
-                 std::shared_ptr<rt::DisplayObject>(_pvpListElementContainer), std::shared_ptr<rt::DisplayObject>(_createGameBtn)})
+                 std::shared_ptr<rt::DisplayObject>(_pvpListElementContainer),
+                 std::shared_ptr<rt::DisplayObject>(_createGameBtn)})
             piece->setVisible(false);
     }
     updateScrollingContentRect(false);
@@ -146,7 +148,10 @@ std::shared_ptr<rt::Sprite> PvpListScreen::createPvPListByTurn(bool yours)
     return section;
 }
 
-std::size_t PvpListScreen::listDefinitionCount() const { return listDefinitions.size(); }
+std::size_t PvpListScreen::listDefinitionCount() const
+{
+    return listDefinitions.size();
+}
 
 int PvpListScreen::realisedRowCount() const
 {
@@ -161,8 +166,9 @@ void PvpListScreen::updateVisibleCells()
     const double s = scale();
     if (const auto& rect = _scrollableContent->scrollRect()) {
         const double offset = _scrollableContent->y()
-            + s * (DEFAULT_SCROLLING_POSITION - rect->y + _pvpListElementContainer->y()
-                + ROW_HEIGHT_REMAINDER * static_cast<double>(listDefinitions.size()));
+            + s
+                * (DEFAULT_SCROLLING_POSITION - rect->y + _pvpListElementContainer->y()
+                    + ROW_HEIGHT_REMAINDER * static_cast<double>(listDefinitions.size()));
         for (auto& definition : listDefinitions) {
             const double containerY = definition->container->y();
             const bool onScreen = offset + s * (definition->bottom + containerY) >= 0

@@ -1,9 +1,5 @@
 #include "ui/screens/home/PvpListScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
@@ -12,14 +8,16 @@
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimANEManager.h"
-#include "testing/brimsdk/FakeDeviceIdProvider.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -29,6 +27,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/Facebook.h"
+#include "render/PangoTextMetrics.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -39,12 +38,13 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/text/TextMetricsProvider.h"
-#include "render/PangoTextMetrics.h"
 #include "testing/DevServer.h"
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"
@@ -64,7 +64,10 @@
 namespace brimble {
 namespace {
 
-double now() { return std::trunc(rt::now() / 1000); }
+double now()
+{
+    return std::trunc(rt::now() / 1000);
+}
 
 // One entry of the game server's "pvp" list, seen by the player "me".
 rt::Value entry(const std::string& opponent, const char* creator, const char* state, int myScore,
@@ -72,8 +75,9 @@ rt::Value entry(const std::string& opponent, const char* creator, const char* st
 {
     rt::Value quiz = rt::Value::object({{"createdBy", creator}, {"currentState", state}});
     quiz.set("lastNotification", lastNotification);
-    rt::Value e = rt::Value::object({{"quiz", quiz}, {"opponentName", opponent}, {"opponentGrandoId", "brim-" + opponent},
-        {"aId", "me"}, {"bId", opponent}, {"aGlobalScore", myScore}, {"bGlobalScore", 0}});
+    rt::Value e
+        = rt::Value::object({{"quiz", quiz}, {"opponentName", opponent}, {"opponentGrandoId", "brim-" + opponent},
+            {"aId", "me"}, {"bId", opponent}, {"aGlobalScore", myScore}, {"bGlobalScore", 0}});
     if (deleted)
         e.set("deleterId", opponent);
     if (!facebookId.empty())
@@ -125,9 +129,11 @@ protected:
     // The five row states, in list order.
     void fiveStates()
     {
-        games({entry("gone", "gone", "completed", 4, now(), true), entry("fresh", "fresh", "secondPlayerTurn", 0, now()),
-            entry("ready", "ready", "secondPlayerTurn", 3, now()), entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
-            entry("busy", "me", "secondPlayerTurn", 2, now())});
+        games(
+            {entry("gone", "gone", "completed", 4, now(), true), entry("fresh", "fresh", "secondPlayerTurn", 0, now()),
+                entry("ready", "ready", "secondPlayerTurn", 3, now()),
+                entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
+                entry("busy", "me", "secondPlayerTurn", 2, now())});
     }
     void show()
     {
@@ -171,7 +177,8 @@ protected:
     {
         for (int i = 0; i < r->numChildren(); ++i) {
             auto child = r->getChildAt(i);
-            if (child != r->action && std::dynamic_pointer_cast<rt::MovieClip>(child) && child->hasEventListener("click"))
+            if (child != r->action && std::dynamic_pointer_cast<rt::MovieClip>(child)
+                && child->hasEventListener("click"))
                 return child;
         }
         return nullptr;
@@ -304,7 +311,8 @@ TEST_F(HomeScreenTest, StandardRowsCrossingTheStageEdgeAreHidden)
 // rows left over go back to the pool.
 TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
 {
-    games({entry("fresh", "fresh", "secondPlayerTurn", 0, now()), entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
+    games({entry("fresh", "fresh", "secondPlayerTurn", 0, now()),
+        entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
         entry("busy", "me", "secondPlayerTurn", 2, now())});
     show();
     const auto before = screen->pvpCells();
@@ -322,8 +330,8 @@ TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
     auto pictures = [](const std::shared_ptr<PvpListElement>& r) {
         int n = 0;
         for (int i = 0; i < r->numChildren(); ++i)
-            if (auto* art = dynamic_cast<Symbol*>(r->getChildAt(i).get()); art && art->manifest()
-                && art->manifest()->name == "ProfilePictureClip")
+            if (auto* art = dynamic_cast<Symbol*>(r->getChildAt(i).get());
+                art && art->manifest() && art->manifest()->name == "ProfilePictureClip")
                 ++n;
         return n;
     };
@@ -535,8 +543,8 @@ TEST_F(HomeScreenTest, SuggestedFriendsInterleavePlayersAndOthers)
     show();
     rt::Value friends = rt::Value::newArray();
     auto add = [&](const std::string& id, bool playing, bool againstUser = false) {
-        friends.asArray()->push(rt::Value::object({{"id", id}, {"firstName", id}, {"lastName", "X"}, {"isPlaying", playing},
-            {"isPlayingAgainstUser", againstUser}}));
+        friends.asArray()->push(rt::Value::object({{"id", id}, {"firstName", id}, {"lastName", "X"},
+            {"isPlaying", playing}, {"isPlayingAgainstUser", againstUser}}));
     };
     for (int i = 1; i <= 3; ++i)
         add("p" + std::to_string(i), true);
@@ -561,8 +569,9 @@ TEST_F(HomeScreenTest, TheMutualFriendsQueryRunsOnceAndBelongsToItsPlayer)
     session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}})}));
     show();
     auto graphRequests = native::installRecorder(Facebook::getInstance().graphRequestSeam());
-    Facebook::getInstance().graphReplySeam().install(std::make_shared<std::deque<rt::Value>>(std::deque<rt::Value> {
-        rt::Value::object({{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}})}));
+    Facebook::getInstance().graphReplySeam().install(
+        std::make_shared<std::deque<rt::Value>>(std::deque<rt::Value> {rt::Value::object(
+            {{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}})}));
     screen->downloadMutualFriends();
     EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "the answer comes on a later turn";
     loop.runUntilIdle();
@@ -608,7 +617,8 @@ TEST_F(HomeScreenTest, TheChatMarksShowTheUnreadCountOrThatTheTwoHaveChatted)
         EXPECT_EQ(r->chatIndicator->visible(), c.chatted);
         EXPECT_EQ(r->messageIndicator->visible(), c.message);
         if (c.message) {
-            auto amount = std::dynamic_pointer_cast<rt::TextField>(r->messageIndicator->getChildByName("messageAmount"));
+            auto amount
+                = std::dynamic_pointer_cast<rt::TextField>(r->messageIndicator->getChildByName("messageAmount"));
             ASSERT_TRUE(amount);
             EXPECT_EQ(amount->text(), c.amount);
         }
@@ -761,7 +771,8 @@ TEST_F(home_screen_e2e, EverySeededGameHasItsRowAndAPullRefreshesTheSession)
     const std::string platformId = "home-e2e-" + std::to_string(::getpid());
     auto account = rt::JSON::parse(server.control("POST", "/users",
         R"({"userId":")" + platformId + R"(","username":"home_e2e_)" + std::to_string(::getpid()) + R"("})"));
-    auto seeded = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
+    auto seeded
+        = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
     std::set<std::string> opponents;
     for (const auto& o : seeded.get("opponents").asArray()->items)
         opponents.insert(o.get("gameId").toString());

@@ -1,7 +1,10 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "platform/GameCenterManager.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MouseEvent.h"
@@ -13,15 +16,12 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/ImageBundler.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/scroll/ScrollController.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +187,8 @@ void AchievementsScreen::displayAchievementsList()
     _scroll->horizontalScrollingEnabled = false;
     const double headerHeight = _header ? _header->height() : 0;
     rt::Rectangle viewport(0, headerHeight, UIUtils::stageWidth, UIUtils::stageHeight - headerHeight);
-    _scroll->addScrollControll(_scrollableContent, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
+    _scroll->addScrollControll(
+        _scrollableContent, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
     if (auto bounds = _scroll->contentBounds()) {
         rt::Rectangle content = *bounds;
         content.height += 50;
@@ -244,10 +245,12 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
     auto progress = requirePart<rt::TextField>(row, "progress");
     auto icon = requirePart<rt::MovieClip>(row, "image");
 
-    write(title, TranslationManager::getText(record.get("name").toString()) + ": "
+    write(title,
+        TranslationManager::getText(record.get("name").toString()) + ": "
             + UIUtils::intToRoman(rt::toInt32(record.get("level").toNumber())).toString());
     write(description,
-        rt::replaceFirst(TranslationManager::getText(record.get("description").toString()), "{value}", record.get("value").toString()));
+        rt::replaceFirst(TranslationManager::getText(record.get("description").toString()), "{value}",
+            record.get("value").toString()));
 
     if (flag(record, "completed")) {
         // Ranks outside 1..4 clamp to the nearest medal.
@@ -276,7 +279,9 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
             gauge->gotoAndStop(percent + 2);
             write(progress, record.get("progress").toString() + "/" + record.get("goal").toString());
         } else {
-            write(progress, rt::replaceFirst(TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
+            write(progress,
+                rt::replaceFirst(
+                    TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
         }
     } else {
         write(progress, "");

@@ -1,9 +1,9 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "platform/GameCenterManager.h"
 #include "platform/native/GameCenter.h"
@@ -15,18 +15,18 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "testing/RecordingScreenManager.h"
-#include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace brimble {
 namespace {
 
-template <typename T = rt::DisplayObject>
+template<typename T = rt::DisplayObject>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
     auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);

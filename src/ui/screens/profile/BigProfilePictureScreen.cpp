@@ -1,9 +1,11 @@
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/ReportButton.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -13,10 +15,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 
@@ -26,7 +26,8 @@
 
 namespace brimble {
 
-std::shared_ptr<BigProfilePictureScreen> BigProfilePictureScreen::create(const std::string& fbId, const std::string& brimId)
+std::shared_ptr<BigProfilePictureScreen> BigProfilePictureScreen::create(
+    const std::string& fbId, const std::string& brimId)
 {
     return std::shared_ptr<BigProfilePictureScreen>(new BigProfilePictureScreen(fbId, brimId));
 }
@@ -77,7 +78,8 @@ void BigProfilePictureScreen::onArrive()
     _picture->setScaleX(ratio);
     _picture->setScaleY(ratio);
     addChild(_picture);
-    PictureManager::loadOtherUserPicture(_facebookId, _brimId,
+    PictureManager::loadOtherUserPicture(
+        _facebookId, _brimId,
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (auto self = weak.lock())
                 self->onPictureLoaded(data, container);

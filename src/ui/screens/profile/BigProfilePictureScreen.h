@@ -20,7 +20,8 @@ struct ScreenRegistry;
 // player's picture, a button to report the player.
 class BigProfilePictureScreen : public Screen {
 public:
-    static std::shared_ptr<BigProfilePictureScreen> create(const std::string& fbId = {}, const std::string& brimId = {});
+    static std::shared_ptr<BigProfilePictureScreen> create(
+        const std::string& fbId = {}, const std::string& brimId = {});
     const rt::ClassInfo& classInfo() const override;
     static void registerScreen(ScreenRegistry& registry);
 
@@ -35,7 +36,8 @@ private:
     {
     }
     void onArrive() override;
-    void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void back();
     void reportUser();
     void onFeedbackFrame();

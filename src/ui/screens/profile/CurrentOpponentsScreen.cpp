@@ -1,8 +1,11 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/ToggleButton.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
@@ -15,15 +18,12 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
@@ -38,7 +38,10 @@ namespace brimble {
 
 namespace {
 
-double stageY(const rt::DisplayObject& item) { return item.localToGlobal(rt::Point(0, item.y())).y; }
+double stageY(const rt::DisplayObject& item)
+{
+    return item.localToGlobal(rt::Point(0, item.y())).y;
+}
 
 } // namespace
 
@@ -103,7 +106,8 @@ void CurrentOpponentsScreen::renderWithData(const rt::Value& data)
 
 void CurrentOpponentsScreen::onArrive()
 {
-    std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
+    std::weak_ptr<CurrentOpponentsScreen> weak
+        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     if (!_alreadyDrawn) {
         if (_currentState.empty())
             _currentState = ONLINE_STATE;
@@ -123,7 +127,8 @@ void CurrentOpponentsScreen::onArrive()
         _header->setCacheAsBitmap(true);
     }
     setupScrollController();
-    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Opponents");
+    ProfilePageParts::showPage(
+        _subscriptions, [this] { back(); }, "Show Profile Opponents");
 }
 
 void CurrentOpponentsScreen::setupContent()
@@ -133,7 +138,8 @@ void CurrentOpponentsScreen::setupContent()
     // The list panel tucks 12 units under the tab bar, so that their edges join.
     ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
-    std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
+    std::weak_ptr<CurrentOpponentsScreen> weak
+        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     struct Tab {
         const char* name;
         const char* state;
@@ -175,9 +181,9 @@ void CurrentOpponentsScreen::renderTabs()
     for (const char* name : {"middleTab", "firstTab", "lastTab"})
         tab(name)->unselect();
     const char* selected = _currentState == ONLINE_STATE ? "firstTab"
-        : _currentState == NAME_STATE                   ? "middleTab"
-        : _currentState == MUSIC_COMPATIBILITY_STATE    ? "lastTab"
-                                                        : nullptr;
+        : _currentState == NAME_STATE                    ? "middleTab"
+        : _currentState == MUSIC_COMPATIBILITY_STATE     ? "lastTab"
+                                                         : nullptr;
     if (selected)
         tab(selected)->select();
 }
@@ -235,7 +241,8 @@ void CurrentOpponentsScreen::renderForState(const std::vector<std::shared_ptr<Op
     }
 }
 
-void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& item, const std::shared_ptr<OpponentDetails>& opponent)
+void CurrentOpponentsScreen::setupItem(
+    const std::shared_ptr<rt::MovieClip>& item, const std::shared_ptr<OpponentDetails>& opponent)
 {
     if (!opponent)
         return;
@@ -255,7 +262,8 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
         status->gotoAndStop("offline");
         meter->setVisible(false);
     }
-    std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
+    std::weak_ptr<CurrentOpponentsScreen> weak
+        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     item->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
         if (auto s = weak.lock())
             s->click(event);
@@ -285,7 +293,8 @@ void CurrentOpponentsScreen::setupScrollController()
         _scrollController->scrollToXY(0, _previousScrollPosition, false);
         _previousScrollPosition = 0;
     }
-    std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
+    std::weak_ptr<CurrentOpponentsScreen> weak
+        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     removeEventListener(_frameListener);
     _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto s = weak.lock())

@@ -1,9 +1,9 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
@@ -14,10 +14,10 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/reflect/Reflection.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
+#include "testing/core/FakeGame.h"
 #include "testing/ui/ProfilePageTest.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +126,8 @@ TEST_F(CurrentOpponentsScreenTest, TheHistoryRestoresTabMapAndScroll)
     EXPECT_EQ(names(rebuilt), std::vector<std::string>({"alice", "Bob", "Cy"}));
     EXPECT_DOUBLE_EQ(rebuilt->getData().get("opponentsInfo").get("c").get("online").toNumber(), 1);
     ASSERT_TRUE(rebuilt->scrollController());
-    EXPECT_DOUBLE_EQ(rebuilt->getData().get("scrollPosition").toNumber(),
-        rebuilt->scrollController()->scrollPosition().y);
+    EXPECT_DOUBLE_EQ(
+        rebuilt->getData().get("scrollPosition").toNumber(), rebuilt->scrollController()->scrollPosition().y);
 }
 
 TEST_F(CurrentOpponentsScreenTest, VisibleRowsKeepThreeRowsBeyondTheViewport)

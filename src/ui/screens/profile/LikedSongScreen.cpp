@@ -1,7 +1,9 @@
 #include "ui/screens/profile/LikedSongScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ProfileDetails.h"
 #include "media/Song.h"
@@ -18,10 +20,8 @@
 #include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -85,7 +85,8 @@ void LikedSongScreen::onArrive()
         render(false);
     }
     setupScrollController();
-    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Songs");
+    ProfilePageParts::showPage(
+        _subscriptions, [this] { back(); }, "Show Profile Songs");
 }
 
 void LikedSongScreen::setupContent()
@@ -96,7 +97,8 @@ void LikedSongScreen::setupContent()
     ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
     std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
-    for (auto [name, state, key] : {std::tuple {"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}}) {
+    for (auto [name, state, key] :
+        {std::tuple {"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}}) {
         auto tab = requirePart<rt::MovieClip>(_contentTop, name);
         tab->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
             if (auto s = weak.lock())
@@ -385,8 +387,8 @@ void LikedSongScreen::onItemClicked(rt::Event& event)
     auto* row = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
     if (!row || !_tapFilter.release(*row))
         return;
-    auto found = std::find_if(
-        _likedSongsPool.begin(), _likedSongsPool.end(), [row](const auto& r) { return r.get() == row; });
+    auto found
+        = std::find_if(_likedSongsPool.begin(), _likedSongsPool.end(), [row](const auto& r) { return r.get() == row; });
     if (found == _likedSongsPool.end())
         return;
     const auto& song = _poolSongs[static_cast<std::size_t>(found - _likedSongsPool.begin())];

@@ -5,12 +5,12 @@
 #include "render/ImageFetcher.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Loader.h"
-#include "runtime/net/URLRequestDefaults.h"
-#include "testing/DevServer.h"
-#include "ui/PictureManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 #include "testing/ui/ProfilePageTest.h"
+#include "ui/PictureManager.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
@@ -55,7 +55,9 @@ protected:
         const int n = static_cast<int>(pool.size());
         const int first = screen.firstItemPosition();
         auto stageY = [&screen](int p) {
-            const auto& row = screen.likedSongsPool()[static_cast<std::size_t>(p % static_cast<int>(screen.likedSongsPool().size()))];
+            const auto& row
+                = screen
+                      .likedSongsPool()[static_cast<std::size_t>(p % static_cast<int>(screen.likedSongsPool().size()))];
             return screen.itemsContainer()->localToGlobal(rt::Point(0, row->y())).y;
         };
         if (first > 0) {
@@ -242,8 +244,10 @@ TEST_F(LikedSongScreenTest, ACoverThatArrivesAfterItsRowTookAnotherSongIsDropped
     auto second = song("second", 2);
     // The second song's cover is at hand already: the row shows it at once, before the first's comes.
     std::shared_ptr<rt::BitmapData> secondPicture;
-    PictureManager::loadArtwork(second.get(),
-        [&](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>&) { secondPicture = data; });
+    PictureManager::loadArtwork(
+        second.get(), [&](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>&) {
+            secondPicture = data;
+        });
     ASSERT_TRUE(loop->runUntil([&] { return secondPicture != nullptr; }));
     std::shared_ptr<Song> shown = first;
     ProfilePageParts::fillLikeItem(row, first, [&] { return shown == first; });

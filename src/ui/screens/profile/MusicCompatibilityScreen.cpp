@@ -1,7 +1,10 @@
 #include "ui/screens/profile/MusicCompatibilityScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -12,14 +15,11 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityDetailList.h"
 #include "ui/MusicCompatibilityManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
@@ -30,7 +30,8 @@ namespace brimble {
 
 RT_DISPLAY_CLASS_INFO(MusicCompatibilityScreen, MusicCompatibilityScreen::QUALIFIED_NAME)
 
-std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails)
+std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(
+    const std::shared_ptr<ProfileDetails>& profileDetails)
 {
     return std::shared_ptr<MusicCompatibilityScreen>(new MusicCompatibilityScreen(profileDetails));
 }
@@ -40,7 +41,8 @@ MusicCompatibilityScreen::MusicCompatibilityScreen(std::shared_ptr<ProfileDetail
 {
 }
 
-std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(std::uint32_t color, double heigth, bool isInverted)
+std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(
+    std::uint32_t color, double heigth, bool isInverted)
 {
     auto shape = rt::Shape::create();
     rt::Matrix box;
@@ -54,7 +56,8 @@ std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(std
 
 void MusicCompatibilityScreen::onArrive()
 {
-    std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
+    std::weak_ptr<MusicCompatibilityScreen> weak
+        = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
     if (!_isAlreadyDrawn) {
         _scrollableContent = rt::Sprite::create();
         _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
@@ -103,7 +106,8 @@ void MusicCompatibilityScreen::onArrive()
         _isAlreadyDrawn = true;
     }
     setupScrollController();
-    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Music Compatibility");
+    ProfilePageParts::showPage(
+        _subscriptions, [this] { back(); }, "Show Profile Music Compatibility");
 }
 
 void MusicCompatibilityScreen::setupContent()
@@ -114,10 +118,12 @@ void MusicCompatibilityScreen::setupContent()
             _profileDetails ? _profileDetails->getName() : std::string()));
     description->setCacheAsBitmap(true);
     auto meter = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibility");
-    MusicCompatibilityManager::setCompatibilityNumber(_profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0,
-        meter, requirePart<rt::TextField>(meter, "amount"), requirePart<rt::TextField>(meter, "percent"), 0);
+    MusicCompatibilityManager::setCompatibilityNumber(
+        _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0, meter,
+        requirePart<rt::TextField>(meter, "amount"), requirePart<rt::TextField>(meter, "percent"), 0);
     meter->setCacheAsBitmap(true);
-    std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
+    std::weak_ptr<MusicCompatibilityScreen> weak
+        = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
     _musicCompatibilityDetails = MusicCompatibilityDetailList::create(_profileDetails, [weak] {
         if (auto s = weak.lock())
             s->onTabRendered();
@@ -136,7 +142,8 @@ void MusicCompatibilityScreen::onTabRendered()
 {
     auto tip = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibilityTip");
     if (_musicCompatibilityDetails)
-        ScreenLayout::stackDown({_musicCompatibilityDetails.get(), tip.get()}, _musicCompatibilityDetails->y(), 10, ScreenLayout::StackBy::Origin);
+        ScreenLayout::stackDown({_musicCompatibilityDetails.get(), tip.get()}, _musicCompatibilityDetails->y(), 10,
+            ScreenLayout::StackBy::Origin);
     if (!_scrollController)
         return;
     if (auto bounds = _scrollController->contentBounds()) {

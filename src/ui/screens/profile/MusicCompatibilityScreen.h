@@ -33,7 +33,8 @@ public:
 
     // A fade rectangle of the background: opaque `color` at the top edge (the bottom one when
     // inverted), clear at the other, the stage's width wide.
-    static std::shared_ptr<rt::Shape> createGradientRectangle(std::uint32_t color, double heigth, bool isInverted = false);
+    static std::shared_ptr<rt::Shape> createGradientRectangle(
+        std::uint32_t color, double heigth, bool isInverted = false);
 
     const std::shared_ptr<MusicCompatibilityDetailList>& detailList() const { return _musicCompatibilityDetails; }
     const std::shared_ptr<rt::MovieClip>& compatibilityView() const { return _musicCompatibilityView; }

@@ -3,8 +3,8 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/values/Text.h"
-#include "ui/MusicCompatibilityDetailList.h"
 #include "testing/ui/ProfilePageTest.h"
+#include "ui/MusicCompatibilityDetailList.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {
@@ -50,7 +50,8 @@ TEST_F(MusicCompatibilityScreenTest, TheHeaderStandsOnTopAndItsBackButtonTakesTh
     auto screen = open(80);
     const rt::Rectangle header = screen->header()->getBounds(stage.get());
     for (int i = screen->getChildIndex(screen->header()) + 1; i < screen->numChildren(); ++i)
-        EXPECT_FALSE(screen->getChildAt(i)->getBounds(stage.get()).intersects(header)) << "child " << i << " over the header";
+        EXPECT_FALSE(screen->getChildAt(i)->getBounds(stage.get()).intersects(header))
+            << "child " << i << " over the header";
     auto back = child(screen->header(), "backButton");
     ASSERT_TRUE(back);
     const rt::Rectangle bounds = back->getBounds(stage.get());
@@ -70,8 +71,8 @@ TEST_F(MusicCompatibilityScreenTest, EveryTabRenderPlacesTheTipAndLaterOnesLengt
     EXPECT_DOUBLE_EQ(tip->y(), list->y() + list->height() + 10);
     ASSERT_TRUE(screen->scrollController());
     click(child(list->view(), "sentTab"));
-    EXPECT_DOUBLE_EQ(screen->scrollController()->contentRect()->height,
-        screen->scrollController()->contentBounds()->height + 20);
+    EXPECT_DOUBLE_EQ(
+        screen->scrollController()->contentRect()->height, screen->scrollController()->contentBounds()->height + 20);
     EXPECT_DOUBLE_EQ(tip->y(), list->y() + list->height() + 10);
 
     // Back from the history: the same page, its list on the tab it had.

@@ -1,9 +1,11 @@
 #include "ui/screens/profile/PlaylistOwnedScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/ToggleButton.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
@@ -14,10 +16,8 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
@@ -90,7 +90,8 @@ void PlaylistOwnedScreen::onArrive()
     _scrollController = ScrollController::create();
     MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, TIMED_EVENT);
+    ProfilePageParts::showPage(
+        _subscriptions, [this] { back(); }, TIMED_EVENT);
 }
 
 void PlaylistOwnedScreen::setupContent()

@@ -5,9 +5,9 @@
 #include "logic/User.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/MovieClip.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "testing/ui/ProfilePageTest.h"
 #include "ui/screens/profile/ProfileScreens.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
@@ -24,18 +24,18 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/values/Number.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
+#include "runtime/values/Number.h"
 #include "testing/DevServer.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/ProfileScreens.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,8 @@ TEST_F(profile_e2e, AnOpponentsProfileComesFromOneRequestAndComesBackWithoutOne)
     const std::string platformId = "profile-e2e-" + std::to_string(::getpid());
     auto account = rt::JSON::parse(server.control("POST", "/users",
         R"({"userId":")" + platformId + R"(","username":"profile_e2e_)" + std::to_string(::getpid()) + R"("})"));
-    auto seeded = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
+    auto seeded
+        = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
     ASSERT_TRUE(seeded.get("opponents").isArray());
     // The last seeded opponent, whose game with the player was deleted: none of theirs yet.
     const auto& seededOpponents = seeded.get("opponents").asArray()->items;
@@ -104,7 +105,8 @@ TEST_F(profile_e2e, AnOpponentsProfileComesFromOneRequestAndComesBackWithoutOne)
         total = more.get("total").toNumber();
     }
     ASSERT_EQ(total, 12);
-    server.control("POST", "/game/likes", R"({"userId":")" + opponentId + R"(","songs":["101","102","103","104","105","106","107","108","109"]})");
+    server.control("POST", "/game/likes",
+        R"({"userId":")" + opponentId + R"(","songs":["101","102","103","104","105","106","107","108","109"]})");
     server.control("POST", "/game/achievements", R"({"userId":")" + opponentId + R"(","progress":{"quizzer":12}})");
 
     auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));

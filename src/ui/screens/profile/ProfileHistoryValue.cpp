@@ -2,7 +2,9 @@
 
 namespace brimble {
 
-RT_REFLECT(ProfileHistoryValue, "ui.screens.profile::ProfileHistoryValue", rt::ScriptObject) { }
+RT_REFLECT(ProfileHistoryValue, "ui.screens.profile::ProfileHistoryValue", rt::ScriptObject)
+{
+}
 
 rt::Value ProfileHistoryValue::of(const std::shared_ptr<ProfileDetails>& details)
 {

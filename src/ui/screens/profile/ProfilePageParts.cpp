@@ -1,9 +1,12 @@
 #include "ui/screens/profile/ProfilePageParts.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
-#include "art/widgets/KivTextField.h"
 #include "art/widgets/BasePlayMusicButton.h"
+#include "art/widgets/KivTextField.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
@@ -13,17 +16,14 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Point.h"
-#include "runtime/values/Number.h"
-#include "runtime/values/Text.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/KeyboardEvent.h"
-#include "core/translations/FontManager.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
 
@@ -159,7 +159,8 @@ void ProfilePageParts::fillLikeItem(
         row->setCacheAsBitmap(true);
         return;
     }
-    PictureManager::loadArtwork(song.get(),
+    PictureManager::loadArtwork(
+        song.get(),
         [stillShows = std::move(stillShows)](
             const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (!stillShows || stillShows())
@@ -169,7 +170,8 @@ void ProfilePageParts::fillLikeItem(
     row->setCacheAsBitmap(true);
 }
 
-void ProfilePageParts::addCover(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
+void ProfilePageParts::addCover(
+    const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
 {
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
     if (!clip || !data)
@@ -190,7 +192,10 @@ void ProfilePageParts::addCover(const std::shared_ptr<rt::BitmapData>& data, con
 }
 
 namespace {
-int stageTop(const rt::DisplayObject& row) { return rt::toInt32(row.localToGlobal(rt::Point(0, row.y())).y); }
+int stageTop(const rt::DisplayObject& row)
+{
+    return rt::toInt32(row.localToGlobal(rt::Point(0, row.y())).y);
+}
 } // namespace
 
 void ProfilePageParts::TapFilter::press(const rt::DisplayObject& row)
@@ -211,7 +216,8 @@ std::string ProfilePageParts::descriptionCounter(std::string_view description, i
     return rt::numberToString(static_cast<double>(rt::utf16Length(description))) + "/" + std::to_string(maximum);
 }
 
-void ProfilePageParts::onSaveResult(const Either<Failure, rt::Value>& result, const std::shared_ptr<rt::MovieClip>& view)
+void ProfilePageParts::onSaveResult(
+    const Either<Failure, rt::Value>& result, const std::shared_ptr<rt::MovieClip>& view)
 {
     auto grouped = Errors::groupUsernameErrors(result);
     if (grouped.isRight()) {

@@ -40,7 +40,8 @@ public:
     static Page addPage(rt::Sprite& screen, std::string_view titleKey, bool layerBelowHeader = true);
 
     // A player's picture, smoothed and scaled so that its shorter side fits the profile frame.
-    static void addProfilePicture(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    static void addProfilePicture(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     // A smoothed photo of `size` by `size` at the clip's origin.
     static void addPhoto(
         const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container, double size);
@@ -65,7 +66,8 @@ public:
     static void fillLikeItem(const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Song>& song,
         std::function<bool()> stillShows = {});
     // A cover in the shape of the album frame, centred in the clip, replacing what the clip held.
-    static void addCover(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    static void addCover(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
 
     // Tells a tap on a list row from a drag: a row that moved 11 stage pixels or more between the
     // press and the release was dragged.

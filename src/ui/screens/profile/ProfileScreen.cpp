@@ -13,6 +13,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/AchievementController.h"
@@ -40,7 +41,6 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
@@ -83,7 +83,10 @@ const rt::ClassInfo& ProfileScreen::classInfo() const
     return info;
 }
 
-const rt::ClassInfo& ProfileScreen::getClass() { return classInfo(); }
+const rt::ClassInfo& ProfileScreen::getClass()
+{
+    return classInfo();
+}
 
 void ProfileScreen::registerScreen(ScreenRegistry& registry)
 {
@@ -243,7 +246,10 @@ void ProfileScreen::updateFromOwnProfile()
     showLoadingWheel();
 }
 
-void ProfileScreen::updateFromPvpStatus() { updateFromOwnProfile(); }
+void ProfileScreen::updateFromPvpStatus()
+{
+    updateFromOwnProfile();
+}
 
 void ProfileScreen::showLoadingWheel()
 {
@@ -323,8 +329,14 @@ void ProfileScreen::onLeave()
 
 // --- Message tooltips ---
 
-void ProfileScreen::showSendMessageSuccess() { showMessage(true); }
-void ProfileScreen::showSendMessageError() { showMessage(false); }
+void ProfileScreen::showSendMessageSuccess()
+{
+    showMessage(true);
+}
+void ProfileScreen::showSendMessageError()
+{
+    showMessage(false);
+}
 
 void ProfileScreen::showMessage(bool success)
 {

@@ -85,7 +85,8 @@ private:
     void showMessage(bool success);
 
     void setupUserBasicInfo();
-    void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void setupUserReachibility(bool layoutOnly = false);
     void setupGameOver();
     void setupNotAvailable();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,10 @@
 // How the profile page's parts write its texts.
 namespace brimble::profilepage {
 
-inline std::string textOf(const std::optional<std::string>& value) { return value.value_or(""); }
+inline std::string textOf(const std::optional<std::string>& value)
+{
+    return value.value_or("");
+}
 
 inline void setTranslated(const std::shared_ptr<rt::TextField>& field, std::string_view key)
 {
@@ -34,10 +37,12 @@ inline void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)
         object->setVisible(visible);
 }
 
-inline std::shared_ptr<rt::TextField> codeText(double width, double height, const char* font, double size, std::uint32_t color)
+inline std::shared_ptr<rt::TextField> codeText(
+    double width, double height, const char* font, double size, std::uint32_t color)
 {
     auto field = rt::TextField::create();
-    field->setDefaultTextFormat(rt::TextFormat(std::string(font), size, color, {}, {}, {}, {}, {}, std::string("center")));
+    field->setDefaultTextFormat(
+        rt::TextFormat(std::string(font), size, color, {}, {}, {}, {}, {}, std::string("center")));
     field->setEmbedFonts(true);
     field->setSelectable(false);
     field->setMouseEnabled(false);

@@ -13,6 +13,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/AchievementController.h"
@@ -40,7 +41,6 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
@@ -112,10 +112,9 @@ void ProfileScreen::setupUserBasicInfo()
         show(onlineStatus, true);
         double last = _profileDetails->getLastOnlineTimestamp();
         // A last-online time that is no number has no duration to show.
-        std::string text = std::isnan(last)
-            ? TranslationManager::getText("PROFILE_OFFLINE_LABEL")
-            : replaceFirst(TranslationManager::getText("PROFILE_OFFLINE_STATUS"), "{duration}",
-                getDisplayedTimeFromTimestamp(last));
+        std::string text = std::isnan(last) ? TranslationManager::getText("PROFILE_OFFLINE_LABEL")
+                                            : replaceFirst(TranslationManager::getText("PROFILE_OFFLINE_STATUS"),
+                                                "{duration}", getDisplayedTimeFromTimestamp(last));
         setPlain(onlineDescription, text);
         onlineStatus->gotoAndStop("offline");
     } else {
@@ -127,7 +126,8 @@ void ProfileScreen::setupUserBasicInfo()
     auto frame = requirePart<rt::MovieClip>(_profile, "picture");
     auto picture = requirePart<rt::MovieClip>(frame, "picture");
     std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
-    PictureManager::loadOtherUserPicture(facebookId, brimId,
+    PictureManager::loadOtherUserPicture(
+        facebookId, brimId,
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (auto self = weak.lock())
                 self->onPictureLoaded(data, container);
@@ -356,8 +356,8 @@ void ProfileScreen::setupUserReachibilityForChat()
         int unread = _pvpStatus->getUnreadMessageCount();
         if (unread >= 1) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
-            setPlain(requirePart<rt::TextField>(badge, "messageAmount"),
-                unread >= 100 ? "99+" : rt::numberToString(unread));
+            setPlain(
+                requirePart<rt::TextField>(badge, "messageAmount"), unread >= 100 ? "99+" : rt::numberToString(unread));
         } else if (_pvpStatus->hasAlreadyChatAgainstOpponent()) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
         }

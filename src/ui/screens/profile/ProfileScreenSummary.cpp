@@ -13,6 +13,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/AchievementController.h"
@@ -40,7 +41,6 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
@@ -104,7 +104,8 @@ void ProfileScreen::setupUserCurrentOpponents()
         item->addChild(photo);
         auto picture = requirePart<rt::MovieClip>(photo, "picture");
         if (opponent) {
-            PictureManager::loadOtherUserPicture(textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
+            PictureManager::loadOtherUserPicture(
+                textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
                 [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                     ProfilePageParts::addPhoto(data, container, 70);
                 },
@@ -134,8 +135,10 @@ void ProfileScreen::setupUserLikedSongs()
             cover->setX(18 + 120 * i);
             cover->setY(63);
             if (const auto& song = songs[static_cast<std::size_t>(i)]) {
-                PictureManager::loadArtwork(song.get(),
-                    [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+                PictureManager::loadArtwork(
+                    song.get(),
+                    [](const std::shared_ptr<rt::BitmapData>& data,
+                        const std::shared_ptr<rt::DisplayObject>& container) {
                         auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
                         if (!clip || !data)
                             return;

@@ -1,6 +1,5 @@
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/MusicCompatibilityButton.h"
@@ -8,6 +7,7 @@
 #include "art/widgets/ReportButton.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
@@ -21,19 +21,19 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Random.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfileSorting.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@
 namespace brimble {
 namespace {
 
-template <typename T = rt::DisplayObject>
+template<typename T = rt::DisplayObject>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
     auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
@@ -230,8 +230,8 @@ TEST_F(ProfileScreenTest, TimeSinceLastOnline)
     // A last-online time that is no number shows the offline word alone.
     auto screen = open();
     ASSERT_TRUE(profiles.fetch);
-    profiles.fetch->complete(details(rt::Value::object(
-        {{"onlineStatus", rt::Value::object({{"isOnline", false}, {"lastOnline", "soon"}})}})));
+    profiles.fetch->complete(details(
+        rt::Value::object({{"onlineStatus", rt::Value::object({{"isOnline", false}, {"lastOnline", "soon"}})}})));
     EXPECT_EQ(text(screen->profileView(), "onlineDescription"), "Offline");
     auto status = child<rt::MovieClip>(screen->profileView(), "onlineStatus");
     ASSERT_TRUE(status);
@@ -244,9 +244,9 @@ TEST_F(ProfileScreenTest, AnotherPlayersPageWaitsBehindTheLoadingScreenThenShows
     EXPECT_EQ(game.calls, std::vector<std::string>({"showLoadingScreen"}));
     EXPECT_FALSE(screen->profileView()->visible());
     std::vector<std::string> fuids {"f09", "f11", "f02", "", "f10", "f01", "f12", "f05", "f03", "f08", "f04", "f06"};
-    rt::Value data = rt::Value::object({{"opponents", opponentsJson(fuids)}, {"likes", likesJson(9)},
-        {"achievements", achievementsJson(12, 40)}, {"musicCompatibility", 75}, {"canBeChallenged", true},
-        {"description", "Hi"}});
+    rt::Value data = rt::Value::object(
+        {{"opponents", opponentsJson(fuids)}, {"likes", likesJson(9)}, {"achievements", achievementsJson(12, 40)},
+            {"musicCompatibility", 75}, {"canBeChallenged", true}, {"description", "Hi"}});
     profiles.fetch->complete(details(data));
     EXPECT_EQ(game.calls.back(), "removeLoadingScreen");
     EXPECT_TRUE(screen->profileView()->visible());
@@ -345,8 +345,8 @@ TEST_F(ProfileScreenTest, ReachabilityBlockPositions)
     stage->removeChildren();
 
     // A pairing whose challenge was deleted: the game-over plate, then chat and stats.
-    auto pvp = pvpOf(rt::Value::object({{"aId", "me"}, {"bId", "p1"}, {"opponentName", "Pat"},
-        {"deleterId", "p1"}, {"quiz", rt::Value::object({{"createdBy", "me"}, {"currentState", "finished"}})}}));
+    auto pvp = pvpOf(rt::Value::object({{"aId", "me"}, {"bId", "p1"}, {"opponentName", "Pat"}, {"deleterId", "p1"},
+        {"quiz", rt::Value::object({{"createdBy", "me"}, {"currentState", "finished"}})}}));
     ASSERT_TRUE(pvp->hasBeenDeleted());
     auto over = open("p1", pvp);
     ASSERT_TRUE(over->turnToPlay());
@@ -552,8 +552,9 @@ TEST(SendingMessageTootlip, BannersKeepTheirSizeAndKeys)
 {
     rt::testing::ManualLoop loop;
     TranslationManager::init();
-    for (auto banner : {SendingMessageTootlipUtil::createSendingMessage(), SendingMessageTootlipUtil::createSuccessMessage(),
-             SendingMessageTootlipUtil::createErrorMessage("USER_REPORTED_LABEL")}) {
+    for (auto banner :
+        {SendingMessageTootlipUtil::createSendingMessage(), SendingMessageTootlipUtil::createSuccessMessage(),
+            SendingMessageTootlipUtil::createErrorMessage("USER_REPORTED_LABEL")}) {
         ASSERT_EQ(banner->numChildren(), 2);
         EXPECT_NEAR(banner->width(), 608, 1);
         auto field = std::dynamic_pointer_cast<rt::TextField>(banner->getChildAt(1));
@@ -638,9 +639,9 @@ TEST(ProfileSortingTest, TheLessIsAStrictOrderOnRandomLists)
     for (int i = 0; i < 40; ++i) {
         std::string id = "o" + std::to_string(i);
         int pick = static_cast<int>(rt::random() * 4);
-        list.push_back(std::make_shared<OpponentDetails>(rt::Value::object({{"id", id},
-            {"name", std::string(1, static_cast<char>('a' + pick)) + (pick % 2 ? "X" : "x")},
-            {"lastConnection", static_cast<int>(rt::random() * 3)}})));
+        list.push_back(std::make_shared<OpponentDetails>(rt::Value::object(
+            {{"id", id}, {"name", std::string(1, static_cast<char>('a' + pick)) + (pick % 2 ? "X" : "x")},
+                {"lastConnection", static_cast<int>(rt::random() * 3)}})));
         if (rt::random() < 0.7)
             map.set(id, rt::Value::object({{"online", rt::random() < 0.5}, {"musicCompatibility", rt::random() * 3}}));
     }

@@ -18,8 +18,7 @@ namespace brimble {
 namespace {
 
 // The two pages that list a profile's liked songs, kept in the history as themselves.
-template <typename Screen, typename Slot>
-void registerLikesPage(Slot& slot)
+template<typename Screen, typename Slot> void registerLikesPage(Slot& slot)
 {
     rt::displayClassInfo(Screen::QUALIFIED_NAME);
     slot.factory = [](const std::shared_ptr<ProfileDetails>& details) -> std::shared_ptr<rt::Sprite> {
@@ -43,19 +42,20 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     registerLikesPage<LikedSongScreen>(registry.LikedSongScreen);
     registerLikesPage<MusicCompatibilityScreen>(registry.MusicCompatibilityScreen);
     rt::displayClassInfo(PlaylistOwnedScreen::QUALIFIED_NAME);
-    registry.PlaylistOwnedScreen.factory = []() -> std::shared_ptr<rt::Sprite> { return PlaylistOwnedScreen::create(); };
+    registry.PlaylistOwnedScreen.factory
+        = []() -> std::shared_ptr<rt::Sprite> { return PlaylistOwnedScreen::create(); };
     registry.PlaylistOwnedScreen.refreshPlaylists = [](rt::DisplayObject& screen) {
         if (auto* self = dynamic_cast<PlaylistOwnedScreen*>(&screen))
             self->refreshPlaylists();
     };
-    registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
-                                            const std::optional<rt::Value>& rest) {
-        return OpenProfileNatterlyPopUp::create(future, rest);
-    };
-    registry.EditProfileInNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
-                                              const std::optional<rt::Value>& rest) {
-        return EditProfileInNatterlyPopUp::create(future, rest);
-    };
+    registry.OpenProfileNatterlyPopUp
+        = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest) {
+              return OpenProfileNatterlyPopUp::create(future, rest);
+          };
+    registry.EditProfileInNatterlyPopUp
+        = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest) {
+              return EditProfileInNatterlyPopUp::create(future, rest);
+          };
 }
 
 } // namespace brimble

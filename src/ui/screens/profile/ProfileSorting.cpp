@@ -11,7 +11,10 @@ namespace brimble {
 
 namespace {
 
-std::string textOf(const std::optional<std::string>& value) { return value.value_or(""); }
+std::string textOf(const std::optional<std::string>& value)
+{
+    return value.value_or("");
+}
 
 bool nameLess(const OpponentDetails& a, const OpponentDetails& b)
 {
@@ -26,8 +29,7 @@ rt::Value entryOf(const OpponentDetails& opponent, const rt::Value& map)
 }
 
 // Null entries in the list sort last, among themselves in list order.
-template <typename Less>
-void stableSort(ProfileSorting::Opponents& opponents, Less less)
+template<typename Less> void stableSort(ProfileSorting::Opponents& opponents, Less less)
 {
     std::stable_sort(opponents.begin(), opponents.end(),
         [&less](const std::shared_ptr<OpponentDetails>& a, const std::shared_ptr<OpponentDetails>& b) {
@@ -88,8 +90,8 @@ void ProfileSorting::sortByOnlineActivity(Opponents& opponents, const rt::Value&
 
 void ProfileSorting::sortByMusicCompatibility(Opponents& opponents, const rt::Value& map)
 {
-    stableSort(opponents,
-        [&map](const OpponentDetails& a, const OpponentDetails& b) { return compatibilityLess(a, b, map); });
+    stableSort(
+        opponents, [&map](const OpponentDetails& a, const OpponentDetails& b) { return compatibilityLess(a, b, map); });
 }
 
 void ProfileSorting::sortByName(Opponents& opponents)

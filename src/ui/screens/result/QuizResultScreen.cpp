@@ -7,6 +7,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/controller/AchievementController.h"
@@ -45,7 +46,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -66,7 +66,6 @@
 namespace brimble {
 
 using namespace quizresult;
-
 
 std::shared_ptr<QuizResultScreen> QuizResultScreen::create(const std::shared_ptr<QuizPresenter>& quizPresenter,
     const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz)
@@ -95,18 +94,17 @@ QuizResultScreen::~QuizResultScreen()
 
 const rt::ClassInfo& QuizResultScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.quiz::QuizResultScreen", [] {
-        return std::static_pointer_cast<rt::Sprite>(create(nullptr, rt::Value::null(), false, false));
-    });
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.quiz::QuizResultScreen",
+        [] { return std::static_pointer_cast<rt::Sprite>(create(nullptr, rt::Value::null(), false, false)); });
     return info;
 }
 
 void QuizResultScreen::registerScreen(ScreenRegistry& registry)
 {
     create(nullptr, rt::Value::null(), false, false)->classInfo();
-    registry.QuizResultScreen.factory = [](const std::shared_ptr<QuizPresenter>& presenter, const rt::Value& highscore,
-                                            bool isChatFiltered, bool isFirstChallenge,
-                                            bool isResumedQuiz) -> std::shared_ptr<rt::Sprite> {
+    registry.QuizResultScreen.factory
+        = [](const std::shared_ptr<QuizPresenter>& presenter, const rt::Value& highscore, bool isChatFiltered,
+              bool isFirstChallenge, bool isResumedQuiz) -> std::shared_ptr<rt::Sprite> {
         return create(presenter, highscore, isChatFiltered, isFirstChallenge, isResumedQuiz);
     };
 }
@@ -116,7 +114,10 @@ std::weak_ptr<QuizResultScreen> QuizResultScreen::weakSelf() const
     return std::static_pointer_cast<QuizResultScreen>(sharedDisplayObject());
 }
 
-void QuizResultScreen::dispatchExit(std::string_view type) { dispatchEvent(std::make_shared<rt::Event>(type)); }
+void QuizResultScreen::dispatchExit(std::string_view type)
+{
+    dispatchEvent(std::make_shared<rt::Event>(type));
+}
 
 std::shared_ptr<rt::MovieClip> QuizResultScreen::songRow(int index) const
 {
@@ -280,7 +281,7 @@ std::int32_t countStep(std::int32_t amount)
 {
     return amount >= 1000 ? 1000 : amount >= 100 ? 100 : amount >= 10 ? 10 : 1;
 }
-}
+} // namespace
 
 void QuizResultScreen::onEnterFrame()
 {
@@ -380,6 +381,9 @@ void QuizResultScreen::onEnterLost()
     _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
 }
 
-void QuizResultScreen::onPlayWinSound() { play(SoundBundler::SoundWin); }
+void QuizResultScreen::onPlayWinSound()
+{
+    play(SoundBundler::SoundWin);
+}
 
 } // namespace brimble

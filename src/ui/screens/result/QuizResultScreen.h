@@ -20,7 +20,7 @@ class MovieClip;
 class Shape;
 class Sprite;
 class Timer;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -97,9 +97,11 @@ public:
         const std::shared_ptr<Question>& currentQuestion, const std::shared_ptr<BandsInTownSearchResults>& results);
     void showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
         const std::string* artistName, const std::shared_ptr<rt::MovieClip>& songInfoMC);
-    void setupCurrentAnswerPictures(const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& currentQuestion);
+    void setupCurrentAnswerPictures(
+        const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& currentQuestion);
     void onSongClicked(rt::Event& event);
-    void onArtworkLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
+    void onArtworkLoaded(
+        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
     void configureScrollingPanes();
     void stopSongPlayback();
     void pauseSongPlayback();

@@ -7,6 +7,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/controller/AchievementController.h"
@@ -45,7 +46,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -189,7 +189,8 @@ void QuizResultScreen::onChatButtonClicked()
 {
     play(SoundBundler::SoundButtonClick);
     std::optional<std::string> context;
-    if (quizPresenter && !quizPresenter->isPreviousQuiz() && !_hasAlreadyClickOnChatButton && quizPresenter->quizModel())
+    if (quizPresenter && !quizPresenter->isPreviousQuiz() && !_hasAlreadyClickOnChatButton
+        && quizPresenter->quizModel())
         context = decimal(quizPresenter->quizModel()->getCreationTime());
     if (auto* chat = ChatController::instance())
         chat->showChat(quizPresenter ? quizPresenter->opponentId().value_or("") : std::string(), context);
@@ -232,8 +233,9 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
     twitter = rt::replaceFirst(twitter, "{oppScore}", decimal(opp));
     twitter = rt::replaceFirst(twitter, "{oppName}", opponentName);
     // Written as JSON, so an id holding a quote stays one string.
-    rt::Value tags = rt::Value::array({rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->userFbId()) : ""}}),
-        rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->opponentFacebookId()) : ""}})});
+    rt::Value tags
+        = rt::Value::array({rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->userFbId()) : ""}}),
+            rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->opponentFacebookId()) : ""}})});
     auto data = std::make_shared<ScreenshotData>();
     data->screenshot = screenshot;
     data->description = description;
@@ -345,7 +347,8 @@ void QuizResultScreen::inviteCallback(const rt::Value& params)
         Logger::warn("Facebook invite callback", "called by " + name);
         if (name == "Object")
             for (const auto& key : params.asObject()->keys())
-                Logger::warn("Facebook invite callback - object", "KEY: " + key + " VALUE: " + params.get(key).toString());
+                Logger::warn(
+                    "Facebook invite callback - object", "KEY: " + key + " VALUE: " + params.get(key).toString());
     }
     bool cancelled = false;
     if (!absent && !timedOut && params.isObject()) {
@@ -472,7 +475,8 @@ void QuizResultScreen::showNextChallengeButtons()
         if (m >= 1 && GameConstants::isFlickoryOut) {
             button = library.create("NextChallengeFlickoryButton");
             FontManager::setFormatedText(requirePart<rt::TextField>(button, "count"), decimal(m));
-            std::string text = rt::replaceFirst(TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
+            std::string text = rt::replaceFirst(
+                TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
             auto caption = requirePart<rt::TextField>(button, "textfield");
             const int i = rt::utf16IndexOf(text, "Flickory");
             const int length = static_cast<int>(rt::utf16Length(text));

@@ -27,9 +27,15 @@ inline void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)
         object->setVisible(visible);
 }
 
-inline std::string decimal(double n) { return rt::numberToString(n); }
+inline std::string decimal(double n)
+{
+    return rt::numberToString(n);
+}
 
-inline std::string opt(const std::optional<std::string>& v) { return v.value_or(std::string()); }
+inline std::string opt(const std::optional<std::string>& v)
+{
+    return v.value_or(std::string());
+}
 
 constexpr std::uint32_t NEUTRAL_INNER = 0xE9F1F5, NEUTRAL_OUTER = 0xDBE8EE;
 constexpr std::uint32_t WON_INNER = 0xFFD648, WON_OUTER = 0xF89D1C;

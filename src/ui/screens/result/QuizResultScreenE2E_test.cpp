@@ -27,7 +27,8 @@ protected:
             outroEvents.clear();
             exits.clear();
             ASSERT_TRUE(result && result->gameOutro);
-            for (auto type : {"ACTION_BUTTON_DISPLAYED", "GAME_RESULT_OUT", "ENTER_WIN", "ENTER_LOST", "UPDATE_COUNTER"})
+            for (auto type :
+                {"ACTION_BUTTON_DISPLAYED", "GAME_RESULT_OUT", "ENTER_WIN", "ENTER_LOST", "UPDATE_COUNTER"})
                 result->gameOutro->addEventListener(type, [this, type] { outroEvents.push_back(type); });
             for (auto type : {"continue_pvp", "go_to_next_challenge", "return_to_home_screen"})
                 result->addEventListener(type, [this, type] { exits.push_back(type); });
@@ -103,7 +104,8 @@ TEST_F(result_screen_e2e, ARoundEndsOnTheScreenWithItsLikesThenTheOutrosLeadOn)
         likeIds.push_back(song ? song->getBackEndLikeId() : "");
     ASSERT_EQ(likeIds.size(), 5u);
     server.control("POST", "/game/likes",
-        rt::JSON::stringify(rt::Value::object({{"userId", game.userId}, {"songs", rt::Value::array({likeIds[0], likeIds[2]})}})));
+        rt::JSON::stringify(
+            rt::Value::object({{"userId", game.userId}, {"songs", rt::Value::array({likeIds[0], likeIds[2]})}})));
     const std::vector<Tap> taps {{true, 1200}, {true, 1500}, {false, 2000}, {true, 1100}, {false, 2600}};
     ASSERT_TRUE(pumpToQuizBegin()) << popup();
     ASSERT_EQ(tapFiveQuestions(taps).size(), 5u);
@@ -111,8 +113,10 @@ TEST_F(result_screen_e2e, ARoundEndsOnTheScreenWithItsLikesThenTheOutrosLeadOn)
     ASSERT_TRUE(result) << "the round ends on the result screen";
     EXPECT_FALSE(result->quizPresenter->hasOpponentPlayed());
     // The likes drop once the list has counted up; the liked rows show the player's heart.
-    ASSERT_TRUE(frames([&] { return result->likeAnimationManager && result->likeAnimationManager->isAnimationFinished()
-                                 && outro("ACTION_BUTTON_DISPLAYED") > 0; }));
+    ASSERT_TRUE(frames([&] {
+        return result->likeAnimationManager && result->likeAnimationManager->isAnimationFinished()
+            && outro("ACTION_BUTTON_DISPLAYED") > 0;
+    }));
     for (int i = 0; i < 5; ++i) {
         auto heart = ArtChild::at(result->gameResult, "songList.song" + std::to_string(i) + ".playerLike");
         ASSERT_TRUE(heart);

@@ -7,6 +7,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/controller/AchievementController.h"
@@ -45,7 +46,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -77,8 +77,8 @@ constexpr std::string_view SCORE_PANEL_FRAMES = "the outro shows the weekly scor
 
 // ---- scores, coins and weekly score ----
 
-void QuizResultScreen::setupFriendsAndUserPanel(
-    const std::shared_ptr<rt::MovieClip>& friendsPanel, const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore)
+void QuizResultScreen::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
+    const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore)
 {
     if (!friendsPanel || !userPanel) {
         Logger::warn("QuizResultScreen", "Cannot setup Friend and UserPanel.");

@@ -7,6 +7,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/controller/AchievementController.h"
@@ -45,7 +46,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -177,7 +177,8 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
         auto song = question->getAnswerSong();
         std::string artist = song ? song->getProposalFromType(std::string(Question::ARTIST_TYPE)) : std::string();
         setupCurrentAnswerTexts(row, question,
-            _bandsInTownManager ? _bandsInTownManager->getResultsForArtist(artist) : std::make_shared<BandsInTownSearchResults>());
+            _bandsInTownManager ? _bandsInTownManager->getResultsForArtist(artist)
+                                : std::make_shared<BandsInTownSearchResults>());
     }
     for (auto name : {"playerLike", "opponentLike"}) {
         auto like = requirePart<rt::MovieClip>(row, name);
@@ -189,7 +190,8 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
     _heard.listen(row, "click", [this](rt::Event& e) { onSongClicked(e); });
     if (question) {
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
-            symbol->trace("[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
+            symbol->trace(
+                "[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
         amountUserToAdd += question->getUserScore();
     }
     row->setMember("position", rt::Value(count));
@@ -270,7 +272,8 @@ void QuizResultScreen::setupCurrentAnswerPictures(
     requirePart(currentSong, "playMusicButton")->setVisible(false);
 }
 
-void QuizResultScreen::onArtworkLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
+void QuizResultScreen::onArtworkLoaded(
+    const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
 {
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
     if (!clip || !bitmapData)
@@ -296,7 +299,8 @@ void QuizResultScreen::onSongClicked(rt::Event& event)
     int position = row->getMember("position").toInt32();
     const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
     auto questions = quiz ? quiz->getQuestions() : Quiz::QuestionList();
-    if (position < 0 || position >= static_cast<int>(questions.size()) || !questions[static_cast<std::size_t>(position)])
+    if (position < 0 || position >= static_cast<int>(questions.size())
+        || !questions[static_cast<std::size_t>(position)])
         return;
     play(SoundBundler::SoundButtonClick);
     auto* game = IGame::instance();
@@ -323,7 +327,9 @@ void QuizResultScreen::configureScrollingPanes()
     addChild(panes);
 }
 
-void QuizResultScreen::pauseSongPlayback() { }
+void QuizResultScreen::pauseSongPlayback()
+{
+}
 
 void QuizResultScreen::stopSongPlayback()
 {

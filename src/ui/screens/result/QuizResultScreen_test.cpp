@@ -1,8 +1,5 @@
 #include "ui/screens/result/QuizResultScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/BrimUser.h"
@@ -10,19 +7,21 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
-#include "testing/PendingChallenges.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/ScreenshotData.h"
-#include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -30,17 +29,18 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "testing/MemoryStorage.h"
+#include "testing/PendingChallenges.h"
 #include "testing/RecordingSocialControllers.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LikeAnimationManager.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,10 @@ rt::Value questionData(const Round& r, int i)
 
 class Presenter : public QuizPresenter {
 public:
-    Presenter(std::shared_ptr<Quiz> quiz, bool previous) : QuizPresenter(std::move(quiz), nullptr, previous) { }
+    Presenter(std::shared_ptr<Quiz> quiz, bool previous)
+        : QuizPresenter(std::move(quiz), nullptr, previous)
+    {
+    }
     bool hasOpponentPlayed() const override { return opponentPlayed; }
     std::uint32_t userQuizScore() const override { return own; }
     std::uint32_t opponentQuizScore() const override { return opp; }
@@ -124,14 +127,16 @@ protected:
     }
 
     // Five rounds of 0 points unless given.
-    void open(std::vector<Round> rounds = {}, bool previous = false, bool opponentPlayed = true, rt::Value highscore = rt::Value::null())
+    void open(std::vector<Round> rounds = {}, bool previous = false, bool opponentPlayed = true,
+        rt::Value highscore = rt::Value::null())
     {
         while (rounds.size() < 5)
             rounds.push_back({0, 0, "Title", "Artist " + std::to_string(rounds.size()), 0, 1000, 0, 1000});
         rt::Value list = rt::Value::newArray();
         for (std::size_t i = 0; i < rounds.size(); ++i)
             list.asArray()->push(questionData(rounds[i], static_cast<int>(i)));
-        quiz = std::make_shared<Quiz>(rt::Value::object({{"questions", list}, {"genreName", "Pop Parade"}, {"message", message}}));
+        quiz = std::make_shared<Quiz>(
+            rt::Value::object({{"questions", list}, {"genreName", "Pop Parade"}, {"message", message}}));
         presenter = std::make_shared<Presenter>(quiz, previous);
         // After the presenter, which scores the answers it finds.
         auto questions = quiz->getQuestions();
@@ -148,7 +153,8 @@ protected:
             screen->addEventListener(type, [this, type] { exits.push_back(type); });
         stage->addChild(screen);
         for (auto type : {"ACTION_BUTTON_DISPLAYED", "GAME_RESULT_OUT", "ENTER_WIN", "ENTER_LOST", "PLAY_WIN_SOUND",
-                 "PLAY_COIN_DROP_SOUND", "INCREMENT_CASH_AMOUNT", "EXIT_WIN", "EXIT_LOST", "ENTER_SCORE", "UPDATE_COUNTER"})
+                 "PLAY_COIN_DROP_SOUND", "INCREMENT_CASH_AMOUNT", "EXIT_WIN", "EXIT_LOST", "ENTER_SCORE",
+                 "UPDATE_COUNTER"})
             screen->gameOutro->addEventListener(type, [this, type] { outroEvents.push_back(type); });
     }
     void frames(int n) { loop.stepFrames(n); }
@@ -166,7 +172,9 @@ protected:
     // Frames until the action button is shown (the list, the count-up and the likes end).
     void toActionButton()
     {
-        for (int i = 0; i < 200 && std::find(outroEvents.begin(), outroEvents.end(), "ACTION_BUTTON_DISPLAYED") == outroEvents.end(); ++i)
+        for (int i = 0; i < 200
+             && std::find(outroEvents.begin(), outroEvents.end(), "ACTION_BUTTON_DISPLAYED") == outroEvents.end();
+             ++i)
             frames(1);
         ASSERT_NE(std::find(outroEvents.begin(), outroEvents.end(), "ACTION_BUTTON_DISPLAYED"), outroEvents.end());
     }
@@ -180,10 +188,14 @@ protected:
         return ArtChild::at<rt::TextField>(from, path);
     }
     std::string t(std::string_view key) { return TranslationManager::getText(key); }
-    std::shared_ptr<rt::MovieClip> row(int i) { return ArtChild::at<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i)); }
+    std::shared_ptr<rt::MovieClip> row(int i)
+    {
+        return ArtChild::at<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i));
+    }
     bool logContains(std::string_view text) const
     {
-        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(
+            logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
     rt::testing::ManualLoop loop;
@@ -264,7 +276,8 @@ TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
             click(ArtChild::at(screen->gameOutro, "nextButton"));
             frames(150);
             const std::string rest = c.won ? "ENTER_WIN" : "ENTER_LOST";
-            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "GAME_RESULT_OUT"), std::string(device) == "iPadRetina" ? 1 : 2);
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "GAME_RESULT_OUT"),
+                std::string(device) == "iPadRetina" ? 1 : 2);
             EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), rest), 1);
             EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "PLAY_WIN_SOUND"), c.won ? 1 : 0);
             EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "PLAY_COIN_DROP_SOUND"), c.won ? 3 : 1);
@@ -301,7 +314,9 @@ TEST_F(QuizResultScreenTest, ScoresCountUpInDecimalSteps)
         if (opponent.empty() || opponent.back() != o)
             opponent.push_back(o);
     }
-    EXPECT_EQ(user, (std::vector<std::string> {"0", "1000", "2000", "2100", "2200", "2300", "2310", "2320", "2330", "2340", "2350"}));
+    EXPECT_EQ(user,
+        (std::vector<std::string> {
+            "0", "1000", "2000", "2100", "2200", "2300", "2310", "2320", "2330", "2340", "2350"}));
     EXPECT_EQ(opponent, (std::vector<std::string> {"0", "1000"}));
 }
 
@@ -356,7 +371,9 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         bool rolled = false;
         for (int i = 0; i < 30; ++i) {
             frames(1);
-            auto rolling = c.counter ? ArtChild::at<rt::MovieClip>(screen->gameOutro, std::string("scorePanel.") + c.counter) : nullptr;
+            auto rolling = c.counter
+                ? ArtChild::at<rt::MovieClip>(screen->gameOutro, std::string("scorePanel.") + c.counter)
+                : nullptr;
             if (!rolling)
                 continue;
             rt::Rectangle old = shownInSlot(rolling, "previous"), now = shownInSlot(rolling, "next");

@@ -1,9 +1,11 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "art/SymbolLibrary.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
@@ -21,11 +23,9 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/RadialBackground.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
@@ -53,8 +53,10 @@ constexpr std::string_view FROM_FRAME_43_TO_47 = "the summary's timeline holds i
 constexpr std::string_view FROM_FRAME_43 = "the summary's timeline holds it from frame 43 only";
 constexpr std::string_view FROM_FRAME_61 = "the summary's timeline holds it from frame 61 only";
 
-std::string decimal(double n) { return rt::numberToString(n); }
-
+std::string decimal(double n)
+{
+    return rt::numberToString(n);
+}
 
 void addAt(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::DisplayObject>& child, int index)
 {
@@ -212,7 +214,8 @@ void ResetWeeklyScoreAnimation::onFillPieEnterFrame()
     }
 }
 
-void ResetWeeklyScoreAnimation::addPanel(const std::shared_ptr<rt::TextField>& textfield, std::uint32_t color, double x, double y)
+void ResetWeeklyScoreAnimation::addPanel(
+    const std::shared_ptr<rt::TextField>& textfield, std::uint32_t color, double x, double y)
 {
     if (!textfield || !textfield->parent())
         return;
@@ -230,7 +233,10 @@ void ResetWeeklyScoreAnimation::addPanel(const std::shared_ptr<rt::TextField>& t
     }
 }
 
-void ResetWeeklyScoreAnimation::createBlackPanel(const std::shared_ptr<rt::TextField>& textfield) { addPanel(textfield, 0x5C5C5C, 0, 0); }
+void ResetWeeklyScoreAnimation::createBlackPanel(const std::shared_ptr<rt::TextField>& textfield)
+{
+    addPanel(textfield, 0x5C5C5C, 0, 0);
+}
 
 void ResetWeeklyScoreAnimation::createYellowPanel(const std::shared_ptr<rt::TextField>& textfield)
 {
@@ -243,7 +249,8 @@ void ResetWeeklyScoreAnimation::createArrow()
         return;
     auto pointAt = [](double percent) {
         double a = percent * 2 * std::numbers::pi / 100;
-        return rt::Point(0.45 + 177 * std::cos(a - std::numbers::pi / 2), -29.7 + 177 * std::sin(a - std::numbers::pi / 2));
+        return rt::Point(
+            0.45 + 177 * std::cos(a - std::numbers::pi / 2), -29.7 + 177 * std::sin(a - std::numbers::pi / 2));
     };
     auto line = [&](std::uint32_t color, double fromX, double percent, int index) {
         auto shape = rt::Shape::create();
@@ -470,7 +477,8 @@ void ResetWeeklyScoreAnimation::takeScreenshot()
         b->setVisible(false);
     if (auto b = part(weeklyReward, "nextButton", FROM_FRAME_43_TO_47))
         b->setVisible(false);
-    std::weak_ptr<ResetWeeklyScoreAnimation> weak = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
+    std::weak_ptr<ResetWeeklyScoreAnimation> weak
+        = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
         [weak](const std::shared_ptr<rt::BitmapData>& shot) {
             if (auto self = weak.lock())

@@ -13,7 +13,7 @@ class BitmapData;
 class MovieClip;
 class Shape;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -1,25 +1,25 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
-#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "render/Renderer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
-#include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
+#include "testing/core/FakeGame.h"
+#include "ui/LayoutChecks.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
-#include "ui/LayoutChecks.h"
-#include "render/Renderer.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +64,18 @@ protected:
         for (auto [u, o] : weeks) {
             auto status = std::make_shared<PvPStatus>();
             status->initWithObject(rt::Value::object({{"aId", CurrentPlayer::id()}, {"bId", "o" + std::to_string(n)},
-                {"opponentName", "Opponent " + std::to_string(n++)}, {"aPreviousWeeklyScore", u}, {"bPreviousWeeklyScore", o}}));
+                {"opponentName", "Opponent " + std::to_string(n++)}, {"aPreviousWeeklyScore", u},
+                {"bPreviousWeeklyScore", o}}));
             list.push_back(status);
         }
         game.sessionProxy->setPvpStatusArray(list);
         screen = ResetWeeklyScoreAnimation::create();
         stage->addChild(screen);
     }
-    std::shared_ptr<rt::MovieClip> child(std::string_view path) { return ArtChild::at<rt::MovieClip>(screen->weeklyReward, path); }
+    std::shared_ptr<rt::MovieClip> child(std::string_view path)
+    {
+        return ArtChild::at<rt::MovieClip>(screen->weeklyReward, path);
+    }
     void click(std::string_view path)
     {
         auto target = ArtChild::at(screen->weeklyReward, path);

@@ -95,7 +95,8 @@ std::shared_ptr<BestMatchesScreen> BestMatchesScreen::create(const rt::Value& be
 void BestMatchesScreen::registerScreen(ScreenRegistry& registry)
 {
     rt::displayClassInfo(QUALIFIED_NAME.data());
-    registry.BestMatchesScreen.factory = [](const rt::Value& details, int selectedIndex) -> std::shared_ptr<rt::Sprite> {
+    registry.BestMatchesScreen.factory
+        = [](const rt::Value& details, int selectedIndex) -> std::shared_ptr<rt::Sprite> {
         return create(details, selectedIndex);
     };
     registry.BestMatchesScreen.updateBestMatchesList = [](rt::DisplayObject& screen, const rt::Value& details) {
@@ -247,8 +248,8 @@ void BestMatchesScreen::drawBestMatchList()
     if (_bestMatchListTimer)
         _bestMatchListTimer->setVisible(true);
     _scrollableContent = rt::Sprite::create();
-    const double timerBottom
-        = _bestMatchListTimer ? _bestMatchListTimer->y() + _bestMatchListTimer->height() : (_header ? _header->height() : 0);
+    const double timerBottom = _bestMatchListTimer ? _bestMatchListTimer->y() + _bestMatchListTimer->height()
+                                                   : (_header ? _header->height() : 0);
     _scrollableContent->setY(timerBottom + 30 * r);
     _scrollableContent->setScaleX(r);
     _scrollableContent->setScaleY(r);

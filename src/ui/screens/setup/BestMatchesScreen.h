@@ -15,7 +15,7 @@ class MovieClip;
 class Shape;
 class Timer;
 class Value;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -85,7 +85,10 @@ public:
     const std::shared_ptr<rt::MovieClip>& loadingWheel() const { return _loadingWheel; }
     const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
-    const std::shared_ptr<ShuffleMatchLoading>& shuffleMatchLoadingOverlay() const { return _shuffleMatchLoadingOverlay; }
+    const std::shared_ptr<ShuffleMatchLoading>& shuffleMatchLoadingOverlay() const
+    {
+        return _shuffleMatchLoadingOverlay;
+    }
     const std::shared_ptr<rt::Timer>& timer() const { return _timer; }
 
 protected:
@@ -100,7 +103,8 @@ private:
     void setUpShuffleButton(std::size_t page);
     void addsScrollbar();
     // One listener per target and event, as a handler registered again replaces itself.
-    void listenOnce(const std::shared_ptr<rt::DisplayObject>& target, std::string_view event, std::function<void()> run);
+    void listenOnce(
+        const std::shared_ptr<rt::DisplayObject>& target, std::string_view event, std::function<void()> run);
     std::shared_ptr<OpponentDetails> opponentAt(std::size_t page) const;
     void forgetPowerUpCounts();
     void forgetPanelListeners();

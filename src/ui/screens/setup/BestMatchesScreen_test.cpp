@@ -1,13 +1,13 @@
-#include "ui/screens/setup/BestMatchesScreen.h"
 #include "testing/ui/SetupScreensFixture.h"
+#include "ui/screens/setup/BestMatchesScreen.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -20,10 +20,10 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/ManualLoop.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
@@ -54,7 +54,10 @@ bool visible(const std::shared_ptr<rt::DisplayObject>& from, std::string_view pa
     return child && child->visible();
 }
 
-std::string t(std::string_view key) { return TranslationManager::getText(key); }
+std::string t(std::string_view key)
+{
+    return TranslationManager::getText(key);
+}
 
 // A best-match record as the game server sends it, with that many best playlists.
 std::string record(const std::string& id, int playlists, bool vip = false, int compatibility = 40)
@@ -113,7 +116,6 @@ protected:
         loop.stepFrames(1);
         click(shuffleButtonOf(screen, page));
     }
-
 };
 
 TEST_F(BestMatchesScreenTest, ItOpensOnTheGivenPageWithOneCentredPanelAndOneDotPerMatch)
@@ -151,7 +153,8 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
         status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", "played"}}));
         return status;
     }()});
-    rt::Value ids = learn({record("played", 2), record("five", 5), record("none", 0), R"({"id":"bare","name":"bare"})"});
+    rt::Value ids
+        = learn({record("played", 2), record("five", 5), record("none", 0), R"({"id":"bare","name":"bare"})"});
     auto screen = open(ids, 0);
     ASSERT_EQ(screen->panels().size(), 4u);
     struct Case {

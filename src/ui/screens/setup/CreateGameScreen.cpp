@@ -45,9 +45,8 @@ std::shared_ptr<CreateGameScreen> CreateGameScreen::create(bool showBestMatches)
 void CreateGameScreen::registerScreen(ScreenRegistry& registry)
 {
     rt::displayClassInfo(QUALIFIED_NAME.data());
-    registry.CreateGameScreen.factory = [](bool showBestMatch) -> std::shared_ptr<rt::Sprite> {
-        return create(showBestMatch);
-    };
+    registry.CreateGameScreen.factory
+        = [](bool showBestMatch) -> std::shared_ptr<rt::Sprite> { return create(showBestMatch); };
 }
 
 CreateGameScreen::CreateGameScreen(bool showBestMatches)
@@ -56,8 +55,10 @@ CreateGameScreen::CreateGameScreen(bool showBestMatches)
     , _natterlyButton {"IconNatterly", "Natterly", &CreateGameScreen::onNatterlyClick}
     , _emailUsernameButton {"IconEmailUsername", TranslationManager::getText("EMAIL_USERNAME_BTN"),
           &CreateGameScreen::onEmailUsernameClick}
-    , _bestMatchButton {"IconBestMatch", TranslationManager::getText("BEST_MATCH_BTN"), &CreateGameScreen::onBestMatchClick}
-    , _iOsConnectButton {"IconIOSConnect", TranslationManager::getText("IOS_CONNECT"), &CreateGameScreen::onIOSConnectClick}
+    , _bestMatchButton {"IconBestMatch", TranslationManager::getText("BEST_MATCH_BTN"),
+          &CreateGameScreen::onBestMatchClick}
+    , _iOsConnectButton {
+          "IconIOSConnect", TranslationManager::getText("IOS_CONNECT"), &CreateGameScreen::onIOSConnectClick}
 {
 }
 
@@ -244,7 +245,8 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createBestMatchDetailsElement(
         fillBestMatchElement(row, oppDetail);
     else if (row->friendsPicture)
         row->friendsPicture->setVisible(false);
-    row->oppDetail = oppDetail && oppDetail->getOpponentId() ? rt::Value(*oppDetail->getOpponentId()) : rt::Value::null();
+    row->oppDetail
+        = oppDetail && oppDetail->getOpponentId() ? rt::Value(*oppDetail->getOpponentId()) : rt::Value::null();
     std::weak_ptr<PvpListElement> weakRow = row;
     row->addEventListener("NEW_BEST_MATCH_ADDED", weak, [weak, weakRow] {
         auto self = weak.lock();
@@ -299,7 +301,8 @@ void CreateGameScreen::onBestMatchesAdded(const std::shared_ptr<PvpListElement>&
     SetupArt::translate(element->lowerTextfield, "BEST_MATCHES_LOWER_DESCRIPTION");
 }
 
-std::shared_ptr<PvpListElement> CreateGameScreen::createSuggestedFbFriendElement(const std::shared_ptr<FacebookFriend>& fbFriend)
+std::shared_ptr<PvpListElement> CreateGameScreen::createSuggestedFbFriendElement(
+    const std::shared_ptr<FacebookFriend>& fbFriend)
 {
     auto row = SymbolLibrary::instance().createAs<PvpListElement>("PvpListElement");
     row->currentState = PvpListElement::FB_CHALLENGE_STATE;
@@ -366,7 +369,8 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
     double x = 0;
     double nextY = y;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const char* kind = i == 0 ? "ListButtonTop" : (i + 1 == buttons.size() ? "ListButtonBottom" : "ListButtonMiddle");
+        const char* kind
+            = i == 0 ? "ListButtonTop" : (i + 1 == buttons.size() ? "ListButtonBottom" : "ListButtonMiddle");
         auto button = SymbolLibrary::instance().createAs<rt::MovieClip>(kind);
         if (i == 0)
             x = -button->width() * 0.5;
@@ -381,7 +385,8 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
     }
 }
 
-void CreateGameScreen::setIcon(const std::shared_ptr<rt::MovieClip>& button, const std::shared_ptr<rt::DisplayObject>& icon)
+void CreateGameScreen::setIcon(
+    const std::shared_ptr<rt::MovieClip>& button, const std::shared_ptr<rt::DisplayObject>& icon)
 {
     auto placeholder = requirePart(button, "icon");
     if (!icon)

@@ -14,7 +14,7 @@
 namespace rt {
 class Event;
 class MovieClip;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -76,7 +76,8 @@ private:
     void updateLayoutWithBestMatches();
     std::shared_ptr<rt::Sprite> createBestMatchesList();
     std::shared_ptr<PvpListElement> createBestMatchDetailsElement(const std::shared_ptr<OpponentDetails>& oppDetail);
-    void fillBestMatchElement(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<OpponentDetails>& details);
+    void fillBestMatchElement(
+        const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<OpponentDetails>& details);
     std::shared_ptr<PvpListElement> createSuggestedFbFriendElement(const std::shared_ptr<FacebookFriend>& fbFriend);
     std::vector<ButtonDescriptor> availableButtons(bool withBestMatch) const;
     void showButtons(const std::vector<ButtonDescriptor>& buttons, double y = 0);

@@ -8,7 +8,7 @@
 namespace rt {
 class MovieClip;
 class Shape;
-}
+} // namespace rt
 
 namespace brimble {
 

@@ -66,9 +66,8 @@ void IOSConnectScreen::registerScreen(ScreenRegistry& registry)
 {
     rt::displayClassInfo(QUALIFIED_NAME.data());
     auto& slot = registry.IOSConnectScreen;
-    slot.factory = [](const IScreenManager::ProfileDetailsList& peers) -> std::shared_ptr<rt::Sprite> {
-        return create(peers);
-    };
+    slot.factory
+        = [](const IScreenManager::ProfileDetailsList& peers) -> std::shared_ptr<rt::Sprite> { return create(peers); };
     slot.update = [](rt::DisplayObject& s, const IScreenManager::ProfileDetailsList& peers) {
         if (auto* screen = dynamic_cast<IOSConnectScreen*>(&s))
             screen->update(peers);
@@ -129,12 +128,16 @@ void IOSConnectScreen::onArrive()
     setupBottom();
 }
 
-double IOSConnectScreen::contentHeight() const { return 600 + 130 * static_cast<double>(_peers.size()); }
+double IOSConnectScreen::contentHeight() const
+{
+    return 600 + 130 * static_cast<double>(_peers.size());
+}
 
 void IOSConnectScreen::setupScrollController()
 {
     _scroll->horizontalScrollingEnabled = false;
-    _scroll->addScrollControll(_scrollableContent, std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()),
+    _scroll->addScrollControll(_scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()),
         rt::Rectangle(0, _header->height(), UIUtils::stageWidth, UIUtils::stageHeight - _header->height() + 20),
         std::nullopt, -1);
     _scroll->setContentRect(rt::Rectangle(0, 0, UIUtils::stageWidth, contentHeight()), false);
@@ -257,7 +260,8 @@ void IOSConnectScreen::setupUserButton(const std::shared_ptr<rt::MovieClip>& but
     std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
     UIUtils::addClickListener(button, [weak, userIndex](const std::shared_ptr<rt::InteractiveObject>&) {
         auto self = weak.lock();
-        if (!self || userIndex >= static_cast<int>(self->_peers.size()) || !self->_peers[static_cast<std::size_t>(userIndex)])
+        if (!self || userIndex >= static_cast<int>(self->_peers.size())
+            || !self->_peers[static_cast<std::size_t>(userIndex)])
             return;
         const auto id = self->_peers[static_cast<std::size_t>(userIndex)]->getId();
         if (IScreenManager* manager = screens())

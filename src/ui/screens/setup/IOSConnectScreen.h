@@ -10,7 +10,7 @@
 namespace rt {
 class MovieClip;
 class Shape;
-}
+} // namespace rt
 
 namespace brimble {
 

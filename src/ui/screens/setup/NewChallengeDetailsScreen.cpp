@@ -52,7 +52,8 @@ void NewChallengeDetailsScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-NewChallengeDetailsScreen::NewChallengeDetailsScreen(const rt::Value& oppDetails, const rt::Value& pvps, bool startWhenClosing)
+NewChallengeDetailsScreen::NewChallengeDetailsScreen(
+    const rt::Value& oppDetails, const rt::Value& pvps, bool startWhenClosing)
     : _startWhenClosing(startWhenClosing)
 {
     // Challengers without known details get no page; a page's challenge is the one at its index.
@@ -89,7 +90,8 @@ void NewChallengeDetailsScreen::onArrive()
     while (numChildren() > 0)
         removeChildAt(0);
     _panels.clear();
-    std::weak_ptr<NewChallengeDetailsScreen> weak = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
+    std::weak_ptr<NewChallengeDetailsScreen> weak
+        = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
 
     addChild(SetupArt::background(0xBDDEE0));
     auto rays = SymbolLibrary::instance().create("ChallengeReceivedRays");
@@ -186,7 +188,8 @@ void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& 
     for (const char* name : {"playlistTitle", "playlistTitle2"})
         FontManager::setFormatedText(requirePart<rt::TextField>(panel, name), playlist);
     const std::string oppId = od->getOpponentId().value_or("");
-    std::weak_ptr<NewChallengeDetailsScreen> weak = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
+    std::weak_ptr<NewChallengeDetailsScreen> weak
+        = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
     requirePart(panel, "acceptButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
         if (auto self = weak.lock())
             self->onAcceptChallenge(oppId);
@@ -232,7 +235,8 @@ void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& 
     const std::string facebookId = od->getFacebookId().value_or("");
     const std::string brimId = od->getOpponentBrimId().value_or("");
     if (!facebookId.empty() || !brimId.empty()) {
-        PictureManager::loadOtherUserPicture(facebookId, brimId,
+        PictureManager::loadOtherUserPicture(
+            facebookId, brimId,
             [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
                 if (!holder || !data)

@@ -1,9 +1,10 @@
 #include "ui/screens/setup/PickAPlaylistListItem.h"
 
-#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
@@ -11,7 +12,6 @@
 #include "logic/vo/Playlist.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 

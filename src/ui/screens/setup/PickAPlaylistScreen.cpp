@@ -48,7 +48,8 @@ std::shared_ptr<rt::MovieClip> symbol(std::string_view name)
     return SymbolLibrary::instance().createAs<rt::MovieClip>(name);
 }
 
-std::shared_ptr<FeaturedPlaylist> freeTrialOf(const std::optional<std::string>& name, const std::optional<std::string>& id)
+std::shared_ptr<FeaturedPlaylist> freeTrialOf(
+    const std::optional<std::string>& name, const std::optional<std::string>& id)
 {
     return std::make_shared<FeaturedPlaylist>(rt::Value::object({{"type", "free"},
         {"name", name ? rt::Value(*name) : rt::Value::null()}, {"id", id ? rt::Value(*id) : rt::Value::null()}}));
@@ -185,7 +186,8 @@ void PickAPlaylistScreen::createContent()
 {
     _rows.clear();
     QuizController* quiz = QuizController::instance();
-    _currentGenres = quiz && quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
+    _currentGenres
+        = quiz && quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
     std::erase(_currentGenres, nullptr);
 
     auto title = symbol("pickHeader");
@@ -235,8 +237,8 @@ void PickAPlaylistScreen::createContent()
             if (row->text)
                 FontManager::setFormatedText(row->text, featured->getName().value_or(""));
             if (featured->getSponsorImage())
-                PictureManager::loadImage(
-                    *featured->getSponsorImage(), UIUtils::loadRectangularPicture(195, 50), row->sponsorLogo, false, true);
+                PictureManager::loadImage(*featured->getSponsorImage(), UIUtils::loadRectangularPicture(195, 50),
+                    row->sponsorLogo, false, true);
             onClick(row, [this, featured] { onClickFeaturedButton(featured); });
             loadFeaturedCover(featured->getId().value_or(""), row->pic);
             placeRow(row, "featured", y);

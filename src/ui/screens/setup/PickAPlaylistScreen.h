@@ -49,7 +49,8 @@ public:
     static std::vector<int> getGenreIds(const std::vector<std::shared_ptr<Genre>>& genres);
 
     // The row gap chosen for a screen of height `h` (design units): 10, 20 or 30.
-    static double rowGap(double h, double contentY, double blurHeight, double headerHeight, double buttonHeight, int rows);
+    static double rowGap(
+        double h, double contentY, double blurHeight, double headerHeight, double buttonHeight, int rows);
 
     // What tests look at.
     const std::shared_ptr<rt::Sprite>& content() const { return _content; }

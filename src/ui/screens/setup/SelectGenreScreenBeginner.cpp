@@ -76,7 +76,8 @@ void SelectGenreScreenBeginner::onArrive()
     _pickGenreUI->setX(UIUtils::stageWidth * 0.5);
     addChild(_pickGenreUI);
 
-    std::weak_ptr<SelectGenreScreenBeginner> weak = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    std::weak_ptr<SelectGenreScreenBeginner> weak
+        = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
     {
         auto green = requirePart<rt::MovieClip>(_pickGenreUI, "green");
         auto txt = requirePart<rt::TextField>(green, "txt");
@@ -89,7 +90,8 @@ void SelectGenreScreenBeginner::onArrive()
     }
 
     QuizController* quiz = QuizController::instance();
-    _currentGenres = quiz && quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
+    _currentGenres
+        = quiz && quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
     std::erase(_currentGenres, nullptr);
 
     IGame* game = IGame::instance();
@@ -136,7 +138,8 @@ void SelectGenreScreenBeginner::onClickAwesome()
     if (_listening)
         return;
     _listening = true;
-    std::weak_ptr<SelectGenreScreenBeginner> weak = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    std::weak_ptr<SelectGenreScreenBeginner> weak
+        = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
     list->addEventListener("PICKER_READY", weak, [weak] {
         if (auto self = weak.lock())
             self->onGenresCreated();
@@ -208,7 +211,8 @@ void SelectGenreScreenBeginner::fillGenreButton(int index, bool restoreInitial)
     if (button->pic) {
         button->pic->removeChildren();
         constexpr int side = 90;
-        auto cover = rt::Bitmap::create(GeneratedPicture::cover(genre->getId().value_or(genre->getName().value_or("")), side));
+        auto cover
+            = rt::Bitmap::create(GeneratedPicture::cover(genre->getId().value_or(genre->getName().value_or("")), side));
         cover->setX(std::trunc((button->pic->width() - side) / 2));
         button->pic->addChild(cover);
     }
@@ -254,7 +258,8 @@ void SelectGenreScreenBeginner::onClickShuffle()
     SetupArt::playClickSound();
     if (QuizController* quiz = QuizController::instance()) {
         quiz->shuffleGenres();
-        _currentGenres = quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
+        _currentGenres
+            = quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
         std::erase(_currentGenres, nullptr);
     }
     refreshGenreList();
@@ -264,7 +269,10 @@ void SelectGenreScreenBeginner::onClickShuffle()
     _hasShuffled = true;
 }
 
-void SelectGenreScreenBeginner::onBubbleCreated() { setBubbleText("SHUFFLE_TUTORIAL_TEXT_BEFORE", true); }
+void SelectGenreScreenBeginner::onBubbleCreated()
+{
+    setBubbleText("SHUFFLE_TUTORIAL_TEXT_BEFORE", true);
+}
 
 void SelectGenreScreenBeginner::setBubbleText(std::string_view key, bool doVerticalCenter)
 {

@@ -11,7 +11,7 @@ class DisplayObject;
 class MovieClip;
 class Shape;
 class TextField;
-}
+} // namespace rt
 
 namespace brimble {
 
@@ -24,8 +24,8 @@ public:
     SetupArt() = delete;
 
     // The translation, fitted and centred; nothing for a missing field.
-    static void translate(const std::shared_ptr<rt::TextField>& field, std::string_view key, bool resize = true,
-        bool center = true);
+    static void translate(
+        const std::shared_ptr<rt::TextField>& field, std::string_view key, bool resize = true, bool center = true);
     // A stage-sized rectangle of that colour, cached as a bitmap.
     static std::shared_ptr<rt::Shape> background(std::uint32_t color);
     // The blue title bar of the set-up screens: the translated title, scaled to the stage's width,

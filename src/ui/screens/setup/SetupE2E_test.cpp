@@ -1,20 +1,18 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
 #include "ui/screens/setup/CreateGameScreen.h"
-#include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
+#include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField4.h"
 #include "art/widgets/WidgetBases.h"
-#include "testing/brimsdk/FakeDeviceServices.h"
-#include "testing/brimsdk/BrimLogCapture.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -22,11 +20,11 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
-#include "logic/proxy/SessionProxy.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -34,15 +32,17 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/scroll/ScrollController.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,8 @@ protected:
         future->onSuccess([&](const rt::Value& v) { record = v; });
         ASSERT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         ASSERT_TRUE(record.get("user").isObject());
-        server.control("POST", "/game/players/" + record.get("user").get("id").toString(), R"({"login":")" + login + R"("})");
+        server.control(
+            "POST", "/game/players/" + record.get("user").get("id").toString(), R"({"login":")" + login + R"("})");
     }
     // Types the text and taps Go; true once the check's answer has ended the overlay.
     bool typeAndGo(const std::string& typed)
@@ -173,7 +174,8 @@ TEST_F(setup_e2e, FromTheNewGameScreenANameLeadsToThePickerWhoseFirstRowAsksForT
     game.user->setServerToken(me.get("user").get("token").toString());
     for (const char* id : {"1", "2", "3", "4"}) {
         auto g = std::make_shared<Genre>();
-        g->createFromObject(rt::Value::object({{"genreId", id}, {"genreName", std::string("list ") + id}, {"activated", true}}));
+        g->createFromObject(
+            rt::Value::object({{"genreId", id}, {"genreName", std::string("list ") + id}, {"activated", true}}));
         game.user->addGenre(g);
     }
     ScreenRegistry::resetForTesting();

@@ -1,3 +1,4 @@
+#include "testing/ui/SetupScreensFixture.h"
 #include "ui/screens/setup/CreateGameScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
@@ -7,47 +8,46 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 #include "ui/screens/setup/SetupScreens.h"
-#include "testing/ui/SetupScreensFixture.h"
 
-#include "core/log/Logger.h"
-#include "async/Listener.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
-#include "brimsdk/core/Store.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField4.h"
 #include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
+#include "async/Listener.h"
+#include "brimsdk/core/Store.h"
+#include "core/log/Logger.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
-#include "logic/controller/PvPController.h"
 #include "logic/controller/MusicShopController.h"
+#include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
-#include "logic/pvp/PvPModel.h"
-#include "logic/pvp/PvpMachine.h"
-#include "runtime/json/JSON.h"
 #include "logic/controller/ShopController.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/PvpMachine.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
-#include "logic/vo/Playlist.h"
 #include "logic/vo/OpponentDetails.h"
+#include "logic/vo/Playlist.h"
 #include "logic/vo/ProfileDetails.h"
-#include "testing/platform/FakePlatformServices.h"
-#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
@@ -190,7 +190,8 @@ TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeR
         states.push_back(r->currentState.value_or(""));
     // One generic best-match row, the friend not yet playing; the playing one, the unknown id and
     // the second marker give none.
-    EXPECT_EQ(states, (std::vector<std::string> {PvpListElement::BEST_MATCHES_STATE, PvpListElement::FB_CHALLENGE_STATE}));
+    EXPECT_EQ(
+        states, (std::vector<std::string> {PvpListElement::BEST_MATCHES_STATE, PvpListElement::FB_CHALLENGE_STATE}));
     EXPECT_EQ(screen->rows()[1]->friendsNameString.value_or("").rfind("Ann", 0), 0u);
 }
 
@@ -207,7 +208,8 @@ TEST_F(SetupScreensTest, BestMatchMarkersTakeTheAvailableMatchesInOrderAndAtMost
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pvp.processBestMatchDetails(rt::JSON::parse(std::string(R"({"details":)") + c.details + R"(,"reset":1900000000})"));
+        pvp.processBestMatchDetails(
+            rt::JSON::parse(std::string(R"({"details":)") + c.details + R"(,"reset":1900000000})"));
         session->setDisplayedFriends(rt::Value::array({"bestMatch", "f1", "bestMatch", "bestMatch"}));
         session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}})}));
         auto screen = show(CreateGameScreen::create(true));
@@ -230,11 +232,13 @@ TEST_F(SetupScreensTest, EachSkippedFriendAsksOnceForAFreshDisplayedFriendsList)
     SessionController sessions;
     session->setDisplayedFriends(rt::Value::array({"f1", "f2", "f3"}));
     session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}}),
-        rt::Value::object({{"id", "f2"}, {"first_name", "bob"}}), rt::Value::object({{"id", "f3"}, {"first_name", "cy"}})}));
+        rt::Value::object({{"id", "f2"}, {"first_name", "bob"}}),
+        rt::Value::object({{"id", "f3"}, {"first_name", "cy"}})}));
     SessionProxy::PvPStatusList playing;
     for (const char* fuid : {"f1", "f3"}) {
         auto status = std::make_shared<PvPStatus>();
-        status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", std::string("o-") + fuid}, {"opponentFuid", fuid}}));
+        status->initWithObject(
+            rt::Value::object({{"aId", "me"}, {"bId", std::string("o-") + fuid}, {"opponentFuid", fuid}}));
         playing.push_back(status);
     }
     session->setPvpStatusArray(std::move(playing));
@@ -254,8 +258,8 @@ TEST_F(SetupScreensTest, TheOpponentDataHandedOnFollowsTheSource)
     };
     auto friendRow = [&](bool installed) {
         session->setDisplayedFriends(rt::Value::array({"f1"}));
-        session->setFriendsArray(rt::Value::array(
-            {rt::Value::object({{"id", "f1"}, {"first_name", "ann"}, {"last_name", "lee"}, {"installed", installed}})}));
+        session->setFriendsArray(rt::Value::array({rt::Value::object(
+            {{"id", "f1"}, {"first_name", "ann"}, {"last_name", "lee"}, {"installed", installed}})}));
         auto screen = show(CreateGameScreen::create(true));
         ASSERT_EQ(screen->rows().size(), 1u);
         click(screen->rows()[0]->action);
@@ -266,15 +270,17 @@ TEST_F(SetupScreensTest, TheOpponentDataHandedOnFollowsTheSource)
             R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":1})"},
         {"suggested friend not yet playing", [&] { friendRow(false); },
             R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":2})"},
-        {"user name", [&] {
-             pvp.validatingOpponentLogin = "someone";
-             pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":false})"));
-         },
+        {"user name",
+            [&] {
+                pvp.validatingOpponentLogin = "someone";
+                pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":false})"));
+            },
             R"({"opponentLogin":"someone"})"},
-        {"e-mail", [&] {
-             pvp.validatingOpponentEmail = "a@b.c";
-             pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":false})"));
-         },
+        {"e-mail",
+            [&] {
+                pvp.validatingOpponentEmail = "a@b.c";
+                pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":false})"));
+            },
             R"({"opponentEmail":"a@b.c"})"},
     };
     for (const auto& c : cases) {
@@ -453,8 +459,9 @@ TEST_F(SetupScreensTest, TheFeaturedRowFollowsItsType)
         SCOPED_TRACE(c.type);
         quiz.shuffledGenres = QuizController::GenreList {genre("1"), genre("2")};
         const bool offered = std::string(c.type) == "offered";
-        ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(rt::Value::object(
-            {{"type", offered ? "free" : c.type}, {"name", "feat"}, {"id", offered ? "2" : "9"}, {"sponsorImage", "logo.png"}})));
+        ShopController::setPlaylistToTry(
+            std::make_shared<FeaturedPlaylist>(rt::Value::object({{"type", offered ? "free" : c.type}, {"name", "feat"},
+                {"id", offered ? "2" : "9"}, {"sponsorImage", "logo.png"}})));
         auto screen = show(PickAPlaylistScreen::create());
         std::vector<std::string> kinds;
         std::optional<std::string> featured;
@@ -489,8 +496,11 @@ TEST_F(SetupScreensTest, AChosenFeaturedPlaylistIsPickedAsAFreeTrialWithTheWhole
         });
     QuizController::userHasPickedAPlaylist().add(connection);
     auto screen = show(PickAPlaylistScreen::create());
-    ASSERT_EQ(std::count_if(screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "genre"; }), 3);
-    auto featured = std::find_if(screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "featured"; });
+    ASSERT_EQ(
+        std::count_if(screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "genre"; }),
+        3);
+    auto featured = std::find_if(
+        screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "featured"; });
     ASSERT_NE(featured, screen->rows().end());
     click(featured->clip);
     click(screen->rows()[0].clip);
@@ -534,8 +544,8 @@ TEST_F(SetupScreensTest, NewReleasesNotYetTriedGetAHeadedRowEach)
     {
         MusicShopController catalogue;
         for (const char* id : {"31", "32"})
-            if (auto playlist = catalogue.processPlaylistData(rt::Value::object({{"genreId", id}, {"genreName", "new"}})))
-            {
+            if (auto playlist
+                = catalogue.processPlaylistData(rt::Value::object({{"genreId", id}, {"genreName", "new"}}))) {
                 playlist->_newRelease = true;
                 playlist->_international = true;
             }
@@ -694,7 +704,8 @@ rt::Value playlists(int n)
 {
     rt::Value list = rt::Value::newArray();
     for (int i = 0; i < n; ++i)
-        list.asArray()->push(rt::Value::object({{"genreId", std::to_string(i + 1)}, {"genreName", "p" + std::to_string(i)}}));
+        list.asArray()->push(
+            rt::Value::object({{"genreId", std::to_string(i + 1)}, {"genreName", "p" + std::to_string(i)}}));
     return list;
 }
 
@@ -703,8 +714,8 @@ TEST_F(SetupScreensTest, ReceivedChallengesGetOnePagePerChallengerAndDotsFromTwo
     rt::Value ids = rt::Value::newArray();
     for (int i = 0; i < 3; ++i) {
         const std::string id = "c" + std::to_string(i);
-        pvp.opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(
-            rt::Value::object({{"id", id}, {"name", "Challenger " + id}, {"playlists", playlists(i == 0 ? 5 : 2 * i - 2)}})));
+        pvp.opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(rt::Value::object(
+            {{"id", id}, {"name", "Challenger " + id}, {"playlists", playlists(i == 0 ? 5 : 2 * i - 2)}})));
         ids.asArray()->push(rt::Value(id));
     }
     auto one = show(NewChallengeDetailsScreen::create(rt::Value::array({"c0"}), rt::Value::array({"c0"}), false));
@@ -770,7 +781,8 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         {"setting off", false, 2, "settingOff", {}},
         {"searching", true, 0, "searching", {}},
         {"one player", true, 1, "searchResult", {"IOSConnectUserSingle"}},
-        {"three players", true, 3, "searchResult", {"IOSConnectUserTop", "IOSConnectUserMiddle", "IOSConnectUserBottom"}},
+        {"three players", true, 3, "searchResult",
+            {"IOSConnectUserTop", "IOSConnectUserMiddle", "IOSConnectUserBottom"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -799,7 +811,8 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         // One look's title at a time: the searching one does not stay under the found one.
         int titles = 0;
         for (const char* name : {"foundTitle", "lookingForTitle", "noUsersTitle", "offTitle"})
-            if (auto title = ArtChild::at<rt::TextField>(screen->screen(), name); title && title->visible() && !title->text().empty())
+            if (auto title = ArtChild::at<rt::TextField>(screen->screen(), name);
+                title && title->visible() && !title->text().empty())
                 ++titles;
         EXPECT_EQ(titles, 1);
         if (c.peers == 3) {

@@ -1,7 +1,9 @@
 #include "ui/screens/shop/BasePlaylistListScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Playlist.h"
 #include "runtime/display/MouseEvent.h"
@@ -11,11 +13,9 @@
 #include "runtime/text/LocaleCompare.h"
 #include "runtime/values/Number.h"
 #include "ui/ClickBlockTimer.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
-#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
@@ -41,13 +41,22 @@ const rt::ClassInfo& BasePlaylistListScreen::baseClassInfo()
     return info;
 }
 
-const rt::ClassInfo& BasePlaylistListScreen::classInfo() const { return baseClassInfo(); }
+const rt::ClassInfo& BasePlaylistListScreen::classInfo() const
+{
+    return baseClassInfo();
+}
 
 BasePlaylistListScreen::BasePlaylistListScreen() = default;
 
-void BasePlaylistListScreen::attach() { ClickBlockTimer::block(self<rt::DisplayObjectContainer>()); }
+void BasePlaylistListScreen::attach()
+{
+    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
+}
 
-void BasePlaylistListScreen::onArrive() { init(); }
+void BasePlaylistListScreen::onArrive()
+{
+    init();
+}
 
 void BasePlaylistListScreen::onLeave()
 {

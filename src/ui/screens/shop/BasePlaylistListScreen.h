@@ -53,18 +53,17 @@ protected:
     virtual void createScreen() { }
     virtual void createList();
     // The translation keys of the three tabs' labels.
-    virtual std::array<std::string_view, 3> tabLabels() const { return {"ALPHABETICAL_TAB", "NEWEST_TAB", "POPULAR_TAB"}; }
+    virtual std::array<std::string_view, 3> tabLabels() const
+    {
+        return {"ALPHABETICAL_TAB", "NEWEST_TAB", "POPULAR_TAB"};
+    }
     // The catalogue tabs: each sorts the playlists by its order and builds the list again.
     void connectCatalogueTabs();
     void sortAndShow(std::string_view tab, bool (*order)(const Playlist&, const Playlist&));
     // Puts the tab at "Clicked" and the two others at "Normal".
     void selectTab(std::string_view name);
     void makeTop(const std::string& title, bool translated);
-    template <typename S>
-    std::shared_ptr<S> self()
-    {
-        return std::static_pointer_cast<S>(sharedDisplayObject());
-    }
+    template<typename S> std::shared_ptr<S> self() { return std::static_pointer_cast<S>(sharedDisplayObject()); }
 
     std::shared_ptr<rt::Sprite> _scrollContent;
     std::shared_ptr<ScrollController> _scroller;

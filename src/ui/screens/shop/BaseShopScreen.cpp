@@ -2,8 +2,9 @@
 
 #include "runtime/display/KeyboardEvent.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -12,7 +13,6 @@
 #include "runtime/loop/Event.h"
 #include "ui/ClickBlockTimer.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -24,18 +24,25 @@ namespace brimble {
 
 const rt::ClassInfo& BaseShopScreen::baseClassInfo()
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(ScreenRegistry::instance().BaseShopScreen.qualifiedName, nullptr);
+    static const rt::ClassInfo& info
+        = ShopClasses::declare(ScreenRegistry::instance().BaseShopScreen.qualifiedName, nullptr);
     return info;
 }
 
-const rt::ClassInfo& BaseShopScreen::classInfo() const { return baseClassInfo(); }
+const rt::ClassInfo& BaseShopScreen::classInfo() const
+{
+    return baseClassInfo();
+}
 
 BaseShopScreen::BaseShopScreen()
     : _bgContainer(rt::Sprite::create())
 {
 }
 
-void BaseShopScreen::attach() { ClickBlockTimer::block(self<rt::DisplayObjectContainer>()); }
+void BaseShopScreen::attach()
+{
+    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
+}
 
 void BaseShopScreen::onArrive()
 {
@@ -52,7 +59,10 @@ void BaseShopScreen::onLeave()
     }
 }
 
-double BaseShopScreen::screenScale() const { return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH; }
+double BaseShopScreen::screenScale() const
+{
+    return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+}
 
 void BaseShopScreen::init()
 {

@@ -33,7 +33,8 @@ const rt::ClassInfo& CategorySubListScreen::classInfo() const
 void CategorySubListScreen::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.CategorySubListScreen.qualifiedName, &baseClassInfo());
-    registry.CategorySubListScreen.factory = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
+    registry.CategorySubListScreen.factory
+        = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }
 
 void CategorySubListScreen::setup()
@@ -72,7 +73,8 @@ void CategorySubListScreen::setup()
     panel->setHeight(y - 15 * r);
     _screen->setX((UIUtils::stageWidth - _screen->width()) * 0.5);
     background->graphics().beginFill(0xE8F0F4, 1);
-    background->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, std::max(UIUtils::DEFAULT_HEIGHT, panel->y() + panel->height()));
+    background->graphics().drawRect(
+        0, 0, UIUtils::DEFAULT_WIDTH, std::max(UIUtils::DEFAULT_HEIGHT, panel->y() + panel->height()));
     background->graphics().endFill();
     setupScrollController();
 }
@@ -86,8 +88,8 @@ void CategorySubListScreen::setupScrollController()
     _scroll->horizontalScrollingEnabled = false;
     rt::Rectangle viewport(0, _header->height(), UIUtils::stageWidth, UIUtils::stageHeight - _header->height());
     rt::Rectangle contentRect(-5, 0, _screen->width() + 5, _screen->height());
-    _scroll->addScrollControll(_screen, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport,
-        contentRect, -1);
+    _scroll->addScrollControll(_screen, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()),
+        viewport, contentRect, -1);
 }
 
 void CategorySubListScreen::onLeave()

@@ -26,7 +26,8 @@ const rt::ClassInfo& CategoryViewScreen::classInfo() const
 void CategoryViewScreen::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.CategoryViewScreen.qualifiedName, &baseClassInfo());
-    registry.CategoryViewScreen.factory = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
+    registry.CategoryViewScreen.factory
+        = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }
 
 void CategoryViewScreen::createScreen()

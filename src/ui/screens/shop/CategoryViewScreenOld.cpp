@@ -1,7 +1,7 @@
 #include "ui/screens/shop/CategoryViewScreenOld.h"
 
-#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
+#include "core/log/Logger.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/SettingsController.h"
@@ -60,10 +60,14 @@ const rt::ClassInfo& CategoryViewScreenOld::classInfo() const
 void CategoryViewScreenOld::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.CategoryViewScreenOld.qualifiedName, &baseClassInfo());
-    registry.CategoryViewScreenOld.factory = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
+    registry.CategoryViewScreenOld.factory
+        = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }
 
-bool CategoryViewScreenOld::isLocal() const { return _category && _category->id() == LOCAL_CATEGORY; }
+bool CategoryViewScreenOld::isLocal() const
+{
+    return _category && _category->id() == LOCAL_CATEGORY;
+}
 
 void CategoryViewScreenOld::makeHeader()
 {

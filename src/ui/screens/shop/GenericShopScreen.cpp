@@ -7,8 +7,8 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/shop/ShopClasses.h"
 
 namespace brimble {
@@ -19,7 +19,10 @@ const rt::ClassInfo& GenericShopScreen::baseClassInfo()
     return info;
 }
 
-const rt::ClassInfo& GenericShopScreen::classInfo() const { return baseClassInfo(); }
+const rt::ClassInfo& GenericShopScreen::classInfo() const
+{
+    return baseClassInfo();
+}
 
 void GenericShopScreen::makeHeader()
 {

@@ -1,7 +1,7 @@
 #include "ui/screens/shop/OwnedPlaylistViewScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Genre.h"
@@ -12,8 +12,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/text/LocaleCompare.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
 
@@ -33,11 +33,15 @@ Records records(const ProfileDetails& details, const Playlist& a, const Playlist
     return {details.getPlaylistById(a.id()), details.getPlaylistById(b.id())};
 }
 
-bool activated(const std::shared_ptr<Genre>& g) { return g && g->isActivated(); }
+bool activated(const std::shared_ptr<Genre>& g)
+{
+    return g && g->isActivated();
+}
 
 } // namespace
 
-std::shared_ptr<OwnedPlaylistViewScreen> OwnedPlaylistViewScreen::create(const std::shared_ptr<ProfileDetails>& details, bool pick)
+std::shared_ptr<OwnedPlaylistViewScreen> OwnedPlaylistViewScreen::create(
+    const std::shared_ptr<ProfileDetails>& details, bool pick)
 {
     std::shared_ptr<OwnedPlaylistViewScreen> screen(new OwnedPlaylistViewScreen());
     screen->_details = details;
@@ -173,8 +177,8 @@ void OwnedPlaylistViewScreen::onGetDetails()
         for (const auto& e : entries) {
             if (!e)
                 continue;
-            auto found = std::find_if(
-                all.begin(), all.end(), [&](const std::shared_ptr<Playlist>& p) { return p && p->id() == e->getId().value_or(""); });
+            auto found = std::find_if(all.begin(), all.end(),
+                [&](const std::shared_ptr<Playlist>& p) { return p && p->id() == e->getId().value_or(""); });
             if (found != all.end())
                 _playlists->push_back(*found);
         }
@@ -189,7 +193,9 @@ void OwnedPlaylistViewScreen::sortBy(
     if (_details) {
         const ProfileDetails& details = *_details;
         std::stable_sort(_playlists->begin(), _playlists->end(),
-            [&](const std::shared_ptr<Playlist>& a, const std::shared_ptr<Playlist>& b) { return order(details, *a, *b); });
+            [&](const std::shared_ptr<Playlist>& a, const std::shared_ptr<Playlist>& b) {
+                return order(details, *a, *b);
+            });
     }
     _sort = sort;
     createList();

@@ -15,7 +15,8 @@ public:
     static constexpr int MASTERED = 0;
     static constexpr int SENT = 1;
 
-    static std::shared_ptr<OwnedPlaylistViewScreen> create(const std::shared_ptr<ProfileDetails>& details, bool pickAPlaylistMode = false);
+    static std::shared_ptr<OwnedPlaylistViewScreen> create(
+        const std::shared_ptr<ProfileDetails>& details, bool pickAPlaylistMode = false);
     const rt::ClassInfo& classInfo() const override;
     static void registerScreen(ScreenRegistry& registry);
 
@@ -30,7 +31,10 @@ protected:
     void onArrive() override;
     void createScreen() override;
     void createList() override;
-    std::array<std::string_view, 3> tabLabels() const override { return {"MASTERED_TAB", "PLAYLIST_ACTIVATED", "SENT_TAB"}; }
+    std::array<std::string_view, 3> tabLabels() const override
+    {
+        return {"MASTERED_TAB", "PLAYLIST_ACTIVATED", "SENT_TAB"};
+    }
 
 private:
     OwnedPlaylistViewScreen() = default;

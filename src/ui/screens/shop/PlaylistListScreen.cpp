@@ -36,7 +36,8 @@ const rt::ClassInfo& PlaylistListScreen::classInfo() const
 void PlaylistListScreen::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.PlaylistListScreen.qualifiedName, &baseClassInfo());
-    registry.PlaylistListScreen.factory = [](const rt::Value& data, const std::string& name) { return create(data, name); };
+    registry.PlaylistListScreen.factory
+        = [](const rt::Value& data, const std::string& name) { return create(data, name); };
 }
 
 void PlaylistListScreen::createScreen()

@@ -1,6 +1,7 @@
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
@@ -8,7 +9,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Text.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/tween/Tween.h"
@@ -49,9 +49,15 @@ PlaylistShopSearchBar::~PlaylistShopSearchBar()
 
 // The symbol's own height, taken before its slide mask clips it: while the bar slides in, the
 // masked symbol measures next to nothing, and the results placed below it would cover it.
-double PlaylistShopSearchBar::getHeight() const { return _searchBar ? _height : 0; }
+double PlaylistShopSearchBar::getHeight() const
+{
+    return _searchBar ? _height : 0;
+}
 
-bool PlaylistShopSearchBar::timerRunning() const { return _searchTimer && _searchTimer->running(); }
+bool PlaylistShopSearchBar::timerRunning() const
+{
+    return _searchTimer && _searchTimer->running();
+}
 
 void PlaylistShopSearchBar::show()
 {
@@ -76,7 +82,8 @@ void PlaylistShopSearchBar::finishShow()
     auto prompt = Screen::requirePart<rt::TextField>(_searchBar, "search.searchPrompt");
     auto field = Screen::requirePart<rt::TextField>(_searchBar, "search.searchText");
     std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
-    _nativeText = NativeText::replaceInstance(field, std::string(SEARCH_TEXT_ID),
+    _nativeText = NativeText::replaceInstance(
+        field, std::string(SEARCH_TEXT_ID),
         [weak](const std::shared_ptr<NativeText>&) {
             if (auto me = weak.lock())
                 me->onSearchFocusIn();
@@ -150,7 +157,10 @@ void PlaylistShopSearchBar::hide()
     });
 }
 
-void PlaylistShopSearchBar::finishHide() { UIUtils::removeFromParent(sharedDisplayObject()); }
+void PlaylistShopSearchBar::finishHide()
+{
+    UIUtils::removeFromParent(sharedDisplayObject());
+}
 
 void PlaylistShopSearchBar::onRemoved()
 {

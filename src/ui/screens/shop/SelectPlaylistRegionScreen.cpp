@@ -1,19 +1,19 @@
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/ShopController.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
-#include "runtime/display/KeyboardEvent.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
@@ -68,8 +68,8 @@ void SelectPlaylistRegionScreen::onAddedToStage()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
-    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "SELECT_REGION_TITLE", rt::Value::null(),
-        true, true);
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_header, "headerText"), "SELECT_REGION_TITLE", rt::Value::null(), true, true);
     requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onBackButtonClick();
@@ -97,8 +97,8 @@ void SelectPlaylistRegionScreen::refreshList()
     _scroll = ScrollController::create();
     _scroll->horizontalScrollingEnabled = false;
     rt::Rectangle viewport(0, _header->height(), UIUtils::stageWidth, UIUtils::stageHeight - _header->height());
-    _scroll->addScrollControll(_scrollableContent, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()),
-        viewport, std::nullopt, -1);
+    _scroll->addScrollControll(_scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport, std::nullopt, -1);
     if (auto bounds = _scroll->contentBounds()) {
         bounds->height += 50;
         _scroll->setContentRect(bounds, false);

@@ -44,6 +44,9 @@ void ShopCoinsScreen::init()
     requirePart<rt::TextField>(_header, "coins.cashValue")->setWidth(149);
 }
 
-void ShopCoinsScreen::createContent() { _content->addChild(CoinsList::create()); }
+void ShopCoinsScreen::createContent()
+{
+    _content->addChild(CoinsList::create());
+}
 
 } // namespace brimble

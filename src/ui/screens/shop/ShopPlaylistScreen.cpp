@@ -1,6 +1,7 @@
 #include "ui/screens/shop/ShopPlaylistScreen.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
@@ -8,7 +9,6 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
@@ -193,7 +193,8 @@ void ShopPlaylistScreen::resetPlaylistScroller()
     const double s = screenScale();
     const double bar = _searchBar ? _searchBar->getHeight() : 0;
     const double top = _header->height() + bar;
-    rt::Rectangle viewport(0, top, UIUtils::stageWidth / s, UIUtils::stageHeight / s - _header->height() - _tabs->height() - bar);
+    rt::Rectangle viewport(
+        0, top, UIUtils::stageWidth / s, UIUtils::stageHeight / s - _header->height() - _tabs->height() - bar);
     rt::Rectangle contentRect(0, 0, _searchContent->width(), _searchContent->getContentHeight());
     _playlistScroller->addScrollControll(_searchContent, self<rt::DisplayObjectContainer>(), viewport, contentRect, -1);
 }
@@ -217,15 +218,14 @@ void ShopPlaylistScreen::onClickOwned()
     if (!game || !profiles)
         return;
     game->showLoadingScreen();
-    profiles->fetchProfileDetails(ProfileId::createFromId(game->getUserId()))
-        ->onResult([](const auto& result) {
-            IGame* g = IGame::instance();
-            if (!g)
-                return;
-            g->removeLoadingScreen();
-            if (result.isRight() && g->screenManager())
-                g->screenManager()->showOwnedPlaylistsScreen(result.getRight(), false);
-        });
+    profiles->fetchProfileDetails(ProfileId::createFromId(game->getUserId()))->onResult([](const auto& result) {
+        IGame* g = IGame::instance();
+        if (!g)
+            return;
+        g->removeLoadingScreen();
+        if (result.isRight() && g->screenManager())
+            g->screenManager()->showOwnedPlaylistsScreen(result.getRight(), false);
+    });
 }
 
 } // namespace brimble

@@ -27,10 +27,11 @@ void ShopPowerupsScreen::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.ShopPowerupsScreen.factory = [] { return create(); };
-    registry.ShopPowerupsScreen.updatePowerupsList = [](rt::DisplayObject& screen, const std::optional<PowerUpPacks>& list) {
-        if (auto* tab = dynamic_cast<ShopPowerupsScreen*>(&screen))
-            tab->updatePowerupsList(list);
-    };
+    registry.ShopPowerupsScreen.updatePowerupsList
+        = [](rt::DisplayObject& screen, const std::optional<PowerUpPacks>& list) {
+              if (auto* tab = dynamic_cast<ShopPowerupsScreen*>(&screen))
+                  tab->updatePowerupsList(list);
+          };
 }
 
 void ShopPowerupsScreen::onArrive()

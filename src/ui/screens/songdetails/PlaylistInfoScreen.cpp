@@ -1,13 +1,16 @@
 #include "ui/screens/songdetails/PlaylistInfoScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/SendButton.h"
 #include "async/Future.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/QuizController.h"
@@ -29,14 +32,11 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
 #include "ui/ScreenLayout.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -64,7 +64,8 @@ std::shared_ptr<PlaylistInfoScreen> PlaylistInfoScreen::create(
     return screen;
 }
 
-PlaylistInfoScreen::PlaylistInfoScreen(const std::string& playlistId, const std::string& refScreen, bool showOnOffButton)
+PlaylistInfoScreen::PlaylistInfoScreen(
+    const std::string& playlistId, const std::string& refScreen, bool showOnOffButton)
     : _playlistId(playlistId)
     , _refScreen(refScreen)
     , _showOnOffButton(showOnOffButton)
@@ -81,7 +82,10 @@ PlaylistInfoScreen::PlaylistInfoScreen(const std::string& playlistId, const std:
         game->logStartTimedEvent("Show Playlist Info");
 }
 
-PlaylistInfoScreen::~PlaylistInfoScreen() { stopTimer(); }
+PlaylistInfoScreen::~PlaylistInfoScreen()
+{
+    stopTimer();
+}
 
 const rt::ClassInfo& PlaylistInfoScreen::classInfo() const
 {
@@ -208,7 +212,8 @@ void PlaylistInfoScreen::drawPlaylistInfo()
         return;
     std::weak_ptr<PlaylistInfoScreen> weak = std::static_pointer_cast<PlaylistInfoScreen>(sharedDisplayObject());
     if (auto url = coverUrl(_genre->getPicUrl())) {
-        PictureManager::loadShopImage(*url,
+        PictureManager::loadShopImage(
+            *url,
             [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 if (auto self = weak.lock())
                     self->onPlaylistPictureLoaded(data, container);
@@ -240,8 +245,8 @@ void PlaylistInfoScreen::drawPlaylistInfo()
             onOff->setVisible(false);
             active->setVisible(false);
         }
-    } else if (auto purchase = part<rt::MovieClip>(
-                   _screen, "purchaseButton", "only the frame for sale has it, not the free-try frame")) {
+    } else if (auto purchase
+        = part<rt::MovieClip>(_screen, "purchaseButton", "only the frame for sale has it, not the free-try frame")) {
         IGame* game = IGame::instance();
         auto user = game ? game->getUser() : nullptr;
         const bool freeOffer = user && user->getNumberOfFreePlaylistsAvailable() >= 1;
@@ -447,8 +452,8 @@ void PlaylistInfoScreen::onTryForFreeButtonClick()
         return;
     IGame* game = IGame::instance();
     if (game)
-        game->logEvent(
-            "Shop Try for Free Click", rt::Value::object({{"playlistName", rt::Value(_genre->getName().value_or(""))}}));
+        game->logEvent("Shop Try for Free Click",
+            rt::Value::object({{"playlistName", rt::Value(_genre->getName().value_or(""))}}));
     // Heard on the free-try button alone, which shows on the free-try frame.
     requirePart<rt::MovieClip>(_screen, "tryForFreeButton")->gotoAndStop("clicked");
     rt::Value o = _genre->toObject();

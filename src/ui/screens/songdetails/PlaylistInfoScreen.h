@@ -63,8 +63,10 @@ private:
     void drawPlaylistInfo();
     void drawSongs();
     void wireArrows();
-    void onPlaylistPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
-    static void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void onPlaylistPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    static void onPictureLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void onNextPage();
     void onPreviousPage();
     void showLoadingOverlay();

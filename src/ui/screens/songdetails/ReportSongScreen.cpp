@@ -1,9 +1,11 @@
 #include "ui/screens/songdetails/ReportSongScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
 #include "media/Song.h"
 #include "runtime/display/MouseEvent.h"
@@ -12,10 +14,8 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -107,7 +107,10 @@ void ReportSongScreen::registerScreen(ScreenRegistry& registry)
         = [](const std::shared_ptr<Song>& song, const std::string& playlist) { return create(song, playlist); };
 }
 
-std::string ReportSongScreen::defaultCommentsText() const { return TranslationManager::getText("REPORT_SONG_COMMENTS"); }
+std::string ReportSongScreen::defaultCommentsText() const
+{
+    return TranslationManager::getText("REPORT_SONG_COMMENTS");
+}
 
 std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const
 {
@@ -138,8 +141,8 @@ void ReportSongScreen::onArrive()
     requirePart(dropDown(), "clickArea")
         ->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickDropDown);
 
-    auto comment = NativeText::replaceInstance(requirePart<rt::TextField>(_reportSong, "commentText.text"),
-        std::string(COMMENT_ID),
+    auto comment = NativeText::replaceInstance(
+        requirePart<rt::TextField>(_reportSong, "commentText.text"), std::string(COMMENT_ID),
         [weak](const std::shared_ptr<NativeText>&) {
             if (auto self = weak.lock())
                 self->onCommentFocusIn();
@@ -325,6 +328,9 @@ void ReportSongScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void ReportSongScreen::onLeave() { NativeText::dispose(COMMENT_ID); }
+void ReportSongScreen::onLeave()
+{
+    NativeText::dispose(COMMENT_ID);
+}
 
 } // namespace brimble

@@ -27,7 +27,8 @@ public:
     // The value the game server gets for a reason's translation key.
     static std::string_view reasonValue(std::string_view key);
 
-    static std::shared_ptr<ReportSongScreen> create(std::shared_ptr<Song> song = nullptr, const std::string& playlist = {});
+    static std::shared_ptr<ReportSongScreen> create(
+        std::shared_ptr<Song> song = nullptr, const std::string& playlist = {});
     const rt::ClassInfo& classInfo() const override;
     static void registerScreen(ScreenRegistry& registry);
 

@@ -1,8 +1,11 @@
 #include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/FacebookScreenshotUploader.h"
 #include "runtime/display/Bitmap.h"
@@ -12,12 +15,9 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/translations/FontManager.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -27,7 +27,8 @@ namespace brimble {
 std::shared_ptr<ScreenshotPublishFacebookScreen> ScreenshotPublishFacebookScreen::create(
     std::shared_ptr<ScreenshotData> screenshotData)
 {
-    std::shared_ptr<ScreenshotPublishFacebookScreen> screen(new ScreenshotPublishFacebookScreen(std::move(screenshotData)));
+    std::shared_ptr<ScreenshotPublishFacebookScreen> screen(
+        new ScreenshotPublishFacebookScreen(std::move(screenshotData)));
     return screen;
 }
 
@@ -108,7 +109,8 @@ void ScreenshotPublishFacebookScreen::showOff()
     std::weak_ptr<ScreenshotPublishFacebookScreen> weak
         = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
     for (std::string_view type : {FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT,
-             FacebookScreenshotUploader::ALBUM_CREATION_ERROR_EVENT, FacebookScreenshotUploader::PICTURE_UPLOAD_ERROR_EVENT,
+             FacebookScreenshotUploader::ALBUM_CREATION_ERROR_EVENT,
+             FacebookScreenshotUploader::PICTURE_UPLOAD_ERROR_EVENT,
              FacebookScreenshotUploader::PUBLISH_SUCCESS_EVENT}) {
         _uploader->addEventListener(type, weak, [weak, type] {
             if (auto self = weak.lock())

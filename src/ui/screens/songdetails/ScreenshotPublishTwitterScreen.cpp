@@ -1,8 +1,10 @@
 #include "ui/screens/songdetails/ScreenshotPublishTwitterScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/Bitmap.h"
@@ -14,10 +16,8 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -29,7 +29,8 @@ namespace brimble {
 std::shared_ptr<ScreenshotPublishTwitterScreen> ScreenshotPublishTwitterScreen::create(
     std::shared_ptr<ScreenshotData> screenshotData)
 {
-    std::shared_ptr<ScreenshotPublishTwitterScreen> screen(new ScreenshotPublishTwitterScreen(std::move(screenshotData)));
+    std::shared_ptr<ScreenshotPublishTwitterScreen> screen(
+        new ScreenshotPublishTwitterScreen(std::move(screenshotData)));
     return screen;
 }
 

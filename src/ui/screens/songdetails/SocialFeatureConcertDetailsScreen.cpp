@@ -1,10 +1,13 @@
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 
+#include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
-#include "art/SymbolLibrary.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
 #include "music/bandsInTown/BandsInTownEventData.h"
@@ -16,11 +19,8 @@
 #include "runtime/loop/Event.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -44,7 +44,8 @@ void logEvent(const std::string& name, const rt::Value& properties = rt::Value::
 std::shared_ptr<SocialFeatureConcertDetailsScreen> SocialFeatureConcertDetailsScreen::create(
     std::shared_ptr<BandsInTownEventData> eventData)
 {
-    std::shared_ptr<SocialFeatureConcertDetailsScreen> screen(new SocialFeatureConcertDetailsScreen(std::move(eventData)));
+    std::shared_ptr<SocialFeatureConcertDetailsScreen> screen(
+        new SocialFeatureConcertDetailsScreen(std::move(eventData)));
     return screen;
 }
 
@@ -61,10 +62,11 @@ void SocialFeatureConcertDetailsScreen::registerScreen(ScreenRegistry& registry)
         registry.SocialFeatureConcertDetailsScreen.qualifiedName, [] { return create(nullptr); });
     registry.SocialFeatureConcertDetailsScreen.factory
         = [](const std::shared_ptr<BandsInTownEventData>& event) { return create(event); };
-    registry.SocialFeatureConcertDetailsScreen.setCloseCallback = [](rt::DisplayObject& screen, IScreenManager::Callback callback) {
-        if (auto* details = dynamic_cast<SocialFeatureConcertDetailsScreen*>(&screen))
-            details->setCloseCallback(std::move(callback));
-    };
+    registry.SocialFeatureConcertDetailsScreen.setCloseCallback
+        = [](rt::DisplayObject& screen, IScreenManager::Callback callback) {
+              if (auto* details = dynamic_cast<SocialFeatureConcertDetailsScreen*>(&screen))
+                  details->setCloseCallback(std::move(callback));
+          };
 }
 
 bool SocialFeatureConcertDetailsScreen::isTicketAddress(std::string_view url)

@@ -1,27 +1,30 @@
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
-#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "async/Future.h"
 #include "async/FutureTimer.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/utils/BrimTools.h"
+#include "core/log/Logger.h"
+#include "core/seams/IAmazonMP3.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShareController.h"
 #include "media/Song.h"
+#include "music/IsLikedSearchResults.h"
 #include "music/bandsInTown/BandsInTownEvent.h"
 #include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/bandsInTown/BandsInTownSearchResults.h"
-#include "music/IsLikedSearchResults.h"
 #include "music/spotify/SpotifySearchDoneEvent.h"
 #include "music/spotify/SpotifySearchManager.h"
 #include "music/spotify/SpotifySearchResult.h"
 #include "music/spotify/SpotifyTrack.h"
-#include "core/seams/IAmazonMP3.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/AirSpotify.h"
 #include "runtime/display/Bitmap.h"
@@ -32,16 +35,13 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/values/Text.h"
-#include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"
 #include "ui/YoutubeNoResultBackground.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/screens/ScreenArt.h"
@@ -107,9 +107,9 @@ const rt::ClassInfo& SongDetailScreen::classInfo() const
 void SongDetailScreen::registerScreen(ScreenRegistry& registry)
 {
     AbstractScreen::registerScreenClass(registry.SongDetailScreen.qualifiedName, [] { return create(); });
-    registry.SongDetailScreen.factory = [](const std::shared_ptr<Song>& song, bool startPlaying,
-                                            const std::optional<std::string>& playlist,
-                                            bool disposeSong) { return create(song, startPlaying, playlist, disposeSong); };
+    registry.SongDetailScreen.factory
+        = [](const std::shared_ptr<Song>& song, bool startPlaying, const std::optional<std::string>& playlist,
+              bool disposeSong) { return create(song, startPlaying, playlist, disposeSong); };
     registry.SongDetailScreen.updateContent = [](rt::DisplayObject& screen, const std::shared_ptr<Song>& song) {
         if (auto* page = dynamic_cast<SongDetailScreen*>(&screen))
             page->updateContent(song);
@@ -199,7 +199,8 @@ void SongDetailScreen::updateSocialFeatureInfo()
     std::weak_ptr<int> alive = _lifetime;
     PictureManager::loadArtwork(
         _songData.get(),
-        [this, alive](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+        [this, alive](
+            const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (!alive.expired())
                 onArtworkLoadedForSocialPane(data, container);
         },
@@ -319,7 +320,8 @@ void SongDetailScreen::displayLoadingOverlay()
         return;
     removeLoadingOverlay();
     const double headerHeight = _header ? _header->height() : 0;
-    _loadingOverlay = LoadingOverlay::create(UIUtils::stageWidth, UIUtils::stageHeight - headerHeight, SongPageArt::scaleRatio());
+    _loadingOverlay
+        = LoadingOverlay::create(UIUtils::stageWidth, UIUtils::stageHeight - headerHeight, SongPageArt::scaleRatio());
     _loadingOverlay->setY(headerHeight);
     addChild(_loadingOverlay);
 }
@@ -493,7 +495,8 @@ void SongDetailScreen::onSpotifyOptionClick()
     if (_spotifySearchManager)
         _spotifySearchManager->cancelAPICalls();
     _spotifySearchManager = std::make_shared<SpotifySearchManager>();
-    _spotifySearchManager->addEventListener(SpotifySearchDoneEvent::ON_SEARCH_DONE, this, &SongDetailScreen::onSpotifySearchDone);
+    _spotifySearchManager->addEventListener(
+        SpotifySearchDoneEvent::ON_SEARCH_DONE, this, &SongDetailScreen::onSpotifySearchDone);
     _spotifySearchManager->searchSpotifyTrack(
         _songData ? _songData->getArtist().value_or("") : std::string(), songTitle());
     logEvent("Open Spotify App", rt::Value::object({{"songName", rt::Value(songTitle())}}));
@@ -603,7 +606,7 @@ void SongDetailScreen::onTourBtnClick()
     if (!event)
         return;
     if (QuizController* q = quiz())
-        q->showArtistEventDetailsScreen(event, [] { });
+        q->showArtistEventDetailsScreen(event, [] {});
 }
 
 } // namespace brimble

@@ -67,8 +67,8 @@ private:
     void removeLoadingOverlay();
     void onCloseButtonClick();
     void onReportSong();
-    void onArtworkLoadedForSocialPane(const std::shared_ptr<rt::BitmapData>& bitmapData,
-        const std::shared_ptr<rt::DisplayObject>& container);
+    void onArtworkLoadedForSocialPane(
+        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
     void onLikeButtonChangingUpdatePicture();
     void onLikeButtonClicked();
     void onUnlikeButtonClicked();

@@ -1,12 +1,12 @@
 #include "ui/screens/songdetails/SongPageArt.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 
@@ -24,7 +24,10 @@ std::shared_ptr<rt::MovieClip> SongPageArt::makeHeader(std::string_view titleKey
     return header;
 }
 
-double SongPageArt::scaleRatio() { return std::isnan(UIUtils::scaleRatio) ? 1 : UIUtils::scaleRatio; }
+double SongPageArt::scaleRatio()
+{
+    return std::isnan(UIUtils::scaleRatio) ? 1 : UIUtils::scaleRatio;
+}
 
 SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, std::string_view contentSymbol,
     const std::shared_ptr<rt::BitmapData>& screenshot, double height, double y)

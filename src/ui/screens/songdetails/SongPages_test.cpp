@@ -5,15 +5,15 @@
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
-#include "core/log/Logger.h"
-#include "testing/core/FakeGame.h"
-#include "core/settings/GameConfig.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField.h"
 #include "art/widgets/SendButton.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
@@ -22,12 +22,13 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/ScreenshotData.h"
 #include "media/Song.h"
+#include "music/IsLikedSearchResults.h"
 #include "music/bandsInTown/BandsInTownAPICall.h"
 #include "music/bandsInTown/BandsInTownEventData.h"
 #include "music/bandsInTown/BandsInTownInterface.h"
-#include "music/IsLikedSearchResults.h"
 #include "platform/FacebookScreenshotUploader.h"
-#include "testing/platform/FakePlatformServices.h"
+#include "render/PngEncoder.h"
+#include "render/Renderer.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
@@ -38,24 +39,23 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
-#include "render/PngEncoder.h"
-#include "render/Renderer.h"
+#include "runtime/testing/ResetList.h"
 #include "testing/DevServer.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "ui/LayoutChecks.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
-#include "ui/generic/Screen.h"
-#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +124,8 @@ public:
 
 class RecordingPurchases : public PlaylistPurchaseManager {
 public:
-    void makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen,
-        const std::string&, std::function<void()>) override
+    void makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen, const std::string&,
+        std::function<void()>) override
     {
         bought.push_back((genre ? genre->getId().value_or("") : "") + "|" + refScreen);
     }
@@ -149,7 +149,8 @@ protected:
         game.userId = "me";
         game.purchases = purchases;
         game.quiz = quiz;
-        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+        rt::setNavigationHandler(
+            [this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
     }
     ~SongPagesTest() override
     {
@@ -178,15 +179,18 @@ protected:
     {
         const auto& calls = page.bandsInTownManager()->apiCallQueue();
         ASSERT_FALSE(calls.empty());
-        calls.back()->onComplete(rt::Value(rt::JSON::stringify(
-            rt::Value::object({{"data", rt::Value::object({{"The Ands", concert()}})}}))));
+        calls.back()->onComplete(rt::Value(
+            rt::JSON::stringify(rt::Value::object({{"data", rt::Value::object({{"The Ands", concert()}})}}))));
     }
     static rt::Value concert(const std::string& region = "")
     {
         return rt::Value::object({{"title", "The Ands at Olympia"}, {"datetime", "2026-07-04T20:00:00"},
             {"ticket_url", "https://tickets.example/1"},
-            {"venue", rt::Value::object({{"name", "Olympia"}, {"city", "Paris"}, {"region", region}, {"country", "France"}})},
-            {"artists", rt::Value::array({rt::Value::object({{"name", "The Ands"}}), rt::Value::object({{"name", "Opener"}})})}});
+            {"venue",
+                rt::Value::object({{"name", "Olympia"}, {"city", "Paris"}, {"region", region}, {"country", "France"}})},
+            {"artists",
+                rt::Value::array(
+                    {rt::Value::object({{"name", "The Ands"}}), rt::Value::object({{"name", "Opener"}})})}});
     }
 
     // A phone of this stage size (the pages scale by width: 640 wide keeps the design's units).
@@ -207,7 +211,8 @@ protected:
         Renderer renderer;
         frame = renderer.renderStage(*stage);
         auto png = PngEncoder::encode(*frame);
-        std::ofstream(name + ".png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::ofstream(name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         std::vector<std::string> faults;
         for (const auto& issue : checkLayout(*stage, *frame, name, options))
             faults.push_back(issue.toString());
@@ -232,10 +237,11 @@ protected:
         if (!object)
             return ::testing::AssertionFailure() << "missing";
         const auto box = object->getBounds(stage.get());
-        if (box.x >= 0 && box.y >= top && box.x + box.width <= stage->stageWidth() && box.y + box.height <= stage->stageHeight())
+        if (box.x >= 0 && box.y >= top && box.x + box.width <= stage->stageWidth()
+            && box.y + box.height <= stage->stageHeight())
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << object->name() << " stands at (" << box.x << ", " << box.y << ") "
-                                             << box.width << " x " << box.height;
+        return ::testing::AssertionFailure()
+            << object->name() << " stands at (" << box.x << ", " << box.y << ") " << box.width << " x " << box.height;
     }
 
     rt::testing::ManualLoop loop;
@@ -274,7 +280,8 @@ TEST_F(SongPagesTest, TheOptionRowHoldsTwoThreeOrFourButtonsFifteenUnitsApartAro
         answerLikes({});
         if (c.onTour)
             answerConcert(*page);
-        EXPECT_EQ(page->songDetail()->currentLabel().value_or(""), c.onTour ? "loggedInWithFBOnTour" : "loggedInWithFB");
+        EXPECT_EQ(
+            page->songDetail()->currentLabel().value_or(""), c.onTour ? "loggedInWithFBOnTour" : "loggedInWithFB");
         EXPECT_EQ(clip(page->songDetail(), "youTube")->visible(), c.video);
         double previousRight = 0;
         double left = 0;
@@ -663,10 +670,10 @@ TEST_F(PlaylistInfoTest, RowsShowAtMostFiveSongsWithTitlesCutPastThirtyCharacter
         std::string shown;
         std::vector<bool> rows;
     };
-    for (const auto& c : std::vector<Case> {
-             {3, std::string(30, 'x'), std::string(30, 'x'), {true, true, true, false, false}},
-             {7, std::string(31, 'x'), std::string(28, 'x') + "...", {true, true, true, true, true}},
-             {0, "", "", {false, false, false, false, false}}}) {
+    for (const auto& c :
+        std::vector<Case> {{3, std::string(30, 'x'), std::string(30, 'x'), {true, true, true, false, false}},
+            {7, std::string(31, 'x'), std::string(28, 'x') + "...", {true, true, true, true, true}},
+            {0, "", "", {false, false, false, false, false}}}) {
         SCOPED_TRACE(c.songs);
         auto page = open(genre(c.songs, false, false, c.title));
         EXPECT_TRUE(page->info()->visible());
@@ -688,7 +695,8 @@ TEST_F(PlaylistInfoTest, ANewPageIsNeverDrawnBeforeTheFifthTickHoweverFastItsSon
     tap(clip(page->info(), "rightArrow"));
     EXPECT_EQ(page->pageNumber(), 1);
     ASSERT_TRUE(page->loadingOverlay());
-    page->updateWithSongs(rt::Value::array({rt::Value::object({{"id", "n1"}, {"title", "New"}, {"artist", "b"}})}), true);
+    page->updateWithSongs(
+        rt::Value::array({rt::Value::object({{"id", "n1"}, {"title", "New"}, {"artist", "b"}})}), true);
     EXPECT_TRUE(Screen::requirePart<SendButton>(page->info(), "rightArrow")->disable());
     EXPECT_FALSE(Screen::requirePart<SendButton>(page->info(), "leftArrow")->disable());
     loop.advance(4999);
@@ -765,11 +773,7 @@ protected:
         pump([] { return ServerCall::CURRENT_CALLS().empty(); });
         testing::leaveLocalGameServer(server);
     }
-    template <typename F>
-    bool pump(const F& done)
-    {
-        return testing::pumpUntil(loop, done);
-    }
+    template<typename F> bool pump(const F& done) { return testing::pumpUntil(loop, done); }
     std::shared_ptr<ReportSongScreen> open(const std::string& playlist)
     {
         auto form = ReportSongScreen::create(song(), playlist);
@@ -794,7 +798,8 @@ TEST_F(SongPagesTest, TheReasonRowOpensFromWhereverItIsTappedAndShowsItsArrow)
         ADD_FAILURE() << fault;
     // The arrow at the row's right end, past the reason's text.
     auto box = row->getBounds(stage.get());
-    EXPECT_GT(coloursIn(rt::Rectangle(box.x + box.width - 56, box.y, 56, box.height)), 1u) << "the reason row shows no arrow";
+    EXPECT_GT(coloursIn(rt::Rectangle(box.x + box.width - 56, box.y, 56, box.height)), 1u)
+        << "the reason row shows no arrow";
     for (double at : {0.03, 0.5, 0.97}) {
         SCOPED_TRACE(at);
         const double x = box.x + box.width * at;

@@ -43,7 +43,10 @@ const std::optional<std::string>& BrimDuo::readIdentifier(
     return value;
 }
 
-const std::optional<std::string>& BrimDuo::email() const { return readIdentifier("email_", _email, _emailChecked); }
+const std::optional<std::string>& BrimDuo::email() const
+{
+    return readIdentifier("email_", _email, _emailChecked);
+}
 
 const std::optional<std::string>& BrimDuo::phoneNumber() const
 {

@@ -10,7 +10,6 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
@@ -18,6 +17,7 @@
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
@@ -30,7 +30,10 @@ namespace {
 
 using rt::Value;
 
-brimble::Failure invalidInput() { return ServerError::failure(Value(std::string("INVALID_INPUT"))); }
+brimble::Failure invalidInput()
+{
+    return ServerError::failure(Value(std::string("INVALID_INPUT")));
+}
 
 // The user entries of a reply ("user" or "users", keyed by user id) into users; anything but an
 // object is left out with a warning.
@@ -69,9 +72,10 @@ DuoService::DuoService()
     , changedContact(Store::instance().changed(BrimDuo::staticClassInfo()))
 {
     ServiceSingleton<DuoService>::claim("ContactService is a singleton, use .instance");
-    RealTimeService::instance().registerProcessor(
-        "contact", [](const Value& contactData, bool dispatch) { DuoService::instance().processDuoData(contactData, dispatch); });
-    RealTimeService::instance().registerDeleter("contact", [](const std::string& id) { DuoService::instance().deleteDuo(id); });
+    RealTimeService::instance().registerProcessor("contact",
+        [](const Value& contactData, bool dispatch) { DuoService::instance().processDuoData(contactData, dispatch); });
+    RealTimeService::instance().registerDeleter(
+        "contact", [](const std::string& id) { DuoService::instance().deleteDuo(id); });
     std::weak_ptr<DuoService*> alive = _self;
     LoginService::instance().loggedOut->add([alive] {
         if (auto self = alive.lock())
@@ -157,7 +161,8 @@ DuoService::DuoPtr DuoService::processDuoData(const Value& contactData, bool dis
             for (const auto& key : games.asObject()->keys())
                 entries.push_back(games.get(key));
         else
-            BrimLogger::warn("DuoService", "skipped \"games\" of contact " + contactId + ": neither an object nor a list");
+            BrimLogger::warn(
+                "DuoService", "skipped \"games\" of contact " + contactId + ": neither an object nor a list");
         auto list = ModelVectors::of("com.corvane.brimsdk.models::BrimMultiplayerGame");
         for (const auto& entry : entries) {
             if (auto game = Brim::multiplayerGameService().processGameData(entry, duo, false))
@@ -204,8 +209,10 @@ brimble::FuturePtr<DuoService::DuoList> DuoService::getDuos(bool includeChats, b
                 [](const Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry, false); });
         if (reply.get("contacts").isObject()) {
             Store::ModelList list;
-            Store::processMultipleModelsWithData(reply, "contacts",
-                [](const Value& entry) -> BrimModelPtr { return DuoService::instance().processDuoData(entry, false); }, &list);
+            Store::processMultipleModelsWithData(
+                reply, "contacts",
+                [](const Value& entry) -> BrimModelPtr { return DuoService::instance().processDuoData(entry, false); },
+                &list);
             for (const auto& model : list)
                 if (auto duo = std::dynamic_pointer_cast<BrimDuo>(model))
                     out.push_back(duo);
@@ -214,7 +221,8 @@ brimble::FuturePtr<DuoService::DuoList> DuoService::getDuos(bool includeChats, b
     });
 }
 
-brimble::FuturePtr<DuoService::DuoList> DuoService::getDuosFromIds(bool includeUserData, const std::vector<std::string>& ids)
+brimble::FuturePtr<DuoService::DuoList> DuoService::getDuosFromIds(
+    bool includeUserData, const std::vector<std::string>& ids)
 {
     if (ids.empty())
         return brimble::Future<DuoList>::failed();
@@ -300,12 +308,16 @@ brimble::FuturePtr<Value> DuoService::reportUser(const UserPtr& user, const std:
 {
     if (!user || user->id().empty())
         return brimble::Future<Value>::failed(invalidInput());
-    return BrimSDKRequest::call(UserService::userPath(user->id(), "report"), Value::object({{"reason", Value(reason)}}), "POST", 0);
+    return BrimSDKRequest::call(
+        UserService::userPath(user->id(), "report"), Value::object({{"reason", Value(reason)}}), "POST", 0);
 }
 
 // ---- cached queries ----
 
-DuoService::DuoList DuoService::getCachedDuos() const { return ModelVectors::held<BrimDuo>(); }
+DuoService::DuoList DuoService::getCachedDuos() const
+{
+    return ModelVectors::held<BrimDuo>();
+}
 
 DuoService::UserList DuoService::getCachedDisplayedContactList() const
 {
@@ -361,14 +373,17 @@ DuoService::UserList DuoService::_processSuggestedContactsData(const Value& data
     if (data.isReferenceType() && data.hasOwn("suggested") && !data.get("suggested").isReferenceType())
         BrimLogger::warn("DuoService", "skipped \"suggested\": neither an object nor a list");
     else
-        Store::processMultipleModelsWithData(data, "suggested",
-            [](const Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry, false); }, &models);
+        Store::processMultipleModelsWithData(
+            data, "suggested",
+            [](const Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry, false); },
+            &models);
     UserList users;
     for (const auto& model : models)
         if (auto user = std::dynamic_pointer_cast<BrimUser>(model))
             users.push_back(user);
     const std::size_t before = _suggestedContacts.size();
-    std::erase_if(_suggestedContacts, [&](const UserPtr& u) { return std::find(users.begin(), users.end(), u) == users.end(); });
+    std::erase_if(
+        _suggestedContacts, [&](const UserPtr& u) { return std::find(users.begin(), users.end(), u) == users.end(); });
     bool changed = _suggestedContacts.size() != before;
     for (const auto& user : users) {
         if (!isUserSuggested(user)) {

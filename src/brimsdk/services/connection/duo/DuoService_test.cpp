@@ -2,12 +2,12 @@
 
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -48,11 +48,12 @@ TEST_F(DuoServiceTest, ContactDataBecomesDuosWithTheirUsers)
     };
     const std::vector<Row> rows = {
         {"the key as id", R"({"id":"k1","userId":"u1"})", "k1", "u1", "brimId_u1", "brimId_me"},
-        {"contactId wins over id", R"({"id":"x","contactId":"k2","userId":"u2"})", "k2", "u2", "brimId_u2", "brimId_me"},
+        {"contactId wins over id", R"({"id":"x","contactId":"k2","userId":"u2"})", "k2", "u2", "brimId_u2",
+            "brimId_me"},
         {"e-mail without a user", R"({"contactId":"k3","viaUserIdentifier":"email_ann@x.org"})", "k3",
             "pending_email_ann@x.org", "email_ann@x.org", "brimId_me"},
-        {"own side named", R"({"contactId":"k4","userId":"u4","viaMeIdentifier":"phoneNumber_55"})", "k4", "u4", "brimId_u4",
-            "phoneNumber_55"},
+        {"own side named", R"({"contactId":"k4","userId":"u4","viaMeIdentifier":"phoneNumber_55"})", "k4", "u4",
+            "brimId_u4", "phoneNumber_55"},
         {"new contact naming nobody", R"({"contactId":"k5","state":"live"})", nullptr, nullptr, nullptr, nullptr},
         {"no id", R"({"userId":"u6"})", nullptr, nullptr, nullptr, nullptr},
     };
@@ -131,13 +132,15 @@ TEST_F(DuoServiceTest, GamesAreOnlyAddedAndBadMembersSkipped)
 TEST_F(DuoServiceTest, DataOfTheWrongTypesThrowsNothing)
 {
     BrimLogCapture log;
-    for (const char* json : {R"({"contactId":5,"userId":6,"viaUserIdentifier":7,"state":3,"isArchived":"x","games":[1,null]})",
-             R"({"contactId":"k1","userId":null,"viaMeIdentifier":[],"chat":null})", R"([1,2])", R"("k2")"}) {
+    for (const char* json :
+        {R"({"contactId":5,"userId":6,"viaUserIdentifier":7,"state":3,"isArchived":"x","games":[1,null]})",
+            R"({"contactId":"k1","userId":null,"viaMeIdentifier":[],"chat":null})", R"([1,2])", R"("k2")"}) {
         EXPECT_NO_THROW(process(json)) << json;
     }
-    EXPECT_NO_THROW(Brim::groupService().processGroupData(
-        rt::JSON::parse(R"({"groupId":1,"topic":5,"nbSenders":"x","isPublic":"y","userIds":[null,3],"pendingIdentifiers":[null]})")));
-    EXPECT_NO_THROW(Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"contact":[1,"x"],"group":{"g":7},"delete":{"contact":[5]}})")));
+    EXPECT_NO_THROW(Brim::groupService().processGroupData(rt::JSON::parse(
+        R"({"groupId":1,"topic":5,"nbSenders":"x","isPublic":"y","userIds":[null,3],"pendingIdentifiers":[null]})")));
+    EXPECT_NO_THROW(Brim::realTime()._processRealTimeData(
+        rt::JSON::parse(R"({"contact":[1,"x"],"group":{"g":7},"delete":{"contact":[5]}})")));
 }
 
 TEST_F(DuoServiceTest, TheDisplayedListLeavesOutBlockedArchivedAndIndirectContacts)

@@ -7,12 +7,12 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/ServerError.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
@@ -25,7 +25,10 @@ namespace {
 
 using rt::Value;
 
-brimble::Failure invalidInput() { return ServerError::failure(Value(std::string("INVALID_INPUT"))); }
+brimble::Failure invalidInput()
+{
+    return ServerError::failure(Value(std::string("INVALID_INPUT")));
+}
 
 // The "users" of a reply, keyed by user id, into users.
 void processUsers(const Value& reply)
@@ -36,8 +39,8 @@ void processUsers(const Value& reply)
         BrimLogger::warn("GroupService", "skipped \"users\": not an object");
         return;
     }
-    Store::processMultipleModelsWithData(
-        reply, "users", [](const Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry, false); });
+    Store::processMultipleModelsWithData(reply, "users",
+        [](const Value& entry) -> BrimModelPtr { return Brim::userService().processUserData(entry, false); });
 }
 
 // The "group" of a reply; null when it has none that is an object.
@@ -80,9 +83,10 @@ GroupService::GroupService()
     , changedGroup(Store::instance().changed(BrimGroup::staticClassInfo()))
 {
     ServiceSingleton<GroupService>::claim("GroupService should only be accessed via Brim.groupService");
-    RealTimeService::instance().registerProcessor(
-        "group", [](const Value& groupData, bool dispatch) { GroupService::instance().processGroupData(groupData, dispatch); });
-    RealTimeService::instance().registerDeleter("group", [](const std::string& id) { GroupService::instance().deleteGroup(id); });
+    RealTimeService::instance().registerProcessor("group",
+        [](const Value& groupData, bool dispatch) { GroupService::instance().processGroupData(groupData, dispatch); });
+    RealTimeService::instance().registerDeleter(
+        "group", [](const std::string& id) { GroupService::instance().deleteGroup(id); });
 }
 
 std::optional<std::string> GroupService::groupPath(const std::string& id, const std::string& action)
@@ -191,8 +195,10 @@ brimble::FuturePtr<GroupService::GroupList> GroupService::getGroups()
             return out;
         }
         Store::ModelList list;
-        Store::processMultipleModelsWithData(reply, "groups",
-            [](const Value& entry) -> BrimModelPtr { return GroupService::instance().processGroupData(entry, false); }, &list);
+        Store::processMultipleModelsWithData(
+            reply, "groups",
+            [](const Value& entry) -> BrimModelPtr { return GroupService::instance().processGroupData(entry, false); },
+            &list);
         for (const auto& model : list)
             if (auto group = std::dynamic_pointer_cast<BrimGroup>(model))
                 out.push_back(group);
@@ -200,7 +206,10 @@ brimble::FuturePtr<GroupService::GroupList> GroupService::getGroups()
     });
 }
 
-GroupService::GroupList GroupService::getCachedGroups() const { return ModelVectors::held<BrimGroup>(); }
+GroupService::GroupList GroupService::getCachedGroups() const
+{
+    return ModelVectors::held<BrimGroup>();
+}
 
 GroupService::GroupPtr GroupService::getCachedGroupById(const std::string& id) const
 {
@@ -241,8 +250,8 @@ brimble::FuturePtr<GroupService::GroupPtr> GroupService::createGroup(
         else
             BrimLogger::error("createGroup", "users must be .isBrimUser == true");
     }
-    Value params = Value::object({{"userIds", idList(userIds)}, {"identifiers", idList(ids)},
-        {"topic", topic ? Value(*topic) : Value::null()}});
+    Value params = Value::object(
+        {{"userIds", idList(userIds)}, {"identifiers", idList(ids)}, {"topic", topic ? Value(*topic) : Value::null()}});
     brimble::FuturePtr<Value> request = BrimSDKRequest::call("/group/create", params, "POST", 0);
     return request->map([](const Value& reply) -> GroupPtr {
         processUsers(reply);
@@ -282,14 +291,16 @@ brimble::FuturePtr<Value> GroupService::leaveGroup(const GroupPtr& group)
     });
 }
 
-brimble::FuturePtr<GroupService::GroupPtr> GroupService::updateTopicForGroup(const GroupPtr& group, const std::string& topic)
+brimble::FuturePtr<GroupService::GroupPtr> GroupService::updateTopicForGroup(
+    const GroupPtr& group, const std::string& topic)
 {
     auto path = group ? groupPath(group->id(), "update") : std::nullopt;
     if (!path)
         return brimble::Future<GroupPtr>::failed(invalidInput());
     group->changeProperty("_topic", Value(topic));
     Store::instance().updateModel(group, true, true);
-    brimble::FuturePtr<Value> request = BrimSDKRequest::call(*path, Value::object({{"topic", Value(topic)}}), "POST", 0);
+    brimble::FuturePtr<Value> request
+        = BrimSDKRequest::call(*path, Value::object({{"topic", Value(topic)}}), "POST", 0);
     return request->map(
         [](const Value& reply) -> GroupPtr { return GroupService::instance().processGroupData(groupOf(reply), true); });
 }

@@ -1,11 +1,11 @@
 // The group service: group data into groups, announcing topic changes, and the group requests.
 
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/realtime/RealTimeService.h"
-#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "testing/brimsdk/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 namespace brim {
 
@@ -17,7 +17,8 @@ class GroupServiceTest : public testing::ChatTestLibrary {
 protected:
     GroupServiceTest()
     {
-        groups().groupTopicChanged->add([this](const GroupService::GroupPtr& g) { topics.push_back(g->topic().value_or("")); });
+        groups().groupTopicChanged->add(
+            [this](const GroupService::GroupPtr& g) { topics.push_back(g->topic().value_or("")); });
     }
     GroupService& groups() { return Brim::groupService(); }
     GroupService::GroupPtr process(const char* json, bool dispatch = false)
@@ -64,7 +65,8 @@ TEST_F(GroupServiceTest, OneMemberWithoutTopicIsNamedOnce)
 
 TEST_F(GroupServiceTest, MembersInvitationsAndRightsFollowTheData)
 {
-    auto group = process(R"({"groupId":"g1","userIds":["u1","u2"],"pendingIdentifiers":["email_a@x.org","email_b@x.org"],
+    auto group
+        = process(R"({"groupId":"g1","userIds":["u1","u2"],"pendingIdentifiers":["email_a@x.org","email_b@x.org"],
         "options":{"canAddMembers":true,"canEditTopic":true,"canSetNotifSetting":true},"nbSenders":2,"isPublic":true})");
     process(R"({"groupId":"g1","userIds":["u2","u3"],"pendingIdentifiers":["email_b@x.org","phoneNumber_1"],
         "options":{"canEditTopic":false}})");
@@ -126,14 +128,17 @@ TEST_F(GroupServiceServerTest, CreatingListingRenamingAndLeaving)
 {
     auto bob = Brim::userService().processUserData(Value::object({{"userId", Value(bobId)}}));
     auto pending = Brim::userService().processUserData(Value::object({{"userId", "pending_email_x@y.org"}}));
-    scriptReply("/group/create", R"({"users":{")" + bobId + R"(":{"firstName":"Bob"}},"group":{"groupId":"g1","userIds":[")"
-        + bobId + R"("],"pendingIdentifiers":["email_z@y.org"],"topic":"Trip"}})");
+    scriptReply("/group/create",
+        R"({"users":{")" + bobId + R"(":{"firstName":"Bob"}},"group":{"groupId":"g1","userIds":[")" + bobId
+            + R"("],"pendingIdentifiers":["email_z@y.org"],"topic":"Trip"}})");
     BrimLogCapture log;
     auto made = groups().createGroup({bob, pending}, {"email_z@y.org"}, std::string("Trip"));
     ASSERT_TRUE(settle(made));
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                  [](const std::string& l) { return l.find("users must be .isBrimUser == true") != std::string::npos; }),
-        1) << "the user without an account is left out";
+    EXPECT_EQ(
+        std::count_if(log.lines().begin(), log.lines().end(),
+            [](const std::string& l) { return l.find("users must be .isBrimUser == true") != std::string::npos; }),
+        1)
+        << "the user without an account is left out";
     auto sent = server.log(mark, "platform", "/api/group/create");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].field("userIds"), "[\"" + bobId + "\"]");

@@ -5,10 +5,11 @@ BRIMBLE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build and the program need, and those of the programs the scripts run (curl
 # seeds the returning player; clang and its fuzzer runtime build the fuzz targets, which
-# scripts/test checks on every machine; scripts/lib/packages_test.sh checks that none is missing).
+# scripts/test checks on every machine, as it checks the sources' layout with clang-format;
+# scripts/lib/packages_test.sh checks that none is missing).
 BRIMBLE_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache git
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev curl
   libcpp-httplib-dev nlohmann-json3-dev
@@ -44,6 +45,19 @@ brimble_install_packages() {
 
 # Parallel jobs for builds and test runs; BRIMBLE_JOBS narrows it on a shared machine.
 brimble_jobs() { echo "${BRIMBLE_JOBS:-$(nproc)}"; }
+
+# The C++ sources as the house's .clang-format lays them out. The Debian package pins the version:
+# another clang-format lays some lines out otherwise. Prints the files that differ, with the way to
+# mend them, and fails.
+brimble_check_format() {
+  local unformatted
+  unformatted="$(cd "$BRIMBLE_ROOT" && find src devserver tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 -n 50 -P "$(brimble_jobs)" clang-format --dry-run 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)"
+  [ -z "$unformatted" ] && return 0
+  echo "scripts/test: these sources are not laid out as .clang-format says (clang-format -i FILE mends one):" >&2
+  echo "$unformatted" | sed 's/^/  /' >&2
+  return 1
+}
 
 # brimble_build <build-dir> <cmake options...>: configures once, then builds incrementally.
 brimble_build() {

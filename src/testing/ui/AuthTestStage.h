@@ -19,6 +19,7 @@
 #include "ui/NativeText.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/authentication/AuthAbstractScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@ BRIMBLE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # scripts/lib/packages_test.sh checks that none is missing).
 BRIMBLE_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache git
-  clang libclang-rt-dev clang-format
+  clang libclang-rt-dev
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev curl
   libcpp-httplib-dev nlohmann-json3-dev

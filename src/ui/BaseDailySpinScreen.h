@@ -90,9 +90,6 @@ public:
 
 protected:
     BaseDailySpinScreen();
-    // Nothing is left to wire after construction (the board is built on the first arrival); kept
-    // while a layout's create() still calls it.
-    void attach() { }
     void onArrive() override;
 
     virtual void addedToStage() = 0;

@@ -27,7 +27,6 @@ namespace brimble {
 std::shared_ptr<AccountSettingsFBScreen> AccountSettingsFBScreen::create(const std::shared_ptr<User>& user)
 {
     std::shared_ptr<AccountSettingsFBScreen> screen(new AccountSettingsFBScreen(user));
-    screen->attachLifecycle();
     return screen;
 }
 

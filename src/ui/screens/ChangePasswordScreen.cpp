@@ -23,7 +23,6 @@ namespace brimble {
 std::shared_ptr<ChangePasswordScreen> ChangePasswordScreen::create()
 {
     std::shared_ptr<ChangePasswordScreen> screen(new ChangePasswordScreen());
-    screen->attachLifecycle();
     return screen;
 }
 

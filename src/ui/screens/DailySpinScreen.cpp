@@ -43,7 +43,6 @@ bool twitterEnabled()
 std::shared_ptr<DailySpinScreen> DailySpinScreen::create()
 {
     std::shared_ptr<DailySpinScreen> screen(new DailySpinScreen());
-    screen->attach();
     return screen;
 }
 

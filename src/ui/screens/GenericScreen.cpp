@@ -21,23 +21,7 @@ const rt::ClassInfo& GenericScreen::classInfo() const
     return info;
 }
 
-void GenericScreen::attachLifecycle()
-{
-}
-
 void GenericScreen::onArrive()
-{
-    rt::Event event(rt::Event::ADDED_TO_STAGE);
-    onAddedToStage(event);
-}
-
-void GenericScreen::onLeave()
-{
-    rt::Event event(rt::Event::REMOVED_FROM_STAGE);
-    onRemovedFromStage(event);
-}
-
-void GenericScreen::onAddedToStage(rt::Event&)
 {
     _scale = UIUtils::scaleRatio;
     // Shown again from the history: the earlier header and content go first, so that one header
@@ -87,10 +71,6 @@ void GenericScreen::back()
     IGame* game = IGame::instance();
     if (game && game->screenManager())
         game->screenManager()->showPreviousScreen();
-}
-
-void GenericScreen::onRemovedFromStage(rt::Event&)
-{
 }
 
 } // namespace brimble

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace rt {
-class Event;
 class MovieClip;
 } // namespace rt
 
@@ -28,20 +27,13 @@ public:
 
 protected:
     GenericScreen() = default;
-    // Nothing left to attach: each stay runs onAddedToStage and onRemovedFromStage through
-    // onArrive and onLeave. Kept while subclasses' create() still call it.
-    void attachLifecycle();
 
     // Each stay builds the header and the content afresh; the device's back key is the screen's
     // for the stay.
     void onArrive() override;
-    void onLeave() override;
-    virtual void onAddedToStage(rt::Event& event);
     // Builds `_screen`; a subclass must provide it.
     virtual void setup();
     virtual void makeHeader();
-    // Runs before the stay's subscriptions are released.
-    virtual void onRemovedFromStage(rt::Event& event);
 
     std::shared_ptr<rt::MovieClip> _screen;
     std::shared_ptr<rt::MovieClip> _header;

@@ -96,7 +96,6 @@ public:
         std::shared_ptr<Probe> probe(new Probe());
         probe->_headerText = std::move(title);
         probe->_withSetup = withSetup;
-        probe->attachLifecycle();
         return probe;
     }
     int setups {0};

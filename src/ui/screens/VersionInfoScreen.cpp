@@ -17,7 +17,6 @@ namespace brimble {
 std::shared_ptr<VersionInfoScreen> VersionInfoScreen::create()
 {
     std::shared_ptr<VersionInfoScreen> screen(new VersionInfoScreen());
-    screen->attachLifecycle();
     return screen;
 }
 

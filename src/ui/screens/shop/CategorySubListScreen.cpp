@@ -19,7 +19,6 @@ std::shared_ptr<CategorySubListScreen> CategorySubListScreen::create(const std::
     std::shared_ptr<CategorySubListScreen> screen(new CategorySubListScreen());
     if (category)
         screen->_categories = category->children();
-    screen->attachLifecycle();
     return screen;
 }
 

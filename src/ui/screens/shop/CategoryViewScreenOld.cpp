@@ -46,7 +46,6 @@ std::shared_ptr<CategoryViewScreenOld> CategoryViewScreenOld::create(const std::
 {
     std::shared_ptr<CategoryViewScreenOld> screen(new CategoryViewScreenOld());
     screen->_category = category;
-    screen->attachLifecycle();
     return screen;
 }
 

@@ -14,7 +14,6 @@ namespace brimble {
 std::shared_ptr<PlaylistBrowseScreen> PlaylistBrowseScreen::create()
 {
     std::shared_ptr<PlaylistBrowseScreen> screen(new PlaylistBrowseScreen());
-    screen->attachLifecycle();
     return screen;
 }
 

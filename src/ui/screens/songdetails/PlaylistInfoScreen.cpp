@@ -60,7 +60,6 @@ std::shared_ptr<PlaylistInfoScreen> PlaylistInfoScreen::create(
     const std::string& playlistId, const std::string& refScreen, bool showOnOffButton)
 {
     std::shared_ptr<PlaylistInfoScreen> screen(new PlaylistInfoScreen(playlistId, refScreen, showOnOffButton));
-    screen->attachLifecycle();
     return screen;
 }
 

@@ -78,12 +78,7 @@ public:
 // The screen with its steps open to the test.
 class Probe : public DailySpinScreen {
 public:
-    static std::shared_ptr<Probe> make()
-    {
-        std::shared_ptr<Probe> probe(new Probe());
-        probe->attach();
-        return probe;
-    }
+    static std::shared_ptr<Probe> make() { return std::shared_ptr<Probe>(new Probe()); }
     std::vector<int> ticks;
     std::vector<int> hops;
     int finished {0};

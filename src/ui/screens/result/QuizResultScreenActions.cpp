@@ -382,10 +382,10 @@ void QuizResultScreen::showConfirmCancelInvite()
     TranslationManager::setText(requirePart<rt::TextField>(popup, "text"), "CONFIRM_CANCEL_FACEBOOK_REQUEST");
     // The clip's "yes" button carries the answer that keeps the request, its "no" button the one
     // that confirms the cancellation.
-    constexpr std::string_view NO_TEXT_PART
-        = "the popup's answer buttons label themselves with a textfield, not a text";
-    TranslationManager::setText(part<rt::TextField>(popup, "yesButton.text", NO_TEXT_PART), "NO_BTN");
-    TranslationManager::setText(part<rt::TextField>(popup, "noButton.text", NO_TEXT_PART), "YES_BTN");
+    // The buttons' art names their captions `textfield`: at `text` the captions were never set.
+    constexpr std::string_view ON_TWO_BUTTONS = "the popup shows its answer buttons on its two-button frame only";
+    TranslationManager::setText(part<rt::TextField>(popup, "yesButton.textfield", ON_TWO_BUTTONS), "NO_BTN");
+    TranslationManager::setText(part<rt::TextField>(popup, "noButton.textfield", ON_TWO_BUTTONS), "YES_BTN");
     auto answer = [this, container](std::function<void(QuizResultScreen&)> then) {
         return [weak = weakSelf(), container, then](rt::Event&) {
             if (weak.expired())
@@ -401,10 +401,9 @@ void QuizResultScreen::showConfirmCancelInvite()
             });
         };
     };
-    constexpr std::string_view ANSWER_FRAMES = "the popup shows its answer buttons on its two-button frame only";
-    if (auto yes = part(popup, "yesButton", ANSWER_FRAMES))
+    if (auto yes = part(popup, "yesButton", ON_TWO_BUTTONS))
         yes->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.sendRequest(); }));
-    if (auto no = part(popup, "noButton", ANSWER_FRAMES))
+    if (auto no = part(popup, "noButton", ON_TWO_BUTTONS))
         no->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
     addChild(container);
 }

@@ -264,8 +264,8 @@ void PlaylistInfoScreen::drawPlaylistInfo()
     if (_playlist && _playlist->isNewRelease() && !(user && user->hasTriedNewRelease(_genre->getId().value_or("")))) {
         _screen->gotoAndStop("tryForFree");
         auto tryButton = requirePart(_screen, "tryForFreeButton");
-        if (auto label = part<rt::TextField>(tryButton, "text", "the free-try art names its caption textfield"))
-            TranslationManager::setText(label, "TRY_IT_FREE");
+        // The free-try art names its caption `textfield`: at `text` the caption was never set.
+        TranslationManager::setText(requirePart<rt::TextField>(tryButton, "textfield"), "TRY_IT_FREE");
         tryButton->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onTryForFreeButtonClick);
     }
     FontManager::setFormatedText(requirePart<rt::TextField>(_screen, "playlistTitle"), _genre->getName().value_or(""));

@@ -31,6 +31,7 @@
 #include "testing/ui/InterstitialTestStage.h"
 #include "testing/ui/QuizRoundE2E.h"
 #include "ui/PictureManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
@@ -38,7 +39,6 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
 namespace brimble {
@@ -336,7 +336,7 @@ TEST_F(interstitial_screens_round_e2e, LeavingTheResultsOfARoundShowsTheTipAndIt
     bool shown = false;
     result->gameOutro->addEventListener("ACTION_BUTTON_DISPLAYED", [&] { shown = true; });
     ASSERT_TRUE(frames([&] { return shown; }));
-    tap(ArtChild::at(result->gameOutro, "nextButton"));
+    tap(ScreenLayout::findPart<>(result->gameOutro, "nextButton"));
     EXPECT_FALSE(rounds->interstitial) << "the buttons of the next challenge come first";
     // They slide in beside the home button, which leaves.
     ASSERT_TRUE(result->nextChallengeButtonsContainer);

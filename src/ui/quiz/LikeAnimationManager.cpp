@@ -9,7 +9,8 @@
 #include "music/IsLikedSearchResults.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
+#include "ui/quiz/QuizParts.h"
 
 #include <string>
 
@@ -141,7 +142,7 @@ bool LikeAnimationManager::setupCurrentAnswerLikedStatusForUser(
     auto song = question ? question->getAnswerSong() : nullptr;
     std::string userId = IGame::instance() ? IGame::instance()->getUserId() : std::string();
     bool liked = song && _likedSongs && _likedSongs->isLiked(*song, userId);
-    return setMark(row && question ? ArtChild::at<rt::MovieClip>(row, "playerLike") : nullptr, liked);
+    return setMark(row && question ? Screen::part<rt::MovieClip>(row, "playerLike", PARTS_MOVE) : nullptr, liked);
 }
 
 bool LikeAnimationManager::setupCurrentAnswerLikedStatusForOpponent(
@@ -151,7 +152,7 @@ bool LikeAnimationManager::setupCurrentAnswerLikedStatusForOpponent(
     bool played = quizModel && quizModel->hasOpponentPlayed();
     auto opponentId = quizModel ? quizModel->opponentId() : std::nullopt;
     bool liked = played && song && opponentId && _likedSongs && _likedSongs->isLiked(*song, *opponentId);
-    return setMark(row && question ? ArtChild::at<rt::MovieClip>(row, "opponentLike") : nullptr, liked);
+    return setMark(row && question ? Screen::part<rt::MovieClip>(row, "opponentLike", PARTS_MOVE) : nullptr, liked);
 }
 
 bool LikeAnimationManager::setMark(const std::shared_ptr<rt::MovieClip>& mark, bool liked)
@@ -182,7 +183,7 @@ void LikeAnimationManager::onLikeDropped()
 
 std::shared_ptr<rt::MovieClip> LikeAnimationManager::rowAt(int position) const
 {
-    return ArtChild::at<rt::MovieClip>(gameResult, "songList.song" + std::to_string(position));
+    return Screen::part<rt::MovieClip>(gameResult, "songList.song" + std::to_string(position), PARTS_MOVE);
 }
 
 std::shared_ptr<Question> LikeAnimationManager::questionAt(int position) const

@@ -10,7 +10,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "testing/core/FakeGame.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/ScreenLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
         gameResult = SymbolLibrary::instance().createAs<rt::MovieClip>("GameResult");
         stage->addChild(gameResult);
         // The list as it stands once all five rows have come.
-        ArtChild::at<rt::MovieClip>(gameResult, "songList")->gotoAndStop(59);
+        ScreenLayout::findPart<rt::MovieClip>(gameResult, "songList")->gotoAndStop(59);
         loop.stepFrames(1);
         // As the result screen sets each row up: both marks stopped and hidden.
         for (int r = 0; r < 5; ++r)
@@ -82,7 +82,7 @@ protected:
     }
     std::shared_ptr<rt::MovieClip> mark(int row, const char* which)
     {
-        return ArtChild::at<rt::MovieClip>(gameResult, "songList.song" + std::to_string(row) + "." + which);
+        return ScreenLayout::findPart<rt::MovieClip>(gameResult, "songList.song" + std::to_string(row) + "." + which);
     }
     // The frames (counted from 1) on which a mark of `which` started to drop.
     std::vector<int> dropStarts(const char* which, int frames)
@@ -206,7 +206,7 @@ TEST_F(LikeAnimationManagerTest, DataAfterTheListEndDropEverythingAtOnceWithoutC
 // A position without its row (or its question) counts as settled, so the display still ends.
 TEST_F(LikeAnimationManagerTest, AMissingRowStillLetsTheDisplayEnd)
 {
-    auto songList = ArtChild::at<rt::MovieClip>(gameResult, "songList");
+    auto songList = ScreenLayout::findPart<rt::MovieClip>(gameResult, "songList");
     songList->removeChild(songList->getChildByName("song2"));
     rt::Value map = rt::Value::newObject();
     for (int i = 0; i < 5; ++i)

@@ -13,8 +13,9 @@
 #include "runtime/values/Value.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreen.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ bool LoadingAnimator::shouldShowVipAnimation() const
 
 std::shared_ptr<rt::MovieClip> LoadingAnimator::loadingAnimation() const
 {
-    return ArtChild::at<rt::MovieClip>(_quizScreen.gameIntro, "loadingWheel");
+    return Screen::part<rt::MovieClip>(_quizScreen.gameIntro, "loadingWheel", PARTS_MOVE);
 }
 
 void LoadingAnimator::listenForIntroReady()
@@ -68,7 +69,7 @@ void LoadingAnimator::listenForIntroReady()
 
 void LoadingAnimator::onLoadingAnimationReadyEntered()
 {
-    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = Screen::part(_quizScreen.gameIntro, "rotatingWheel", PARTS_MOVE))
         wheel->setVisible(!shouldShowVipAnimation());
     _isLoadingAnimationReady = true;
 }
@@ -82,7 +83,7 @@ void LoadingAnimator::onLoadingAnimationReady()
             if (auto self = weak.lock())
                 self->onLoadingSongsAdded();
         });
-    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = Screen::part(_quizScreen.gameIntro, "rotatingWheel", PARTS_MOVE))
         wheel->setVisible(!shouldShowVipAnimation());
     updateLoadingScreenQuizData();
 }
@@ -91,7 +92,7 @@ void LoadingAnimator::onLoadingSongsAdded()
 {
     if (auto wheel = loadingAnimation()) {
         wheel->setVisible(!shouldShowVipAnimation());
-        TranslationManager::setText(ArtChild::at<rt::TextField>(wheel, "textfield"), "LOADING_SONGS");
+        TranslationManager::setText(Screen::part<rt::TextField>(wheel, "textfield", PARTS_MOVE), "LOADING_SONGS");
     }
 }
 
@@ -116,7 +117,7 @@ void LoadingAnimator::updateLoadingScreenQuizData(
         playPremiumPowerAnimation(_quizScreen.isOpponentVip, true);
     }
     _quizScreen.showBubbleSpeech();
-    if (auto status = ArtChild::at<rt::MovieClip>(_quizScreen.gameIntro, "friendsPanel.status")) {
+    if (auto status = Screen::part<rt::MovieClip>(_quizScreen.gameIntro, "friendsPanel.status", PARTS_MOVE)) {
         status->setVisible(true);
         status->gotoAndStop(_quizScreen.isOpponentOnline ? "online" : "offline");
     }
@@ -125,7 +126,7 @@ void LoadingAnimator::updateLoadingScreenQuizData(
 void LoadingAnimator::updateLoadingProgress(std::int32_t count, double progress)
 {
     for (const char* path : {"friendsPanel.stars", "userPanel.stars"})
-        if (auto stars = ArtChild::at(_quizScreen.gameIntro, path))
+        if (auto stars = Screen::part(_quizScreen.gameIntro, path, PARTS_MOVE))
             stars->setVisible(true);
     if (_quizScreen.firstTimeLoadingScreen) {
         auto& slot = ScreenRegistry::instance().FirstTimeLoadingScreen;
@@ -141,9 +142,9 @@ void LoadingAnimator::updateSmallIntroLoadingCount(std::int32_t count, double pr
 {
     if (!_smallIntroLoading || !(progress < 1))
         return;
-    auto circle = ArtChild::at<rt::MovieClip>(_smallIntroLoading, "loadingCircle");
-    auto text = ArtChild::at<rt::TextField>(_smallIntroLoading, "textfield");
-    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
+    auto circle = Screen::part<rt::MovieClip>(_smallIntroLoading, "loadingCircle", PARTS_MOVE);
+    auto text = Screen::part<rt::TextField>(_smallIntroLoading, "textfield", PARTS_MOVE);
+    auto wheel = Screen::part(_smallIntroLoading, "wheel", PARTS_MOVE);
     if (circle)
         circle->gotoAndStop(progressFrame(*circle, progress));
     if (text)
@@ -159,8 +160,9 @@ void LoadingAnimator::updateSmallIntroLoadingCount(std::int32_t count, double pr
 
 void LoadingAnimator::replaceOpponentPicture(const std::string& frame)
 {
-    auto old = _quizScreen.opponentPicture ? _quizScreen.opponentPicture
-                                           : ArtChild::at(_quizScreen.gameIntro, "friendsPanel.friendsPicture");
+    auto old = _quizScreen.opponentPicture
+        ? _quizScreen.opponentPicture
+        : Screen::part(_quizScreen.gameIntro, "friendsPanel.friendsPicture", PARTS_MOVE);
     if (old && old->parent())
         _quizScreen.opponentPicture
             = ProfilePicture::replace(old, _quizScreen.opponentBrimId, _quizScreen.opponentFacebookId, frame);
@@ -169,7 +171,7 @@ void LoadingAnimator::replaceOpponentPicture(const std::string& frame)
 void LoadingAnimator::replacePlayerPicture(const std::string& frame)
 {
     auto old = _quizScreen.playerPicture ? _quizScreen.playerPicture
-                                         : ArtChild::at(_quizScreen.gameIntro, "userPanel.userPicture");
+                                         : Screen::part(_quizScreen.gameIntro, "userPanel.userPicture", PARTS_MOVE);
     if (old && old->parent())
         _quizScreen.playerPicture = ProfilePicture::replaceMyPicture(old, frame);
 }
@@ -190,7 +192,7 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
     _premiumAnimation->setMouseChildren(false);
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->addChild(_premiumAnimation);
-    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = Screen::part(_quizScreen.gameIntro, "rotatingWheel", PARTS_MOVE))
         wheel->setVisible(false);
     std::weak_ptr<LoadingAnimator> weak = weak_from_this();
     _premiumAnimation->addEventListener("PREMIUM_TEXT_READY", weak, [weak] {
@@ -222,15 +224,16 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
 
 void LoadingAnimator::onPremiumTextReady()
 {
-    auto texts = ArtChild::at(_premiumAnimation, "premiumTexts");
+    auto texts = Screen::part(_premiumAnimation, "premiumTexts", PARTS_MOVE);
     if (!texts)
         return;
     std::string name = isPlayerVip() ? TranslationManager::getText("ME") : _quizScreen.opponentName.value_or("");
-    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "championPowerTextfield"), "VIP_POWER_SHARED_INFO",
-        rt::Value::object({{"name", name}}));
+    TranslationManager::setText(Screen::part<rt::TextField>(texts, "championPowerTextfield", PARTS_MOVE),
+        "VIP_POWER_SHARED_INFO", rt::Value::object({{"name", name}}));
     TranslationManager::setText(
-        ArtChild::at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
-    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "higherTextfield"), "VIP_FEATURE_SOUND_QUALITY");
+        Screen::part<rt::TextField>(texts, "longerTextfield", PARTS_MOVE), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
+    TranslationManager::setText(
+        Screen::part<rt::TextField>(texts, "higherTextfield", PARTS_MOVE), "VIP_FEATURE_SOUND_QUALITY");
 }
 
 void LoadingAnimator::onPremiumAnimationSkipped()
@@ -265,9 +268,9 @@ void LoadingAnimator::onPremiumAnimDone()
 // text each reach their place and size on the last one.
 void LoadingAnimator::prepareSmallIntroLoadingClose()
 {
-    auto circle = ArtChild::at(_smallIntroLoading, "loadingCircle");
-    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
-    auto text = ArtChild::at(_smallIntroLoading, "textfield");
+    auto circle = Screen::part(_smallIntroLoading, "loadingCircle", PARTS_MOVE);
+    auto wheel = Screen::part(_smallIntroLoading, "wheel", PARTS_MOVE);
+    auto text = Screen::part(_smallIntroLoading, "textfield", PARTS_MOVE);
     if (!circle || !wheel || !text)
         return;
     constexpr double frames = MAX_FRAME;
@@ -292,9 +295,9 @@ void LoadingAnimator::animateSmallIntroLoading()
         _closeListener = {};
         return;
     }
-    auto circle = ArtChild::at(_smallIntroLoading, "loadingCircle");
-    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
-    auto text = ArtChild::at(_smallIntroLoading, "textfield");
+    auto circle = Screen::part(_smallIntroLoading, "loadingCircle", PARTS_MOVE);
+    auto wheel = Screen::part(_smallIntroLoading, "wheel", PARTS_MOVE);
+    auto text = Screen::part(_smallIntroLoading, "textfield", PARTS_MOVE);
     if (circle && wheel && text) {
         auto move = [](rt::DisplayObject& object, const Step& step) {
             object.setX(object.x() + step.x);
@@ -335,8 +338,8 @@ void LoadingAnimator::addTapToStart()
     _clickToStartButton->setY(425);
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->addChild(_clickToStartButton);
-    auto text = ArtChild::at<rt::TextField>(_clickToStartButton, "textfield");
-    auto arrow = ArtChild::at(_clickToStartButton, "arrow");
+    auto text = Screen::part<rt::TextField>(_clickToStartButton, "textfield", PARTS_MOVE);
+    auto arrow = Screen::part(_clickToStartButton, "arrow", PARTS_MOVE);
     TranslationManager::setText(text, "TAP_ANYWHERE_BTN", rt::Value::null(), false, false);
     if (text && arrow) {
         text->setWidth(text->textWidth() + 10);

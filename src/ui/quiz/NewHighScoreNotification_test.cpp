@@ -14,8 +14,8 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
 #include "testing/core/FakeGame.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "ui/quiz/ArtChild.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +63,12 @@ TEST_F(NewHighScoreNotificationTest, ShowsBothScoresOverAVeilAndLeavesWhenTapped
     show();
     ASSERT_TRUE(notice->newHighScore);
     EXPECT_EQ(notice->getChildAt(0).get(), static_cast<rt::DisplayObject*>(notice->overlay.get()));
-    EXPECT_EQ(ArtChild::at<rt::TextField>(notice->newHighScore, "oldScore.textfield")->text(), "1200");
-    EXPECT_EQ(ArtChild::at<rt::TextField>(notice->newHighScore, "newScore.textfield")->text(), "3400");
-    EXPECT_EQ(ArtChild::at<rt::TextField>(notice->newHighScore, "title.textfield")->text(),
+    EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(notice->newHighScore, "oldScore.textfield")->text(), "1200");
+    EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(notice->newHighScore, "newScore.textfield")->text(), "3400");
+    EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(notice->newHighScore, "title.textfield")->text(),
         TranslationManager::getText("NEW_HIGH_SCORE_TITLE"));
-    EXPECT_EQ(ArtChild::at<rt::MovieClip>(notice->newHighScore, "picture")->currentFrameLabel().value_or(""), "vip");
+    EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(notice->newHighScore, "picture")->currentFrameLabel().value_or(""),
+        "vip");
     EXPECT_DOUBLE_EQ(notice->newHighScore->scaleX(), 0.5);
     EXPECT_DOUBLE_EQ(notice->newHighScore->x(), 160);
     notice->newHighScore->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));

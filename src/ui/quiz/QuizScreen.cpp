@@ -32,13 +32,14 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/CountdownAnimator.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
+#include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreenInitializer.h"
 #include "ui/quiz/QuizTween.h"
 #include "ui/quiz/TextNumberAnimator.h"
@@ -148,13 +149,14 @@ void QuizScreen::setUp()
             addChild(firstTimeLoadingScreen);
         // Nothing drives the power-up button in a first quiz: it would stand there blank and
         // deaf to taps.
-        if (auto powerUp = ArtChild::at(coreGame, "powerupMc"))
+        if (auto powerUp = Screen::part(coreGame, "powerupMc", PARTS_MOVE))
             powerUp->setVisible(false);
     } else if (coreGame) {
-        powerUpButtonHelper = PowerUpButtonHelper::create(ArtChild::at<rt::MovieClip>(coreGame, "powerupMc"), [weak] {
-            if (auto self = weak.lock())
-                self->onClickPowerUps();
-        });
+        powerUpButtonHelper
+            = PowerUpButtonHelper::create(Screen::part<rt::MovieClip>(coreGame, "powerupMc", PARTS_MOVE), [weak] {
+                  if (auto self = weak.lock())
+                      self->onClickPowerUps();
+              });
     }
 }
 
@@ -175,17 +177,18 @@ void QuizScreen::setupPvpInfo()
     if (!gameIntro)
         return;
     if (opponentName) {
-        auto name = ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName");
+        auto name = Screen::part<rt::TextField>(gameIntro, "friendsPanel.friendsName", PARTS_MOVE);
         FontManager::setFormatedText(name, *opponentName);
         // A long name is made smaller a little, then cut, but never spills out of its panel.
         UIUtils::reduceFontSizeIfWidthTooBig(name, 3);
         UIUtils::truncate(name);
     }
-    TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
-    if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture");
+    TranslationManager::setText(Screen::part<rt::TextField>(gameIntro, "userPanel.userName", PARTS_MOVE), "ME");
+    if (auto old = playerPicture ? playerPicture : Screen::part(gameIntro, "userPanel.userPicture", PARTS_MOVE);
         old && old->parent())
         playerPicture = ProfilePicture::replaceMyPicture(old);
-    if (auto old = opponentPicture ? opponentPicture : ArtChild::at(gameIntro, "friendsPanel.friendsPicture");
+    if (auto old
+        = opponentPicture ? opponentPicture : Screen::part(gameIntro, "friendsPanel.friendsPicture", PARTS_MOVE);
         old && old->parent())
         opponentPicture = ProfilePicture::replace(old, opponentBrimId, opponentFacebookId, "white");
 }
@@ -198,14 +201,14 @@ void QuizScreen::updatePvpData(const std::optional<std::string>& name, const std
     opponentFacebookId = fbId.value_or("");
     opponentBrimId = brimId.value_or("");
     setupPvpInfo();
-    if (ArtChild::at(gameIntro, "genreName.textfield"))
+    if (Screen::part(gameIntro, "genreName.textfield", PARTS_MOVE))
         setPlaylistNameText();
 }
 
 void QuizScreen::setPlaylistNameText()
 {
-    auto first = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield");
-    auto second = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield2");
+    auto first = Screen::part<rt::TextField>(gameIntro, "genreName.textfield", PARTS_MOVE);
+    auto second = Screen::part<rt::TextField>(gameIntro, "genreName.textfield2", PARTS_MOVE);
     FontManager::setFormatedText(first, playlistName);
     FontManager::setFormatedText(second, playlistName);
     int lines = first && UIUtils::countSubstrings(first->text(), " ") > 0 ? 2 : 1;
@@ -228,8 +231,8 @@ void QuizScreen::updateMasteryLevel(std::int32_t opponentLevel, std::int32_t use
 
 void QuizScreen::updateMasteryItems(const MasteryItem& opponent, const MasteryItem& user)
 {
-    auto friendsStars = ArtChild::at<MasteryMeter>(gameIntro, "friendsPanel.stars");
-    auto userStars = ArtChild::at<MasteryMeter>(gameIntro, "userPanel.stars");
+    auto friendsStars = Screen::part<MasteryMeter>(gameIntro, "friendsPanel.stars", PARTS_MOVE);
+    auto userStars = Screen::part<MasteryMeter>(gameIntro, "userPanel.stars", PARTS_MOVE);
     opponentMastery = opponent;
     userMastery = user;
     if (friendsStars) {
@@ -281,10 +284,10 @@ void QuizScreen::showLocation(const std::string& userLocationText, const std::st
     removeLocation();
     if (!GameConstants::showLocationDuringLoading || !gameIntro)
         return;
-    auto userPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "userPanel");
-    auto friendsPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "friendsPanel");
-    auto userScore = ArtChild::at<rt::TextField>(userPanelClip, "userScore");
-    auto friendsScore = ArtChild::at<rt::TextField>(friendsPanelClip, "friendsScore");
+    auto userPanelClip = Screen::part<rt::DisplayObjectContainer>(gameIntro, "userPanel", PARTS_MOVE);
+    auto friendsPanelClip = Screen::part<rt::DisplayObjectContainer>(gameIntro, "friendsPanel", PARTS_MOVE);
+    auto userScore = Screen::part<rt::TextField>(userPanelClip, "userScore", PARTS_MOVE);
+    auto friendsScore = Screen::part<rt::TextField>(friendsPanelClip, "friendsScore", PARTS_MOVE);
     if (!userPanelClip || !friendsPanelClip || !userScore || !friendsScore)
         return;
     rt::TextFormat format(std::string("Futura-Medium"), 17, 0x866534);
@@ -314,9 +317,9 @@ void QuizScreen::removeLocation()
     userLocation.reset();
     UIUtils::removeFromParent(opponentLocation);
     opponentLocation.reset();
-    if (auto score = ArtChild::at(gameIntro, "userPanel.userScore"))
+    if (auto score = Screen::part(gameIntro, "userPanel.userScore", PARTS_MOVE))
         score->setVisible(true);
-    if (auto score = ArtChild::at(gameIntro, "friendsPanel.friendsScore"))
+    if (auto score = Screen::part(gameIntro, "friendsPanel.friendsScore", PARTS_MOVE))
         score->setVisible(true);
 }
 
@@ -390,7 +393,7 @@ void QuizScreen::setCurrentQuestion(const std::shared_ptr<Question>& question)
 void QuizScreen::startQuiz()
 {
     isQuizStarted = true;
-    if (auto genre = ArtChild::at(gameIntro, "genreName"))
+    if (auto genre = Screen::part(gameIntro, "genreName", PARTS_MOVE))
         genre->setVisible(false);
     coreGame->setY(UIUtils::stageHeight * 1.25);
     coreGame->setVisible(true);
@@ -399,7 +402,7 @@ void QuizScreen::startQuiz()
         userScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->userQuizScore()), 0);
         opponentScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->opponentQuizScore()), 0);
         if (!quizPresenter->hasOpponentPlayed())
-            if (auto friendsScore = ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsScore")) {
+            if (auto friendsScore = Screen::part<rt::TextField>(gameIntro, "friendsPanel.friendsScore", PARTS_MOVE)) {
                 rt::TextFormat format = friendsScore->defaultTextFormat();
                 format.size = 25;
                 format.color = 0x1F7896;
@@ -469,7 +472,7 @@ void QuizScreen::setupButtons()
             continue;
         button->gotoAndStop(1);
         if (i < answers.size()) {
-            auto field = ArtChild::at<rt::TextField>(button, "textfield");
+            auto field = Screen::part<rt::TextField>(button, "textfield", PARTS_MOVE);
             if (field && !answerTextSize)
                 answerTextSize = static_cast<int>(field->defaultTextFormat().size.value_or(30));
             if (field)
@@ -614,7 +617,7 @@ void QuizScreen::showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& bu
 
 void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
 {
-    auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar");
+    auto bar = Screen::part<rt::MovieClip>(currentProgressBar, "progressBar", PARTS_MOVE);
     if (!lastAnswer->isCorrect) {
         play(SoundBundler::SoundWrongAnswer);
         if (bar)
@@ -683,7 +686,7 @@ void QuizScreen::hideOverlayAndReturnFloatingClips()
         overlay->setVisible(false);
     if (userMasteryMeter && coreGame && coreGame->contains(userMasteryMeter)) {
         reparentKeepingPlace(
-            userMasteryMeter, userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel"));
+            userMasteryMeter, userPanel ? userPanel : Screen::part<rt::MovieClip>(gameIntro, "userPanel", PARTS_MOVE));
         QuizTween::to(userMasteryMeter, 0.2,
             {{"scaleX", _masteryMeterOrigScale}, {"scaleY", _masteryMeterOrigScale}, {"x", 161}, {"y", 104}});
     }

@@ -4,7 +4,6 @@
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
 #include "runtime/display/TextField.h"
-#include "ui/quiz/ArtChild.h"
 
 namespace brimble {
 namespace {

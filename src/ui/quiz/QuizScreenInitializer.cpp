@@ -9,10 +9,11 @@
 #include "runtime/display/TextField.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizBackground.h"
+#include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
@@ -71,15 +72,15 @@ void QuizScreenInitializer::initGameIntro()
     intro->setX(UIUtils::stageWidth / 2.0);
     intro->setY(UIUtils::stageHeight / 2.0);
 
-    screen.userScoreAnimator
-        = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "userPanel.userScore"), 0);
-    screen.opponentScoreAnimator
-        = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "friendsPanel.friendsScore"), 0);
+    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(
+        Screen::part<rt::TextField>(intro, "userPanel.userScore", PARTS_MOVE), 0);
+    screen.opponentScoreAnimator = std::make_unique<TextNumberAnimator>(
+        Screen::part<rt::TextField>(intro, "friendsPanel.friendsScore", PARTS_MOVE), 0);
     screen.setupPvpInfo();
     for (const char* path : {"userPanel.stars", "friendsPanel.stars", "friendsPanel.status"})
-        if (auto child = ArtChild::at(intro, path))
+        if (auto child = Screen::part(intro, path, PARTS_MOVE))
             child->setVisible(false);
-    if (auto status = ArtChild::at<rt::MovieClip>(intro, "userPanel.status"))
+    if (auto status = Screen::part<rt::MovieClip>(intro, "userPanel.status", PARTS_MOVE))
         status->gotoAndStop(IGame::instance() && IGame::instance()->isCurrentUserOnline() ? "online" : "offline");
 
     std::weak_ptr<LoadingAnimator> loading = screen.loadingAnimator;
@@ -119,7 +120,7 @@ void QuizScreenInitializer::initializeGame()
     core->setX(UIUtils::stageWidth / 2.0);
     core->setY(UIUtils::stageHeight / 2.0);
     screen.addChild(core);
-    screen.answerButtons = ArtChild::at<rt::MovieClip>(core, "questions");
+    screen.answerButtons = Screen::part<rt::MovieClip>(core, "questions", PARTS_MOVE);
     screen.answerButtonsDefaultX = screen.answerButtons ? screen.answerButtons->x() : 0;
     screen.answerButtonsHelper = std::make_shared<AnswerButtonsHelper>(screen.answerButtons);
     std::weak_ptr<QuizScreen> weak = std::static_pointer_cast<QuizScreen>(screen.sharedDisplayObject());

@@ -26,7 +26,8 @@
 #include "ui/SoundManager.h"
 #include "ui/Sparkle.h"
 #include "ui/UIUtils.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
+#include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizTween.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
@@ -39,24 +40,24 @@ namespace brimble {
 void QuizScreen::updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore)
 {
     if (!userPanel)
-        userPanel = ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
-    scoreTextfield = ArtChild::at<rt::TextField>(userPanel, "userScore");
+        userPanel = Screen::part<rt::MovieClip>(gameIntro, "userPanel", PARTS_MOVE);
+    scoreTextfield = Screen::part<rt::TextField>(userPanel, "userScore", PARTS_MOVE);
     putScoreOnTop();
     bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (opponentPlayed)
         opponentScoreAnimator->animateTo(static_cast<std::int32_t>(opponentScore), 0);
     userScoreAnimator->animateTo(static_cast<std::int32_t>(playerScore), 1.0);
-    auto friendsPanel = ArtChild::at<rt::MovieClip>(gameIntro, "friendsPanel");
-    if (auto score = ArtChild::at(friendsPanel, "friendsScore"))
+    auto friendsPanel = Screen::part<rt::MovieClip>(gameIntro, "friendsPanel", PARTS_MOVE);
+    if (auto score = Screen::part(friendsPanel, "friendsScore", PARTS_MOVE))
         score->setVisible(true);
     if (scoreTextfield)
         scoreTextfield->setVisible(true);
     if (!opponentPlayed)
         return;
     bool playerLeads = quizPresenter->currentQuestionIndex != 0 && opponentScore < playerScore;
-    if (auto look = ArtChild::at<rt::MovieClip>(userPanel, "userPanel"))
+    if (auto look = Screen::part<rt::MovieClip>(userPanel, "userPanel", PARTS_MOVE))
         look->gotoAndStop(playerLeads ? 8 : 1);
-    if (auto look = ArtChild::at<rt::MovieClip>(friendsPanel, "friendsPanel"))
+    if (auto look = Screen::part<rt::MovieClip>(friendsPanel, "friendsPanel", PARTS_MOVE))
         look->gotoAndStop(playerLeads ? 1 : 8);
 }
 
@@ -78,8 +79,8 @@ bool QuizScreen::showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrect
     if (starNumber < 1 || !userMastery)
         return false;
     if (!userMasteryMeter)
-        userMasteryMeter
-            = ArtChild::at<MasteryMeter>(userPanel ? userPanel : ArtChild::at(gameIntro, "userPanel"), "stars");
+        userMasteryMeter = Screen::part<MasteryMeter>(
+            userPanel ? userPanel : Screen::part(gameIntro, "userPanel", PARTS_MOVE), "stars", PARTS_MOVE);
     if (!userMasteryMeter)
         return false;
     targetScale = ENLARGE_MASTERY_SCALE;
@@ -227,7 +228,7 @@ void QuizScreen::checkForLevelUp()
     auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.MasteryLevelUp");
     levelUpClip = clip;
     coreGame->addChild(clip);
-    auto stars = ArtChild::at<MasteryMeter>(clip, "stars");
+    auto stars = Screen::part<MasteryMeter>(clip, "stars", PARTS_MOVE);
     if (stars)
         stars->setLevelAndCompletion(userMastery->getLevel(), 100);
     if (auto* sounds = SoundManager::instance())
@@ -235,12 +236,12 @@ void QuizScreen::checkForLevelUp()
     if (quizPresenter)
         userMastery = quizPresenter->getUserMastery();
     userMasteryMeter->setLevelAndCompletion(userMastery->getLevel(), userMastery->getCompletion());
-    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield"), playlistName);
-    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield2"), playlistName);
-    FontManager::setFormatedText(
-        ArtChild::at<rt::TextField>(clip, "moreSongs.textfield"), TranslationManager::getText("UNLOCK_MORE_SONGS"));
-    auto genre = ArtChild::at(clip, "genreName");
-    auto more = ArtChild::at(clip, "moreSongs");
+    FontManager::setFormatedText(Screen::part<rt::TextField>(clip, "genreName.textfield", PARTS_MOVE), playlistName);
+    FontManager::setFormatedText(Screen::part<rt::TextField>(clip, "genreName.textfield2", PARTS_MOVE), playlistName);
+    FontManager::setFormatedText(Screen::part<rt::TextField>(clip, "moreSongs.textfield", PARTS_MOVE),
+        TranslationManager::getText("UNLOCK_MORE_SONGS"));
+    auto genre = Screen::part(clip, "genreName", PARTS_MOVE);
+    auto more = Screen::part(clip, "moreSongs", PARTS_MOVE);
     for (const auto& part : {genre, more, std::static_pointer_cast<rt::DisplayObject>(stars)})
         if (part)
             part->setCacheAsBitmap(true);
@@ -270,7 +271,7 @@ void QuizScreen::checkForLevelUp()
 
 void QuizScreen::onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    if (auto stars = ArtChild::at(clip, "stars"))
+    if (auto stars = Screen::part(clip, "stars", PARTS_MOVE))
         stars->setCacheAsBitmap(false);
     rt::Loop::current().setFrameRate(24);
     clip->gotoAndPlay("StarAnimation");
@@ -293,10 +294,10 @@ void QuizScreen::onLevelupAnimationExitStart()
     if (!clip)
         return;
     rt::Loop::current().setFrameRate(60);
-    auto stars = ArtChild::at(clip, "stars");
+    auto stars = Screen::part(clip, "stars", PARTS_MOVE);
     if (stars)
         stars->setCacheAsBitmap(true);
-    auto panel = userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
+    auto panel = userPanel ? userPanel : Screen::part<rt::MovieClip>(gameIntro, "userPanel", PARTS_MOVE);
     if (userMasteryMeter && panel) {
         rt::Point global = coreGame->localToGlobal(rt::Point(stars ? stars->x() : 0, stars ? stars->y() : 0));
         panel->addChild(userMasteryMeter);
@@ -309,7 +310,7 @@ void QuizScreen::onLevelupAnimationExitStart()
     }
     if (stars)
         stars->setVisible(false);
-    if (auto genre = ArtChild::at(clip, "genreName"))
+    if (auto genre = Screen::part(clip, "genreName", PARTS_MOVE))
         QuizTween::to(genre, 0.5, {{"x", -1172}}, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
     auto weak = weakSelf();
     std::weak_ptr<rt::MovieClip> weakClip = clip;
@@ -319,7 +320,7 @@ void QuizScreen::onLevelupAnimationExitStart()
         if (self && c)
             self->onLevelupAnimationComplete(c);
     };
-    if (auto more = ArtChild::at(clip, "moreSongs"))
+    if (auto more = Screen::part(clip, "moreSongs", PARTS_MOVE))
         QuizTween::to(more, 0.5, {{"x", 381}}, QuizTween::Options().after(0.3).easing(Cubic::easeIn()).then(done));
     else
         QuizTween::delayedCall(0.8, done);
@@ -343,9 +344,9 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
         else
             updateProgressBarAfterResumingQuiz(index);
     }
-    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    auto strip = Screen::part<rt::DisplayObjectContainer>(coreGame, "progressBar", PARTS_MOVE);
     // A question past the strip's five segments has none to show.
-    currentProgressBar = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(index));
+    currentProgressBar = Screen::part<rt::MovieClip>(strip, "progress" + std::to_string(index), PARTS_MOVE);
     if (!currentProgressBar)
         return;
     if (index > 0)
@@ -353,7 +354,7 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
     if (currentQuestion) {
         std::string key = currentQuestion->getLocalType();
         for (const char* field : {"progressBar.textfield", "progressBar.underTextfield", "progressBar.upperTextfield"})
-            TranslationManager::setText(ArtChild::at<rt::TextField>(currentProgressBar, field), key);
+            TranslationManager::setText(Screen::part<rt::TextField>(currentProgressBar, field, PARTS_MOVE), key);
     }
     FrameScript::setProperty(*currentProgressBar, "visibility", true);
     currentProgressBar->setVisible(true);
@@ -367,7 +368,7 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
 
 void QuizScreen::updateProgressBarOfPreviousQuestion()
 {
-    if (auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar"))
+    if (auto bar = Screen::part<rt::MovieClip>(currentProgressBar, "progressBar", PARTS_MOVE))
         bar->gotoAndStop(bar->currentFrameLabel() == std::optional<std::string>("right") ? "smallRight" : "smallWrong");
     currentProgressBar->gotoAndStop(1);
 }
@@ -378,16 +379,16 @@ void QuizScreen::updateProgressBarAfterResumingQuiz(std::uint32_t index)
     if (!quiz)
         return;
     auto questions = quiz->getQuestions();
-    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    auto strip = Screen::part<rt::DisplayObjectContainer>(coreGame, "progressBar", PARTS_MOVE);
     for (std::uint32_t i = 0; i < index && i < questions.size(); ++i) {
-        auto segment = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(i));
+        auto segment = Screen::part<rt::MovieClip>(strip, "progress" + std::to_string(i), PARTS_MOVE);
         const auto& question = questions[i];
         if (!segment || !question)
             continue;
         FrameScript::setProperty(*segment, "visibility", true);
         segment->gotoAndStop(1);
         segment->setVisible(true);
-        auto bar = ArtChild::at<rt::MovieClip>(segment, "progressBar");
+        auto bar = Screen::part<rt::MovieClip>(segment, "progressBar", PARTS_MOVE);
         if (!bar)
             continue;
         FrameScript::setProperty(

@@ -27,13 +27,13 @@
 #include "testing/core/FakeGame.h"
 #include "testing/ui/QuizScreenStage.h"
 #include "tween/FrameTween.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/TextNumberAnimator.h"
@@ -226,7 +226,7 @@ protected:
     }
     std::shared_ptr<rt::MovieClip> segment(int i)
     {
-        return ArtChild::at<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i));
+        return ScreenLayout::findPart<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i));
     }
 
     rt::testing::ManualLoop loop;
@@ -264,8 +264,8 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
 {
     open({questionData(0, 0, 0, 2000), questionData(1, 1, 1, 900), questionData(2, 2, 0, 1200),
         questionData(3, 3, 3, 800), questionData(4, 0, 2, 3000)});
-    auto friendsLook = ArtChild::at<rt::MovieClip>(screen->gameIntro, "friendsPanel.friendsPanel");
-    auto userLook = ArtChild::at<rt::MovieClip>(screen->gameIntro, "userPanel.userPanel");
+    auto friendsLook = ScreenLayout::findPart<rt::MovieClip>(screen->gameIntro, "friendsPanel.friendsPanel");
+    auto userLook = ScreenLayout::findPart<rt::MovieClip>(screen->gameIntro, "userPanel.userPanel");
     struct Case {
         const char* name;
         bool right;
@@ -305,21 +305,22 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         bool samePick = buttonOf(c.right, true) == button;
         EXPECT_EQ(screen->playerProfilePhoto->x(), samePick ? 70 : 12);
         EXPECT_EQ(screen->opponentProfilePhoto->x(), 12);
-        auto bar = ArtChild::at<rt::MovieClip>(segment(static_cast<int>(i)), "progressBar");
+        auto bar = ScreenLayout::findPart<rt::MovieClip>(segment(static_cast<int>(i)), "progressBar");
         EXPECT_EQ(bar->currentFrameLabel(), std::optional<std::string>(c.right ? "right" : "wrong"));
         if (i == 2) {
-            EXPECT_EQ(ArtChild::at<rt::TextField>(bar, "textfield")->text(), "2.5s");
+            EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(bar, "textfield")->text(), "2.5s");
         }
         if (i > 0) {
-            EXPECT_EQ(ArtChild::at<rt::MovieClip>(segment(static_cast<int>(i) - 1), "progressBar")->currentFrameLabel(),
+            EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(segment(static_cast<int>(i) - 1), "progressBar")
+                          ->currentFrameLabel(),
                 std::optional<std::string>(cases[i - 1].right ? "smallRight" : "smallWrong"));
         }
         int doneAt = until(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, 8000);
         EXPECT_NEAR(doneAt - tappedAt, 2000, 20);
         EXPECT_EQ(playedSounds(), c.sounds);
         EXPECT_EQ(std::string(c.leader) == "friends" ? friendsLook->currentFrame() : userLook->currentFrame(), 8);
-        EXPECT_EQ(
-            ArtChild::at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(),
+            std::to_string(playerScore));
     }
     EXPECT_EQ(count(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE), 5);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED), 1);
@@ -364,7 +365,7 @@ TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
     open();
     show(0);
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
-    tap(ArtChild::at(screen->coreGame, "powerupMc.buttonHere.blue"));
+    tap(ScreenLayout::findPart<>(screen->coreGame, "powerupMc.buttonHere.blue"));
     EXPECT_EQ(count(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED), 1);
     playedSounds();
     screen->usePowerUp();
@@ -393,7 +394,7 @@ TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
 TEST_F(QuizScreenTest, ThePowerUpButtonFlashesOnlyWhenTheQuestionWaits)
 {
     open();
-    auto powerUp = ArtChild::at<rt::MovieClip>(screen->coreGame, "powerupMc");
+    auto powerUp = ScreenLayout::findPart<rt::MovieClip>(screen->coreGame, "powerupMc");
     show(0);
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
     loop.advance(4000);
@@ -406,7 +407,7 @@ TEST_F(QuizScreenTest, ThePowerUpButtonFlashesOnlyWhenTheQuestionWaits)
     loop.advance(5100);
     EXPECT_GT(powerUp->currentFrame(), 1);
     EXPECT_TRUE(powerUp->isPlaying());
-    auto badge = ArtChild::at(powerUp, "buttonHere.numberOwned.background");
+    auto badge = ScreenLayout::findPart<>(powerUp, "buttonHere.numberOwned.background");
     EXPECT_GE(badge->width(), 52);
 }
 
@@ -463,7 +464,7 @@ TEST_F(QuizScreenTest, ALevelUpEndsTheResultsOnceAndRegistersThePlaylist)
     EXPECT_EQ(interstitials.getPlaylistInfo().get("name").toString(), "Pop Parade");
     EXPECT_EQ(interstitials.getPlaylistInfo().get("numberOfStars").toNumber(), 3);
     EXPECT_EQ(rt::Loop::current().frameRate(), 60);
-    EXPECT_EQ(screen->userMasteryMeter->parent().get(), ArtChild::at(screen->gameIntro, "userPanel").get());
+    EXPECT_EQ(screen->userMasteryMeter->parent().get(), ScreenLayout::findPart<>(screen->gameIntro, "userPanel").get());
     EXPECT_FALSE(screen->levelUpClip);
 }
 
@@ -498,12 +499,12 @@ TEST_F(QuizScreenTest, TheStripOfAQuizResumedAtQuestionThree)
     show(3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        auto bar = ArtChild::at<rt::MovieClip>(segment(i), "progressBar");
+        auto bar = ScreenLayout::findPart<rt::MovieClip>(segment(i), "progressBar");
         EXPECT_TRUE(segment(i)->visible());
         EXPECT_EQ(segment(i)->currentFrame(), 1);
         EXPECT_EQ(bar->currentFrameLabel(), std::optional<std::string>(i == 2 ? "smallWrong" : "smallRight"));
         if (i < 2) {
-            EXPECT_EQ(ArtChild::at<rt::TextField>(bar, "textfield")->text(), "1.2s");
+            EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(bar, "textfield")->text(), "1.2s");
         }
     }
     EXPECT_GE(segment(3)->currentFrame(), 10);
@@ -575,7 +576,7 @@ TEST_F(QuizScreenTest, TheIntroPicksTheVipAnimation)
         ScreenRegistry::instance().FirstTimeLoadingScreen.factory = [] { return rt::Sprite::create(); };
         open({}, true, c.opponentVip);
         // A first quiz has no power-ups to offer: no blank button stands for them.
-        EXPECT_EQ(ArtChild::at(screen->coreGame, "powerupMc")->visible(), !c.firstGame);
+        EXPECT_EQ(ScreenLayout::findPart<>(screen->coreGame, "powerupMc")->visible(), !c.firstGame);
         EXPECT_EQ(screen->powerUpButtonHelper != nullptr, !c.firstGame);
         loop.advance(400); // the intro reaches its ready frame
         screen->updateLoadingScreenQuizData("hello", c.opponentVip, true);
@@ -615,9 +616,9 @@ TEST_F(QuizScreenTest, TheSmallLoadingDisplayFoldsOverFiveFramesWhenTheVipAnimat
     ASSERT_TRUE(small);
     EXPECT_EQ(small->y(), 150);
     screen->updateLoadingProgress(1, 0.4);
-    auto circle = ArtChild::at(small, "loadingCircle");
-    auto wheel = ArtChild::at(small, "wheel");
-    auto text = ArtChild::at(small, "textfield");
+    auto circle = ScreenLayout::findPart<>(small, "loadingCircle");
+    auto wheel = ScreenLayout::findPart<>(small, "wheel");
+    auto text = ScreenLayout::findPart<>(small, "textfield");
     ASSERT_TRUE(circle && wheel && text);
     const double textTarget = -text->width() / 2;
     const double circleX = circle->x();
@@ -674,7 +675,7 @@ TEST_F(QuizScreenTest, SongsInBeforeTheWheelFrameStillStopTheIntroThere)
     screen->gameIntro->addEventListener("LOADING_SONGS_ADDED", [&] { ++added; });
     ::testing::internal::CaptureStderr();
     screen->loadingAnimator->onQuizReady();
-    EXPECT_FALSE(ArtChild::at(screen->gameIntro, "loadingWheel"));
+    EXPECT_FALSE(ScreenLayout::findPart<>(screen->gameIntro, "loadingWheel"));
     loop.advance(1000);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors.find("Uncaught error"), std::string::npos) << errors;
@@ -686,7 +687,7 @@ TEST_F(QuizScreenTest, LoadingProgressSteps)
 {
     open();
     loop.advance(600); // the intro stands on its loading frame
-    auto wheel = ArtChild::at<rt::MovieClip>(screen->gameIntro, "loadingWheel");
+    auto wheel = ScreenLayout::findPart<rt::MovieClip>(screen->gameIntro, "loadingWheel");
     ASSERT_TRUE(wheel);
     for (auto [progress, frame] : {std::pair {0.0, 1}, {0.5, 3}, {1.0, 6}}) {
         screen->updateLoadingProgress(1, progress);
@@ -712,7 +713,7 @@ TEST_F(QuizScreenTest, FlagsFromTheQuizData)
 TEST_F(QuizScreenTest, QuizDataWithoutAnOpponentNameLeaveTheNameShown)
 {
     open();
-    auto name = ArtChild::at<rt::TextField>(screen->gameIntro, "friendsPanel.friendsName");
+    auto name = ScreenLayout::findPart<rt::TextField>(screen->gameIntro, "friendsPanel.friendsName");
     ASSERT_TRUE(name);
     screen->updatePvpData(std::string("Ann"), std::string("Pop Parade"), std::nullopt, std::nullopt);
     EXPECT_EQ(name->text(), "Ann");

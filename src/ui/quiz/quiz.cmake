@@ -2,7 +2,6 @@
 add_library(ui_quiz
   quiz/AnswerButtonsHelper.cpp
   quiz/AnswerButtonsHelper.h
-  quiz/ArtChild.h
   quiz/BubbleSpeech.cpp
   quiz/BubbleSpeech.h
   quiz/CountdownAnimator.cpp
@@ -17,6 +16,7 @@ add_library(ui_quiz
   quiz/PowerUpButtonHelper.h
   quiz/QuizBackground.cpp
   quiz/QuizBackground.h
+  quiz/QuizParts.h
   quiz/QuizScreen.cpp
   quiz/QuizScreen.h
   quiz/QuizScreenScores.cpp

@@ -2,9 +2,9 @@
 
 #include "media/Song.h"
 #include "runtime/display/TextField.h"
+#include "ui/ScreenLayout.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
@@ -46,7 +46,7 @@ protected:
     }
     void click(std::string_view path)
     {
-        auto target = ArtChild::at(result->gameOutro, path);
+        auto target = ScreenLayout::findPart<>(result->gameOutro, path);
         ASSERT_TRUE(target) << path;
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     }
@@ -68,7 +68,7 @@ protected:
             + std::to_string(opp));
         if (previous) {
             ASSERT_TRUE(result->previousChallengeOverlay);
-            auto next = ArtChild::at(result->previousChallengeOverlay, "nextButton");
+            auto next = ScreenLayout::findPart<>(result->previousChallengeOverlay, "nextButton");
             ASSERT_TRUE(next);
             next->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
         }
@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(frames([&] { return result->gameOutro->currentFrame() == (won ? 89 : 147); }));
         EXPECT_EQ(outro("ENTER_WIN"), won ? 1 : 0);
         EXPECT_EQ(outro("ENTER_LOST"), won ? 0 : 1);
-        EXPECT_EQ(ArtChild::at<rt::TextField>(result->gameOutro, "titleBox.textfield")->text(),
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(result->gameOutro, "titleBox.textfield")->text(),
             TranslationManager::getText(won ? "YOU_WON" : "YOU_LOST"));
         click("nextButton");
         ASSERT_TRUE(frames([&] { return result->gameOutro->currentFrame() == 162; }));
@@ -118,7 +118,7 @@ TEST_F(result_screen_e2e, ARoundEndsOnTheScreenWithItsLikesThenTheOutrosLeadOn)
             && outro("ACTION_BUTTON_DISPLAYED") > 0;
     }));
     for (int i = 0; i < 5; ++i) {
-        auto heart = ArtChild::at(result->gameResult, "songList.song" + std::to_string(i) + ".playerLike");
+        auto heart = ScreenLayout::findPart<>(result->gameResult, "songList.song" + std::to_string(i) + ".playerLike");
         ASSERT_TRUE(heart);
         EXPECT_EQ(heart->visible(), i == 0 || i == 2) << "row " << i;
     }

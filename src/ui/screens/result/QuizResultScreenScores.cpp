@@ -55,7 +55,6 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"

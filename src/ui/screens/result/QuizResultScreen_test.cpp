@@ -35,11 +35,11 @@
 #include "testing/PendingChallenges.h"
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LikeAnimationManager.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ protected:
     // The part of a weekly counter's number that shows through the counter's slot.
     static rt::Rectangle shownInSlot(const std::shared_ptr<rt::MovieClip>& counter, const char* number)
     {
-        auto digits = ArtChild::at(counter, number);
+        auto digits = ScreenLayout::findPart<>(counter, number);
         if (!digits || digits->parent() != counter || !digits->visible())
             return {};
         rt::Rectangle shown = digits->getBounds(counter);
@@ -185,12 +185,12 @@ protected:
     }
     std::shared_ptr<rt::TextField> text(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        return ArtChild::at<rt::TextField>(from, path);
+        return ScreenLayout::findPart<rt::TextField>(from, path);
     }
     std::string t(std::string_view key) { return TranslationManager::getText(key); }
     std::shared_ptr<rt::MovieClip> row(int i)
     {
-        return ArtChild::at<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i));
+        return ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i));
     }
     bool logContains(std::string_view text) const
     {
@@ -270,10 +270,10 @@ TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
             CashAmountUIManager::setCashAmount(15);
             open({}, c.previous);
             if (c.previous)
-                click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+                click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
             toActionButton();
             outroEvents.clear();
-            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
             frames(150);
             const std::string rest = c.won ? "ENTER_WIN" : "ENTER_LOST";
             EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "GAME_RESULT_OUT"),
@@ -287,12 +287,12 @@ TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
             EXPECT_EQ(text(screen->gameOutro, "coinsExplanation.textfield")->text(), t("EARNED_COINS_LABEL"));
             // The outro's own panels carry the final counted scores.
             EXPECT_EQ(text(screen->gameOutro, "userPanel.userScore")->text(), "0");
-            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
             frames(20);
             EXPECT_EQ(screen->gameOutro->currentFrame(), 162);
             EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "UPDATE_COUNTER"), 1);
             EXPECT_TRUE(exits.empty());
-            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
             EXPECT_EQ(exits, std::vector<std::string> {"continue_pvp"});
             EXPECT_FALSE(screen->likeAnimationManager);
             stage->removeChild(screen);
@@ -361,18 +361,18 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         outroEvents.clear();
         open({}, c.previous);
         if (c.previous)
-            click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
         toActionButton();
-        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
         frames(150);
-        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
         // While it rolls, the old number leaves the slot as the new one comes in: never both
         // drawn in one place.
         bool rolled = false;
         for (int i = 0; i < 30; ++i) {
             frames(1);
             auto rolling = c.counter
-                ? ArtChild::at<rt::MovieClip>(screen->gameOutro, std::string("scorePanel.") + c.counter)
+                ? ScreenLayout::findPart<rt::MovieClip>(screen->gameOutro, std::string("scorePanel.") + c.counter)
                 : nullptr;
             if (!rolling)
                 continue;
@@ -381,16 +381,16 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
             rolled = rolled || (!old.isEmpty() && !now.isEmpty());
         }
         EXPECT_EQ(rolled, c.counter != nullptr);
-        auto panel = ArtChild::at(screen->gameOutro, "scorePanel");
+        auto panel = ScreenLayout::findPart<>(screen->gameOutro, "scorePanel");
         ASSERT_TRUE(panel);
         EXPECT_EQ(screen->gameOutro->currentFrame(), 162);
         if (c.newWeek) {
             ASSERT_TRUE(screen->newWeekReset);
-            EXPECT_FALSE(ArtChild::at(panel, "userCounter")->visible());
-            EXPECT_FALSE(ArtChild::at(panel, "separator")->visible());
+            EXPECT_FALSE(ScreenLayout::findPart<>(panel, "userCounter")->visible());
+            EXPECT_FALSE(ScreenLayout::findPart<>(panel, "separator")->visible());
             EXPECT_EQ(screen->newWeekReset->currentFrame(), 14);
         } else {
-            auto counter = ArtChild::at<rt::MovieClip>(panel, c.counter);
+            auto counter = ScreenLayout::findPart<rt::MovieClip>(panel, c.counter);
             ASSERT_TRUE(counter);
             ASSERT_TRUE(text(counter, "next.textfield"));
             EXPECT_EQ(text(counter, "previous.textfield")->text(), c.shown);
@@ -398,7 +398,7 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
             EXPECT_EQ(counter->currentFrame(), 17);
         }
         EXPECT_EQ(ClockUIManager::getCount(), 1);
-        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
         EXPECT_EQ(ClockUIManager::getCount(), 0);
         stage->removeChild(screen);
         screen.reset();
@@ -419,27 +419,27 @@ TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
         auto call = lookup->apiCallQueue()[0];
         EXPECT_EQ(call->artists.size(), 5u);
         if (previous)
-            click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
         frames(30);
         EXPECT_EQ(text(row(0), "songTextfield")->text(), "Sixteen chars ok");
         EXPECT_EQ(text(row(1), "songTextfield")->text(), "Seventeen chars!...");
         EXPECT_EQ(text(row(0), "artistTextfield")->text(), "Fifteen letters");
-        EXPECT_FALSE(ArtChild::at(row(0), "onTourBadge")->visible());
+        EXPECT_FALSE(ScreenLayout::findPart<>(row(0), "onTourBadge")->visible());
         // Both rows of that artist get the badge.
         call->onComplete(rt::Value(R"({"data": {"Fifteen letters": {"venue": {"name": "Hall"}}}})"));
         for (int r : {0, 1}) {
-            EXPECT_TRUE(ArtChild::at(row(r), "onTourBadge")->visible());
+            EXPECT_TRUE(ScreenLayout::findPart<>(row(r), "onTourBadge")->visible());
             EXPECT_EQ(text(row(r), "artistTextfield")->text(), previous ? "Fifteen letter..." : "Fifteen letters");
         }
         call->onComplete(rt::Value(R"({"data": {"Nobody here": {"title": "x"}}})"));
         frames(30);
-        EXPECT_EQ(ArtChild::at(row(0), "friendsPicture")->getMember("answerTime").toString(), "2.345s");
+        EXPECT_EQ(ScreenLayout::findPart<>(row(0), "friendsPicture")->getMember("answerTime").toString(), "2.345s");
         EXPECT_EQ(text(row(0), "friendsPicture.textfield")->text(), "2.345s");
         // "WrongAnswer" plays on to its rest without writing a time.
-        EXPECT_EQ(ArtChild::at<rt::MovieClip>(row(1), "friendsPicture")->currentFrame(), 9);
+        EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(row(1), "friendsPicture")->currentFrame(), 9);
         EXPECT_EQ(text(row(1), "friendsPicture.textfield")->text(), "");
         // The player's time is written even when wrong.
-        EXPECT_EQ(ArtChild::at(row(0), "userPicture")->getMember("answerTime").toString(), "1.25s");
+        EXPECT_EQ(ScreenLayout::findPart<>(row(0), "userPicture")->getMember("answerTime").toString(), "1.25s");
         stage->removeChild(screen);
         screen.reset();
     }
@@ -462,16 +462,16 @@ TEST_F(QuizResultScreenTest, LikesDropAfterTheListAndRowsAnswerOnlyThen)
     click(row(0));
     frames(40);
     EXPECT_TRUE(screen->likeAnimationManager->isAnimationFinished());
-    EXPECT_TRUE(ArtChild::at(row(0), "playerLike")->visible());
-    EXPECT_TRUE(ArtChild::at(row(0), "opponentLike")->visible());
+    EXPECT_TRUE(ScreenLayout::findPart<>(row(0), "playerLike")->visible());
+    EXPECT_TRUE(ScreenLayout::findPart<>(row(0), "opponentLike")->visible());
     // Back from the song details: nothing is rebuilt and the likes are set at once.
-    auto list = ArtChild::at<rt::MovieClip>(screen->gameResult, "songList");
+    auto list = ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList");
     stage->removeChild(screen);
     stage->addChild(screen);
     EXPECT_EQ(fake->likeQuestions.size(), 2u);
-    EXPECT_EQ(ArtChild::at<rt::MovieClip>(screen->gameResult, "songList"), list);
+    EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList"), list);
     fake->likedDataCallback(results);
-    EXPECT_TRUE(ArtChild::at(row(0), "playerLike")->visible());
+    EXPECT_TRUE(ScreenLayout::findPart<>(row(0), "playerLike")->visible());
     EXPECT_EQ(screen->count, 5);
 }
 
@@ -593,10 +593,10 @@ TEST_F(QuizResultScreenTest, TheChatButtonMarksTheUnreadCount)
         std::shared_ptr<rt::DisplayObject> chatButton;
         for (int i = 0; i < screen->gameOutro->numChildren(); ++i) {
             auto child = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i));
-            if (auto button = child ? ArtChild::at(child, "chatButton") : nullptr) {
+            if (auto button = child ? ScreenLayout::findPart<>(child, "chatButton") : nullptr) {
                 chatButton = button;
                 for (int k = 0; k < child->numChildren(); ++k)
-                    if (ArtChild::at<rt::TextField>(child->getChildAt(k), "messageAmount"))
+                    if (ScreenLayout::findPart<rt::TextField>(child->getChildAt(k), "messageAmount"))
                         mark = std::dynamic_pointer_cast<rt::MovieClip>(child->getChildAt(k));
             }
         }
@@ -681,7 +681,7 @@ TEST_F(QuizResultScreenTest, TheResultPopupTimelinesAnnounceOnTheirFrames)
         frames(20);
         EXPECT_EQ(readyOn, c.ready);
         EXPECT_EQ(box->currentFrame(), c.ready);
-        EXPECT_TRUE(text(box, "text") && ArtChild::at(box, "nextButton"));
+        EXPECT_TRUE(text(box, "text") && ScreenLayout::findPart<>(box, "nextButton"));
         stage->removeChild(box);
     }
 
@@ -693,7 +693,7 @@ TEST_F(QuizResultScreenTest, TheResultPopupTimelinesAnnounceOnTheirFrames)
     notice->play();
     frames(15);
     EXPECT_EQ(notice->currentFrame(), 10);
-    EXPECT_TRUE(text(notice, "popup.artist") && ArtChild::at(notice, "popup.closeBtn")
+    EXPECT_TRUE(text(notice, "popup.artist") && ScreenLayout::findPart<>(notice, "popup.closeBtn")
         && text(notice, "popup.learnMoreBtn.textfield"));
     notice->gotoAndPlay("exit");
     frames(15);

@@ -18,8 +18,8 @@
 #include "runtime/testing/ResetList.h"
 #include "testing/core/FakeGame.h"
 #include "ui/LayoutChecks.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "ui/quiz/ArtChild.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +74,11 @@ protected:
     }
     std::shared_ptr<rt::MovieClip> child(std::string_view path)
     {
-        return ArtChild::at<rt::MovieClip>(screen->weeklyReward, path);
+        return ScreenLayout::findPart<rt::MovieClip>(screen->weeklyReward, path);
     }
     void click(std::string_view path)
     {
-        auto target = ArtChild::at(screen->weeklyReward, path);
+        auto target = ScreenLayout::findPart<>(screen->weeklyReward, path);
         ASSERT_TRUE(target);
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     }
@@ -105,7 +105,7 @@ TEST_F(ResetWeeklyScoreAnimationTest, TheWeeksFiguresSkipEmptyEntriesAndCountTie
     EXPECT_EQ(screen->percentFrame, 66);
     EXPECT_EQ(screen->frameSkipped, 2);
     EXPECT_FALSE(game.user->hasFlag("weeklyResetShouldShow"));
-    EXPECT_EQ(ArtChild::at<rt::TextField>(screen->weeklyReward, "gamePlayed.textfield")->text(), "12");
+    EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(screen->weeklyReward, "gamePlayed.textfield")->text(), "12");
     // From frame 1 the pie moves three frames a step and rests on 66 after 22 steps.
     toFrame(14);
     auto diagram = child("diagram");
@@ -152,7 +152,8 @@ TEST_F(ResetWeeklyScoreAnimationTest, PicturesAreCentredUpToFiveAndCountThePower
         std::vector<std::pair<int, int>> weeks(static_cast<std::size_t>(c.beaten), {2, 1});
         open(weeks);
         toFrame(43);
-        auto container = ArtChild::at<rt::DisplayObjectContainer>(screen->weeklyReward, "pictureList.container");
+        auto container
+            = ScreenLayout::findPart<rt::DisplayObjectContainer>(screen->weeklyReward, "pictureList.container");
         ASSERT_EQ(container->numChildren(), c.beaten);
         EXPECT_DOUBLE_EQ(container->getChildAt(0)->x(), c.firstX);
         EXPECT_DOUBLE_EQ(container->getChildAt(1)->x(), c.firstX + 136);
@@ -160,7 +161,7 @@ TEST_F(ResetWeeklyScoreAnimationTest, PicturesAreCentredUpToFiveAndCountThePower
         click("nextButton");
         toFrame(66);
         std::vector<std::string> shown;
-        auto text = ArtChild::at<rt::TextField>(screen->weeklyReward, "powerupWon.textfield");
+        auto text = ScreenLayout::findPart<rt::TextField>(screen->weeklyReward, "powerupWon.textfield");
         for (int i = 0; i < 7; ++i) {
             shown.push_back(text->text());
             loop.stepFrames(1);

@@ -24,9 +24,9 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -44,13 +44,13 @@ void click(const std::shared_ptr<rt::DisplayObject>& target)
 
 std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
-    auto field = ArtChild::at<rt::TextField>(from, path);
+    auto field = ScreenLayout::findPart<rt::TextField>(from, path);
     return field ? field->text() : "(none)";
 }
 
 bool visible(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
-    auto child = ArtChild::at(from, path);
+    auto child = ScreenLayout::findPart<>(from, path);
     return child && child->visible();
 }
 
@@ -107,12 +107,12 @@ protected:
     }
     std::shared_ptr<rt::DisplayObject> shuffleButtonOf(const BestMatchesScreen& screen, std::size_t page)
     {
-        return ArtChild::at(screen.panels().at(page), "shuffleButton");
+        return ScreenLayout::findPart<>(screen.panels().at(page), "shuffleButton");
     }
     // The refresh button of the page, then the shuffle button of its shuffle look.
     void shuffle(const BestMatchesScreen& screen, std::size_t page)
     {
-        click(ArtChild::at(screen.panels().at(page), "refreshButton"));
+        click(ScreenLayout::findPart<>(screen.panels().at(page), "refreshButton"));
         loop.stepFrames(1);
         click(shuffleButtonOf(screen, page));
     }
@@ -219,7 +219,7 @@ TEST_F(BestMatchesScreenTest, AnEmptyListShowsItsTextsAndAMissingOneTheWheel)
 TEST_F(BestMatchesScreenTest, TheChallengeButtonStartsAGameWithTheBestMatchAndItsPlaylists)
 {
     auto screen = open(learn({record("a", 2), record("b", 2)}), 1);
-    click(ArtChild::at(screen->panels()[1], "challengeButton"));
+    click(ScreenLayout::findPart<>(screen->panels()[1], "challengeButton"));
     ASSERT_TRUE(quiz.pvpStateMachine());
     rt::Value data = quiz.pvpStateMachine()->pvpModel()->quizRequestData;
     EXPECT_EQ(data.get("bestMatch").toInt32(), 1);
@@ -233,8 +233,8 @@ TEST_F(BestMatchesScreenTest, PicturesAndTheirTapsFollowThePlayersVipStatus)
     auto screen = open(learn({record("a", 1)}), 0);
     const auto panel = screen->panels()[0];
     EXPECT_TRUE(visible(panel, "infoButton"));
-    click(ArtChild::at(panel, "panelInfoAnimation.info.oppPic"));
-    click(ArtChild::at(panel, "infoButton"));
+    click(ScreenLayout::findPart<>(panel, "panelInfoAnimation.info.oppPic"));
+    click(ScreenLayout::findPart<>(panel, "infoButton"));
     EXPECT_EQ(callsOf("showNoPictureExplanationPopUp"), 2);
 
     // Becoming VIP redraws: no info button, the default photo for a player without a picture.
@@ -243,7 +243,7 @@ TEST_F(BestMatchesScreenTest, PicturesAndTheirTapsFollowThePlayersVipStatus)
     const auto vipPanel = screen->panels()[0];
     EXPECT_NE(vipPanel, panel);
     EXPECT_FALSE(visible(vipPanel, "infoButton"));
-    auto pic = ArtChild::at<rt::DisplayObjectContainer>(vipPanel, "panelInfoAnimation.info.oppPic");
+    auto pic = ScreenLayout::findPart<rt::DisplayObjectContainer>(vipPanel, "panelInfoAnimation.info.oppPic");
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->numChildren(), 1);
     click(pic);
@@ -302,14 +302,14 @@ TEST_F(BestMatchesScreenTest, TheShuffleOverlayCyclesItsTextsUntilTheListIsDrawn
         ASSERT_EQ(screen->panels().size(), 3u);
         EXPECT_EQ(textOf(screen->panels()[1], "panelInfoAnimation.info.oppName"), "name z");
         // The replaced page slides its details in, then the pager is drawn at rest.
-        auto sliding = ArtChild::at<rt::MovieClip>(screen->panels()[1], "panelInfoAnimation");
-        auto still = ArtChild::at<rt::MovieClip>(screen->panels()[0], "panelInfoAnimation");
+        auto sliding = ScreenLayout::findPart<rt::MovieClip>(screen->panels()[1], "panelInfoAnimation");
+        auto still = ScreenLayout::findPart<rt::MovieClip>(screen->panels()[0], "panelInfoAnimation");
         EXPECT_LT(sliding->currentFrame(), 8);
         EXPECT_EQ(still->currentFrame(), 8);
         const auto slidingPanel = screen->panels()[1];
         loop.stepFrames(10);
         EXPECT_NE(screen->panels()[1], slidingPanel) << "drawn again when the details are in";
-        EXPECT_EQ(ArtChild::at<rt::MovieClip>(screen->panels()[1], "panelInfoAnimation")->currentFrame(), 8);
+        EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->panels()[1], "panelInfoAnimation")->currentFrame(), 8);
         EXPECT_TRUE(screen->scrollableContent()->scrollRect()) << "paging is back";
         stage->removeChild(screen);
         game.user->setPowerups(3);
@@ -364,21 +364,21 @@ TEST_F(BestMatchesScreenTest, AVipShuffleShowsNoPriceAndClosingReturnsToTheDefau
     game.vip = true;
     auto screen = open(learn({record("a", 1)}), 0);
     const auto& panel = screen->panels()[0];
-    click(ArtChild::at(panel, "refreshButton"));
+    click(ScreenLayout::findPart<>(panel, "refreshButton"));
     loop.stepFrames(1);
     EXPECT_EQ(panel->currentFrame(), 2);
     EXPECT_FALSE(visible(panel, "shuffleButton.powerUps"));
     EXPECT_FALSE(visible(panel, "shuffleButton.itemNote"));
     EXPECT_TRUE(visible(panel, "closeShuffleButton"));
 
-    click(ArtChild::at(panel, "closeShuffleButton"));
+    click(ScreenLayout::findPart<>(panel, "closeShuffleButton"));
     loop.stepFrames(1);
     EXPECT_EQ(panel->currentFrame(), 1);
     // The default look's handlers are set once: one tap starts one game.
-    click(ArtChild::at(panel, "challengeButton"));
+    click(ScreenLayout::findPart<>(panel, "challengeButton"));
     EXPECT_EQ(game.user->getCountGamesPlayedWithSamePlaylists(), 1);
 
-    click(ArtChild::at(panel, "refreshButton"));
+    click(ScreenLayout::findPart<>(panel, "refreshButton"));
     loop.stepFrames(1);
     click(shuffleButtonOf(*screen, 0));
     EXPECT_EQ(game.user->powerups(), 3) << "a VIP player pays nothing";

@@ -38,10 +38,10 @@
 #include "testing/brimsdk/BrimLogCapture.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/core/FakeGame.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -272,9 +272,9 @@ TEST_F(setup_e2e, AShuffleOnPageTwoSendsItsRequestAndThePagerShowsTheNewOpponent
         ASSERT_TRUE(target);
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
     };
-    tap(ArtChild::at(pager->panels()[1], "refreshButton"));
+    tap(ScreenLayout::findPart<>(pager->panels()[1], "refreshButton"));
     loop.stepFrames(1);
-    tap(ArtChild::at(pager->panels()[1], "shuffleButton"));
+    tap(ScreenLayout::findPart<>(pager->panels()[1], "shuffleButton"));
     ASSERT_TRUE(pager->shuffleMatchLoadingOverlay());
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     loop.advance(BestMatchesScreen::TEXT_DISPLAY_DURATION * 2);
@@ -287,7 +287,7 @@ TEST_F(setup_e2e, AShuffleOnPageTwoSendsItsRequestAndThePagerShowsTheNewOpponent
     const auto fresh = (*pvp.getBestMatches())[1];
     EXPECT_NE(fresh->getOpponentId().value_or(""), replaced);
     ASSERT_EQ(pager->panels().size(), pvp.getBestMatches()->size());
-    auto name = ArtChild::at<rt::TextField>(pager->panels()[1], "panelInfoAnimation.info.oppName");
+    auto name = ScreenLayout::findPart<rt::TextField>(pager->panels()[1], "panelInfoAnimation.info.oppName");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->text(), fresh->getName().value_or("?"));
     EXPECT_EQ(pager->currentPage(), 1);

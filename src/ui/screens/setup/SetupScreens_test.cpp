@@ -48,9 +48,9 @@
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
 #include "testing/platform/FakePlatformServices.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ void click(const std::shared_ptr<rt::DisplayObject>& target)
 
 std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
-    auto field = ArtChild::at<rt::TextField>(from, path);
+    auto field = ScreenLayout::findPart<rt::TextField>(from, path);
     return field ? field->text() : "(none)";
 }
 
@@ -299,7 +299,7 @@ TEST_F(SetupScreensTest, ARefusedLimitCheckDoesNothingAndTheBackButtonGoesHome)
     click(screen->listButtons()[0]); // e-mail or user name
     EXPECT_EQ(callsOf("showEmailUsernameInputScreen"), 0);
     EXPECT_GT(screens->calls.size(), before); // the controller's too-many-challenges popup
-    click(ArtChild::at(screen->blueHeader(), "backButton"));
+    click(ScreenLayout::findPart<>(screen->blueHeader(), "backButton"));
     EXPECT_EQ(game.calls, (std::vector<std::string> {"showMainScreen"}));
     EXPECT_EQ(game.events, (std::vector<std::string> {"Create Pvp Cancel"}));
 }
@@ -350,7 +350,7 @@ TEST_F(SetupScreensTest, ReturnActsAsGoAndBackOpensANewGameScreen)
     ASSERT_TRUE(screen->inputTextField()->onEnterPressed);
     screen->inputTextField()->onEnterPressed();
     EXPECT_EQ(pvp.validatingOpponentLogin, std::optional<std::string>("someone"));
-    click(ArtChild::at(screen->blueHeader(), "backButton"));
+    click(ScreenLayout::findPart<>(screen->blueHeader(), "backButton"));
     EXPECT_EQ(callsOf("showCreateGameScreen"), 1);
 }
 
@@ -373,7 +373,7 @@ TEST_F(SetupScreensTest, TheEndingWaitsForTheAnticipationTimerAndTheFifthOrSixth
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto screen = show(FirstTimeLoadingScreen::create());
-        auto dude = ArtChild::at<rt::MovieClip>(screen->loadingAnim(), "dude");
+        auto dude = ScreenLayout::findPart<rt::MovieClip>(screen->loadingAnim(), "dude");
         EXPECT_EQ(textOf(dude, "textMc.txt"), TranslationManager::getText("LOADING_OPPONENT_MAIN_TEXT"));
         if (c.started)
             screen->startLoadingSongs();
@@ -395,7 +395,7 @@ TEST_F(SetupScreensTest, TheEndingWaitsForTheAnticipationTimerAndTheFifthOrSixth
 TEST_F(SetupScreensTest, EveryStepAfterTheEndingRestartsTheExcitedAnimation)
 {
     auto screen = show(FirstTimeLoadingScreen::create());
-    auto dude = ArtChild::at<rt::MovieClip>(screen->loadingAnim(), "dude");
+    auto dude = ScreenLayout::findPart<rt::MovieClip>(screen->loadingAnim(), "dude");
     ASSERT_TRUE(dude);
     screen->startLoadingSongs();
     for (int i = 0; i < 5; ++i)
@@ -619,7 +619,7 @@ TEST_F(SetupScreensTest, TheIntroductionShowsAtMostSixOwnedPlaylists)
         int holders = 0;
         for (int i = 0; i < 6; ++i) {
             filled += textOf(list, "name" + std::to_string(i)).empty() ? 0 : 1;
-            auto holder = ArtChild::at(list, "img" + std::to_string(i));
+            auto holder = ScreenLayout::findPart<>(list, "img" + std::to_string(i));
             ASSERT_TRUE(holder);
             holders += holder->visible() ? 1 : 0;
         }
@@ -637,7 +637,7 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
 {
     quiz.shuffledGenres = QuizController::GenreList {genre("21"), genre("22")};
     auto screen = show(SelectGenreScreenBeginner::create());
-    click(ArtChild::at(screen->pickGenreUI(), "green"));
+    click(ScreenLayout::findPart<>(screen->pickGenreUI(), "green"));
     for (int i = 0; i < 20; ++i)
         loop.stepFrames(1);
     auto list = screen->playlists();
@@ -685,7 +685,7 @@ TEST_F(SetupScreensTest, TheOfferedNamesShareTheSmallestFittedSizeAboveTheFloor)
         }
         quiz.shuffledGenres = offer;
         auto screen = show(SelectGenreScreenBeginner::create());
-        click(ArtChild::at(screen->pickGenreUI(), "green"));
+        click(ScreenLayout::findPart<>(screen->pickGenreUI(), "green"));
         for (int i = 0; i < 20; ++i)
             loop.stepFrames(1);
         EXPECT_EQ(screen->minFont(), c.size);
@@ -734,14 +734,14 @@ TEST_F(SetupScreensTest, ReceivedChallengesGetOnePagePerChallengerAndDotsFromTwo
     // Five best playlists fill the four slots; none is a new player; two hide slots 2 and 3.
     auto first = three->panels()[0];
     EXPECT_EQ(textOf(first, "playlistName3"), "p3");
-    EXPECT_FALSE(ArtChild::at(first, "newPlayer")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart<>(first, "newPlayer")->visible());
     auto second = three->panels()[1];
     EXPECT_EQ(textOf(second, "newPlayer"), TranslationManager::getText("NEW_BRIMBLE_PLAYER"));
-    EXPECT_FALSE(ArtChild::at(second, "playlistName0")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart<>(second, "playlistName0")->visible());
     auto third = three->panels()[2];
-    EXPECT_TRUE(ArtChild::at(third, "playlistName1")->visible());
-    EXPECT_FALSE(ArtChild::at(third, "playlistName2")->visible());
-    EXPECT_FALSE(ArtChild::at(third, "stars3")->visible());
+    EXPECT_TRUE(ScreenLayout::findPart<>(third, "playlistName1")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart<>(third, "playlistName2")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart<>(third, "stars3")->visible());
     EXPECT_EQ(textOf(third, "oppName"), "Challenger c2");
 }
 
@@ -811,7 +811,7 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         // One look's title at a time: the searching one does not stay under the found one.
         int titles = 0;
         for (const char* name : {"foundTitle", "lookingForTitle", "noUsersTitle", "offTitle"})
-            if (auto title = ArtChild::at<rt::TextField>(screen->screen(), name);
+            if (auto title = ScreenLayout::findPart<rt::TextField>(screen->screen(), name);
                 title && title->visible() && !title->text().empty())
                 ++titles;
         EXPECT_EQ(titles, 1);
@@ -821,7 +821,7 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         }
         if (!c.setting) {
             // However often the setting-off look was set up, one tap opens the settings once.
-            click(ArtChild::at(screen->screen(), "settingsButton"));
+            click(ScreenLayout::findPart<>(screen->screen(), "settingsButton"));
             EXPECT_EQ(callsOf("showAdvancedSettings"), 1);
         }
         stage->removeChild(screen);

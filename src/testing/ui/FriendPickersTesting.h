@@ -24,6 +24,7 @@
 #include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -127,7 +128,7 @@ protected:
     }
     static std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        auto field = PickerParts::field(from, path);
+        auto field = ScreenLayout::findPart<rt::TextField>(from, path);
         return field ? field->text() : "<none>";
     }
     int popupsOfKind(const std::string& kind) const

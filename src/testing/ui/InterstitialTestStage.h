@@ -24,6 +24,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
@@ -92,11 +93,11 @@ protected:
     static std::shared_ptr<rt::DisplayObject> find(
         const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        return FeaturePopUp::find(from, path);
+        return ScreenLayout::findPart(from, path);
     }
     static std::string text(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        auto field = FeaturePopUp::field(from, path);
+        auto field = ScreenLayout::findPart<rt::TextField>(from, path);
         return field ? field->text() : "<none>";
     }
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)

@@ -51,6 +51,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
 #include "ui/StatsTooltip.h"
 #include "ui/UIUtils.h"
@@ -597,7 +598,8 @@ TEST_F(ChatPageTest, CharacterCountsAreTextUnitsInTheComposerTheShareCounterAndT
 
         share->field()->setText(row.text);
         share->field()->onChangeCallback();
-        EXPECT_EQ(FeaturePopUp::field(share->panel(), "textLength")->text(), std::to_string(row.units) + "/100");
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(share->panel(), "textLength")->text(),
+            std::to_string(row.units) + "/100");
 
         // A button caption of up to 19 characters is set larger.
         auto label = rt::TextField::create();

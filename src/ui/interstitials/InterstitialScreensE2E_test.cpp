@@ -349,7 +349,7 @@ TEST_F(interstitial_screens_round_e2e, LeavingTheResultsOfARoundShowsTheTipAndIt
     EXPECT_EQ(state(), "PvpStatePostPlayQuiz") << "the flow waits for the tip";
     EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 0);
 
-    tap(FeaturePopUp::find(tip->content(), "button"));
+    tap(ScreenLayout::findPart(tip->content(), "button"));
     EXPECT_TRUE(event("Interstitial Action tipShuffle"));
     EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 1);
     EXPECT_EQ(state(), "PvpStateFinished");

@@ -1,6 +1,7 @@
 // The interstitial art as the screens rely on it: the timeline events and stops they wait for,
 // the labels they go to, and the sizes they lay out by.
 #include "testing/ui/InterstitialTestStage.h"
+#include "ui/ScreenLayout.h"
 
 namespace brimble {
 namespace {
@@ -92,40 +93,41 @@ TEST_F(InterstitialSymbolsTest, LabelsTheScreensGoTo)
     EXPECT_LT(labelFrame(manifestOf(rate), "transition"), 7);
     EXPECT_GE(manifestOf(FeaturePopUp::createSymbol("PopUpNatterlySticker")).totalFrames, 24);
     // An unnumbered star reports position 0.
-    EXPECT_EQ(FeaturePopUp::find(rate, "star1")->getMember("position").toNumber(), 0);
+    EXPECT_EQ(ScreenLayout::findPart(rate, "star1")->getMember("position").toNumber(), 0);
 }
 
 TEST_F(InterstitialSymbolsTest, CaptionColoursFollowTheButtonsLook)
 {
     auto button = FeaturePopUp::createSymbol("CSTopButton");
-    auto caption = FeaturePopUp::field(button, "textfield");
+    auto caption = ScreenLayout::findPart<rt::TextField>(button, "textfield");
     button->gotoAndStop(2);
     EXPECT_EQ(caption->textColor(), 0xFFFFFFu);
     button->gotoAndStop(1);
     EXPECT_EQ(caption->textColor(), 0x4C626Du);
     auto buy = FeaturePopUp::createSymbol("BuyPlaylistButton");
     buy->gotoAndStop(2);
-    EXPECT_EQ(FeaturePopUp::field(buy, "textfield")->textColor(), 0x0CA8D6u);
+    EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(buy, "textfield")->textColor(), 0x0CA8D6u);
     auto frame = FeaturePopUp::createSymbol("ProfilePictureClipVipInterstitial");
     loop->stepFrames(1);
-    EXPECT_FALSE(FeaturePopUp::find(frame, "glow")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart(frame, "glow")->visible());
 }
 
 // The opponent's frame on the conversation starter and the thank-you screen says nothing of the
 // player's standing: a star there would call every opponent a VIP.
 TEST_F(InterstitialSymbolsTest, TheOpponentsPictureFrameCarriesNoVipStar)
 {
-    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("ProfilePictureClipVipInterstitial"), "vipIcon"), nullptr);
-    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("CSInterstitial"), "picture.vipIcon"), nullptr);
     EXPECT_EQ(
-        FeaturePopUp::find(FeaturePopUp::createSymbol("InterstitialSendThankyou2"), "oppPicture.vipIcon"), nullptr);
+        ScreenLayout::findPart(FeaturePopUp::createSymbol("ProfilePictureClipVipInterstitial"), "vipIcon"), nullptr);
+    EXPECT_EQ(ScreenLayout::findPart(FeaturePopUp::createSymbol("CSInterstitial"), "picture.vipIcon"), nullptr);
+    EXPECT_EQ(
+        ScreenLayout::findPart(FeaturePopUp::createSymbol("InterstitialSendThankyou2"), "oppPicture.vipIcon"), nullptr);
 }
 
 TEST_F(InterstitialSymbolsTest, SizesTheScreensLayOutBy)
 {
     EXPECT_EQ(FeaturePopUp::createSymbol("AlbumCover")->width(), 93);
-    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("FBfriends5"), "slot1")->width(), 90);
-    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("FBfriends10"), "slot1")->width(), 90);
+    EXPECT_EQ(ScreenLayout::findPart(FeaturePopUp::createSymbol("FBfriends5"), "slot1")->width(), 90);
+    EXPECT_EQ(ScreenLayout::findPart(FeaturePopUp::createSymbol("FBfriends10"), "slot1")->width(), 90);
     EXPECT_EQ(FeaturePopUp::createSymbol("InterstitialInviteFriendsFreePlaylist")->height(), 760);
     EXPECT_EQ(FeaturePopUp::createSymbol("InterstitialPlaylistRecommend")->height(), 760);
 }

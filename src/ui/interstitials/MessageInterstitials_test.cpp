@@ -6,6 +6,7 @@
 #include "logic/vo/PresetMessage.h"
 #include "testing/ui/InterstitialTestStage.h"
 #include "ui/NativeText.h"
+#include "ui/ScreenLayout.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
@@ -73,7 +74,8 @@ TEST_F(MessageInterstitialsTest, StarsFollowTheLastTapAndTheRatingButtonGoesByTh
     screen->clickStar(2);
     EXPECT_EQ(screen->rate(), 2);
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(FeaturePopUp::clip(screen->content(), "star" + std::to_string(i))->currentFrame(), i <= 2 ? 2 : 1)
+        EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->content(), "star" + std::to_string(i))->currentFrame(),
+            i <= 2 ? 2 : 1)
             << i;
     EXPECT_EQ(text(screen->content(), "description"), TranslationManager::getText("2_START_COMMENT"));
     EXPECT_FALSE(find(screen->content(), "buttonDisabled")->visible());
@@ -111,7 +113,7 @@ TEST_F(MessageInterstitialsTest, FeedbackIsSentWhenTypedAndNoInputOutlivesTheScr
     ASSERT_TRUE(input);
     input->setText("x");
     screen->clickSendFeedback();
-    EXPECT_EQ(FeaturePopUp::clip(screen->content(), "feedbackPanel")->currentLabel(), "thanks");
+    EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->content(), "feedbackPanel")->currentLabel(), "thanks");
     EXPECT_FALSE(NativeText::getById(RateAppCustomInterstitial::FEEBACK_INPUT_ID));
     EXPECT_EQ(closes, 0);
 
@@ -141,7 +143,7 @@ TEST_F(MessageInterstitialsTest, TheThankYouCountsDownSendsOnceAndClosesAfterThe
     ASSERT_TRUE(screen);
     EXPECT_NE(text(screen->content(), "textfields.description").find("Ann"), std::string::npos);
     EXPECT_EQ(text(screen->content(), "limitIndicatorTextfield"), "");
-    auto input = FeaturePopUp::field(screen->content(), "textInput.text");
+    auto input = ScreenLayout::findPart<rt::TextField>(screen->content(), "textInput.text");
     input->setText(std::string(27, 'a'));
     screen->textChanged();
     EXPECT_EQ(text(screen->content(), "limitIndicatorTextfield"), "73/100");

@@ -4,6 +4,7 @@
 #include "logic/vo/OpponentDetails.h"
 #include "testing/RecordingShopController.h"
 #include "testing/ui/InterstitialTestStage.h"
+#include "ui/ScreenLayout.h"
 #include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
@@ -215,7 +216,7 @@ TEST_F(SocialInterstitialsTest, AnUnreadableReplyStillEnablesTheButton)
         "inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
     screen->userFlagsReturned();
     // A second load of the same friends replaces the pictures shown instead of stacking them.
-    auto insert = FeaturePopUp::clip(screen->inviteView(), "slot1.insert");
+    auto insert = ScreenLayout::findPart<rt::MovieClip>(screen->inviteView(), "slot1.insert");
     insert->addChild(rt::MovieClip::create());
     screen->inviteFriendsSuccess(rt::Value::newArray());
     EXPECT_EQ(insert->numChildren(), 0);

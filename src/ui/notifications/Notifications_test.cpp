@@ -1,3 +1,4 @@
+#include "ui/ScreenLayout.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
 
@@ -60,7 +61,7 @@ TEST_F(NotificationsTest, OnlyWarnShowsTheErrorStrip)
         auto symbol = std::dynamic_pointer_cast<Symbol>(toast->graphic());
         ASSERT_TRUE(symbol && symbol->manifest());
         EXPECT_EQ(symbol->manifest()->name, strip) << type;
-        EXPECT_EQ(FeaturePopUp::field(toast->graphic(), "text")->text(), "Shared!");
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(toast->graphic(), "text")->text(), "Shared!");
         EXPECT_DOUBLE_EQ(toast->graphic()->width(), 630);
         EXPECT_DOUBLE_EQ(toast->graphic()->scaleY(), toast->graphic()->scaleX());
         EXPECT_DOUBLE_EQ(toast->graphic()->x(), 5);
@@ -104,7 +105,7 @@ TEST_F(NotificationsTest, TheBannerShowsItsWholeTitle)
     for (const char* name : {"Quizzer: III", "Music Trivia Champion Of The Week: VIII"}) {
         auto notice = AchievementNotification::create(name, "quizzer.png");
         stage->addChild(notice);
-        auto title = FeaturePopUp::field(notice->getChildAt(0), "content.achievement.title");
+        auto title = ScreenLayout::findPart<rt::TextField>(notice->getChildAt(0), "content.achievement.title");
         ASSERT_TRUE(title);
         EXPECT_EQ(title->text(), name);
         EXPECT_EQ(title->maxScrollV(), 1) << name;

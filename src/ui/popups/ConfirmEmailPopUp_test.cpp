@@ -1,3 +1,4 @@
+#include "ui/ScreenLayout.h"
 #include "ui/popups/ConfirmEmailPopUp.h"
 
 #include "art/SymbolLibrary.h"
@@ -82,10 +83,10 @@ TEST_F(ConfirmEmailPopUpTest, EachAnswerComesAfterTheOutAnimation)
         auto popup = current();
         ASSERT_TRUE(popup);
         loop.stepFrames(1);
-        EXPECT_EQ(FeaturePopUp::field(popup->popup(), "emailText")->text(), "<b>a</b>@example.com");
-        EXPECT_EQ(FeaturePopUp::field(popup->popup(), "headerText")->text(),
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(popup->popup(), "emailText")->text(), "<b>a</b>@example.com");
+        EXPECT_EQ(ScreenLayout::findPart<rt::TextField>(popup->popup(), "headerText")->text(),
             TranslationManager::getText("SIGNUP_CHECK_EMAIL_POPUP_TITLE"));
-        tap(FeaturePopUp::find(popup->popup(), yes ? "yesButton" : "noButton"));
+        tap(ScreenLayout::findPart(popup->popup(), yes ? "yesButton" : "noButton"));
         EXPECT_EQ(answerOf(future), "") << "not before the out animation";
         loop.stepFrames(25);
         EXPECT_EQ(answerOf(future), std::string(yes ? "yes:" : "no:") + "<b>a</b>@example.com");
@@ -101,7 +102,7 @@ TEST_F(ConfirmEmailPopUpTest, ALongAddressShowsWholeInsideItsField)
     auto popup = current();
     ASSERT_TRUE(popup);
     loop.stepFrames(1);
-    auto field = FeaturePopUp::field(popup->popup(), "emailText");
+    auto field = ScreenLayout::findPart<rt::TextField>(popup->popup(), "emailText");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), address);
     EXPECT_LE(field->textWidth(), field->width());

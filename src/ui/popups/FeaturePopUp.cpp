@@ -80,31 +80,6 @@ void FeaturePopUp::placeOnBottomEdge(rt::DisplayObject& animation, const rt::Dis
     animation.setY(UIUtils::stageHeight - inside.bottom() * scale + overhang);
 }
 
-std::shared_ptr<rt::DisplayObject> FeaturePopUp::find(
-    const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    std::shared_ptr<rt::DisplayObject> at = from;
-    while (at && !path.empty()) {
-        auto dot = path.find('.');
-        std::string_view name = path.substr(0, dot);
-        auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-    }
-    return at;
-}
-
-std::shared_ptr<rt::TextField> FeaturePopUp::field(
-    const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return std::dynamic_pointer_cast<rt::TextField>(find(from, path));
-}
-
-std::shared_ptr<rt::MovieClip> FeaturePopUp::clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return std::dynamic_pointer_cast<rt::MovieClip>(find(from, path));
-}
-
 std::shared_ptr<rt::MovieClip> FeaturePopUp::createSymbol(std::string_view className)
 {
     return SymbolLibrary::instance().createAs<rt::MovieClip>(className);

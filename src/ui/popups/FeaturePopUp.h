@@ -44,11 +44,6 @@ public:
     // past it. The sheet's own place is what counts: the animation's origin and height are its
     // motion's, not the sheet's.
     static void placeOnBottomEdge(rt::DisplayObject& animation, const rt::DisplayObject& sheet, double overhang = 0);
-    // A child by a dotted path of instance names ("content.closeButton"), or null.
-    static std::shared_ptr<rt::DisplayObject> find(
-        const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
-    static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
-    static std::shared_ptr<rt::MovieClip> clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
     static std::shared_ptr<rt::MovieClip> createSymbol(std::string_view className);
 
     // The text operations; a field the art lacks is ignored.

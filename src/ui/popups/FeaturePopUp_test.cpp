@@ -1,3 +1,4 @@
+#include "ui/ScreenLayout.h"
 #include "ui/popups/FeaturePopUp.h"
 
 #include "art/Symbol.h"
@@ -135,7 +136,7 @@ struct FeaturePopUpTest : ::testing::Test {
     }
     static std::string text(const Obj& from, std::string_view path)
     {
-        auto field = FeaturePopUp::field(from, path);
+        auto field = ScreenLayout::findPart<rt::TextField>(from, path);
         return field ? field->text() : "(no field)";
     }
     // Past any exit animation.
@@ -175,71 +176,86 @@ const std::vector<FrameRow>& frameRows()
             [](FeaturePopUpTest& t) { t.manager->showNotSignedWithFBPopUp("social", [&t] { ++t.closed; }); },
             [](rt::Sprite& s) { return as<NotSignedWithFBPopUp>(s).notSignedWithFB; },
             [](rt::Sprite& s) {
-                return FeaturePopUp::find(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton");
+                return ScreenLayout::findPart(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton");
             },
             0, true},
         {"InfoChatMessageEnabledInPopup",
             [](FeaturePopUpTest& t) { t.manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5); },
             [](rt::Sprite& s) { return as<InfoChatMessageEnabledInPopup>(s).animation; },
             [](rt::Sprite& s) {
-                return FeaturePopUp::find(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton");
+                return ScreenLayout::findPart(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton");
             },
             0, false},
         {"NoPictureExplanationPopUp", [](FeaturePopUpTest& t) { t.manager->showNoPictureExplanationPopUp(); },
             [](rt::Sprite& s) { return as<NoPictureExplanationPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); }, 0,
-            false},
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); },
+            0, false},
         {"InfoBannedUserPopup", [](FeaturePopUpTest& t) { t.manager->showInfoBannedUserPopup(); },
             [](rt::Sprite& s) { return as<InfoBannedUserPopup>(s).infoBannedUserAnimation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoBannedUserPopup>(s).infoBannedUser, "closeButton"); },
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<InfoBannedUserPopup>(s).infoBannedUser, "closeButton");
+            },
             0, false},
         {"DeleteUserConfirmationPopup",
             [](FeaturePopUpTest& t) { t.manager->showDeleteUserConfirmationPopUp(std::make_shared<PvPStatus>()); },
             [](rt::Sprite& s) { return as<DeleteUserConfirmationPopup>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<DeleteUserConfirmationPopup>(s).content, "noButton"); }, 0,
-            false},
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<DeleteUserConfirmationPopup>(s).content, "noButton");
+            },
+            0, false},
         {"UsePowerUpConfirmationPopup",
             [](FeaturePopUpTest& t) { t.manager->showUserPowerUpConfirmationPopup([] {}, [] {}); },
             [](rt::Sprite& s) { return as<UsePowerUpConfirmationPopup>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<UsePowerUpConfirmationPopup>(s).content, "noButton"); }, 0,
-            false},
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<UsePowerUpConfirmationPopup>(s).content, "noButton");
+            },
+            0, false},
         {"TooManyChallengesPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesPopUp(); },
             [](rt::Sprite& s) { return as<TooManyChallengesPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); }, 0,
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); }, 0,
             false},
         {"TooManyChallengesVipPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesVipPopUp(); },
             [](rt::Sprite& s) { return as<TooManyChallengesVipPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); }, 0,
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); }, 0,
             false},
         {"ScreenshotPublishOptionsPopUp", [](FeaturePopUpTest& t) { t.manager->showScreenshotPublishOptions(nullptr); },
             [](rt::Sprite& s) { return as<ScreenshotPublishOptionsPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ScreenshotPublishOptionsPopUp>(s).popUp, "closeButton"); },
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<ScreenshotPublishOptionsPopUp>(s).popUp, "closeButton");
+            },
             0, false},
         {"ShopFreePlaylistThanksPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreePlaylistThanksPopUp(); },
             [](rt::Sprite& s) { return as<ShopFreePlaylistThanksPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton"); },
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton");
+            },
             10, false},
         {"NudgePopUp", [](FeaturePopUpTest& t) { t.manager->showNudgePopup("opp", rt::Value::array({"Hi"})); },
             [](rt::Sprite& s) { return as<NudgePopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<NudgePopUp>(s).popUp, "closeButton"); }, 0, false},
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<NudgePopUp>(s).popUp, "closeButton"); }, 0, false},
         {"WhatsVipPopUp", [](FeaturePopUpTest& t) { t.manager->showVipPopUp(); },
             [](rt::Sprite& s) { return as<WhatsVipPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<WhatsVipPopUp>(s).popUp, "closePopUpButton"); }, 0, false},
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<WhatsVipPopUp>(s).popUp, "closePopUpButton"); }, 0,
+            false},
         {"FreeCoinsPopUp", [](FeaturePopUpTest& t) { t.manager->showFreeCoinsPopUp(); },
             [](rt::Sprite& s) { return as<FreeCoinsPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<FreeCoinsPopUp>(s).popUp, "closeButton"); }, 0, false},
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<FreeCoinsPopUp>(s).popUp, "closeButton"); }, 0, false},
         {"ShopFreeCoinsOrPlaylistPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreeCoinsOrPlaylistPopUp(); },
             [](rt::Sprite& s) { return as<ShopFreeCoinsOrPlaylistPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreeCoinsOrPlaylistPopUp>(s).popUp, "closeButton"); },
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<ShopFreeCoinsOrPlaylistPopUp>(s).popUp, "closeButton");
+            },
             10, false},
         {"ShopDudeAllowPermissionPopUp", [](FeaturePopUpTest& t) { t.manager->showShopDudeAllowPermissionPopUp(); },
             [](rt::Sprite& s) { return as<ShopDudeAllowPermissionPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeAllowPermissionPopUp>(s).popUp, "closeButton"); },
+            [](rt::Sprite& s) {
+                return ScreenLayout::findPart(as<ShopDudeAllowPermissionPopUp>(s).popUp, "closeButton");
+            },
             10, false},
         {"ShopDudeFreePlaylistPopUp", [](FeaturePopUpTest& t) { t.manager->showShopDudeFreePlaylistPopUp(); },
             [](rt::Sprite& s) { return as<ShopDudeFreePlaylistPopUp>(s).animation; },
-            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeFreePlaylistPopUp>(s).popUp, "closeButton"); }, 10,
-            false},
+            [](rt::Sprite& s) { return ScreenLayout::findPart(as<ShopDudeFreePlaylistPopUp>(s).popUp, "closeButton"); },
+            10, false},
     };
     return rows;
 }
@@ -379,7 +395,7 @@ TEST_F(FeaturePopUpTest, TheOfferVipNudgeAndEmailPopupsOpenWithTheirArtAndTextsA
         for (const auto& [path, key] : row.texts)
             EXPECT_EQ(text(content, path), TranslationManager::getText(key)) << path;
         loop.stepFrames(12);
-        tap(FeaturePopUp::find(content, row.closeButton));
+        tap(ScreenLayout::findPart(content, row.closeButton));
         EXPECT_EQ(current(), popup) << "still there during the exit";
         settle();
         EXPECT_FALSE(current());
@@ -406,9 +422,9 @@ TEST_F(FeaturePopUpTest, TheTappedNudgeSlotIsSentOnceThePopupHasGone)
     ASSERT_TRUE(popup);
     EXPECT_EQ(text(popup->popUp, "slot0.textfield"), "Your move!");
     EXPECT_EQ(text(popup->popUp, "slot1.textfield"), "Still there?");
-    EXPECT_FALSE(FeaturePopUp::find(popup->popUp, "slot2")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart(popup->popUp, "slot2")->visible());
     loop.stepFrames(12);
-    tap(FeaturePopUp::find(popup->popUp, "slot1"));
+    tap(ScreenLayout::findPart(popup->popUp, "slot1"));
     EXPECT_EQ(popup->chosenSlot(), 1);
     EXPECT_TRUE(chat.sentNudges.empty()) << "nothing goes out during the exit";
     settle();
@@ -420,15 +436,15 @@ TEST_F(FeaturePopUpTest, TheTappedNudgeSlotIsSentOnceThePopupHasGone)
     chat.sentNudges.clear();
     manager->showNudgePopup("opp", messages);
     popup = currentAs<NudgePopUp>();
-    tap(FeaturePopUp::find(popup->popUp, "slot0"));
-    tap(FeaturePopUp::find(popup->popUp, "closeButton"));
+    tap(ScreenLayout::findPart(popup->popUp, "slot0"));
+    tap(ScreenLayout::findPart(popup->popUp, "closeButton"));
     settle();
     EXPECT_FALSE(current());
     EXPECT_TRUE(chat.sentNudges.empty());
 
     // Replaced by another popup during the exit: the nudge is not sent behind that popup's back.
     manager->showNudgePopup("opp", messages);
-    tap(FeaturePopUp::find(currentAs<NudgePopUp>()->popUp, "slot0"));
+    tap(ScreenLayout::findPart(currentAs<NudgePopUp>()->popUp, "slot0"));
     manager->showBonusPopUp("coin", 5);
     settle();
     EXPECT_TRUE(chat.sentNudges.empty());
@@ -442,13 +458,13 @@ TEST_F(FeaturePopUpTest, TheFreeCoinsActionLeadsToTheCoinsTabAndTheCloseButtonNo
         return rt::Sprite::create();
     };
     manager->showFreeCoinsPopUp();
-    tap(FeaturePopUp::find(currentAs<FreeCoinsPopUp>()->popUp, "closeButton"));
+    tap(ScreenLayout::findPart(currentAs<FreeCoinsPopUp>()->popUp, "closeButton"));
     settle();
     EXPECT_FALSE(current());
     EXPECT_EQ(coinTabs, 0);
 
     manager->showFreeCoinsPopUp();
-    tap(FeaturePopUp::find(currentAs<FreeCoinsPopUp>()->popUp, "actionButton"));
+    tap(ScreenLayout::findPart(currentAs<FreeCoinsPopUp>()->popUp, "actionButton"));
     EXPECT_EQ(coinTabs, 0) << "the tab opens once the popup has gone";
     settle();
     EXPECT_FALSE(current());
@@ -458,11 +474,11 @@ TEST_F(FeaturePopUpTest, TheFreeCoinsActionLeadsToTheCoinsTabAndTheCloseButtonNo
 TEST_F(FeaturePopUpTest, TheShopOffersSignInOrAskThePermissionAndTheEmailOfferLeadsToValidation)
 {
     manager->showShopDudeFreePlaylistPopUp();
-    tap(FeaturePopUp::find(currentAs<ShopDudeFreePlaylistPopUp>()->popUp, "signInFacebookButton"));
+    tap(ScreenLayout::findPart(currentAs<ShopDudeFreePlaylistPopUp>()->popUp, "signInFacebookButton"));
     settle();
     EXPECT_FALSE(current());
     manager->showShopFreeCoinsOrPlaylistPopUp();
-    tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "signInWithFacebookButton"));
+    tap(ScreenLayout::findPart(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "signInWithFacebookButton"));
     settle();
     using Pairings = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(auth.pairings,
@@ -470,7 +486,7 @@ TEST_F(FeaturePopUpTest, TheShopOffersSignInOrAskThePermissionAndTheEmailOfferLe
             {"Pair Facebok Account", "Shop Free Coins Or Playlist Popup"}}));
 
     manager->showShopFreeCoinsOrPlaylistPopUp();
-    tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "validateEmailGreenButton"));
+    tap(ScreenLayout::findPart(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "validateEmailGreenButton"));
     settle();
     EXPECT_TRUE(currentAs<ValidateEmailPopUp>());
 }
@@ -520,7 +536,7 @@ TEST_F(FeaturePopUpTest, ButtonLabelsOfNineteenCharactersGrowAndLongerOnesKeepTh
 TEST_F(FeaturePopUpTest, TheFacebookButtonPairsAndCallsBack)
 {
     manager->showNotSignedWithFBPopUp("social", [this] { ++closed; });
-    tap(FeaturePopUp::find(currentAs<NotSignedWithFBPopUp>()->notSignedWithFB, "content.facebookButton"));
+    tap(ScreenLayout::findPart(currentAs<NotSignedWithFBPopUp>()->notSignedWithFB, "content.facebookButton"));
     ASSERT_EQ(auth.pairings.size(), 1u);
     EXPECT_EQ(
         auth.pairings[0], (std::pair<std::string, std::string> {"Pair Facebok Account", "Not Signed With FB Popup"}));
@@ -559,8 +575,8 @@ TEST_F(FeaturePopUpTest, TheBonusShowsTheImageOfItsType)
              Case {"powerup", false, true, "You received 150 power-ups!"}}) {
         manager->showBonusPopUp(c.type, 150);
         auto popup = currentAs<BonusPopUp>();
-        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "coinsImage")->visible(), c.coins) << c.type;
-        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "powerUpImage")->visible(), c.powerUps) << c.type;
+        EXPECT_EQ(ScreenLayout::findPart(popup->bonusPopUp, "coinsImage")->visible(), c.coins) << c.type;
+        EXPECT_EQ(ScreenLayout::findPart(popup->bonusPopUp, "powerUpImage")->visible(), c.powerUps) << c.type;
         EXPECT_EQ(text(popup->bonusPopUp, "message"), c.message);
     }
 }
@@ -569,7 +585,7 @@ TEST_F(FeaturePopUpTest, ContactingSupportLeavesTheBannedPopupOpen)
 {
     manager->showInfoBannedUserPopup();
     auto popup = currentAs<InfoBannedUserPopup>();
-    tap(FeaturePopUp::find(popup->infoBannedUser, "contactUsButton"));
+    tap(ScreenLayout::findPart(popup->infoBannedUser, "contactUsButton"));
     settle();
     EXPECT_EQ(game.calls, std::vector<std::string> {"sendUnblockRequest"});
     EXPECT_EQ(current(), popup);
@@ -597,7 +613,7 @@ TEST_F(FeaturePopUpTest, TheDeleteCheckBoxShowsOnlyForAWritingOpponentWithChatOn
         GameConstants::isChatActivated = c.chat;
         manager->showDeleteUserConfirmationPopUp(challengeWith(c.messages));
         auto popup = currentAs<DeleteUserConfirmationPopup>();
-        EXPECT_EQ(FeaturePopUp::find(popup->content, "reportCheckmark")->visible(), c.shown);
+        EXPECT_EQ(ScreenLayout::findPart(popup->content, "reportCheckmark")->visible(), c.shown);
     }
 }
 
@@ -614,12 +630,12 @@ TEST_F(FeaturePopUpTest, DeletingReportsOnlyWithTheBoxTickedAndOnce)
         manager->showDeleteUserConfirmationPopUp(status);
         auto popup = currentAs<DeleteUserConfirmationPopup>();
         for (int i = 0; i < c.taps; ++i)
-            tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
-        auto box = FeaturePopUp::clip(popup->content, "reportCheckmark");
+            tap(ScreenLayout::findPart(popup->content, "reportCheckmark"));
+        auto box = ScreenLayout::findPart<rt::MovieClip>(popup->content, "reportCheckmark");
         EXPECT_EQ(box->currentFrameLabel().value_or(""), c.taps % 2 ? "checked" : "unchecked");
-        tap(FeaturePopUp::find(popup->content, "yesButton"));
-        tap(FeaturePopUp::find(popup->content, "yesButton"));
-        tap(FeaturePopUp::find(popup->content, "noButton"));
+        tap(ScreenLayout::findPart(popup->content, "yesButton"));
+        tap(ScreenLayout::findPart(popup->content, "yesButton"));
+        tap(ScreenLayout::findPart(popup->content, "noButton"));
         settle();
         EXPECT_EQ(pvp.deleteRequests,
             (std::vector<std::pair<std::string, bool>> {{status->getOpponentId().value_or(""), c.report}}));
@@ -632,15 +648,15 @@ TEST_F(FeaturePopUpTest, ThePowerUpAnswerSavesTheReminderOnlyOnYes)
     std::vector<std::string> answers;
     manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
     auto popup = currentAs<UsePowerUpConfirmationPopup>();
-    tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
-    tap(FeaturePopUp::find(popup->content, "noButton"));
-    tap(FeaturePopUp::find(popup->content, "yesButton"));
+    tap(ScreenLayout::findPart(popup->content, "reportCheckmark"));
+    tap(ScreenLayout::findPart(popup->content, "noButton"));
+    tap(ScreenLayout::findPart(popup->content, "yesButton"));
     settle();
     EXPECT_EQ(answers, std::vector<std::string> {"no"});
     EXPECT_FALSE(SettingsController::dontShowChatConfirmationPowerUpAgain());
 
     manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
-    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    tap(ScreenLayout::findPart(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
     EXPECT_EQ(answers, (std::vector<std::string> {"no", "yes"}));
     EXPECT_EQ(SettingsController::dontShowChatConfirmationPowerUpAgain(), std::optional<bool>(false));
 }
@@ -648,7 +664,7 @@ TEST_F(FeaturePopUpTest, ThePowerUpAnswerSavesTheReminderOnlyOnYes)
 TEST_F(FeaturePopUpTest, AYesThatOpensAnotherPopupKeepsIt)
 {
     manager->showUserPowerUpConfirmationPopup([this] { manager->showBonusPopUp("coin", 1); }, [] {});
-    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    tap(ScreenLayout::findPart(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
     settle();
     EXPECT_TRUE(currentAs<BonusPopUp>());
 }
@@ -669,7 +685,7 @@ TEST_F(FeaturePopUpTest, TheLimitPopupsStateTheLimitInForce)
     manager->showTooManyChallengesVipPopUp();
     auto vip = currentAs<TooManyChallengesVipPopUp>();
     EXPECT_EQ(text(vip->popUp, "limit"), "You have reached the limit of 50 challenges.");
-    tap(FeaturePopUp::find(vip->popUp, "closeButton"));
+    tap(ScreenLayout::findPart(vip->popUp, "closeButton"));
     settle();
     EXPECT_FALSE(current());
 }
@@ -692,7 +708,7 @@ TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAcc
     EXPECT_EQ(
         game.events, (std::vector<std::string> {"Display Popup Lobby Validate Email", "Display Validate email popup"}));
 
-    tap(FeaturePopUp::find(popup->popUp, "changeEmailButton"));
+    tap(ScreenLayout::findPart(popup->popUp, "changeEmailButton"));
     EXPECT_EQ(settingsShown, 1);
     EXPECT_FALSE(current());
     manager->showBonusPopUp("coin", 1);
@@ -727,14 +743,14 @@ TEST_F(FeaturePopUpTest, EachEmailPopupStateShowsOnlyItsOwnButtonsEachWithItsCap
         ASSERT_TRUE(popup);
         ASSERT_EQ(popup->isInvalidEmail(), !c.address);
         for (const auto& [path, key] : c.captions) {
-            auto part = FeaturePopUp::find(popup->popUp, path);
+            auto part = ScreenLayout::findPart(popup->popUp, path);
             ASSERT_TRUE(part) << path;
             if (!key.empty()) {
                 EXPECT_EQ(text(popup->popUp, path), TranslationManager::getText(key)) << path;
             }
         }
         for (const auto& name : c.absent)
-            EXPECT_FALSE(FeaturePopUp::find(popup->popUp, name)) << name;
+            EXPECT_FALSE(ScreenLayout::findPart(popup->popUp, name)) << name;
         manager->removePopup();
         settle();
     }
@@ -754,7 +770,7 @@ TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTa
 
     manager->showPickAPlaylistPopUp();
     popup = currentAs<PickAPlaylistPopUp>();
-    auto circle = FeaturePopUp::find(popup->background, "transparentCircle");
+    auto circle = ScreenLayout::findPart(popup->background, "transparentCircle");
     tap(circle);
     tap(circle);
     EXPECT_FALSE(current());
@@ -776,11 +792,11 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
         manager->showInviteFriendPopUp();
         auto popup = currentAs<InviteFriendPopUp>();
         ASSERT_TRUE(popup);
-        auto header = FeaturePopUp::find(popup->popup(), "header");
+        auto header = ScreenLayout::findPart(popup->popup(), "header");
         double y = std::trunc(header->y() + header->height() + 40);
         std::vector<std::string> shown;
         for (const char* name : {"facebookButton", "tweetButton", "emailButton", "textButton", "natterlyButton"}) {
-            auto button = FeaturePopUp::find(popup->popup(), name);
+            auto button = ScreenLayout::findPart(popup->popup(), name);
             if (!button->visible())
                 continue;
             shown.push_back(name);
@@ -788,7 +804,7 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
             y += InviteFriendPopUp::BUTTON_STEP;
         }
         EXPECT_EQ(shown, c.shown);
-        EXPECT_DOUBLE_EQ(FeaturePopUp::find(popup->popup(), "background")->height(), y - header->y() + 40);
+        EXPECT_DOUBLE_EQ(ScreenLayout::findPart(popup->popup(), "background")->height(), y - header->y() + 40);
     }
 }
 
@@ -798,7 +814,7 @@ TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSil
     auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     manager->showInviteFriendPopUp();
     auto popup = currentAs<InviteFriendPopUp>();
-    tap(FeaturePopUp::find(popup->popup(), "textButton"));
+    tap(ScreenLayout::findPart(popup->popup(), "textButton"));
     EXPECT_EQ(AirCapabilities::valuesOf(*asked, "textMessage").size(), 1u);
     EXPECT_EQ(game.events, std::vector<std::string> {"Invite Friend Text"});
     EXPECT_EQ(clickSounds().starts().size(), 1u);
@@ -807,7 +823,7 @@ TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSil
 
     clickSounds().clearStarts();
     manager->showInviteFriendPopUp();
-    tap(FeaturePopUp::find(currentAs<InviteFriendPopUp>()->popup(), "header.closeButton"));
+    tap(ScreenLayout::findPart(currentAs<InviteFriendPopUp>()->popup(), "header.closeButton"));
     EXPECT_TRUE(clickSounds().starts().empty());
     settle();
     EXPECT_FALSE(current());
@@ -887,7 +903,7 @@ TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
     manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
     auto popup = currentAs<YouTubePopUp>();
     auto* search = testing::ScriptedVideoSearch::searches().back();
-    tap(FeaturePopUp::find(popup->panel(), "closeButton"));
+    tap(ScreenLayout::findPart(popup->panel(), "closeButton"));
     EXPECT_FALSE(current());
     EXPECT_EQ(closes, 1);
     search->finish({"abc"});
@@ -902,8 +918,8 @@ TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
         AirCapabilities::instance().scriptForTesting().canPostPictureOnTwitter = pictures;
         manager->showScreenshotPublishOptions(nullptr);
         auto popup = currentAs<ScreenshotPublishOptionsPopUp>();
-        auto facebook = FeaturePopUp::find(popup->popUp, "facebookButton");
-        auto twitter = FeaturePopUp::find(popup->popUp, "twitterButton");
+        auto facebook = ScreenLayout::findPart(popup->popUp, "facebookButton");
+        auto twitter = ScreenLayout::findPart(popup->popUp, "twitterButton");
         EXPECT_EQ(twitter->visible(), pictures);
         EXPECT_DOUBLE_EQ(facebook->y(), pictures ? 140 : 220);
     }
@@ -912,7 +928,7 @@ TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
 TEST_F(FeaturePopUpTest, FacebookWithoutALoginOpensTheNotSignedInPopupInstead)
 {
     manager->showScreenshotPublishOptions(nullptr);
-    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    tap(ScreenLayout::findPart(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
     auto notSigned = currentAs<NotSignedWithFBPopUp>();
     ASSERT_TRUE(notSigned);
     EXPECT_EQ(notSigned->type(), "social");
@@ -920,8 +936,8 @@ TEST_F(FeaturePopUpTest, FacebookWithoutALoginOpensTheNotSignedInPopupInstead)
 
     game.facebookLoggedIn = true;
     manager->showScreenshotPublishOptions(nullptr);
-    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
-    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "twitterButton"));
+    tap(ScreenLayout::findPart(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    tap(ScreenLayout::findPart(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "twitterButton"));
     ASSERT_EQ(screenshots.published.size(), 2u);
     EXPECT_EQ(screenshots.published[0].where, "facebook");
     EXPECT_EQ(screenshots.published[1].where, "twitter");
@@ -946,15 +962,15 @@ TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
     };
     const std::vector<Case> cases {
         {"send the default",
-            [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnSend")); },
+            [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(ScreenLayout::findPart(p.panel(), "btnSend")); },
             "Listen to this song with me on Brimble!", std::nullopt},
         {"send empty",
             [](FeaturePopUpTest&, ShareSomethingPopup& p) {
                 p.field()->setText("");
-                tap(FeaturePopUp::find(p.panel(), "btnSend"));
+                tap(ScreenLayout::findPart(p.panel(), "btnSend"));
             },
             "", std::nullopt},
-        {"quit", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnQuit")); },
+        {"quit", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(ScreenLayout::findPart(p.panel(), "btnQuit")); },
             std::nullopt, "user closed ShareBrimbleup"},
         {"replaced by another popup",
             [](FeaturePopUpTest& t, ShareSomethingPopup&) { t.manager->showBonusPopUp("coin", 1); }, std::nullopt,
@@ -969,7 +985,7 @@ TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
         future->onSuccess([outcome](const rt::Value& v) { outcome->text = v.toString(); });
         future->onError([outcome](const Failure& f) { outcome->failure = f.value().toString(); });
         c.act(*this, *popup);
-        tap(FeaturePopUp::find(popup->panel(), "btnQuit"));
+        tap(ScreenLayout::findPart(popup->panel(), "btnQuit"));
         EXPECT_EQ(outcome->text, c.text) << c.name;
         EXPECT_EQ(outcome->failure, c.failure) << c.name;
         EXPECT_FALSE(NativeText::getById(ShareSomethingPopup::SHARE_SONG_MESSAGE_TEXTFIELD)) << c.name;
@@ -1038,7 +1054,7 @@ TEST_F(SocialFeaturePopUpTest, EachVenuePartIsEncodedIntoTheMapQuery)
         opened.clear();
         auto popup = show("showMapVenue", c.data);
         ASSERT_TRUE(popup) << c.name;
-        tap(FeaturePopUp::find(popup->content(), "yesButton"));
+        tap(ScreenLayout::findPart(popup->content(), "yesButton"));
         EXPECT_EQ(
             opened, std::vector<std::string>({std::string("https://maps.google.com/?q=") + c.query + "&num=1&z=15"}))
             << c.name;
@@ -1056,12 +1072,12 @@ TEST_F(SocialFeaturePopUpTest, TheSheetStandsAboveTheBottomAndItsExitCallsBackBe
     EXPECT_DOUBLE_EQ(container->y(), 1440 - 605 * 1.5);
     EXPECT_DOUBLE_EQ(container->scaleX(), 1.5);
     EXPECT_EQ(text(popup->content(), "title"), TranslationManager::getText("GET_DIRECTION"));
-    tap(FeaturePopUp::find(popup->content(), "yesButton"));
+    tap(ScreenLayout::findPart(popup->content(), "yesButton"));
     EXPECT_TRUE(opened.empty()) << "no venue, no map";
     EXPECT_EQ(errors,
         std::vector<std::string>({"[SocialFeaturePopUp] - data object should be of type BandsInTownEventData"}));
-    tap(FeaturePopUp::find(popup->content(), "noButton"));
-    tap(FeaturePopUp::find(popup->content(), "noButton"));
+    tap(ScreenLayout::findPart(popup->content(), "noButton"));
+    tap(ScreenLayout::findPart(popup->content(), "noButton"));
     settle();
     EXPECT_FALSE(current());
     EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
@@ -1075,7 +1091,7 @@ TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothi
     auto popup = show("tellAFriend");
     ASSERT_TRUE(popup);
     popup->song = std::make_shared<Song>();
-    auto sms = FeaturePopUp::find(popup->content(), "textMessageBtn");
+    auto sms = ScreenLayout::findPart(popup->content(), "textMessageBtn");
     ASSERT_TRUE(sms);
     const auto filters = sms->filters();
     ASSERT_EQ(filters.size(), 1u);
@@ -1085,9 +1101,9 @@ TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothi
     EXPECT_EQ(grey->matrix, (std::array<double, 20> {d, t, t, 0, 0, t, d, t, 0, 0, t, t, d, 0, 0, 0, 0, 0, 1, 0}));
     tap(sms);
     EXPECT_TRUE(AirCapabilities::valuesOf(*asked, "textMessage").empty());
-    EXPECT_FALSE(FeaturePopUp::find(popup->content(), "natterlyBtn.labelNew")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart(popup->content(), "natterlyBtn.labelNew")->visible());
     EXPECT_EQ(text(popup->content(), "natterlyBtn.textfield"), TranslationManager::getText("CHAT"));
-    tap(FeaturePopUp::find(popup->content(), "emailBtn"));
+    tap(ScreenLayout::findPart(popup->content(), "emailBtn"));
     EXPECT_EQ(share.shares, std::vector<std::string>({"sendShareSongEmail %20"}));
     settle();
     EXPECT_FALSE(current());
@@ -1108,14 +1124,14 @@ TEST_F(SocialFeaturePopUpTest, APostOnTheWallClosesUnlessCancelledAndAStrangerIs
     popup->song = std::make_shared<Song>();
     popup->song->title = "Tune";
     popup->song->artist = "Band";
-    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    tap(ScreenLayout::findPart(popup->content(), "toMyWallBtn"));
     ASSERT_EQ(share.posts.size(), 1u);
     EXPECT_EQ(share.posts[0].name, "Tune by Band");
     EXPECT_EQ(share.posts[0].caption, " ");
     EXPECT_FALSE(share.posts[0].to.has_value());
     share.posts[0].callback(rt::Value::object({{"cancel", true}}));
     EXPECT_EQ(current(), popup) << "a cancelled post leaves the popup";
-    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    tap(ScreenLayout::findPart(popup->content(), "toMyWallBtn"));
     ASSERT_EQ(share.posts.size(), 2u);
     share.posts[1].callback(rt::Value::object({{"error", "x"}}));
     EXPECT_FALSE(current());
@@ -1134,7 +1150,7 @@ TEST_F(SocialFeaturePopUpTest, AShareThatReplacesTheSheetLeavesWhatItShowedAndEn
         ASSERT_TRUE(popup);
         popup->song = std::make_shared<Song>();
         loop.stepFrames(12);
-        natterly = FeaturePopUp::find(popup->content(), "natterlyBtn");
+        natterly = ScreenLayout::findPart(popup->content(), "natterlyBtn");
         weak = popup;
     }
     share.natterlyShareShows = [this] { manager->showBonusPopUp("coin", 5); };
@@ -1157,7 +1173,7 @@ TEST_F(SocialFeaturePopUpTest, ALateWallPostReplyLeavesAnotherPopupStanding)
     auto popup = show("fb");
     ASSERT_TRUE(popup);
     popup->song = std::make_shared<Song>();
-    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    tap(ScreenLayout::findPart(popup->content(), "toMyWallBtn"));
     ASSERT_EQ(share.posts.size(), 1u);
     manager->showBonusPopUp("coin", 5);
     auto later = current();
@@ -1187,7 +1203,7 @@ TEST_F(SocialFeaturePopUpTest, AnAddressTheDeviceCannotOpenIsToldAndClosesThePop
                 auto popup = t.show("showMapVenue", concert("Blue Note", "New York", "NY", "US"));
                 ASSERT_TRUE(popup);
                 t.loop.stepFrames(12);
-                tap(FeaturePopUp::find(popup->content(), "yesButton"));
+                tap(ScreenLayout::findPart(popup->content(), "yesButton"));
             }},
         {"the messaging app from profile editing",
             [](SocialFeaturePopUpTest& t) {
@@ -1195,7 +1211,7 @@ TEST_F(SocialFeaturePopUpTest, AnAddressTheDeviceCannotOpenIsToldAndClosesThePop
                 auto popup = t.currentAs<EditProfileInNatterlyPopUp>();
                 ASSERT_TRUE(popup);
                 t.loop.stepFrames(12);
-                tap(FeaturePopUp::find(popup->popUp(), "button"));
+                tap(ScreenLayout::findPart(popup->popUp(), "button"));
             }},
     };
     rt::setNavigationHandler([](const rt::URLRequest&, const std::string&) -> bool { return false; });

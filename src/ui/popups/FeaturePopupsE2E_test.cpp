@@ -21,6 +21,7 @@
 #include "testing/DevServer.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/core/FakeGame.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/notifications/AchievementNotification.h"
@@ -129,7 +130,7 @@ TEST_F(feature_popups_e2e, TheMapYesButtonCountsTheVenueOnTheGameServer)
         nullptr);
     auto popup = std::dynamic_pointer_cast<SocialFeaturePopUp>(manager->getCurrentPopUp());
     ASSERT_TRUE(popup);
-    auto yes = FeaturePopUp::find(popup->content(), "yesButton");
+    auto yes = ScreenLayout::findPart(popup->content(), "yesButton");
     ASSERT_TRUE(yes);
     yes->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     EXPECT_EQ(opened,
@@ -159,7 +160,7 @@ TEST_F(feature_popups_e2e, TheBannerTakesItsPictureFromTheAchievementFolder)
         })) << c.image;
         EXPECT_EQ(requests(mark, "storage", path).front().status, c.status) << c.image;
         auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
-            FeaturePopUp::find(shown->animation(), "content.achievement.imageContainer.image"));
+            ScreenLayout::findPart(shown->animation(), "content.achievement.imageContainer.image"));
         ASSERT_TRUE(slot) << c.image;
         // The picture arrives on the loop after its bytes.
         if (c.pictures > 0)

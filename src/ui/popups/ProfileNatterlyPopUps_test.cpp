@@ -1,3 +1,4 @@
+#include "ui/ScreenLayout.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 
@@ -73,27 +74,27 @@ TEST_F(ProfileNatterlyPopUpsTest, AHostileNameStaysTextAndTheIdIsOnePathSegment)
     auto popup = std::dynamic_pointer_cast<OpenProfileNatterlyPopUp>(manager->getCurrentPopUp());
     ASSERT_TRUE(popup);
     loop.stepFrames(12);
-    auto message = FeaturePopUp::field(popup->popUp(), "message");
+    auto message = ScreenLayout::findPart<rt::TextField>(popup->popUp(), "message");
     ASSERT_TRUE(message);
     EXPECT_NE(message->text().find(hostile), std::string::npos) << message->text();
     EXPECT_EQ(message->htmlText().find("<a href='event:steal'"), std::string::npos);
     EXPECT_NE(message->htmlText().find("&lt;a href=&#39;event:steal&#39;&gt;"), std::string::npos);
     EXPECT_NE(message->htmlText().find("event:clickNatterly"), std::string::npos);
-    EXPECT_FALSE(FeaturePopUp::find(popup->popUp(), "list")->visible());
+    EXPECT_FALSE(ScreenLayout::findPart(popup->popUp(), "list")->visible());
     EXPECT_EQ(game.events.front(), "Natterly Profile Popup Display");
 
     // The more-info button follows the body's last line, 10 apart.
-    auto more = FeaturePopUp::find(popup->popUp(), "moreInfoButton");
+    auto more = ScreenLayout::findPart(popup->popUp(), "moreInfoButton");
     double lastLine = message->getLineMetrics(message->numLines() - 1).width;
     EXPECT_DOUBLE_EQ(more->x(), message->x() + (lastLine + message->width()) * 0.5 + 10);
 
-    tap(FeaturePopUp::find(popup->popUp(), "button"));
-    tap(FeaturePopUp::find(popup->popUp(), "button"));
+    tap(ScreenLayout::findPart(popup->popUp(), "button"));
+    tap(ScreenLayout::findPart(popup->popUp(), "button"));
     EXPECT_EQ(natterlyLaunches->entries(),
         std::vector<std::string>({"profile/u%2F..%2Fme%3Fx%3D1", "profile/u%2F..%2Fme%3Fx%3D1"}));
     EXPECT_EQ(manager->getCurrentPopUp(), popup); // going to the app leaves the popup open
 
-    tap(FeaturePopUp::find(popup->popUp(), "closeButton"));
+    tap(ScreenLayout::findPart(popup->popUp(), "closeButton"));
     loop.stepFrames(25);
     EXPECT_FALSE(manager->getCurrentPopUp());
     bool succeeded = false;
@@ -107,12 +108,12 @@ TEST_F(ProfileNatterlyPopUpsTest, TheEditorsPopupListsTwoBulletsAndOpensTheOwnPr
     auto popup = std::dynamic_pointer_cast<EditProfileInNatterlyPopUp>(manager->getCurrentPopUp());
     ASSERT_TRUE(popup);
     loop.stepFrames(12);
-    auto list = FeaturePopUp::field(popup->popUp(), "list");
+    auto list = ScreenLayout::findPart<rt::TextField>(popup->popUp(), "list");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->text().find("{bullet}"), std::string::npos);
     EXPECT_NE(list->text().find("\u2022"), std::string::npos);
-    EXPECT_TRUE(FeaturePopUp::find(popup->popUp(), "messageHitArea"));
-    tap(FeaturePopUp::find(popup->popUp(), "button"));
+    EXPECT_TRUE(ScreenLayout::findPart(popup->popUp(), "messageHitArea"));
+    tap(ScreenLayout::findPart(popup->popUp(), "button"));
     EXPECT_EQ(natterlyLaunches->entries(), std::vector<std::string>({"/profile/me"}));
 }
 
@@ -127,7 +128,7 @@ TEST_F(ProfileNatterlyPopUpsTest, AChildThatOutlivesThePopupActsForNothing)
         auto popup = std::dynamic_pointer_cast<EditProfileInNatterlyPopUp>(manager->getCurrentPopUp());
         ASSERT_TRUE(popup);
         loop.stepFrames(12);
-        message = FeaturePopUp::field(popup->popUp(), "message");
+        message = ScreenLayout::findPart<rt::TextField>(popup->popUp(), "message");
         ASSERT_TRUE(message);
         gone = popup;
         manager->removePopup();

@@ -25,6 +25,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/ui/FriendPickersTesting.h"
+#include "ui/ScreenLayout.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
@@ -151,7 +152,7 @@ protected:
         for (std::size_t i = 0; i < items.size(); ++i) {
             list->scrollTo(items[i]);
             const auto& element = i < list->elements().size() ? list->elements()[i] : nullptr;
-            auto text = PickerParts::field(element, field);
+            auto text = ScreenLayout::findPart<rt::TextField>(element, field);
             if (text && text->text() == name)
                 return element;
         }
@@ -215,7 +216,7 @@ TEST_F(FriendPickersJourney, ContactsChallengeByTurnAndTheSharePickerHandsOnAGro
     touch(rowNamed(rows, "friendName", nameOf(people[2])));
     EXPECT_EQ(startedWith("opponentBrimId"), people[2].platform) << "no challenge: by platform id";
     settle();
-    tap(PickerParts::part(contacts->footer(), "playingButton"));
+    tap(ScreenLayout::findPart(contacts->footer(), "playingButton"));
     EXPECT_EQ(contacts->currentMode(), NatterlyFriendsListScreen::PLAYING_MODE);
     EXPECT_EQ(contacts->currentList().size(), contacts->playingList().size());
 
@@ -231,7 +232,7 @@ TEST_F(FriendPickersJourney, ContactsChallengeByTurnAndTheSharePickerHandsOnAGro
     EXPECT_TRUE(logged("/api/group/list", "", ""));
     const std::string plain = nameOf(people[2]);
     touch(rowNamed(picker->contactScrollList()->scrollList(), "friendName", plain));
-    tap(PickerParts::part(picker->footer(), "chatsButton"));
+    tap(ScreenLayout::findPart(picker->footer(), "chatsButton"));
     touch(rowNamed(picker->chatScrollList()->scrollList(), "chatName", plain));
     EXPECT_EQ(picker->selected().size(), 1u) << "the contact chosen already, as a chat";
     touch(rowNamed(picker->chatScrollList()->scrollList(), "chatName", "Choir"));
@@ -260,7 +261,7 @@ TEST_F(FriendPickersJourney, AScriptedFriendsReplyWithTwoFriendsOfOneNameShowsTw
     ASSERT_EQ(friends->allFriendsArray().size(), 3u);
     std::vector<std::string> shown;
     for (const auto& element : friends->alphabetizedList()->scrollList()->elements()) {
-        auto name = PickerParts::field(element, "friendsName");
+        auto name = ScreenLayout::findPart<rt::TextField>(element, "friendsName");
         if (name && name->visible())
             shown.push_back(name->text());
     }

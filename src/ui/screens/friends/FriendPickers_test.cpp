@@ -12,6 +12,7 @@
 #include "runtime/json/JSON.h"
 #include "testing/RecordingSocialControllers.h"
 #include "testing/ui/FriendPickersTesting.h"
+#include "ui/ScreenLayout.h"
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/screens/friends/FriendsListScreen.h"
@@ -168,20 +169,20 @@ TEST_F(FriendsListTest, GroupsByLetterWithTheOthersLastAndKeepsNamesakesApart)
 TEST_F(FriendsListTest, TabsSwitchWithASoundAndDoNothingOnAnEmptyList)
 {
     auto empty = show({});
-    tap(PickerParts::part(empty->getFooter(), "inviteButton"));
+    tap(ScreenLayout::findPart(empty->getFooter(), "inviteButton"));
     EXPECT_EQ(empty->currentMode(), FriendsListScreen::ALL_FRIENDS);
     EXPECT_EQ(clickCount(), 0u);
     stage->removeChildren();
 
     auto screen = show({{"1", "Al", "X", true}, {"2", "Bo"}});
-    tap(PickerParts::part(screen->getFooter(), "inviteButton"));
+    tap(ScreenLayout::findPart(screen->getFooter(), "inviteButton"));
     EXPECT_EQ(screen->currentMode(), FriendsListScreen::PLAYING_FRIENDS);
     EXPECT_EQ(shown(screen), std::vector<std::string> {"Al X"});
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(screen->getFooter(), "inviteButton")), 2);
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(screen->getFooter(), "allButton")), 1);
-    tap(PickerParts::part(screen->getFooter(), "inviteButton"));
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(screen->getFooter(), "inviteButton")), 2);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(screen->getFooter(), "allButton")), 1);
+    tap(ScreenLayout::findPart(screen->getFooter(), "inviteButton"));
     EXPECT_EQ(clickCount(), 2u) << "the tab shown again rebuilds with a sound";
-    tap(PickerParts::part(screen->getFooter(), "allButton"));
+    tap(ScreenLayout::findPart(screen->getFooter(), "allButton"));
     EXPECT_EQ(shown(screen).size(), 2u);
 }
 
@@ -242,7 +243,7 @@ TEST_F(FriendsListTest, ALatePictureAfterRecyclingStaysOffTheNextFriendsRow)
 {
     auto screen = show({{"1", "Ann"}});
     auto element = rowElement(screen, "1");
-    Obj holder = PickerParts::part(element, "friendsPicture.picture");
+    Obj holder = ScreenLayout::findPart(element, "friendsPicture.picture");
     auto late = screen->pictures()->completion(holder);
     rows(screen)->scrollController()->scrollTo(rt::Point(0, 5000));
     screen->alphabetizedList()->refresh();
@@ -255,7 +256,7 @@ TEST_F(FriendsListTest, TheSelectorHandsAnyFriendToItsCallbackAndClosesThroughIt
 {
     auto screen = SocialFeaturesFriendSelectorScreen::create(friendsOf({{"3", "Cat", "Doe", true, true, true}}));
     stage->addChild(screen);
-    EXPECT_FALSE(PickerParts::part(screen->getFooter(), "shareButton")) << "no share button";
+    EXPECT_FALSE(ScreenLayout::findPart(screen->getFooter(), "shareButton")) << "no share button";
     auto& list = screen->alphabetizedList()->scrollList();
     std::size_t at = itemWhere(list, [](const rt::Value&) { return true; });
     auto element = std::dynamic_pointer_cast<FBListItem>(list->elements().at(at));
@@ -356,8 +357,9 @@ TEST_F(InvitationTest, TicksFollowTheRecordUpToFifteen)
     EXPECT_EQ(rows()->dataProvider().at(one - 1).get("data").toString(), "1");
 
     tapItem(rows(), rowOf("a1"));
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(rowElement("a1"), "checkbox")), 2);
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(rowElement("a2"), "checkbox")), 1) << "a namesake stays unticked";
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(rowElement("a1"), "checkbox")), 2);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(rowElement("a2"), "checkbox")), 1)
+        << "a namesake stays unticked";
     EXPECT_EQ(textOf(screen->strip()->thumbs(), "friendsNumber"), "1");
     tapItem(rows(), rowOf("a2"));
     for (int i = 0; i < 13; ++i)
@@ -377,7 +379,7 @@ TEST_F(InvitationTest, TicksFollowTheRecordUpToFifteen)
     auto& thumbs = screen->strip()->thumbsList();
     tapItem(thumbs, 0);
     EXPECT_EQ(screen->selected().size(), 13u);
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(rowElement("a2"), "checkbox")), 1);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(rowElement("a2"), "checkbox")), 1);
     EXPECT_EQ(textOf(screen->strip()->thumbs(), "friendsNumber"), "13");
 }
 
@@ -394,14 +396,14 @@ TEST_F(InvitationTest, TheRequestResultReportsTheNamedFriendsOnceAndRedrawsTheSt
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reportedIds(0), (std::vector<std::string> {"222", "111"}));
     EXPECT_EQ(textOf(screen->strip()->thumbs(), "friendsNumber"), "2");
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(rowElement("333"), "checkbox")), 1);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(rowElement("333"), "checkbox")), 1);
 
     screen->onInvited(rt::Value::object({{"params", rt::Value::null()}}));
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_TRUE(reportedIds(1).empty());
     EXPECT_EQ(PickerParts::frameOf(screen->strip()->thumbs()), 1);
     EXPECT_EQ(textOf(screen->strip()->thumbs(), "friendsNumber"), "");
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(rowElement("111"), "checkbox")), 1);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(rowElement("111"), "checkbox")), 1);
     screen->onInvited(rt::Value("not a result"));
     EXPECT_EQ(reported.size(), 3u);
 
@@ -418,8 +420,8 @@ class TooltipTest : public testing::PickerStage {
 protected:
     static std::string label(const std::shared_ptr<BrimFriendsExplanationToolTip>& tooltip)
     {
-        auto button = PickerParts::part(tooltip->art(), "bottomButton");
-        auto field = PickerParts::field(button, "textfield");
+        auto button = ScreenLayout::findPart(tooltip->art(), "bottomButton");
+        auto field = ScreenLayout::findPart<rt::TextField>(button, "textfield");
         return field ? field->text() : "<none>";
     }
 };
@@ -429,7 +431,7 @@ TEST_F(TooltipTest, StartsOnTheMessagingAppsInnerPageAndEverySwipeShowsTheOtherA
     auto tooltip = BrimFriendsExplanationToolTip::create();
     EXPECT_EQ(tooltip->currentApp(), BrimFriendsExplanationToolTip::NATTERLY);
     EXPECT_DOUBLE_EQ(tooltip->scroll()->currentPage.x, 2);
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(tooltip->art(), "dots")), 1);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(tooltip->art(), "dots")), 1);
     EXPECT_EQ(label(tooltip), "Get it now") << "neither app is installed";
     struct Swipe {
         double page;
@@ -490,11 +492,11 @@ TEST_F(TooltipTest, ThePickersBackButtonsAndTabsAnswerATouch)
         loop->runUntilIdle();
         std::vector<Part> parts;
         if (screen == contacts)
-            parts = {{"contacts back", contacts, PickerParts::part(contacts->header(), "backButton")},
-                {"contacts all", contacts, PickerParts::part(contacts->footer(), "allButton")},
-                {"contacts playing", contacts, PickerParts::part(contacts->footer(), "playingButton")}};
+            parts = {{"contacts back", contacts, ScreenLayout::findPart(contacts->header(), "backButton")},
+                {"contacts all", contacts, ScreenLayout::findPart(contacts->footer(), "allButton")},
+                {"contacts playing", contacts, ScreenLayout::findPart(contacts->footer(), "playingButton")}};
         else
-            parts = {{"invitation back", invitation, PickerParts::part(invitation->header(), "backButton")}};
+            parts = {{"invitation back", invitation, ScreenLayout::findPart(invitation->header(), "backButton")}};
         for (const auto& part : parts) {
             ASSERT_TRUE(part.target) << part.name;
             const rt::Rectangle at = part.target->getBounds(stage.get());
@@ -574,8 +576,8 @@ TEST_F(SharePickerTest, ChoosesUpToTenOncePerPersonAndHandsTheOneArrayOnAtNext)
 
     tapItem(contactRows(), named(contactRows(), "Ann"));
     EXPECT_FALSE(screen->nextButton()->disabled());
-    tap(PickerParts::part(screen->footer(), "chatsButton"));
-    tap(PickerParts::part(screen->footer(), "chatsButton"));
+    tap(ScreenLayout::findPart(screen->footer(), "chatsButton"));
+    tap(ScreenLayout::findPart(screen->footer(), "chatsButton"));
     EXPECT_EQ(clickCount(), 1u) << "the tab shown again does nothing";
     EXPECT_TRUE(screen->contactScrollList()->dataProvider().empty());
     tapItem(chatRows(), named(chatRows(), "Ann"));
@@ -583,7 +585,7 @@ TEST_F(SharePickerTest, ChoosesUpToTenOncePerPersonAndHandsTheOneArrayOnAtNext)
     tapItem(chatRows(), named(chatRows(), "Band"));
     screen->onNext();
     ASSERT_EQ(reported.size(), 1u);
-    tap(PickerParts::part(screen->footer(), "contactsButton"));
+    tap(ScreenLayout::findPart(screen->footer(), "contactsButton"));
     for (int i = 0; i < 9; ++i)
         tapItem(contactRows(), named(contactRows(), "C" + std::to_string(i)));
     EXPECT_EQ(screen->selected().size(), 10u);
@@ -601,7 +603,7 @@ TEST_F(SharePickerTest, ChoosesUpToTenOncePerPersonAndHandsTheOneArrayOnAtNext)
     tapItem(screen->strip()->thumbsList(), 0);
     EXPECT_EQ(screen->selected().size(), 9u);
     std::size_t ann = named(contactRows(), "Ann");
-    EXPECT_EQ(PickerParts::frameOf(PickerParts::part(contactRows()->elements().at(ann), "checkbox")), 1);
+    EXPECT_EQ(PickerParts::frameOf(ScreenLayout::findPart(contactRows()->elements().at(ann), "checkbox")), 1);
     pressBack();
     EXPECT_EQ(reported.size(), 2u);
     EXPECT_EQ(callsOf("showPreviousScreen"), 1u);
@@ -615,7 +617,7 @@ TEST_F(SharePickerTest, AReleasedRowClearsTheHoldersItsRowsFillSoLatePicturesAre
     auto pictures = screen->pictures();
     auto user = screen->userChatElementPool()->pop();
     screen->setupElement(user, SelectMultipleChatFriendsScreen::entryOf(*share.lists.chats[1]));
-    Obj holder = PickerParts::part(user, "friendsPicture.picture");
+    Obj holder = ScreenLayout::findPart(user, "friendsPicture.picture");
     auto late = pictures->completion(holder);
     screen->userChatElementPool()->push(user);
     late(picture(), holder);
@@ -624,7 +626,7 @@ TEST_F(SharePickerTest, AReleasedRowClearsTheHoldersItsRowsFillSoLatePicturesAre
 
     auto group = screen->groupChatElementPool()->pop();
     screen->setupElement(group, SelectMultipleChatFriendsScreen::entryOf(*share.lists.chats[0]));
-    Obj back = PickerParts::part(group, "friendsPicture.backPic.picture");
+    Obj back = ScreenLayout::findPart(group, "friendsPicture.backPic.picture");
     auto lateBack = pictures->completion(back);
     screen->groupChatElementPool()->push(group);
     lateBack(picture(), back);

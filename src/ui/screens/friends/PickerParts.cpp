@@ -1,5 +1,7 @@
 #include "ui/screens/friends/PickerParts.h"
 
+#include "ui/ScreenLayout.h"
+
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
@@ -19,29 +21,6 @@
 #include <algorithm>
 
 namespace brimble {
-
-PickerParts::Obj PickerParts::part(const Obj& from, std::string_view path)
-{
-    Obj at = from;
-    while (at && !path.empty()) {
-        std::size_t dot = path.find('.');
-        std::string_view name = path.substr(0, dot);
-        auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-    }
-    return at;
-}
-
-std::shared_ptr<rt::MovieClip> PickerParts::clip(const Obj& from, std::string_view path)
-{
-    return std::dynamic_pointer_cast<rt::MovieClip>(part(from, path));
-}
-
-std::shared_ptr<rt::TextField> PickerParts::field(const Obj& from, std::string_view path)
-{
-    return std::dynamic_pointer_cast<rt::TextField>(part(from, path));
-}
 
 void PickerParts::gotoFrame(const Obj& target, int frame)
 {
@@ -118,7 +97,7 @@ PickerParts::Choice PickerParts::toggle(
         = std::find_if(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.strictEquals(entry); });
     if (same != selected.end()) {
         selected.erase(same);
-        gotoFrame(part(row, "checkbox"), 1);
+        gotoFrame(ScreenLayout::findPart(row, "checkbox"), 1);
         return Choice::Removed;
     }
     const rt::Value id = entry.get("id");
@@ -130,7 +109,7 @@ PickerParts::Choice PickerParts::toggle(
         return Choice::Limited;
     }
     selected.push_back(entry);
-    gotoFrame(part(row, "checkbox"), 2);
+    gotoFrame(ScreenLayout::findPart(row, "checkbox"), 2);
     return Choice::Added;
 }
 

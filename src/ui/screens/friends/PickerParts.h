@@ -25,8 +25,8 @@ class FriendPictures;
 class ScrollList;
 class ScrollListEvent;
 
-// What the friend and contact pickers share in reading their art: parts by dotted path, pools of
-// rows made from one symbol, the design scale, and the strip of chosen people's thumbnails.
+// What the friend and contact pickers share in reading their art: pools of rows made from one
+// symbol, the design scale, and the strip of chosen people's thumbnails.
 class PickerParts {
 public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
@@ -46,11 +46,6 @@ public:
     static Choice toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit);
     static void showTooManyPopup(int limit);
 
-    // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing: how
-    // the pickers' tests read their art; the pickers themselves bind through their screen.
-    static Obj part(const Obj& from, std::string_view path);
-    static std::shared_ptr<rt::MovieClip> clip(const Obj& from, std::string_view path);
-    static std::shared_ptr<rt::TextField> field(const Obj& from, std::string_view path);
     // Moves a clip part's playhead; nothing when the part is not a clip.
     static void gotoFrame(const Obj& target, int frame);
     static void gotoLabel(const Obj& target, std::string_view label);

@@ -1,3 +1,4 @@
+#include "ui/ScreenLayout.h"
 #include "ui/screens/songdetails/PlaylistInfoScreen.h"
 #include "ui/screens/songdetails/ReportSongScreen.h"
 #include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"
@@ -391,7 +392,7 @@ TEST_F(SongPagesTest, TheFacebookAndTellAFriendOptionsShareThePagesSong)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->type(), "fb");
     EXPECT_EQ(sheet->song.get(), tune.get());
-    tap(FeaturePopUp::find(sheet->content(), "toMyWallBtn"));
+    tap(ScreenLayout::findPart(sheet->content(), "toMyWallBtn"));
     ASSERT_EQ(share.posts.size(), 1u);
     EXPECT_EQ(share.posts[0].name, "Hold On by The Ands");
     screens->removePopup();
@@ -401,7 +402,7 @@ TEST_F(SongPagesTest, TheFacebookAndTellAFriendOptionsShareThePagesSong)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->type(), "tellAFriend");
     EXPECT_EQ(sheet->song.get(), tune.get());
-    tap(FeaturePopUp::find(sheet->content(), "natterlyBtn"));
+    tap(ScreenLayout::findPart(sheet->content(), "natterlyBtn"));
     EXPECT_EQ(share.shares, std::vector<std::string>({"shareSongOnNatterly"}));
     for (const auto& line : logged)
         EXPECT_EQ(line.find("data object should be of type Song"), std::string::npos) << line;

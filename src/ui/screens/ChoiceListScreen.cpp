@@ -35,10 +35,8 @@ void ChoiceListScreen::onArrive()
 
 void ChoiceListScreen::onLeave()
 {
-    if (_scroll) {
-        _scroll->removeScrollControll();
-        _scroll = nullptr;
-    }
+    if (auto scroll = std::exchange(_scroll, nullptr))
+        scroll->removeScrollControll();
 }
 
 void ChoiceListScreen::build()

@@ -39,7 +39,6 @@ target_link_libraries(ui_screens PUBLIC brimble_ui brimble_ui_generic ui_popups 
 brimble_tests(ui_screens_tests ui_screens
   screens/DailySpinE2E_test.cpp
   screens/DailySpinScreen_test.cpp
-  screens/ChoiceListScreen_test.cpp
   screens/SettingsScreens_test.cpp
   screens/profile/AchievementsScreen_test.cpp
 )

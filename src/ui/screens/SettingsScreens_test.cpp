@@ -4,6 +4,7 @@
 #include "ui/screens/AccountSettingsScreen.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
 #include "ui/screens/ChangePasswordScreen.h"
+#include "ui/screens/ChoiceListScreen.h"
 #include "ui/screens/GenericScreen.h"
 #include "ui/screens/InterstitialList.h"
 #include "ui/screens/LegalTermsScreen.h"
@@ -112,6 +113,45 @@ protected:
 private:
     bool _withSetup {true};
 };
+
+// A page of three choices that records what it was asked to keep and how often it was sent back.
+class ChoicePage : public ChoiceListScreen {
+public:
+    static std::shared_ptr<ChoicePage> make() { return std::shared_ptr<ChoicePage>(new ChoicePage()); }
+
+    std::vector<std::string> stored;
+    int backs {0};
+
+private:
+    ChoicePage()
+        : ChoiceListScreen({.titleKey = "LOCALE_HEADER", .rowsName = "rows", .top = 30, .bottomRoom = 50})
+    {
+    }
+    std::string currentChoice() const override { return "b"; }
+    std::vector<Choice> choices() const override { return {{"a", "Alpha"}, {"b", "Beta"}, {"c", "Gamma"}}; }
+    void store(const std::string& code) override { stored.push_back(code); }
+    void onBackButtonClick() override { ++backs; }
+};
+
+// The rows of a list page, top to bottom, and the frame each shows.
+std::vector<std::shared_ptr<rt::MovieClip>> choiceRows(const ChoiceListScreen& page)
+{
+    std::vector<std::shared_ptr<rt::MovieClip>> found;
+    auto holder = child<rt::DisplayObjectContainer>(page.localeListUI(), "rows");
+    EXPECT_TRUE(holder);
+    for (int i = 0; holder && i < holder->numChildren(); ++i)
+        if (auto row = std::dynamic_pointer_cast<rt::MovieClip>(holder->getChildAt(i)))
+            found.push_back(row);
+    return found;
+}
+
+std::vector<int> choiceFrames(const ChoiceListScreen& page)
+{
+    std::vector<int> shown;
+    for (const auto& row : choiceRows(page))
+        shown.push_back(row->currentFrame());
+    return shown;
+}
 
 class Discovery : public ILocalDiscovery {
 public:
@@ -549,6 +589,58 @@ TEST_F(SettingsScreensTest, TheLanguageListMarksTheCurrentAndStoresAChoice)
     EXPECT_EQ(rowOf("fr")->currentFrame(), 2);
     EXPECT_EQ(TranslationManager::getCurrentLocale(), "fr");
     EXPECT_EQ(SettingsController::language(), "fr");
+}
+
+TEST_F(SettingsScreensTest, AChoicePageStoresATapOnAnotherRowAndMarksItUnderTheSameScroller)
+{
+    auto page = ChoicePage::make();
+    stage->addChild(page);
+    auto frame = child<rt::Shape>(page->localeListUI(), "frame");
+    ASSERT_TRUE(frame);
+    EXPECT_DOUBLE_EQ(frame->height(), 3 * 105 + 2) << "the frame holds every row; its line adds its width";
+    EXPECT_EQ(choiceFrames(*page), std::vector<int>({1, 2, 1}));
+
+    tap(choiceRows(*page)[1]);
+    EXPECT_TRUE(page->stored.empty()) << "the marked row takes no tap";
+    const auto scroll = page->scroll();
+    ASSERT_TRUE(scroll);
+    tap(choiceRows(*page)[2]);
+    EXPECT_EQ(page->stored, std::vector<std::string>({"c"}));
+    EXPECT_EQ(page->selectedLocale(), "c");
+    EXPECT_EQ(choiceFrames(*page), std::vector<int>({1, 1, 2}));
+    EXPECT_EQ(page->scroll(), scroll) << "the scroll position stays";
+    tap(choiceRows(*page)[1]);
+    EXPECT_EQ(page->stored, std::vector<std::string>({"c", "b"})) << "the row marked before takes taps again";
+}
+
+TEST_F(SettingsScreensTest, AChoicePageStayTakesTheBackKeyAndTheScrollerAndGivesThemUp)
+{
+    auto page = ChoicePage::make();
+    stage->addChild(page);
+    const auto header = page->header();
+    const int parts = page->numChildren();
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(page->backs, 1);
+
+    stage->removeChild(page);
+    EXPECT_FALSE(page->scroll());
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(page->backs, 1) << "a page off the stage hears no back key";
+
+    stage->addChild(page);
+    EXPECT_EQ(page->header(), header) << "the page is built once";
+    EXPECT_EQ(page->numChildren(), parts);
+    EXPECT_TRUE(page->scroll());
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(page->backs, 2);
+
+    // A page that arrives before this one leaves keeps the key.
+    auto next = ChoicePage::make();
+    stage->addChild(next);
+    stage->removeChild(page);
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(next->backs, 1);
+    EXPECT_EQ(page->backs, 2);
 }
 
 TEST_F(SettingsScreensTest, ThePasswordScreenSendsOnlyTwoEqualNonEmptyTexts)

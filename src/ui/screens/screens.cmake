@@ -12,6 +12,8 @@ add_library(ui_screens
   screens/AdvancedSettingsScreen.h
   screens/ChangePasswordScreen.cpp
   screens/ChangePasswordScreen.h
+  screens/ChoiceListScreen.cpp
+  screens/ChoiceListScreen.h
   screens/GenericScreen.cpp
   screens/GenericScreen.h
   screens/InterstitialList.cpp

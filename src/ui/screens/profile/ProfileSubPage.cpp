@@ -16,6 +16,8 @@
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
 
+#include <utility>
+
 namespace brimble {
 
 ProfileSubPage::ProfileSubPage(std::string timedEvent)
@@ -80,10 +82,8 @@ void ProfileSubPage::setupScrollController()
 
 void ProfileSubPage::dropScrollController()
 {
-    if (!_scrollController)
-        return;
-    _scrollController->removeScrollControll();
-    _scrollController = nullptr;
+    if (auto controller = std::exchange(_scrollController, nullptr))
+        controller->removeScrollControll();
 }
 
 void ProfileSubPage::back()
@@ -137,15 +137,8 @@ void ProfileTabbedPage::markTab(const char* part, bool selected)
 
 void ProfileTabbedPage::listenToRow(const std::shared_ptr<rt::MovieClip>& row)
 {
-    std::weak_ptr<ProfileTabbedPage> weak = weakSelf<ProfileTabbedPage>();
-    row->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-        if (auto s = weak.lock())
-            s->onRowClicked(event);
-    });
-    row->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [weak](rt::Event& event) {
-        if (auto s = weak.lock())
-            s->onRowPressed(event);
-    });
+    row->addEventListener(rt::MouseEvent::CLICK, this, &ProfileTabbedPage::onRowClicked);
+    row->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileTabbedPage::onRowPressed);
 }
 
 void ProfileTabbedPage::selectTab(const char* state)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/loop/Event.h"
 #include "ui/generic/Screen.h"
 
 #include <functional>
@@ -8,11 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace rt {
-class Event;
-class MovieClip;
-} // namespace rt
 
 namespace brimble {
 

@@ -1,9 +1,6 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/ToggleButton.h"
-#include "core/seams/IGame.h"
-#include "core/seams/IScreenManager.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
@@ -18,10 +15,8 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -44,6 +39,14 @@ double stageY(const rt::DisplayObject& item)
 }
 
 } // namespace
+
+CurrentOpponentsScreen::CurrentOpponentsScreen()
+    : ProfileTabbedPage("Show Profile Opponents",
+        {{"firstTab", ONLINE_STATE, "ONLINE_TAB"}, {"middleTab", NAME_STATE, "NAME_TAB"},
+            {"lastTab", MUSIC_COMPATIBILITY_STATE, "MUSIC_COMP_TAB"}})
+{
+    followScrollingEachFrame([this] { updateVisibleCells(); });
+}
 
 std::shared_ptr<CurrentOpponentsScreen> CurrentOpponentsScreen::create()
 {
@@ -104,88 +107,29 @@ void CurrentOpponentsScreen::renderWithData(const rt::Value& data)
     _currentState = state.isString() ? state.asString() : std::string();
 }
 
-void CurrentOpponentsScreen::onArrive()
+void CurrentOpponentsScreen::build()
 {
-    std::weak_ptr<CurrentOpponentsScreen> weak
-        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
-    if (!_alreadyDrawn) {
-        if (_currentState.empty())
-            _currentState = ONLINE_STATE;
-        auto page = ProfilePageParts::addPage(*this, "CURRENT_OPPONENTS_LABEL", false);
-        _header = page.header;
-        _scrollableContent = page.scrollableContent;
-        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event&) {
-            if (auto s = weak.lock())
-                s->back();
-        });
-        _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileTopBar");
-        _scrollableContent->addChild(_contentTop);
-        _contentTop->setX(UIUtils::DEFAULT_WIDTH / 2);
-        _contentTop->setY(10);
-        setupContent();
-        _alreadyDrawn = true;
-        _header->setCacheAsBitmap(true);
-    }
-    setupScrollController();
-    ProfilePageParts::showPage(
-        _subscriptions, [this] { back(); }, "Show Profile Opponents");
-}
-
-void CurrentOpponentsScreen::setupContent()
-{
-    _content = rt::Sprite::create();
-    _content->setX(_contentTop->x() - _contentTop->width() / 2 + 1);
+    if (_currentState.empty())
+        _currentState = ONLINE_STATE;
+    addPage("CURRENT_OPPONENTS_LABEL");
     // The list panel tucks 12 units under the tab bar, so that their edges join.
-    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
-    _scrollableContent->addChild(_content);
-    std::weak_ptr<CurrentOpponentsScreen> weak
-        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
-    struct Tab {
-        const char* name;
-        const char* state;
-        const char* key;
-    } tabs[] {{"firstTab", ONLINE_STATE, "ONLINE_TAB"}, {"middleTab", NAME_STATE, "NAME_TAB"},
-        {"lastTab", MUSIC_COMPATIBILITY_STATE, "MUSIC_COMP_TAB"}};
-    for (const auto& tab : tabs) {
-        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
-        const char* state = tab.state;
-        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state](rt::Event&) {
-            if (auto s = weak.lock())
-                s->selectTab(state);
-        });
-        button->setMouseChildren(false);
-        auto description = requirePart<rt::TextField>(button, "description");
-        TranslationManager::setText(description, tab.key, rt::Value::null(), false, false);
-        UIUtils::setNumberOfLinesToSpaces(description);
-    }
+    addTabBar("ProfileTopBar", 10, 1, -12);
     _contentTop->setCacheAsBitmap(true);
     render();
+    _header->setCacheAsBitmap(true);
 }
 
-void CurrentOpponentsScreen::selectTab(const char* state)
+void CurrentOpponentsScreen::labelTab(const std::shared_ptr<rt::MovieClip>& tab, const char* labelKey)
 {
-    ScreenArt::playClick();
-    _currentState = state;
-    render();
+    auto description = requirePart<rt::TextField>(tab, "description");
+    TranslationManager::setText(description, labelKey, rt::Value::null(), false, false);
+    UIUtils::setNumberOfLinesToSpaces(description);
 }
 
 void CurrentOpponentsScreen::render()
 {
     renderTabs();
     renderForState(getSortedLists());
-}
-
-void CurrentOpponentsScreen::renderTabs()
-{
-    auto tab = [this](const char* name) { return requirePart<ToggleButton>(_contentTop, name); };
-    for (const char* name : {"middleTab", "firstTab", "lastTab"})
-        tab(name)->unselect();
-    const char* selected = _currentState == ONLINE_STATE ? "firstTab"
-        : _currentState == NAME_STATE                    ? "middleTab"
-        : _currentState == MUSIC_COMPATIBILITY_STATE     ? "lastTab"
-                                                         : nullptr;
-    if (selected)
-        tab(selected)->select();
 }
 
 std::vector<std::shared_ptr<OpponentDetails>> CurrentOpponentsScreen::getSortedLists()
@@ -206,13 +150,7 @@ void CurrentOpponentsScreen::renderForState(const std::vector<std::shared_ptr<Op
 {
     _content->removeChildren();
     const int n = static_cast<int>(list.size());
-    auto background = rt::Shape::create();
-    background->graphics().lineStyle(3, 0x9CB4BF, 1, false, "normal", {}, {}, 3);
-    background->graphics().beginFill(0xECF3F6, 1);
-    background->graphics().drawRoundRectComplex(0, 0, 606, n * ROW_HEIGHT, 0, 0, 15, 15);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    _content->addChild(background);
+    _content->addChild(ProfilePageParts::listBackground(n, ROW_HEIGHT));
     _cells.clear();
     _cellOpponents.clear();
     for (int i = 0; i < n; ++i) {
@@ -221,19 +159,7 @@ void CurrentOpponentsScreen::renderForState(const std::vector<std::shared_ptr<Op
         row->setX(5);
         row->setY(ROW_HEIGHT * i);
         _content->addChild(row);
-        const double at = ROW_HEIGHT * (i + 1);
-        if (_content->height() - 5 > at) {
-            for (auto [color, offset] : {std::pair<std::uint32_t, double> {0x99B1BD, 0}, {0xFFFFFF, 1}}) {
-                auto line = rt::Shape::create();
-                line->graphics().lineStyle(2, color);
-                line->graphics().moveTo(0, 0);
-                line->graphics().lineTo(603, 0);
-                line->setX(1);
-                line->setY(at + offset);
-                line->setCacheAsBitmap(true);
-                _content->addChild(line);
-            }
-        }
+        ProfilePageParts::addSeparators(*_content, ROW_HEIGHT * (i + 1));
         _cells.push_back(row);
         _cellOpponents.push_back(list[static_cast<std::size_t>(i)]);
         if (_cellHeight == 0)
@@ -262,16 +188,7 @@ void CurrentOpponentsScreen::setupItem(
         status->gotoAndStop("offline");
         meter->setVisible(false);
     }
-    std::weak_ptr<CurrentOpponentsScreen> weak
-        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
-    item->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-        if (auto s = weak.lock())
-            s->click(event);
-    });
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [weak](rt::Event& event) {
-        if (auto s = weak.lock())
-            s->onMouseDown(event);
-    });
+    listenToRow(item);
     item->setMouseChildren(false);
     auto frame = requirePart<rt::MovieClip>(item, "picture");
     frame->gotoAndStop(8);
@@ -282,24 +199,6 @@ void CurrentOpponentsScreen::setupItem(
         },
         requirePart<rt::MovieClip>(frame, "picture"), false);
     item->setCacheAsBitmap(true);
-}
-
-void CurrentOpponentsScreen::setupScrollController()
-{
-    _scrollController = ScrollController::create();
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    if (_previousScrollPosition != 0) {
-        _scrollController->scrollToXY(0, _previousScrollPosition, false);
-        _previousScrollPosition = 0;
-    }
-    std::weak_ptr<CurrentOpponentsScreen> weak
-        = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
-    removeEventListener(_frameListener);
-    _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
-        if (auto s = weak.lock())
-            s->updateVisibleCells();
-    });
 }
 
 std::pair<int, int> CurrentOpponentsScreen::visibleRows(double top, double bottom, int cellHeight, int count)
@@ -327,7 +226,7 @@ void CurrentOpponentsScreen::updateVisibleCells()
         _cells[static_cast<std::size_t>(i)]->setVisible(i >= first && i <= last);
 }
 
-void CurrentOpponentsScreen::onMouseDown(rt::Event& event)
+void CurrentOpponentsScreen::onRowPressed(rt::Event& event)
 {
     auto* row = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
     if (!row)
@@ -336,7 +235,7 @@ void CurrentOpponentsScreen::onMouseDown(rt::Event& event)
     _currentMouseDownItemPositionOnMouseDown = rt::toInt32(stageY(*row));
 }
 
-void CurrentOpponentsScreen::click(rt::Event& event)
+void CurrentOpponentsScreen::onRowClicked(rt::Event& event)
 {
     auto* row = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
     if (!row)
@@ -354,23 +253,6 @@ void CurrentOpponentsScreen::click(rt::Event& event)
             return;
         }
     }
-}
-
-void CurrentOpponentsScreen::back()
-{
-    ScreenArt::playClick();
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
-}
-
-void CurrentOpponentsScreen::onLeave()
-{
-    if (_scrollController) {
-        _scrollController->removeScrollControll();
-        _scrollController = nullptr;
-    }
-    removeEventListener(_frameListener);
-    _frameListener = 0;
 }
 
 } // namespace brimble

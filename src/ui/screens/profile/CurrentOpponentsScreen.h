@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/generic/Screen.h"
 #include "ui/screens/UnstackableScreen.h"
+#include "ui/screens/profile/ProfileSubPage.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +16,12 @@ namespace brimble {
 
 class OpponentDetails;
 class ProfileDetails;
-class ScrollController;
 struct ScreenRegistry;
 
 // The players a profile's owner is playing with now, one row each, ordered by one of three tabs:
 // online activity, name, or music compatibility (which the opponent-details map gives, with the
 // online marks, once it has arrived). A tap on a row opens that opponent's profile.
-class CurrentOpponentsScreen : public Screen, public UnstackableScreen {
+class CurrentOpponentsScreen : public ProfileTabbedPage, public UnstackableScreen {
 public:
     static constexpr const char* ONLINE_STATE = "onSt";
     static constexpr const char* MUSIC_COMPATIBILITY_STATE = "muCoSt";
@@ -45,43 +44,26 @@ public:
     // index; none (first > last) without rows or row height.
     static std::pair<int, int> visibleRows(double top, double bottom, int cellHeight, int count);
 
-    const std::string& currentState() const { return _currentState; }
     const std::vector<std::shared_ptr<rt::MovieClip>>& cells() const { return _cells; }
-    const std::shared_ptr<rt::MovieClip>& contentTop() const { return _contentTop; }
-    const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
 
 private:
-    CurrentOpponentsScreen() = default;
-    void onArrive() override;
-    void onLeave() override;
-    void setupContent();
-    void render();
-    void renderTabs();
+    CurrentOpponentsScreen();
+    void build() override;
+    void render() override;
+    void labelTab(const std::shared_ptr<rt::MovieClip>& tab, const char* labelKey) override;
     std::vector<std::shared_ptr<OpponentDetails>> getSortedLists();
     void renderForState(const std::vector<std::shared_ptr<OpponentDetails>>& list);
     void setupItem(const std::shared_ptr<rt::MovieClip>& item, const std::shared_ptr<OpponentDetails>& opponent);
-    void setupScrollController();
-    void click(rt::Event& event);
-    void back();
-    void onMouseDown(rt::Event& event);
-    void selectTab(const char* state);
+    void onRowPressed(rt::Event& event) override;
+    void onRowClicked(rt::Event& event) override;
 
-    std::string _currentState;
-    std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ProfileDetails> _profileDetails;
-    std::shared_ptr<rt::MovieClip> _header;
-    std::shared_ptr<rt::MovieClip> _contentTop;
-    std::shared_ptr<rt::Sprite> _content;
-    std::shared_ptr<ScrollController> _scrollController;
     rt::Value _opponentDetailsList {rt::Value::null()};
-    bool _alreadyDrawn {false};
     int _currentMouseDownItemPositionOnMouseDown {0};
     rt::DisplayObject* _currentMouseDownItem {nullptr};
-    double _previousScrollPosition {0};
     std::vector<std::shared_ptr<rt::MovieClip>> _cells;
     std::vector<std::shared_ptr<OpponentDetails>> _cellOpponents;
     int _cellHeight {0};
-    rt::ListenerId _frameListener {0};
 };
 
 } // namespace brimble

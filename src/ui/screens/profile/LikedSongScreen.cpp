@@ -3,7 +3,6 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
-#include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ProfileDetails.h"
 #include "media/Song.h"
@@ -18,9 +17,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
@@ -49,71 +46,49 @@ std::shared_ptr<LikedSongScreen> LikedSongScreen::create(const std::shared_ptr<P
 }
 
 LikedSongScreen::LikedSongScreen(std::shared_ptr<ProfileDetails> profileDetails)
-    : _profileDetails(std::move(profileDetails))
+    : ProfileTabbedPage(
+        "Show Profile Songs", {{"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}})
+    , _profileDetails(std::move(profileDetails))
 {
+    followScrollingEachFrame([this] { onEnterFrame(); });
 }
 
-void LikedSongScreen::onArrive()
+void LikedSongScreen::build()
 {
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
-    if (!_alreadyDrawn) {
-        _currentState = TITLE_STATE;
-        auto page = ProfilePageParts::addPage(*this, "LIKED_SONGS_LABEL", false);
-        _header = page.header;
-        _scrollableContent = page.scrollableContent;
-        _scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-        _scrollableContent->setY(HEADER_HEIGHT * _scaleRatio);
-        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        });
-        _loadingProgress = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileProgressBar");
-        _loadingProgress->stop();
-        _header->addChild(_loadingProgress);
-        _loadingProgress->setX(320);
-        _loadingProgress->setY(20 + (HEADER_HEIGHT * _scaleRatio - _loadingProgress->height()) / 2);
-        requirePart(_header, "headerText")->setVisible(false);
-        _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("LikedSongsTop");
-        _contentTop->setX(320);
-        _contentTop->setY(15);
-        _scrollableContent->addChild(_contentTop);
-        setupContent();
-        if (ProfileController* profiles = ProfileController::instance())
-            profiles->fetchAdditionalSongDetails(_profileDetails, std::string(ProfileDetails::PROFILE_LIKES_MODE));
-        _alreadyDrawn = true;
-    } else {
-        render(false);
-    }
-    setupScrollController();
-    ProfilePageParts::showPage(
-        _subscriptions, [this] { back(); }, "Show Profile Songs");
-}
-
-void LikedSongScreen::setupContent()
-{
-    _content = rt::Sprite::create();
-    _content->setX(_contentTop->x() - _contentTop->width() / 2 + 1);
+    _currentState = TITLE_STATE;
+    addPage("LIKED_SONGS_LABEL");
+    _scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    _scrollableContent->setY(HEADER_HEIGHT * _scaleRatio);
+    _loadingProgress = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileProgressBar");
+    _loadingProgress->stop();
+    _header->addChild(_loadingProgress);
+    _loadingProgress->setX(320);
+    _loadingProgress->setY(20 + (HEADER_HEIGHT * _scaleRatio - _loadingProgress->height()) / 2);
+    requirePart(_header, "headerText")->setVisible(false);
     // The list panel tucks 12 units under the tab bar, so that their edges join.
-    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
-    _scrollableContent->addChild(_content);
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
-    for (auto [name, state, key] :
-        {std::tuple {"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}}) {
-        auto tab = requirePart<rt::MovieClip>(_contentTop, name);
-        tab->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
-            if (auto s = weak.lock())
-                s->selectTab(state);
-        });
-        tab->setMouseChildren(false);
-        TranslationManager::setText(requirePart<rt::TextField>(tab, "textfield"), key);
-    }
+    addTabBar("LikedSongsTop", 15, 1, -12);
+    render(false);
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->fetchAdditionalSongDetails(_profileDetails, std::string(ProfileDetails::PROFILE_LIKES_MODE));
+}
+
+void LikedSongScreen::onReturn()
+{
     render(false);
 }
 
-void LikedSongScreen::selectTab(const char* state)
+double LikedSongScreen::scrollTop() const
 {
-    ScreenArt::playClick();
-    _currentState = state;
+    return HEADER_HEIGHT * _scaleRatio;
+}
+
+void LikedSongScreen::onScrollRestored()
+{
+    renderForPosition();
+}
+
+void LikedSongScreen::render()
+{
     render(true);
 }
 
@@ -190,16 +165,9 @@ void LikedSongScreen::fades()
     requirePart(_header, "headerText")->setVisible(true);
 }
 
-void LikedSongScreen::renderTabs()
+void LikedSongScreen::markTab(const char* part, bool selected)
 {
-    setTabState(requirePart<rt::MovieClip>(_contentTop, "masteredTab"), false);
-    setTabState(requirePart<rt::MovieClip>(_contentTop, "sentTab"), false);
-    setTabState(
-        requirePart<rt::MovieClip>(_contentTop, _currentState == ARTIST_STATE ? "sentTab" : "masteredTab"), true);
-}
-
-void LikedSongScreen::setTabState(const std::shared_ptr<rt::MovieClip>& tab, bool selected)
-{
+    auto tab = requirePart<rt::MovieClip>(_contentTop, part);
     tab->gotoAndStop(selected ? "selected" : "unselected");
     requirePart<rt::TextField>(tab, "textfield")->setTextColor(selected ? 0x4C626D : 0x82A3B4);
 }
@@ -238,17 +206,9 @@ void LikedSongScreen::renderForState(const std::vector<std::shared_ptr<Song>>& l
     _likedSongsPool.clear();
     _poolSongs.clear();
     _linesDelimiterPool.clear();
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
     for (int i = 0; i < n; ++i) {
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityLikeItem");
-        row->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-            if (auto s = weak.lock())
-                s->onItemClicked(event);
-        });
-        row->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [weak](rt::Event& event) {
-            if (auto s = weak.lock())
-                s->onItemMouseDown(event);
-        });
+        listenToRow(row);
         _likedSongsPool.push_back(row);
         _poolSongs.emplace_back();
         setupItem(static_cast<std::size_t>(i), list[static_cast<std::size_t>(i)]);
@@ -376,13 +336,13 @@ void LikedSongScreen::onEnterFrame()
         checkElementToMoveUpward();
 }
 
-void LikedSongScreen::onItemMouseDown(rt::Event& event)
+void LikedSongScreen::onRowPressed(rt::Event& event)
 {
     if (auto* row = dynamic_cast<rt::DisplayObject*>(event.currentTarget()))
         _tapFilter.press(*row);
 }
 
-void LikedSongScreen::onItemClicked(rt::Event& event)
+void LikedSongScreen::onRowClicked(rt::Event& event)
 {
     auto* row = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
     if (!row || !_tapFilter.release(*row))
@@ -400,44 +360,24 @@ void LikedSongScreen::onItemClicked(rt::Event& event)
 
 void LikedSongScreen::onLikedSongsUpdated()
 {
+    rememberScrollPosition();
     dropScrollController();
     render(true);
     setupScrollController();
 }
 
-void LikedSongScreen::dropScrollController()
+void LikedSongScreen::rememberScrollPosition()
 {
-    if (!_scrollController)
-        return;
-    _previousScrollPosition = _scrollController->scrollPosition().y;
-    _scrollController->removeScrollControll();
-    _scrollController = nullptr;
-}
-
-void LikedSongScreen::setupScrollController()
-{
-    _scrollController = ScrollController::create();
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), HEADER_HEIGHT * _scaleRatio);
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
-    removeEventListener(_frameListener);
-    _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
-        if (auto s = weak.lock())
-            s->onEnterFrame();
-    });
-    if (_previousScrollPosition != 0) {
-        _scrollController->scrollToXY(0, _previousScrollPosition, false);
-        renderForPosition();
-        _previousScrollPosition = 0;
-    }
+    if (_scrollController)
+        _previousScrollPosition = _scrollController->scrollPosition().y;
 }
 
 void LikedSongScreen::onLeave()
 {
-    dropScrollController();
-    removeEventListener(_frameListener);
+    rememberScrollPosition();
+    ProfileTabbedPage::onLeave();
     removeEventListener(_fadeListener);
-    _frameListener = _fadeListener = 0;
+    _fadeListener = 0;
     if (_fadeOutTimer) {
         _fadeOutTimer->removeEventListener(_timerListener);
         _timerListener = 0;
@@ -448,9 +388,7 @@ void LikedSongScreen::onLeave()
 void LikedSongScreen::back()
 {
     PictureManager::resetArtwork();
-    ScreenArt::playClick();
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
+    ProfileTabbedPage::back();
 }
 
 } // namespace brimble

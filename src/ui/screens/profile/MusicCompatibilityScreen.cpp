@@ -1,13 +1,10 @@
 #include "ui/screens/profile/MusicCompatibilityScreen.h"
 
 #include "art/SymbolLibrary.h"
-#include "core/seams/IGame.h"
-#include "core/seams/IScreenManager.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
@@ -15,13 +12,10 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityDetailList.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
-#include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <numbers>
@@ -37,7 +31,8 @@ std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(
 }
 
 MusicCompatibilityScreen::MusicCompatibilityScreen(std::shared_ptr<ProfileDetails> profileDetails)
-    : _profileDetails(std::move(profileDetails))
+    : ProfileSubPage("Show Profile Music Compatibility")
+    , _profileDetails(std::move(profileDetails))
 {
 }
 
@@ -54,60 +49,49 @@ std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(
     return shape;
 }
 
-void MusicCompatibilityScreen::onArrive()
+void MusicCompatibilityScreen::build()
 {
-    std::weak_ptr<MusicCompatibilityScreen> weak
-        = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
-    if (!_isAlreadyDrawn) {
-        _scrollableContent = rt::Sprite::create();
-        _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-        requirePart<rt::MovieClip>(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        });
-        _header->setCacheAsBitmap(true);
-        TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "MUSIC_COMPATIBILITY_LABEL");
-        const double ratio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-        _header->setScaleX(ratio);
-        _header->setScaleY(ratio);
-        _scrollableContent->setScaleX(ratio);
-        _scrollableContent->setScaleY(ratio);
-        _scrollableContent->setY(_header->height());
-        _musicCompatibilityView = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityView");
-        _musicCompatibilityView->setX(UIUtils::DEFAULT_WIDTH / 2);
-        _musicCompatibilityView->setY(10);
-        _scrollableContent->addChild(_musicCompatibilityView);
+    _scrollableContent = rt::Sprite::create();
+    _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    connectBackButton();
+    _header->setCacheAsBitmap(true);
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "MUSIC_COMPATIBILITY_LABEL");
+    const double ratio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    _header->setScaleX(ratio);
+    _header->setScaleY(ratio);
+    _scrollableContent->setScaleX(ratio);
+    _scrollableContent->setScaleY(ratio);
+    _scrollableContent->setY(_header->height());
+    _musicCompatibilityView = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityView");
+    _musicCompatibilityView->setX(UIUtils::DEFAULT_WIDTH / 2);
+    _musicCompatibilityView->setY(10);
+    _scrollableContent->addChild(_musicCompatibilityView);
 
-        const int c = _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0;
-        const bool high = MusicCompatibilityManager::isHighRange(c);
-        _background = rt::Sprite::create();
-        _background->setY(_header->height());
-        _background->addChild(UIUtils::createDefaultBackground(0xE9F1F5));
-        _background->addChild(createGradientRectangle(high ? 0xFFE17A : 0x97BCD2, high ? 450 : 290));
-        auto bottom = createGradientRectangle(0x97BCD2, 290, true);
-        bottom->setY(UIUtils::stageHeight - 290);
-        _background->addChild(bottom);
-        auto rays = SymbolLibrary::instance().createAs<rt::MovieClip>("MCProfileRays");
-        rays->setScaleX(UIUtils::scaleRatio);
-        rays->setScaleY(UIUtils::scaleRatio);
-        rays->setX(UIUtils::stageWidth / 2.0);
-        rays->setCacheAsBitmap(true);
-        _background->addChild(rays);
-        addChild(_background);
-        addChild(_scrollableContent);
-        // The header goes on top: under the background and the scrolled content its title and
-        // back button were hidden, and the back button was the page's only way out.
-        addChild(_header);
+    const int c = _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0;
+    const bool high = MusicCompatibilityManager::isHighRange(c);
+    _background = rt::Sprite::create();
+    _background->setY(_header->height());
+    _background->addChild(UIUtils::createDefaultBackground(0xE9F1F5));
+    _background->addChild(createGradientRectangle(high ? 0xFFE17A : 0x97BCD2, high ? 450 : 290));
+    auto bottom = createGradientRectangle(0x97BCD2, 290, true);
+    bottom->setY(UIUtils::stageHeight - 290);
+    _background->addChild(bottom);
+    auto rays = SymbolLibrary::instance().createAs<rt::MovieClip>("MCProfileRays");
+    rays->setScaleX(UIUtils::scaleRatio);
+    rays->setScaleY(UIUtils::scaleRatio);
+    rays->setX(UIUtils::stageWidth / 2.0);
+    rays->setCacheAsBitmap(true);
+    _background->addChild(rays);
+    addChild(_background);
+    addChild(_scrollableContent);
+    // The header goes on top: under the background and the scrolled content its title and
+    // back button were hidden, and the back button was the page's only way out.
+    addChild(_header);
 
-        _musicCompatibilityView->addChild(UIUtils::createPaddingShape(_musicCompatibilityView->height() + 10));
-        setupContent();
-        auto meter = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibility");
-        rays->setY(_background->globalToLocal(meter->localToGlobal(rt::Point(0, y()))).y);
-        _isAlreadyDrawn = true;
-    }
-    setupScrollController();
-    ProfilePageParts::showPage(
-        _subscriptions, [this] { back(); }, "Show Profile Music Compatibility");
+    _musicCompatibilityView->addChild(UIUtils::createPaddingShape(_musicCompatibilityView->height() + 10));
+    setupContent();
+    auto meter = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibility");
+    rays->setY(_background->globalToLocal(meter->localToGlobal(rt::Point(0, y()))).y);
 }
 
 void MusicCompatibilityScreen::setupContent()
@@ -152,32 +136,10 @@ void MusicCompatibilityScreen::onTabRendered()
     }
 }
 
-void MusicCompatibilityScreen::setupScrollController()
-{
-    _scrollController = ScrollController::create();
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-}
-
 void MusicCompatibilityScreen::onLikedSongsUpdated()
 {
     if (_musicCompatibilityDetails)
         _musicCompatibilityDetails->onLikedSongsUpdated();
-}
-
-void MusicCompatibilityScreen::onLeave()
-{
-    if (_scrollController) {
-        _scrollController->removeScrollControll();
-        _scrollController = nullptr;
-    }
-}
-
-void MusicCompatibilityScreen::back()
-{
-    ScreenArt::playClick();
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
 }
 
 } // namespace brimble

@@ -2,25 +2,15 @@
 
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
-#include "art/widgets/ToggleButton.h"
 #include "core/seams/IGame.h"
-#include "core/seams/IScreenManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
-#include "ui/MobileUIUtils.h"
-#include "ui/ScreenLayout.h"
-#include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
-#include "ui/screens/profile/ProfilePageParts.h"
-#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 
@@ -51,65 +41,27 @@ bool mostSent(const std::shared_ptr<Genre>& a, const std::shared_ptr<Genre>& b)
     return a->getSentNumber() > b->getSentNumber();
 }
 
-struct Tab {
-    const char* name;
-    const char* state;
-    const char* key;
-};
-constexpr Tab TABS[] {{"activeTab", PlaylistOwnedScreen::ACTIVE_STATE, "PLAYLIST_ACTIVATED"},
-    {"masteredTab", PlaylistOwnedScreen::MASTERED_STATE, "MASTERED_TAB"},
-    {"sentTab", PlaylistOwnedScreen::SENT_STATE, "SENT_TAB"}};
-
 } // namespace
 
 RT_DISPLAY_CLASS_INFO(PlaylistOwnedScreen, PlaylistOwnedScreen::QUALIFIED_NAME)
+
+PlaylistOwnedScreen::PlaylistOwnedScreen()
+    : ProfileTabbedPage(TIMED_EVENT,
+        {{"activeTab", ACTIVE_STATE, "PLAYLIST_ACTIVATED"}, {"masteredTab", MASTERED_STATE, "MASTERED_TAB"},
+            {"sentTab", SENT_STATE, "SENT_TAB"}})
+{
+    _currentState = ACTIVE_STATE;
+}
 
 std::shared_ptr<PlaylistOwnedScreen> PlaylistOwnedScreen::create()
 {
     return std::shared_ptr<PlaylistOwnedScreen>(new PlaylistOwnedScreen());
 }
 
-void PlaylistOwnedScreen::onArrive()
+void PlaylistOwnedScreen::build()
 {
-    std::weak_ptr<PlaylistOwnedScreen> weak = std::static_pointer_cast<PlaylistOwnedScreen>(sharedDisplayObject());
-    if (!_alreadyDrawn) {
-        auto page = ProfilePageParts::addPage(*this, "PLAYLISTS_OWNED_LABEL", false);
-        _header = page.header;
-        _scrollableContent = page.scrollableContent;
-        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        });
-        _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("PlaylistOwnedTop");
-        _contentTop->setX(UIUtils::DEFAULT_WIDTH / 2);
-        _contentTop->setY(10);
-        _scrollableContent->addChild(_contentTop);
-        setupContent();
-        _alreadyDrawn = true;
-    }
-    _scrollController = ScrollController::create();
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    ProfilePageParts::showPage(
-        _subscriptions, [this] { back(); }, TIMED_EVENT);
-}
-
-void PlaylistOwnedScreen::setupContent()
-{
-    _content = rt::Sprite::create();
-    _content->setX(_contentTop->x() - _contentTop->width() / 2);
-    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), 0, ScreenLayout::StackBy::Origin);
-    _scrollableContent->addChild(_content);
-    std::weak_ptr<PlaylistOwnedScreen> weak = std::static_pointer_cast<PlaylistOwnedScreen>(sharedDisplayObject());
-    for (const Tab& tab : TABS) {
-        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
-        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = tab.state] {
-            if (auto s = weak.lock())
-                s->selectTab(state);
-        });
-        button->setMouseChildren(false);
-        TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), tab.key);
-    }
+    addPage("PLAYLISTS_OWNED_LABEL");
+    addTabBar("PlaylistOwnedTop", 10, 0, 0);
     refreshPlaylists();
 }
 
@@ -124,13 +76,6 @@ void PlaylistOwnedScreen::refreshPlaylists()
                 _playlists.push_back(genre);
     if (_content)
         render();
-}
-
-void PlaylistOwnedScreen::selectTab(const char* state)
-{
-    ScreenArt::playClick();
-    _currentState = state;
-    render();
 }
 
 void PlaylistOwnedScreen::render()
@@ -156,17 +101,6 @@ void PlaylistOwnedScreen::render()
     }
 }
 
-void PlaylistOwnedScreen::renderTabs()
-{
-    for (const Tab& tab : TABS) {
-        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
-        if (_currentState == tab.state)
-            button->select();
-        else
-            button->unselect();
-    }
-}
-
 void PlaylistOwnedScreen::fillRow(const std::shared_ptr<rt::MovieClip>& row, const Genre& genre)
 {
     requirePart<rt::TextField>(row, "playlistName")->setText(nameOf(genre));
@@ -176,21 +110,6 @@ void PlaylistOwnedScreen::fillRow(const std::shared_ptr<rt::MovieClip>& row, con
     requirePart(row, "activeLight")->setVisible(genre.isActivated());
     MasteryItem mastery = MasteryManager::getMasteryFromXp(genre.getXp());
     requirePart<MasteryMeter>(row, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-}
-
-void PlaylistOwnedScreen::back()
-{
-    ScreenArt::playClick();
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
-}
-
-void PlaylistOwnedScreen::onLeave()
-{
-    if (_scrollController) {
-        _scrollController->removeScrollControll();
-        _scrollController = nullptr;
-    }
 }
 
 } // namespace brimble

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
-#include "ui/generic/Screen.h"
+#include "ui/screens/profile/ProfileSubPage.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +14,11 @@ class MovieClip;
 namespace brimble {
 
 class Genre;
-class ScrollController;
 
 // The playlists the signed-in player owns, one row each with its mastery stars, how often it was
 // sent and whether it is active, ordered by the tab chosen: the active ones first, the most
 // mastered first, or the most sent first.
-class PlaylistOwnedScreen : public Screen {
+class PlaylistOwnedScreen : public ProfileTabbedPage {
 public:
     static constexpr const char* ACTIVE_STATE = "acSt";
     static constexpr const char* MASTERED_STATE = "maSt";
@@ -35,34 +33,19 @@ public:
     // Reads the player's playlists again (after the catalogue changed) and redraws the rows.
     void refreshPlaylists();
 
-    const std::string& currentState() const { return _currentState; }
     // The playlists in the order of the rows.
     const std::vector<std::shared_ptr<Genre>>& sortedPlaylists() const { return _sorted; }
     const std::vector<std::shared_ptr<rt::MovieClip>>& rows() const { return _rows; }
-    const std::shared_ptr<rt::MovieClip>& contentTop() const { return _contentTop; }
-    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
 
 private:
-    PlaylistOwnedScreen() = default;
-    void onArrive() override;
-    void onLeave() override;
-    void setupContent();
-    void selectTab(const char* state);
-    void render();
-    void renderTabs();
+    PlaylistOwnedScreen();
+    void build() override;
+    void render() override;
     void fillRow(const std::shared_ptr<rt::MovieClip>& row, const Genre& genre);
-    void back();
 
-    std::string _currentState {ACTIVE_STATE};
     std::vector<std::shared_ptr<Genre>> _playlists;
     std::vector<std::shared_ptr<Genre>> _sorted;
     std::vector<std::shared_ptr<rt::MovieClip>> _rows;
-    std::shared_ptr<rt::MovieClip> _header;
-    std::shared_ptr<rt::Sprite> _scrollableContent;
-    std::shared_ptr<rt::MovieClip> _contentTop;
-    std::shared_ptr<rt::Sprite> _content;
-    std::shared_ptr<ScrollController> _scrollController;
-    bool _alreadyDrawn {false};
 };
 
 } // namespace brimble

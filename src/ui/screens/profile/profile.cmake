@@ -37,6 +37,8 @@ add_library(ui_screens_profile
   screens/profile/ProfileScreens.h
   screens/profile/ProfileSorting.cpp
   screens/profile/ProfileSorting.h
+  screens/profile/ProfileSubPage.cpp
+  screens/profile/ProfileSubPage.h
 )
 target_include_directories(ui_screens_profile PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic

@@ -8,28 +8,20 @@
 #include "core/translations/TranslationManager.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/FacebookScreenshotUploader.h"
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/UIUtils.h"
-#include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/screens/songdetails/SongPageArt.h"
 
 namespace brimble {
 
-std::shared_ptr<ScreenshotPublishFacebookScreen> ScreenshotPublishFacebookScreen::create(
-    std::shared_ptr<ScreenshotData> screenshotData)
+ScreenshotPublishFacebookScreen::ScreenshotPublishFacebookScreen(std::shared_ptr<ScreenshotData> screenshotData)
+    : ScreenshotPublishPage(std::move(screenshotData), {"ShareScreenshotFacebook", 384, -100, "Show Screenshot Screen"})
 {
-    std::shared_ptr<ScreenshotPublishFacebookScreen> screen(
-        new ScreenshotPublishFacebookScreen(std::move(screenshotData)));
-    return screen;
 }
 
 ScreenshotPublishFacebookScreen::~ScreenshotPublishFacebookScreen()
@@ -38,55 +30,15 @@ ScreenshotPublishFacebookScreen::~ScreenshotPublishFacebookScreen()
         _closeTimer->stop();
 }
 
-const rt::ClassInfo& ScreenshotPublishFacebookScreen::classInfo() const
+void ScreenshotPublishFacebookScreen::fill(KivTextField& input)
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().ScreenshotPublishFacebookScreen.qualifiedName, [] { return create(nullptr); });
-    return info;
-}
-
-void ScreenshotPublishFacebookScreen::registerScreen(ScreenRegistry& registry)
-{
-    AbstractScreen::registerScreenClass(
-        registry.ScreenshotPublishFacebookScreen.qualifiedName, [] { return create(nullptr); });
-    registry.ScreenshotPublishFacebookScreen.factory
-        = [](const std::shared_ptr<ScreenshotData>& data) { return create(data); };
-}
-
-void ScreenshotPublishFacebookScreen::onArrive()
-{
-    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
-    if (_built)
-        return;
-    _built = true;
-    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
-        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
-
-    auto built = SongPageArt::buildScreenshotPage(
-        *this, "ShareScreenshotFacebook", _screenshotData ? _screenshotData->screenshot : nullptr, 384, -100);
-    _blueHeader = built.header;
-    _content = built.content;
-    _screenshotBitmap = built.screenshot;
-
     _defaultComment = TranslationManager::getText("ADD_COMMENT");
-    if (auto input = requirePart<KivTextField>(_content, "textInput"); input->text) {
-        input->text->setText(_defaultComment);
-        input->removeTextOnFocus = true;
-        input->onEnterPressed = [weak] {
-            if (auto self = weak.lock())
-                self->showOff();
-        };
+    if (input.text) {
+        input.text->setText(_defaultComment);
+        input.removeTextOnFocus = true;
     }
     FontManager::setFormatedText(requirePart<rt::TextField>(_content, "imageText"),
         _screenshotData ? _screenshotData->description : std::string());
-    auto showOffButton = requirePart(_content, "showOffButton");
-    TranslationManager::setText(requirePart<rt::TextField>(showOffButton, "textfield"), "SHOW_OFF");
-    requirePart(_blueHeader, "backButton")
-        ->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
-    showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::showOff);
-
-    if (IGame* game = IGame::instance())
-        game->logEvent("Show Screenshot Screen", rt::Value::null());
 }
 
 void ScreenshotPublishFacebookScreen::showOff()
@@ -95,17 +47,14 @@ void ScreenshotPublishFacebookScreen::showOff()
         return;
     _uploading = true;
     ScreenArt::playClick();
-    auto sending = SendingMessageTootlipUtil::createSendingMessage("UPLOADING_SCREENSHOT");
-    SongPageArt::placeAtBottom(sending, *_content);
-    _content->addChild(sending);
+    showAtBottom(SendingMessageTootlipUtil::createSendingMessage("UPLOADING_SCREENSHOT"));
 
-    auto input = requirePart<KivTextField>(_content, "textInput");
-    const std::string text = input->text ? input->text->text() : std::string();
+    const std::string text = inputText();
     _hasEnteredCustomMsg = text != _defaultComment;
     const std::string comment = _hasEnteredCustomMsg ? text : std::string();
 
-    _uploader = std::make_shared<FacebookScreenshotUploader>(_screenshotData ? _screenshotData->screenshot : nullptr,
-        _screenshotData ? _screenshotData->tags : std::nullopt, comment);
+    _uploader = std::make_shared<FacebookScreenshotUploader>(
+        screenshot(), _screenshotData ? _screenshotData->tags : std::nullopt, comment);
     std::weak_ptr<ScreenshotPublishFacebookScreen> weak
         = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
     for (std::string_view type : {FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT,
@@ -160,8 +109,7 @@ void ScreenshotPublishFacebookScreen::onUploadEnded(std::string_view type)
 
 void ScreenshotPublishFacebookScreen::showResult(const std::shared_ptr<rt::DisplayObject>& message)
 {
-    SongPageArt::placeAtBottom(message, *_content);
-    _content->addChild(message);
+    showAtBottom(message);
     _closeTimer = rt::Timer::create(RESULT_DELAY_MS, 1);
     std::weak_ptr<ScreenshotPublishFacebookScreen> weak
         = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
@@ -178,13 +126,6 @@ void ScreenshotPublishFacebookScreen::close()
     // back a second time.
     if (!stage())
         return;
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
-}
-
-void ScreenshotPublishFacebookScreen::back()
-{
-    ScreenArt::playClick();
     if (IGame* game = IGame::instance(); game && game->screenManager())
         game->screenManager()->showPreviousScreen();
 }

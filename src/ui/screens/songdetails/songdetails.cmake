@@ -6,6 +6,8 @@ add_library(ui_songdetails
   screens/songdetails/PlaylistInfoScreen.h
   screens/songdetails/ReportSongScreen.cpp
   screens/songdetails/ReportSongScreen.h
+  screens/songdetails/ScreenshotPublishScreen.cpp
+  screens/songdetails/ScreenshotPublishScreen.h
   screens/songdetails/ScreenshotPublishFacebookScreen.cpp
   screens/songdetails/ScreenshotPublishFacebookScreen.h
   screens/songdetails/ScreenshotPublishTwitterScreen.cpp

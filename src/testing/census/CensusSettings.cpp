@@ -29,6 +29,9 @@ CENSUS_AREA(settings)
 {
     area.base("AbstractScreen", "the screens' common base, shown through each screen built on it");
     area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
+    area.base("ChoiceListScreen",
+        "the page of one list of choices under the header, shown through the language and the "
+        "catalogue region pages");
     area.base("UnstackableScreen", "an interface of the screens the history rebuilds from their data");
 
     area.show("SettingsScreen", "returning player", [](Census& c) { c.screens().showSettingsScreen(); });

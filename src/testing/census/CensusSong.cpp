@@ -109,6 +109,7 @@ CENSUS_AREA(song)
 {
     area.seed = seedSongs;
     area.base("ShareSomethingPopup", "the frame of the share popups (ShareBrimbleup), shown through each of them");
+    area.base("ScreenshotPublishScreen", "the frame of the two screenshot pages, shown through each of them");
 
     for (const auto& [state, song, title] : {std::tuple {"a song by an artist on tour", TOURING_SONG, "Silver Tide 1"},
              std::tuple {"a song by an artist not on tour", QUIET_SONG, "Broken Engine 2"}}) {

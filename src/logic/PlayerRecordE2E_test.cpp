@@ -17,6 +17,7 @@
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "testing/core/FakeGame.h"
+#include "testing/logic/DeviceSwitches.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -143,29 +144,15 @@ TEST_F(PlayerRecordE2E, TheStartupRecordIsStoredRestoredAndRemoved)
 // sent to the server.
 TEST_F(PlayerRecordE2E, ASettingTurnedOffStaysOffThroughTheServersRecordAndARestart)
 {
-    struct Switch {
-        const char* name;
-        std::function<void()> turnOff;
-        std::function<bool(const User&)> isOn;
-    };
-    const std::vector<Switch> switches {
-        {"sound effects", [] { SettingsController::instance()->saveSoundsFX(false); },
-            [](const User& u) { return u.getSoundsFX(); }},
-        {"the opponent's answers", [] { SettingsController::instance()->setShouldShowOpponentAnswer(false); },
-            [](const User& u) { return u.getIsOpponentAnswerShown(); }},
-        {"guessed songs posted", [] { SettingsController::instance()->setShouldPostOGAction(false); },
-            [](const User& u) { return u.getShouldPostOGAction(); }},
-        {"the power-up question in chat", [] { SettingsController::saveDontShowChatConfirmationPowerUpAgain(true); },
-            [](const User& u) { return u.getShowChatConfirmationPowerUp(); }},
-        {"push notifications",
-            [this] {
-                bool saved = false;
-                SettingsController::instance()->setShouldSaveAdvanceSettingsOnServer(
-                    rt::Value::object({{"shouldPush", false}}), [&](const rt::Value&, bool ok) { saved = ok; });
-                EXPECT_TRUE(loop->runUntil([&] { return saved; })) << "the server took the change";
-            },
-            [](const User& u) { return u.getIsPushNotifEnabled(); }},
-    };
+    std::vector<testing::DeviceSwitch> switches = testing::deviceSwitches();
+    switches.push_back({"push notifications",
+        [this] {
+            bool saved = false;
+            SettingsController::instance()->setShouldSaveAdvanceSettingsOnServer(
+                rt::Value::object({{"shouldPush", false}}), [&](const rt::Value&, bool ok) { saved = ok; });
+            EXPECT_TRUE(loop->runUntil([&] { return saved; })) << "the server took the change";
+        },
+        [](const User& u) { return u.getIsPushNotifEnabled(); }});
     SettingsController settings;
     game.serverCalls = std::shared_ptr<ServerCallManager>(&calls, [](ServerCallManager*) {});
     int players = 0;

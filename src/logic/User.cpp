@@ -198,7 +198,7 @@ void User::updateWithObject(const rt::Value& data, bool shouldStoreLocally)
         _gender = text(get("gender"));
     if (has("age"))
         _age = get("age").toUint32();
-    if (has("soundsFX"))
+    if (has("soundsFX") && !_deviceChoices.soundsFX)
         _soundsFX = get("soundsFX").toBoolean();
     // 8.
     if (has("bestWeeklyScore")) {
@@ -206,18 +206,18 @@ void User::updateWithObject(const rt::Value& data, bool shouldStoreLocally)
         HeaderFeed::bestWeeklyScore().dispatch(_bestWeeklyScore);
     }
     // 9.
-    if (has("shouldPostOGActions"))
+    if (has("shouldPostOGActions") && !_deviceChoices.shouldPostOGAction)
         _shouldPostOGAction = get("shouldPostOGActions").toBoolean();
     if (has("locationShown"))
         _userLocationShown = get("locationShown").toBoolean();
-    if (has("opponentAnswerShown"))
+    if (has("opponentAnswerShown") && !_deviceChoices.opponentAnswerShown)
         _opponentAnswerShown = get("opponentAnswerShown").toBoolean();
     if (has("pushEnabled"))
         _pushNotifEnabled = get("pushEnabled").toBoolean();
     readMap(data, "fbPostSettingsForMsg", _fbPostSettingsForMsg);
     if (has("chatFiltered"))
         _chatFiltered = get("chatFiltered").toBoolean();
-    if (has("showChatConfirmationPowerUp"))
+    if (has("showChatConfirmationPowerUp") && !_deviceChoices.showChatConfirmationPowerUp)
         _showChatConfirmationPowerUp = get("showChatConfirmationPowerUp").toBoolean();
     if (has("lastDailyTrackingTimestamp"))
         _lastDailyTrackingTimestamp = get("lastDailyTrackingTimestamp").toInt32();
@@ -332,6 +332,13 @@ std::shared_ptr<User> User::getStoredUser()
     }
     auto user = std::make_shared<User>();
     user->createFromObject(object);
+    // The copy holds the device's own switches: from now on they are the device's choices, which the
+    // server's next reply (that never heard of them) does not undo.
+    DeviceChoices& held = user->_deviceChoices;
+    held.soundsFX = object.hasOwn("soundsFX");
+    held.opponentAnswerShown = object.hasOwn("opponentAnswerShown");
+    held.shouldPostOGAction = object.hasOwn("shouldPostOGActions");
+    held.showChatConfirmationPowerUp = object.hasOwn("showChatConfirmationPowerUp");
     return user;
 }
 
@@ -546,6 +553,7 @@ std::optional<bool> User::postOnFbWallForOpponentId(std::string_view opponentId)
 
 bool User::setIsOpponentAnswerShown(bool value)
 {
+    _deviceChoices.opponentAnswerShown = true;
     bool changed = change(_opponentAnswerShown, value);
     if (changed)
         storeLocally();
@@ -554,12 +562,14 @@ bool User::setIsOpponentAnswerShown(bool value)
 
 void User::setShouldPostOGAction(bool value)
 {
+    _deviceChoices.shouldPostOGAction = true;
     if (change(_shouldPostOGAction, value))
         storeLocally();
 }
 
 void User::setShowChatConfirmationPowerUp(bool value)
 {
+    _deviceChoices.showChatConfirmationPowerUp = true;
     if (change(_showChatConfirmationPowerUp, value))
         storeLocally();
 }

@@ -114,10 +114,17 @@ public:
     bool getIsUserLocationShown() const { return _userLocationShown; }
     bool getIsOnlineStatusShown() const { return _userOnlineStatusShown; }
     bool getIsLocalDiscoveryEnabled() const { return _localDiscoveryEnabled; }
+    // The switches below are the device's own choices: no request tells the server of them, so once
+    // the device holds a value (set here, or restored from the local copy) a payload no longer
+    // replaces it.
     bool setIsOpponentAnswerShown(bool value);
     void setShouldPostOGAction(bool value);
     void setShowChatConfirmationPowerUp(bool value);
-    void setSoundsFX(bool value) { _soundsFX = value; }
+    void setSoundsFX(bool value)
+    {
+        _soundsFX = value;
+        _deviceChoices.soundsFX = true;
+    }
 
     // Pop-up and offer counters.
     void incrementGamesSinceValidateEmailPopUp();
@@ -212,6 +219,14 @@ private:
     }
     void pushNotTriedCount() const;
 
+    // Which of the device's own switches the device holds a value of.
+    struct DeviceChoices {
+        bool soundsFX {false};
+        bool opponentAnswerShown {false};
+        bool shouldPostOGAction {false};
+        bool showChatConfirmationPowerUp {false};
+    };
+
     std::optional<GenreList> _genres;
     std::vector<std::string> _newReleasesTried;
     std::int32_t _cash {0};
@@ -251,6 +266,7 @@ private:
     bool _localDiscoveryEnabled {true};
     rt::Value _flags {rt::Value::newObject()};
     std::shared_ptr<DailySpin> _dailySpin;
+    DeviceChoices _deviceChoices;
 };
 
 } // namespace brimble

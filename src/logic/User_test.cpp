@@ -4,6 +4,8 @@
 #include "core/log/Logger.h"
 #include "logic/PowerUpError.h"
 #include "logic/controller/ABTestingController.h"
+#include "logic/controller/SettingsController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/vo/ABTest.h"
 #include "logic/vo/DailySpin.h"
 #include "logic/vo/DailySpinItem.h"
@@ -15,6 +17,7 @@
 #include "testing/brimsdk/BrimLogCapture.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "testing/core/FakeGame.h"
+#include "testing/logic/DeviceSwitches.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
@@ -205,6 +208,45 @@ TEST_F(UserTest, LocalCopyRestoresThePlayerAndKeepsTheSecretsInTheCredentialFile
     EXPECT_FALSE(std::filesystem::exists(copyFile()));
     EXPECT_FALSE(std::filesystem::exists(credentialFile()));
     EXPECT_FALSE(User::getStoredUser());
+}
+
+// The switches the device alone keeps, turned off in the settings, stay off through a start: the
+// player restored from the local copy, then the server's record applied over it, as a start does.
+// The server never heard of the choice, so its record may well still hold the switch on.
+TEST_F(UserTest, TheDevicesOwnSwitchesStayOffThroughAStartOverTheServersRecord)
+{
+    const rt::Value serversRecord = json(R"({"id":"u-1","login":"ada","email":"a@b","token":"tok","cash":40,
+        "soundsFX":true,"opponentAnswerShown":true,"shouldPostOGActions":true,"showChatConfirmationPowerUp":true})");
+    SettingsController settings;
+    for (const auto& setting : testing::deviceSwitches()) {
+        SCOPED_TRACE(setting.name);
+        auto session = std::make_shared<SessionProxy>();
+        game.sessionProxy = session;
+        session->updateUser(serversRecord);
+        game.user = session->getUser();
+        setting.turnOff();
+
+        // The next start.
+        auto restored = User::getStoredUser();
+        ASSERT_TRUE(restored);
+        EXPECT_FALSE(setting.isOn(*restored)) << "in the local copy";
+        session = std::make_shared<SessionProxy>();
+        game.sessionProxy = session;
+        session->setUser(restored);
+        game.user = session->getUser();
+        session->updateUser(serversRecord);
+        EXPECT_FALSE(setting.isOn(*game.user)) << "after the server's record";
+        EXPECT_EQ(game.user->cash(), 40) << "the rest of the record is the server's";
+        EXPECT_FALSE(setting.isOn(*User::getStoredUser())) << "in the copy the start wrote back";
+        game.user->removeLocally();
+    }
+    // A device that holds no choice yet takes the server's value.
+    User fresh;
+    fresh.updateWithObject(json(R"({"soundsFX":false,"opponentAnswerShown":false})"), false);
+    EXPECT_FALSE(fresh.getSoundsFX());
+    EXPECT_FALSE(fresh.getIsOpponentAnswerShown());
+    game.sessionProxy.reset();
+    game.user.reset();
 }
 
 TEST_F(UserTest, ACredentialFileReadableByOthersIsMadePrivateAgain)

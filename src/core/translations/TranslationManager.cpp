@@ -11,13 +11,26 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace brimble {
 
 namespace embedded {
+std::string_view translationsDe();
 std::string_view translationsEn();
-}
+std::string_view translationsEs();
+std::string_view translationsFr();
+std::string_view translationsIt();
+std::string_view translationsJa();
+std::string_view translationsPt();
+std::string_view translationsNl();
+std::string_view translationsTr();
+std::string_view translationsId();
+std::string_view translationsKo();
+std::string_view translationsRu();
+std::string_view translationsZh();
+} // namespace embedded
 
 namespace {
 
@@ -50,8 +63,18 @@ std::optional<std::string_view> tableDocument(std::string_view locale)
             return std::nullopt;
         return std::string_view(*fixture->second);
     }
-    if (locale == "en")
-        return embedded::translationsEn();
+    // The tables compiled into the program, one per supported locale.
+    static constexpr std::pair<std::string_view, std::string_view (*)()> embeddedTables[]
+        = {{"de", embedded::translationsDe}, {"en", embedded::translationsEn}, {"es", embedded::translationsEs},
+            {"fr", embedded::translationsFr}, {"it", embedded::translationsIt}, {"ja", embedded::translationsJa},
+            {"pt", embedded::translationsPt}, {"nl", embedded::translationsNl}, {"tr", embedded::translationsTr},
+            {"id", embedded::translationsId}, {"ko", embedded::translationsKo}, {"ru", embedded::translationsRu},
+            {"zh", embedded::translationsZh}};
+    for (const auto& [tableLocale, document] : embeddedTables) {
+        // A table whose file was not there at build time is compiled in empty.
+        if (tableLocale == locale && !document().empty())
+            return document();
+    }
     return std::nullopt;
 }
 

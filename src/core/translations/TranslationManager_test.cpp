@@ -1,11 +1,16 @@
 #include "core/translations/TranslationManager.h"
 
+#include "brimsdk/anes/IStorageManager.h"
+#include "brimsdk/datastore/StorageManager.h"
 #include "core/log/Logger.h"
+#include "core/translations/LanguageSetting.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/xml/XML.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +18,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -29,7 +35,8 @@ std::string table(std::initializer_list<std::pair<const char*, const char*>> ent
     return xml + "</table>";
 }
 
-class TranslationManagerTest : public ::testing::Test {
+// Starts from a clean process state and keeps the warnings and errors logged.
+class LoggedWarningsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,6 +46,16 @@ protected:
             if (level == Logger::LEVEL_WARN || level == Logger::LEVEL_ERROR)
                 logged.push_back(title + " " + info);
         };
+    }
+    void TearDown() override { rt::testing::resetAll(); }
+    std::vector<std::string> logged;
+};
+
+class TranslationManagerTest : public LoggedWarningsTest {
+protected:
+    void SetUp() override
+    {
+        LoggedWarningsTest::SetUp();
         TranslationManager::setTableForTesting("en",
             table({{"BOTH", "English both"}, {"ONLY_EN", "English only"}, {"EMPTY_FR", "English text"},
                 {"WEEK", "{day}/{month} and {day}"}}));
@@ -46,8 +63,6 @@ protected:
             "fr", table({{"BOTH", "Les deux"}, {"EMPTY_FR", ""}, {"REPEATED", "first"}, {"REPEATED", "second"}}));
         TranslationManager::setTableForTesting("zh", table({{"BOTH", "两个"}}));
     }
-    void TearDown() override { rt::testing::resetAll(); }
-    std::vector<std::string> logged;
 };
 
 TEST_F(TranslationManagerTest, FallsBackToEnglishThenToTheKeyWithAWarningPerStep)
@@ -108,6 +123,7 @@ TEST_F(TranslationManagerTest, ImportNormalisesTheLocale)
 
 TEST_F(TranslationManagerTest, ALocaleWithoutATableWarnsOnceAndUsesEnglish)
 {
+    TranslationManager::setTableForTesting("ja", std::nullopt);
     TranslationManager::importTextForLocale("ja");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "TranslationManager no translation table for locale: ja");
@@ -335,6 +351,190 @@ TEST(TranslationTable, KeysAreFoundAsArgumentsAndAssignedKeys)
         showPurchaseError("E_KEY");
     )";
     EXPECT_EQ(keyLiterals(code), (std::vector<std::string> {"A_KEY", "B_KEY", "C_KEY", "D_KEY", "E_KEY"}));
+}
+
+// The tables the game carries, read from the folder the build compiles them in from.
+struct TableFile {
+    // Entries in document order; a later one of the same key replaces an earlier one in the game.
+    std::vector<std::pair<std::string, std::string>> entries;
+    // What the game could not read as the table format.
+    std::vector<std::string> faults;
+};
+
+TableFile readTableFile(const std::filesystem::path& path)
+{
+    TableFile table;
+    rt::XmlElement root;
+    try {
+        root = rt::XML::parse(readWhole(path));
+    } catch (const rt::XMLError& e) {
+        table.faults.push_back(std::string("not well-formed: ") + e.what());
+        return table;
+    }
+    for (const rt::XmlElement& entry : root.children) {
+        auto keys = entry.childrenNamed("key");
+        auto translations = entry.childrenNamed("translation");
+        if (entry.name != "entry" || entry.children.size() != 2 || keys.size() != 1 || translations.size() != 1
+            || keys[0]->text.empty()) {
+            table.faults.push_back("an element <" + entry.name + "> that is not an entry of one key and one translation"
+                + (keys.empty() ? std::string() : " (" + keys[0]->text + ")"));
+            continue;
+        }
+        table.entries.emplace_back(keys[0]->text, translations[0]->text);
+    }
+    return table;
+}
+
+// locale -> its table, for every table in the folder.
+std::map<std::string, TableFile> tableFiles()
+{
+    std::map<std::string, TableFile> tables;
+    for (const auto& file : std::filesystem::directory_iterator(BRIMBLE_TRANSLATIONS_DIR)) {
+        if (file.path().extension() == ".xml")
+            tables.emplace(file.path().stem().string(), readTableFile(file.path()));
+    }
+    return tables;
+}
+
+// The "{name}" placeholders of a text, each as written.
+std::set<std::string> placeholders(const std::string& text)
+{
+    std::set<std::string> names;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        std::size_t close = text.find_first_of("{}", open + 1);
+        if (close != std::string::npos && text[close] == '}')
+            names.insert(text.substr(open, close - open + 1));
+    }
+    return names;
+}
+
+std::string joined(const std::set<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : " ") + name;
+    return out.empty() ? "none" : out;
+}
+
+std::size_t wordCount(const std::string& text)
+{
+    std::istringstream words(text);
+    return static_cast<std::size_t>(std::distance(std::istream_iterator<std::string>(words), {}));
+}
+
+// A text of more than two words left as the English one is a text nobody translated; these are
+// the ones that are the same in every language.
+const std::map<std::string, std::string, std::less<>>& mayStayEnglish()
+{
+    static const std::map<std::string, std::string, std::less<>> keys {};
+    return keys;
+}
+
+// Every table holds the keys of the English one and no other, each with the same placeholders,
+// and in its own language: a key missing or left empty shows English, a placeholder lost or
+// misspelt shows the braces to the player.
+TEST(TranslationTables, EachHasTheEnglishKeysAndPlaceholdersInItsOwnWords)
+{
+    std::map<std::string, TableFile> tables = tableFiles();
+    ASSERT_TRUE(tables.count("en"));
+    std::map<std::string, std::string> english;
+    for (const auto& [key, text] : tables.at("en").entries)
+        EXPECT_TRUE(english.emplace(key, text).second) << "en.xml repeats " << key;
+    EXPECT_TRUE(tables.at("en").faults.empty()) << tables.at("en").faults.front();
+    EXPECT_GT(english.size(), 500u);
+    for (const auto& [key, reason] : mayStayEnglish())
+        EXPECT_TRUE(english.count(key)) << key << " may stay English but is no key";
+
+    for (const auto& [locale, table] : tables) {
+        if (locale == "en")
+            continue;
+        std::vector<std::string> faults = table.faults;
+        std::set<std::string> seen;
+        for (const auto& [key, text] : table.entries) {
+            auto original = english.find(key);
+            if (!seen.insert(key).second)
+                faults.push_back(key + ": repeated");
+            else if (original == english.end())
+                faults.push_back(key + ": not in en.xml");
+            else if (text.empty() && !original->second.empty())
+                faults.push_back(key + ": empty");
+            else if (placeholders(text) != placeholders(original->second))
+                faults.push_back(key + ": placeholders " + joined(placeholders(text)) + ", en.xml has "
+                    + joined(placeholders(original->second)));
+            else if (text == original->second && wordCount(text) > 2 && !mayStayEnglish().count(key))
+                faults.push_back(key + ": left in English");
+        }
+        for (const auto& [key, text] : english) {
+            if (!seen.count(key))
+                faults.push_back(key + ": missing");
+        }
+        std::string list;
+        for (const std::string& fault : faults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << locale << ".xml:" << list;
+    }
+}
+
+// The settings offer every supported language, so each must have a table, and a table of another
+// language would never be shown.
+TEST(TranslationTables, EverySupportedLanguageHasOneAndOnlyThoseDo)
+{
+    std::set<std::string> withTable;
+    for (const auto& [locale, table] : tableFiles())
+        withTable.insert(locale);
+    const auto& supported = TranslationManager::SUPPORTED_LOCALE();
+    EXPECT_EQ(withTable, std::set<std::string>(supported.begin(), supported.end()));
+}
+
+// The game's own tables, no fixtures.
+class CompiledInTablesTest : public LoggedWarningsTest { };
+
+// Choosing a language shows the texts of its table as the folder holds them: the program carries
+// each table, not only the English one.
+TEST_F(CompiledInTablesTest, EachLanguageShowsItsOwnTable)
+{
+    for (const auto& [locale, table] : tableFiles()) {
+        std::map<std::string, std::string> texts(table.entries.begin(), table.entries.end());
+        logged.clear();
+        TranslationManager::importTextForLocale(locale);
+        EXPECT_EQ(TranslationManager::getCurrentLocale(), locale);
+        EXPECT_TRUE(logged.empty()) << locale << ": " << logged.front();
+        std::size_t differing = 0;
+        for (const auto& [key, text] : texts)
+            differing += !text.empty() && TranslationManager::getText(key) != text;
+        EXPECT_EQ(differing, 0u) << locale << ": texts that are not the table's";
+        EXPECT_GT(texts.size(), 500u) << locale;
+    }
+}
+
+// The language chosen in the settings changes the texts at once and is still the language after a
+// restart, which reads it back from the game's storage.
+TEST_F(CompiledInTablesTest, TheChosenLanguageTakesEffectAndSurvivesARestart)
+{
+    brim::testing::StorageTestDirectory directory;
+    testing::FakeGame game;
+    game.storage = std::shared_ptr<brim::IStorageManager>(&brim::StorageManager::instance(), [](auto*) {});
+    rt::DeviceProfile device = rt::Capabilities::profile();
+    device.language = "en";
+    rt::Capabilities::setProfile(device);
+
+    TranslationManager::init();
+    ASSERT_EQ(TranslationManager::getCurrentLocale(), "en");
+    const std::string english = TranslationManager::getText("SETTINGS");
+    SettingsController::setLanguage("de");
+    EXPECT_EQ(TranslationManager::getCurrentLocale(), "de");
+    const std::string german = TranslationManager::getText("SETTINGS");
+    EXPECT_NE(german, english);
+
+    // A restart: the translations and the setting start over, the storage stays.
+    TranslationManager::resetForTesting();
+    LanguageSetting::resetForTesting();
+    brim::StorageManager::resetForTesting();
+    game.storage = std::shared_ptr<brim::IStorageManager>(&brim::StorageManager::instance(), [](auto*) {});
+    TranslationManager::init();
+    EXPECT_EQ(TranslationManager::getCurrentLocale(), "de");
+    EXPECT_EQ(TranslationManager::getText("SETTINGS"), german);
+    EXPECT_EQ(TranslationManager::getCurrentGrandoLocale().toString(), "de-DE");
 }
 
 } // namespace

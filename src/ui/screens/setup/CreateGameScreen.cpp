@@ -186,8 +186,9 @@ std::shared_ptr<rt::Sprite> CreateGameScreen::createBestMatchesList()
         if (session && session->isLoggedInWithFacebook())
             return list;
         entries = rt::Value::newArray();
+        const rt::Value marker {std::string(BEST_MATCH_MARKER)};
         for (int i = 0; i < 3; ++i)
-            entries.asArray()->push(rt::Value(std::string(BEST_MATCH_MARKER)));
+            entries.asArray()->push(marker);
     }
     std::size_t bestMatchIndex = 0;
     bool madeBestMatchRow = false;

@@ -60,6 +60,10 @@ brimble_check_format() {
   return 1
 }
 
+# The compiler cache keys its entries by paths under the checkout, so that another checkout of the
+# same sources (CI's fresh clone beside a developer's) finds what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$BRIMBLE_ROOT}"
+
 # brimble_build <build-dir> <cmake options...>: configures once, then builds incrementally.
 brimble_build() {
   local dir="$1"; shift

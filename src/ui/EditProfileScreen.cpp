@@ -116,8 +116,11 @@ void EditProfileScreen::setupContent()
         if (!NativeText::isBuggy())
             properties.set("restrict", "a-zA-Z0-9_.");
         _usernameNt = MovingNativeText::replaceInstance(username, USERNAME_FIELD, nullptr, properties);
-        if (_usernameNt)
+        if (_usernameNt) {
             _usernameNt->setForceLowerCase(true);
+            ProfilePageParts::tellUserNameRules(_usernameNt->stageText(), requirePart<rt::TextField>(_view, "userName"),
+                requirePart<KivTextField>(_view, "usernameTextfield"));
+        }
     }
     _firstnameNt = MovingNativeText::replaceInstance(first, FIRSTNAME_FIELD);
     _lastnameNt = MovingNativeText::replaceInstance(last, LASTNAME_FIELD);
@@ -125,6 +128,10 @@ void EditProfileScreen::setupContent()
     TranslationManager::setText(requirePart<rt::TextField>(_view, "location"), "LOCATION_LABEL");
     auto locationClip = requirePart(_view, "locationTextfield");
     auto location = requirePart<rt::TextField>(locationClip, "text");
+    // The location is the messaging app's to edit, through the popup a tap opens: the field shows it
+    // and takes no typing, which the editor could not save.
+    location->setType("dynamic");
+    location->setSelectable(false);
     if (_profileDetails)
         _profileDetails->registerLocationTextField(location);
     locationClip->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
@@ -141,6 +148,7 @@ void EditProfileScreen::setupContent()
         if (auto self = weak.lock())
             self->onTextChanged();
     });
+    ProfilePageParts::oneFocus({_usernameNt, _firstnameNt, _lastnameNt}, description);
     onTextChanged();
 
     auto frame = requirePart<rt::MovieClip>(_view, "profileIMG");

@@ -15,6 +15,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
@@ -25,6 +26,7 @@
 #include "ui/NativeText.h"
 #include "ui/OldEditProfileScreen.h"
 #include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,33 @@ protected:
     static std::shared_ptr<rt::TextField> input(const std::shared_ptr<EditProfileScreen>& screen, const char* name)
     {
         return child<rt::TextField>(child(screen->view(), name), "text");
+    }
+
+    // A finger on the page, as the phone reports it: a native input under it takes the keyboard,
+    // anything else is touched on the stage.
+    void touch(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        auto box = target->getBounds(stage.get());
+        double x = box.x + box.width / 2, y = box.y + box.height / 2;
+        for (const auto& text : stage->stageTexts()) {
+            if (text->visible() && text->viewPort().contains(x, y)) {
+                text->assignFocus();
+                return;
+            }
+        }
+        stage->touchBegin(x, y);
+        stage->touchEnd(x, y);
+    }
+    // The keyboard types into the native input that holds it, else into the page's focus.
+    void type(std::string_view text)
+    {
+        for (const auto& box : stage->stageTexts()) {
+            if (box->hasFocus()) {
+                box->typeKeys(text);
+                return;
+            }
+        }
+        stage->typeText(text);
     }
 
     rt::testing::ManualLoop loop;
@@ -187,6 +216,86 @@ TEST_F(EditProfileScreenTest, ALongDescriptionStopsAt150AndInputsFreezeWhileScro
     EXPECT_FALSE(screen->usernameInput()->isFrozen());
     stage->removeChildren();
     EXPECT_FALSE(MovingNativeText::getById(EditProfileScreen::FIRSTNAME_FIELD));
+}
+
+// The user-name input keeps to what a user name may hold; a key it drops or lower-cases says so.
+TEST_F(EditProfileScreenTest, KeysAUserNameMayNotHoldPutTheRuleInTheLabel)
+{
+    auto screen = open(std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}})));
+    auto label = child<rt::TextField>(screen->view(), "userName");
+    auto field = std::dynamic_pointer_cast<KivTextField>(child(screen->view(), "usernameTextfield"));
+    ASSERT_TRUE(field);
+    const std::string hint = TranslationManager::getText("USERNAME_ALLOWED_CHARACTERS_HINT");
+    auto name = screen->usernameInput()->stageText();
+    name->setText("");
+    name->typeKeys("pat_rick.2");
+    EXPECT_EQ(label->text(), TranslationManager::getText("USERNAME_LABEL")) << "nothing refused";
+    EXPECT_NE(field->currentLabel(), "wrong");
+
+    name->setText("");
+    name->typeKeys("Zoë_Ångström_Café_Noël_🎵🎸_Ñúñ");
+    EXPECT_EQ(name->text(), "zo_ngstrm_caf_nol__");
+    EXPECT_EQ(label->text(), hint);
+    EXPECT_EQ(field->currentLabel(), "wrong");
+    name->typeKeys("a");
+    EXPECT_NE(field->currentLabel(), "wrong") << "a key a name may hold";
+    EXPECT_EQ(label->text(), hint) << "the rule stays told";
+    name->pressBackspace();
+    name->pressReturn();
+    EXPECT_NE(field->currentLabel(), "wrong") << "control keys type nothing";
+
+    // The older editor's input tells the same.
+    stage->removeChildren();
+    auto older = OldEditProfileScreen::create(nullptr, user, me);
+    stage->addChild(older);
+    auto input = NativeText::getById(OldEditProfileScreen::USERNAME_FIELD);
+    ASSERT_TRUE(input);
+    input->stageText()->typeKeys("É");
+    EXPECT_EQ(child<rt::TextField>(older->view(), "userName")->text(), hint);
+}
+
+// From a name straight to "About me" and back: the letters go where the caret shows.
+TEST_F(EditProfileScreenTest, TheKeyboardGoesWithTheCaretBetweenTheNamesAndTheDescription)
+{
+    auto screen = open(std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}})));
+    auto description = input(screen, "descriptionTextfield");
+    auto last = screen->lastnameInput();
+    last->setText("");
+    last->render();
+    touch(input(screen, "lastnameTextfield"));
+    ASSERT_TRUE(last->stageText()->hasFocus());
+    type("Lee");
+    touch(description);
+    EXPECT_EQ(stage->focus().get(), description.get());
+    type("Hi");
+    EXPECT_EQ(description->text(), "Hi");
+    EXPECT_EQ(last->text(), "Lee");
+
+    touch(input(screen, "lastnameTextfield"));
+    EXPECT_NE(stage->focus().get(), description.get()) << "the caret left the description";
+    type("s");
+    EXPECT_EQ(description->text(), "Hi");
+    EXPECT_EQ(last->text(), "Lees");
+}
+
+// The location is shown, and edited in the messaging app's popup: it takes no typing, under the
+// popup or after it, so that Save has nothing of it to drop.
+TEST_F(EditProfileScreenTest, TheLocationOpensThePopupAndTakesNoTyping)
+{
+    ScreenRegistry::instance().EditProfileInNatterlyPopUp = [](auto&&...) { return rt::Sprite::create(); };
+    auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}, {"description", "Hi"}}));
+    auto screen = open(details);
+    auto location = input(screen, "locationTextfield");
+    location->setText("Lyon");
+    touch(location);
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showPopUpWithFuture"), 1);
+    EXPECT_NE(stage->focus().get(), location.get());
+    type("Paris");
+    EXPECT_EQ(location->text(), "Lyon");
+    EXPECT_EQ(input(screen, "descriptionTextfield")->text(), "Hi");
+    tap(screen->saveButton());
+    ASSERT_EQ(profiles.saved.size(), 1u);
+    EXPECT_EQ(profiles.saved[0], "pat|Hi||");
 }
 
 TEST_F(EditProfileScreenTest, TheOlderEditorGreysALockedNameAndSavesTheLowerCasedInput)

@@ -112,10 +112,15 @@ void OldEditProfileScreen::setupContent()
         if (auto input = NativeText::replaceInstance(username, USERNAME_FIELD, nullptr, properties, std::nullopt, 1)) {
             input->setMaxChars(MAX_CHARACTERS_FOR_USERNAME);
             input->setForceLowerCase(true);
+            ProfilePageParts::tellUserNameRules(
+                input->stageText(), requirePart<rt::TextField>(_view, "userName"), usernameClip);
         }
     }
     TranslationManager::setText(requirePart<rt::TextField>(_view, "location"), "LOCATION_LABEL");
     auto location = requirePart<rt::TextField>(_view, "locationTextfield.text");
+    // Shown, not typed into: the editor saves no location.
+    location->setType("dynamic");
+    location->setSelectable(false);
     if (_profileDetails)
         _profileDetails->registerLocationTextField(location);
     TranslationManager::setText(requirePart<rt::TextField>(_view, "description"), "PROFILE_DESCRIPTION_LABEL");
@@ -127,6 +132,7 @@ void OldEditProfileScreen::setupContent()
         if (auto self = weak.lock())
             self->onTextChanged();
     });
+    ProfilePageParts::oneFocus({NativeText::getById(USERNAME_FIELD)}, description);
     onTextChanged();
     auto picture = requirePart<rt::MovieClip>(_view, "profileIMG.picture");
     std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";

@@ -11,9 +11,12 @@
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/FocusEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
@@ -21,6 +24,7 @@
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
+#include "ui/NativeText.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
 #include "ui/UIUtils.h"
@@ -214,6 +218,64 @@ bool ProfilePageParts::TapFilter::release(const rt::DisplayObject& row)
 std::string ProfilePageParts::descriptionCounter(std::string_view description, int maximum)
 {
     return rt::numberToString(static_cast<double>(rt::utf16Length(description))) + "/" + std::to_string(maximum);
+}
+
+void ProfilePageParts::oneFocus(
+    const std::vector<std::shared_ptr<NativeText>>& inputs, const std::shared_ptr<rt::TextField>& field)
+{
+    if (!field)
+        return;
+    std::vector<std::weak_ptr<NativeText>> natives(inputs.begin(), inputs.end());
+    field->addEventListener(rt::FocusEvent::FOCUS_IN, std::weak_ptr<rt::TextField>(field), [natives] {
+        for (const auto& weak : natives) {
+            auto input = weak.lock();
+            if (input && !input->stageText()->disposed() && input->stageText()->hasFocus())
+                input->stageText()->dismissKeyboard();
+        }
+    });
+    std::weak_ptr<rt::TextField> weakField = field;
+    for (const auto& input : inputs) {
+        if (!input || input->stageText()->disposed())
+            continue;
+        const auto& box = input->stageText();
+        box->addEventListener(rt::FocusEvent::FOCUS_IN, std::weak_ptr<rt::StageText>(box), [weakField] {
+            auto text = weakField.lock();
+            auto stage = text ? text->stage() : nullptr;
+            if (stage && stage->focus() == text)
+                stage->setFocus(nullptr);
+        });
+    }
+}
+
+bool ProfilePageParts::userNameMayHold(std::uint32_t charCode)
+{
+    return (charCode >= 'a' && charCode <= 'z') || (charCode >= '0' && charCode <= '9') || charCode == '_'
+        || charCode == '.';
+}
+
+void ProfilePageParts::tellUserNameRules(const std::shared_ptr<rt::StageText>& input,
+    const std::shared_ptr<rt::TextField>& label, const std::shared_ptr<KivTextField>& field)
+{
+    if (!input)
+        return;
+    std::weak_ptr<rt::TextField> weakLabel = label;
+    std::weak_ptr<KivTextField> weakField = field;
+    input->addEventListener(
+        rt::KeyboardEvent::KEY_UP, std::weak_ptr<rt::StageText>(input), [weakLabel, weakField](rt::KeyboardEvent& e) {
+            // Return, Next, Backspace and the other control keys type nothing.
+            if (e.charCode < 32 || e.charCode == 127 || e.keyCode == rt::StageText::NEXT_KEY_CODE)
+                return;
+            auto shown = weakField.lock();
+            if (userNameMayHold(e.charCode)) {
+                if (shown)
+                    shown->setNormalState();
+                return;
+            }
+            if (auto text = weakLabel.lock())
+                TranslationManager::setText(text, "USERNAME_ALLOWED_CHARACTERS_HINT");
+            if (shown)
+                shown->setWrongState();
+        });
 }
 
 void ProfilePageParts::onSaveResult(

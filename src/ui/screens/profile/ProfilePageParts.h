@@ -10,9 +10,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rt {
 class BitmapData;
+class StageText;
+class TextField;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
@@ -22,6 +25,8 @@ class Sprite;
 
 namespace brimble {
 
+class KivTextField;
+class NativeText;
 class Song;
 class Subscriptions;
 
@@ -84,6 +89,18 @@ public:
 
     // "length/150" of a description.
     static std::string descriptionCounter(std::string_view description, int maximum);
+    // The user-name input keeps to what a user name may hold, so it drops or lower-cases some keys as
+    // they are typed: each such key puts the rule into the field's label, and the field in its wrong
+    // state until a key that a name may hold. The input holds the listener.
+    static void tellUserNameRules(const std::shared_ptr<rt::StageText>& input,
+        const std::shared_ptr<rt::TextField>& label, const std::shared_ptr<KivTextField>& field);
+    // The editors' native inputs float over the page and hold the keyboard apart from the page's own
+    // text field: whichever of them takes the focus takes it from the other, so that the letters go
+    // where the caret shows.
+    static void oneFocus(
+        const std::vector<std::shared_ptr<NativeText>>& inputs, const std::shared_ptr<rt::TextField>& field);
+    // Whether a user name may hold the character as typed: lower-case a to z, digits, "_" and ".".
+    static bool userNameMayHold(std::uint32_t charCode);
     // A save that went through goes back; a user-name refusal marks the view's user-name field wrong.
     static void onSaveResult(const Either<Failure, rt::Value>& result, const std::shared_ptr<rt::MovieClip>& view);
 };

@@ -70,13 +70,30 @@ Reply echo(Call& call)
     return Reply::json(body);
 }
 
+// Sends the request on: "?status=301|302|303|307|308&to=URL" (both from the query, whatever the
+// body holds), so that tests see where a client follows a redirect to, and what it sends there.
+Reply redirect(Call& call)
+{
+    const std::string status = formValue(call.query, "status").value_or("302");
+    const auto to = formValue(call.query, "to");
+    if (status != "301" && status != "302" && status != "303" && status != "307" && status != "308")
+        return Reply::error(400, "\"status\" must be 301, 302, 303, 307 or 308");
+    if (!to || to->empty())
+        return Reply::error(400, "\"to\" is required");
+    Reply reply = Reply::json(nlohmann::ordered_json {{"redirect", *to}});
+    reply.status = std::stoi(status);
+    reply.headers.emplace_back("Location", *to);
+    return reply;
+}
+
 } // namespace
 
-// Replies with what it received: method, path, decoded query and form, headers, and any other
-// body (as text, or base64 when it is not UTF-8).
+// "/echo" replies with what it received: method, path, decoded query and form, headers, and any
+// other body (as text, or base64 when it is not UTF-8); "/redirect" sends the request elsewhere.
 void installEcho(Service& service)
 {
     service.routes().add("*", "/echo", echo);
+    service.routes().add("*", "/redirect", redirect);
 }
 
 } // namespace devserver

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -26,6 +27,14 @@ struct CurlDriver::Transfer {
     bool ended {false}; // curl finished the transfer itself, with success
     std::uint64_t received {0};
     std::uint64_t limit {0};
+    // Redirects are followed here, not by curl, which would follow them anywhere.
+    bool follow {false};
+    std::string method; // upper case, as sent now
+    std::string origin; // of the URL asked first
+    int hops {0};
+    // Of the response in hand: not yet known, its body delivered, or skipped (a redirect followed
+    // or refused, whose body nobody reads).
+    enum class Body : std::uint8_t { Unknown, Delivered, Skipped } body {Body::Unknown};
     char errorText[CURL_ERROR_SIZE] {};
 
     ~Transfer()
@@ -65,10 +74,64 @@ struct CurlDriver::Transfer {
 
 namespace {
 
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Whether the response in hand is a redirect this transfer acts on, rather than delivers: known
+// from its head alone (curl resolves the target only once the response has ended).
+bool acting(CurlDriver::Transfer* t)
+{
+    if (!t->follow)
+        return false;
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    return isRedirect(status) && std::any_of(t->headers.begin(), t->headers.end(), [](const Header& h) {
+        return std::equal(h.name.begin(), h.name.end(), std::string_view("location").begin(),
+            std::string_view("location").end(),
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    });
+}
+
+std::string lowered(const char* text)
+{
+    std::string out(text ? text : "");
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// "scheme://host:port" of an absolute URL, the port given even when it is the scheme's own, so
+// that two spellings of one origin compare equal; empty for a URL curl cannot read.
+std::string originOf(const char* url)
+{
+    CURLU* u = curl_url();
+    std::string origin;
+    if (u && curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
+            && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK
+            && curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = lowered(scheme) + "://" + lowered(host) + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* t = static_cast<CurlDriver::Transfer*>(user);
     std::size_t n = size * count;
+    if (t->body == CurlDriver::Transfer::Body::Unknown)
+        t->body = acting(t) ? CurlDriver::Transfer::Body::Skipped : CurlDriver::Transfer::Body::Delivered;
+    if (t->body == CurlDriver::Transfer::Body::Skipped)
+        return n;
     if (t->limit && (t->received + n > t->limit || t->received + n < t->received)) {
         t->tooLarge = true;
         return CURL_WRITEFUNC_ERROR;
@@ -100,6 +163,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     if (line.substr(0, 5) == "HTTP/") {
         // A new response begins (after a redirect or an interim reply): only the last one counts.
         t->headers.clear();
+        t->body = CurlDriver::Transfer::Body::Unknown;
         return n;
     }
     auto colon = line.find(':');
@@ -370,8 +434,11 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // curl would follow a redirect to any host, port or scheme, with the body of a 307 or 308 (the
+    // player's token among it): collectDone follows those to the same origin itself.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    t->follow = transfer.followRedirects;
+    t->origin = originOf(transfer.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
@@ -396,6 +463,7 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     std::string method = transfer.method;
     for (char& c : method)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    t->method = method;
     if (method == "POST" || transfer.hasBody) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
@@ -459,7 +527,10 @@ void CurlDriver::collectDone()
         CURLcode rc = msg->data.result;
         t->ended = rc == CURLE_OK;
         DoneReport done;
-        if (rc == CURLE_OK) {
+        if (rc == CURLE_OK && (t->body == Transfer::Body::Skipped || acting(t))) {
+            if (redirect(t, done))
+                continue;
+        } else if (rc == CURLE_OK) {
             t->sendStatus();
         } else if (t->tooLarge) {
             done.outcome = Outcome::TooLarge;
@@ -472,6 +543,52 @@ void CurlDriver::collectDone()
         t->flush();
         finish(t);
     }
+}
+
+bool CurlDriver::redirect(Transfer* t, DoneReport& done)
+{
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    char* found = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &found);
+    const std::string target = found ? found : "";
+    const std::string origin = originOf(target.c_str());
+    if (origin.empty() || origin != t->origin) {
+        // Another scheme, host or port is not where the request was meant to go, nor checked as its
+        // host was: nothing goes there. The path and query may carry what the request carried.
+        done.outcome = Outcome::RedirectRefused;
+        done.message = "redirect " + std::to_string(status) + " to "
+            + (origin.empty() ? std::string("an unreadable address") : origin) + " refused: not the request's origin";
+        return false;
+    }
+    if (t->hops >= MAX_REDIRECTS) {
+        done.outcome = Outcome::Failed;
+        done.message = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
+        return false;
+    }
+    ++t->hops;
+    auto* multi = static_cast<CURLM*>(_multi);
+    CURL* e = t->easy;
+    curl_multi_remove_handle(multi, e);
+    curl_easy_setopt(e, CURLOPT_URL, target.c_str());
+    // As browsers do: a 303 asks for the target with GET, and so do a 301 and a 302 answering a
+    // POST; a 307 and a 308 repeat the request as it was, body and all.
+    if ((status == 303 && t->method != "HEAD") || ((status == 301 || status == 302) && t->method == "POST")) {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+        t->method = "GET";
+    }
+    t->headers.clear();
+    t->body = Transfer::Body::Unknown;
+    t->statusSent = false;
+    t->received = 0;
+    t->ended = false;
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        done.outcome = Outcome::Failed;
+        done.message = "the redirect could not be followed";
+        return false;
+    }
+    return true;
 }
 
 void CurlDriver::flushAll()

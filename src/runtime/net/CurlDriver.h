@@ -40,11 +40,16 @@ struct TransferSpec {
     std::string body;
     bool hasBody {false};
     std::vector<Header> headers;
+    // Redirects (301, 302, 303, 307, 308) to the origin of `url` are followed, at most
+    // MAX_REDIRECTS of them; one to another origin ends the transfer (RedirectRefused) before
+    // anything is sent there. Off: a redirect is delivered as the reply.
     bool followRedirects {true};
     std::uint64_t maxResponseBytes {0}; // 0: no limit
     std::string caFile; // trusted in addition to the system store
     std::string userAgent;
 };
+
+inline constexpr int MAX_REDIRECTS = 10;
 
 struct StatusReport {
     int status {0};
@@ -55,7 +60,9 @@ struct StatusReport {
 struct DataReport {
     std::string bytes;
 };
-enum class Outcome { Ok, Failed, TooLarge };
+// RedirectRefused: the reply sent the request to another scheme, host or port; the message names
+// the status and that origin only, never the target's path, query or the body.
+enum class Outcome { Ok, Failed, TooLarge, RedirectRefused };
 struct DoneReport {
     Outcome outcome {Outcome::Ok};
     std::string message;
@@ -107,6 +114,9 @@ private:
     // Drops every resting socket whose peer has closed by now.
     void dropClosedResting();
     void collectDone();
+    // With _drive held, for a finished transfer whose reply is a redirect it acts on: sends the
+    // request on to the target and returns true, or fills `done` with why not.
+    bool redirect(Transfer* t, DoneReport& done);
     void flushAll();
     void begin(std::uint64_t id, const TransferSpec& transfer, Sink sink);
     void finish(Transfer* t);

@@ -51,6 +51,9 @@ public:
     // Milliseconds without data before the transfer fails; 0: URLRequestDefaults' value.
     double idleTimeout() const { return _idleTimeout; }
     void setIdleTimeout(double ms) { _idleTimeout = ms; }
+    // On: a redirect to the request's own origin (scheme, host and port) is followed, a few hops
+    // at most; one to another origin ends the request in ioError, with nothing sent there. Off: a
+    // redirect is the reply.
     bool followRedirects() const { return _followRedirects; }
     void setFollowRedirects(bool follow) { _followRedirects = follow; }
 

@@ -4,6 +4,7 @@
 #include "runtime/loop/IoChannel.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/loop/Trace.h"
 #include "runtime/net/CurlDriver.h"
 #include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/URLRequest.h"
@@ -171,6 +172,10 @@ void URLStream::finish(const net::DoneReport& done)
         dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
         return;
     }
+    // The one trace of a request sent elsewhere: the message names the status and the target's
+    // origin, nothing of what the request or the redirect carried.
+    if (done.outcome == net::Outcome::RedirectRefused)
+        trace("URLStream: " + done.message);
     fail();
 }
 

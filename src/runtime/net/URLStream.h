@@ -25,7 +25,8 @@ struct Header;
 // "open", "httpStatus" (once the final reply's headers are in), "progress" for each piece of
 // the body (bytesLoaded/bytesTotal; bytesTotal 0 when unknown), then "complete" or "ioError".
 // A status of 400 or more still delivers its body, then ends in "ioError" instead of
-// "complete". Only http and https URLs are fetched.
+// "complete". Only http and https URLs are fetched. A redirect is followed to the request's own
+// origin only (see URLRequest::followRedirects); one elsewhere ends in "ioError" and one trace line.
 //
 // Text read with readUTFBytes is decoded across piece boundaries: a character cut at the end
 // of the available bytes comes out with the next read. A body whose text turns out not to be

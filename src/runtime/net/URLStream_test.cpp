@@ -1,6 +1,8 @@
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/loop/Trace.h"
+#include "runtime/net/CurlDriver.h"
 #include "runtime/net/HTTPStatusEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
@@ -8,6 +10,7 @@
 #include "runtime/net/URLRequestMethod.h"
 #include "runtime/net/URLStream.h"
 #include "runtime/net/URLVariables.h"
+#include "runtime/values/Text.h"
 
 #include "testing/DevServer.h"
 
@@ -16,7 +19,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -423,6 +434,145 @@ TEST_F(URLStreamTest, RedirectsAreFollowedAndCookiesKept)
     other->load(URLRequest(url("/echo")));
     ASSERT_TRUE(pumpUntil([&] { return next.finished; }));
     EXPECT_NE(next.text.find("session=abc123"), std::string::npos) << next.text;
+}
+
+// A plain TCP port on loopback that only counts the connections reaching it: the foreign
+// listener a redirect may point at, over https or plain http.
+class ForeignListener {
+public:
+    ForeignListener()
+    {
+        _socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (_socket < 0 || ::bind(_socket, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(_socket, 16) != 0 || ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("no loopback listener");
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] {
+            while (!_stop) {
+                pollfd waiting {_socket, POLLIN, 0};
+                if (::poll(&waiting, 1, 20) <= 0)
+                    continue;
+                int peer = ::accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC);
+                if (peer >= 0) {
+                    ++_connections;
+                    ::close(peer);
+                }
+            }
+        });
+    }
+    ~ForeignListener()
+    {
+        _stop = true;
+        _thread.join();
+        ::close(_socket);
+    }
+    int port() const { return _port; }
+    int connections() const { return _connections; }
+
+private:
+    int _socket {-1};
+    int _port {0};
+    std::atomic<bool> _stop {false};
+    std::atomic<int> _connections {0};
+    std::thread _thread;
+};
+
+// A redirect is followed to the request's own origin only. Sent anywhere else (another port,
+// another name of the same host, plain http), a POST would carry the player's token there, in
+// clear over http: the request fails instead, nothing reaches the target, and one trace line names
+// the status and the target's origin, never its path, query or the body.
+TEST_F(URLStreamTest, RedirectsAreFollowedToTheRequestsOwnOriginOnly)
+{
+    enum class Target { SameOrigin, OtherPort, OtherHostName, PlainHttp };
+    struct Case {
+        const char* name;
+        Target target;
+    };
+    const Case cases[] {{"same origin", Target::SameOrigin}, {"another port", Target::OtherPort},
+        {"another host name", Target::OtherHostName}, {"plain http", Target::PlainHttp}};
+    ForeignListener foreign;
+    const std::string base = server.url("game");
+    const std::string port = base.substr(base.rfind(':') + 1);
+    std::mutex traced;
+    std::vector<std::string> lines;
+    Trace::setSink([&](std::string_view line) {
+        std::lock_guard lock(traced);
+        lines.emplace_back(line);
+    });
+    for (int status : {301, 302, 307, 308}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(status));
+            std::string target;
+            switch (c.target) {
+            case Target::SameOrigin:
+                target = base + "/echo?hop=1";
+                break;
+            case Target::OtherPort:
+                target = "https://127.0.0.1:" + std::to_string(foreign.port()) + "/echo?leak=query";
+                break;
+            case Target::OtherHostName:
+                target = "https://localhost:" + port + "/echo?leak=query";
+                break;
+            case Target::PlainHttp:
+                target = "http://127.0.0.1:" + std::to_string(foreign.port()) + "/echo?leak=query";
+                break;
+            }
+            {
+                std::lock_guard lock(traced);
+                lines.clear();
+            }
+            auto mark = server.logMark();
+            auto stream = URLStream::create();
+            Recorder r;
+            r.attach(stream);
+            URLRequest request(url("/redirect?status=" + std::to_string(status) + "&to=" + encodeURIComponent(target)));
+            request.setMethod(URLRequestMethod::POST);
+            request.setData("authToken=secret-of-the-player&n=1");
+            stream->load(request);
+            ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+
+            auto arrived = server.log(mark, "game", "/echo");
+            std::lock_guard lock(traced);
+            if (c.target == Target::SameOrigin) {
+                EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
+                ASSERT_EQ(arrived.size(), 1u);
+                // A 307 or 308 sends the request again as it was; a 301 or 302 asks with GET.
+                const bool again = status == 307 || status == 308;
+                EXPECT_EQ(arrived[0].method, again ? "POST" : "GET");
+                EXPECT_EQ(arrived[0].field("n").has_value(), again);
+                EXPECT_TRUE(lines.empty());
+                continue;
+            }
+            EXPECT_EQ(r.events, (std::vector<std::string> {"open", "ioError"}));
+            EXPECT_EQ(r.errorID, URLStream::STREAM_ERROR_ID);
+            EXPECT_TRUE(arrived.empty()) << "the devserver under another name heard the request";
+            EXPECT_EQ(foreign.connections(), 0);
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string origin = target.substr(0, target.find('/', 8));
+            EXPECT_NE(lines[0].find(std::to_string(status)), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(origin), std::string::npos) << lines[0];
+            EXPECT_EQ(lines[0].find("leak"), std::string::npos) << lines[0];
+            EXPECT_EQ(lines[0].find("secret"), std::string::npos) << lines[0];
+        }
+    }
+    Trace::setSink(nullptr);
+}
+
+TEST_F(URLStreamTest, ARedirectLoopEndsAfterItsHopBound)
+{
+    server.script(reply("/round").withStatus(302).withHeader("Location", "/round").untilCleared());
+    auto mark = server.logMark();
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/round")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "ioError"}));
+    EXPECT_EQ(server.log(mark, "game", "/round").size(), 1u + net::MAX_REDIRECTS);
 }
 
 // A transfer keeps moving while its loop is not pumped (a test that stops pumping, a script

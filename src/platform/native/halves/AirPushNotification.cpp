@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -279,6 +280,7 @@ void AirPushNotification::setGateway(std::string baseUrl)
         _loader->close();
     _loader.reset();
     _lastSeq = 0;
+    _idleWaitMs = 0;
     poll();
 }
 
@@ -335,23 +337,38 @@ void AirPushNotification::received()
         pollLater(RETRY_MS);
         return;
     }
+    bool took = false;
     for (const rt::Value& push : pushes.asArray()->items)
-        deliver(push);
-    pollLater(pushes.asArray()->items.empty() ? IDLE_POLL_MS : 0);
+        took = deliver(push) || took;
+    // A gateway that answers at once with nothing new (none, or pushes sent before) must not make
+    // the phone ask again and again: the waits grow until a push comes.
+    _idleWaitMs = took ? 0 : std::min(RETRY_MS, _idleWaitMs > 0 ? 2 * _idleWaitMs : IDLE_POLL_MS);
+    pollLater(_idleWaitMs);
 }
 
-void AirPushNotification::deliver(const rt::Value& push)
+bool AirPushNotification::deliver(const rt::Value& push)
 {
-    if (auto seq = wholeIn(push.get("seq"), 1, 9007199254740991.0); seq && *seq > _lastSeq)
-        _lastSeq = *seq;
-    else if (!seq) {
+    auto seq = wholeIn(push.get("seq"), 1, 9007199254740991.0);
+    if (!seq) {
         DeviceLog::write("Push without a sequence number dropped");
-        return;
+        return false;
     }
+    // The gateway may send a push again (a reply lost on its way, a restarted gateway): the phone
+    // delivers each once.
+    if (*seq <= _lastSeq) {
+        DeviceLog::write("Push " + rt::Value(*seq).toString() + " already taken: dropped");
+        return false;
+    }
+    _lastSeq = *seq;
     const rt::Value payload = push.get("payload");
     if (!payload.isObject()) {
         DeviceLog::write("Push without a payload object dropped");
-        return;
+        return true;
+    }
+    if (const std::size_t bytes = payloadText(payload).size(); bytes > MAX_PAYLOAD_BYTES) {
+        DeviceLog::write("Push of " + std::to_string(bytes) + " bytes dropped: a push holds at most "
+            + std::to_string(MAX_PAYLOAD_BYTES));
+        return true;
     }
     State state = rt::NativeApplication::instance().applicationState();
     const rt::Value named = push.get("state");
@@ -359,7 +376,7 @@ void AirPushNotification::deliver(const rt::Value& push)
         auto given = named.isString() ? rt::NativeApplication::stateNamed(named.asString()) : std::nullopt;
         if (!given) {
             DeviceLog::write("Push with an unknown application state dropped");
-            return;
+            return true;
         }
         state = *given;
     }
@@ -367,6 +384,7 @@ void AirPushNotification::deliver(const rt::Value& push)
         _fetchResults.record(result);
         DeviceLog::write("Background fetch completed: no new data");
     });
+    return true;
 }
 
 void AirPushNotification::reset()
@@ -387,6 +405,7 @@ void AirPushNotification::reset()
     _gateway.clear();
     _registered = false;
     _lastSeq = 0;
+    _idleWaitMs = 0;
     kept().keep(nullptr);
     LocalNotifications::shared().reset();
 }

@@ -33,9 +33,15 @@ public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirPushNotification";
     static constexpr const char* TOKEN_FILE = "push-token";
     static constexpr std::size_t TOKEN_BYTES = 32;
-    // After a failed wait, and after one that brought nothing, the next comes this much later.
+    // After a failed wait the next comes this much later. After one that took no new push (none,
+    // or only pushes already taken or without a sequence number) the next waits IDLE_POLL_MS,
+    // twice that after a second such wait, and so on up to RETRY_MS; one that took a push asks
+    // again at once.
     static constexpr double RETRY_MS = 5000;
     static constexpr double IDLE_POLL_MS = 1000;
+    // The most a push's payload (as JSON text) may hold, as on the phones' push services; a bigger
+    // one is dropped, and the log names its size only.
+    static constexpr std::size_t MAX_PAYLOAD_BYTES = 4096;
 
     using State = rt::NativeApplication::ApplicationState;
     enum class BackgroundFetchResult : std::uint8_t { NewData, NoData, Failed };
@@ -85,7 +91,8 @@ private:
     void pollLater(double ms);
     void received();
     void waitFailed();
-    void deliver(const rt::Value& push);
+    // Whether the push was new to the phone (its sequence number above the last taken).
+    bool deliver(const rt::Value& push);
 
     bool _delegateTakenOver {false};
     int _badgeNumber {0};
@@ -98,6 +105,7 @@ private:
     std::string _gateway;
     bool _registered {false};
     double _lastSeq {0};
+    double _idleWaitMs {0}; // the last wait after a poll that took nothing; 0 after one that took a push
     std::shared_ptr<rt::URLLoader> _loader;
     std::shared_ptr<rt::URLLoader> _spentLoader;
     // Work queued on the loop before a reset finds its token gone.

@@ -4,6 +4,7 @@
 
 #include "platform/native/PushNotification.h"
 #include "platform/native/PushNotificationEvent.h"
+#include "platform/native/common/DeviceLog.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +102,80 @@ TEST_F(PushGatewayTest, PushesArriveByTheStateTheGatewayNames)
     loop.advance(2000);
     loop->runUntil([] { return false; }, 300);
     EXPECT_EQ(events.size(), 4u);
+}
+
+// What the phone does with each kind of gateway reply: a push is delivered once, however often the
+// gateway sends it again; a push without a whole sequence number, or too big for a push service,
+// is dropped, the big one logged by its size; a reply that took no new push makes the phone wait
+// on its timer before it asks again, where one that took a push asks again at once. After the
+// listed replies the gateway answers nothing new, so the phone settles on a wait.
+TEST_F(PushGatewayTest, EachGatewayReplyIsTakenOnceAndANewPushlessOneWaits)
+{
+    auto push = [](nlohmann::ordered_json seq, const std::string& path) {
+        return nlohmann::ordered_json {{"seq", std::move(seq)}, {"payload", {{"path", path}}}};
+    };
+    auto reply = [](std::vector<nlohmann::ordered_json> pushes) {
+        return nlohmann::ordered_json {{"pushes", std::move(pushes)}}.dump();
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> replies;
+        std::size_t delivered;
+        std::size_t polls; // before the phone waits on its timer
+        const char* logged; // a device log line holding this, when set
+    };
+    const std::string big(8 * 1024 * 1024, 'x');
+    const Case cases[] {
+        {"a new push", {reply({push(1, "/a")})}, 1, 2, nullptr},
+        {"the same push again", {reply({push(1, "/a")}), reply({push(1, "/a")})}, 1, 2, "Push 1 already taken"},
+        {"an older push among new ones", {reply({push(2, "/b")}), reply({push(1, "/a"), push(3, "/c")})}, 2, 3,
+            nullptr},
+        {"a sequence number that is a text", {reply({push("1", "/a")})}, 0, 1, "without a sequence number"},
+        {"sequence numbers that are no whole positive number", {reply({push(2.5, "/a"), push(-1, "/b")})}, 0, 1,
+            nullptr},
+        {"an 8 MB push", {reply({push(1, big)})}, 0, 2, "Push of 8388619 bytes dropped"},
+        {"no push", {}, 0, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        half().reset();
+        PushNotification::resetForTesting();
+        AirPushNotification::registerHalf();
+        events.clear();
+        std::size_t delivered = 0;
+        PushNotification& phone = PushNotification::getInstance();
+        phone.addEventListener(PushNotificationEvent::PERMISSION_GIVEN_WITH_TOKEN_EVENT,
+            [this](PushNotificationEvent& e) { events.push_back(e); });
+        phone.addEventListener(PushNotificationEvent::NOTIFICATION_RECEIVED_WHEN_IN_FOREGROUND_EVENT,
+            [&delivered](PushNotificationEvent&) { ++delivered; });
+        server.clearScripts("sdk");
+        for (const std::string& body : c.replies)
+            server.script(brimble::testing::ScriptedReply("sdk", "/push/wait").withBody(body));
+        server.script(brimble::testing::ScriptedReply("sdk", "/push/wait").withBody(reply({})).untilCleared());
+        DeviceLog::clear();
+        const auto mark = server.logMark();
+        auto polls = [&] { return server.log(mark, "sdk", "/push/wait").size(); };
+
+        half().setGateway(server.url("sdk"));
+        phone.registerForPushNotification();
+        ASSERT_TRUE(loop->runUntil([&] { return polls() >= c.polls && !half().polling(); }, DELIVERY_MS));
+        // Nothing more comes while the loop's clock stands still.
+        loop->runUntil([] { return false; }, 300);
+        EXPECT_EQ(polls(), c.polls);
+        EXPECT_EQ(delivered, c.delivered);
+        const auto lines = DeviceLog::lines();
+        for (const std::string& line : lines)
+            EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
+        if (c.logged) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(c.logged) != std::string::npos;
+            })) << c.logged;
+        }
+        // The wait runs on the loop's timers: the next poll comes once it is over.
+        loop.advance(AirPushNotification::IDLE_POLL_MS);
+        EXPECT_TRUE(loop->runUntil([&] { return polls() == c.polls + 1 && !half().polling(); }, DELIVERY_MS));
+        server.clearScripts("sdk");
+    }
 }
 
 // The phone keeps its token owner-only, whatever the process's umask: the file 0600 in a 0700

@@ -171,19 +171,34 @@ TEST_F(AccountPathsTest, ALockOutEndsWithItsWindowAfterTheClockGoesBack)
     EXPECT_TRUE(logIn("guesser@example.org", "secret").contains("authToken"));
 }
 
+// A log-out signs the player out of every game session: the game's own log-out ends them all, and
+// the platform's log-out of a token ends those opened with it (the start-up one and the game's
+// own), so none answers with the token of a player who left. Nobody else's ends.
 TEST_F(AccountPathsTest, ALogOutEndsEveryGameSessionOfThePlayer)
 {
-    Player early = player("leaver");
-    // The game's own record request opens a second session beside the start-up one.
-    json own = post("/user/get-create-grando/", {{"authToken", early.platformToken}});
-    Player game {early.id, own["user"]["token"].get<std::string>(), early.platformToken};
-    Player other = player("stayer");
-    ASSERT_FALSE(call(game, "/user/data/").contains("error"));
+    struct Case {
+        const char* name;
+        bool platform;
+    };
+    for (const Case& c : {Case {"the game's log-out", false}, Case {"the platform's log-out", true}}) {
+        SCOPED_TRACE(c.name);
+        Player early = player(std::string("leaver by ") + c.name);
+        // The game's own record request opens a second session beside the start-up one.
+        json own = post("/user/get-create-grando/", {{"authToken", early.platformToken}});
+        Player game {early.id, own["user"]["token"].get<std::string>(), early.platformToken};
+        Player other = player(std::string("stayer by ") + c.name);
+        ASSERT_FALSE(call(game, "/user/data/").contains("error"));
 
-    call(early, "/user/logout/", {{"deviceType", "iOS iPhone5"}});
-    EXPECT_EQ(call(early, "/user/data/")["error"], "AUTHENTICATION_FAILED");
-    EXPECT_EQ(call(game, "/user/data/")["error"], "AUTHENTICATION_FAILED");
-    EXPECT_FALSE(call(other, "/user/data/").contains("error")) << "another player stays signed in";
+        if (c.platform)
+            EXPECT_EQ(
+                api("/user/account/logout", {{"appId", "Brimble"}, {"authToken", early.platformToken}})["success"],
+                true);
+        else
+            call(early, "/user/logout/", {{"deviceType", "iOS iPhone5"}});
+        EXPECT_EQ(call(early, "/user/data/")["error"], "AUTHENTICATION_FAILED");
+        EXPECT_EQ(call(game, "/user/data/")["error"], "AUTHENTICATION_FAILED");
+        EXPECT_FALSE(call(other, "/user/data/").contains("error")) << "another player stays signed in";
+    }
 }
 
 TEST_F(AccountPathsTest, GameSessionsExpireAfterTheirLifetime)

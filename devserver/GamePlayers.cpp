@@ -38,6 +38,13 @@ GamePlayers::GamePlayers(Database& database)
         _db.exec("ALTER TABLE game_sessions ADD COLUMN opened_ms INTEGER NOT NULL DEFAULT 0");
         _db.run("UPDATE game_sessions SET opened_ms = ?", nlohmann::json::array({nowMilliseconds()}));
     }
+    // Sessions of state files written before they were tied to the platform's token have none:
+    // they end with their lifetime or the game's log-out only.
+    bool tied = false;
+    for (const auto& column : _db.query("PRAGMA table_info(game_sessions)"))
+        tied = tied || column["name"] == "platform_token_hash";
+    if (!tied)
+        _db.exec("ALTER TABLE game_sessions ADD COLUMN platform_token_hash TEXT");
 }
 
 namespace {
@@ -232,11 +239,11 @@ json GamePlayers::likedSongs(const std::string& userId)
     return out;
 }
 
-std::string GamePlayers::openSession(const std::string& userId)
+std::string GamePlayers::openSession(const std::string& userId, const std::string& platformToken)
 {
     std::string token = randomHex(16);
-    _db.run("INSERT INTO game_sessions (token_hash, user_id, opened_ms) VALUES (?, ?, ?)",
-        nlohmann::json::array({sha256Hex(token), std::stoll(userId), nowMilliseconds()}));
+    _db.run("INSERT INTO game_sessions (token_hash, user_id, opened_ms, platform_token_hash) VALUES (?, ?, ?, ?)",
+        nlohmann::json::array({sha256Hex(token), std::stoll(userId), nowMilliseconds(), sha256Hex(platformToken)}));
     return token;
 }
 
@@ -246,10 +253,19 @@ GamePlayers::Access GamePlayers::check(const std::string& userId, const std::opt
         return Access::UnknownUser;
     if (!token || token->empty())
         return Access::AuthenticationFailed;
-    auto rows = _db.query("SELECT user_id, opened_ms FROM game_sessions WHERE token_hash = ?",
+    auto rows = _db.query("SELECT user_id, opened_ms, platform_token_hash FROM game_sessions WHERE token_hash = ?",
         nlohmann::json::array({sha256Hex(*token)}));
     if (rows.empty() || std::to_string(rows.front()["user_id"].get<int64_t>()) != userId)
         return Access::AuthenticationFailed;
+    // A session answers only while the platform token it was opened with does (the accounts keep
+    // theirs in the same database, where the opening found it): the platform's log-out, or any
+    // other end of that token, ends it too.
+    const auto& opener = rows.front()["platform_token_hash"];
+    if (opener.is_string()
+        && _db.query("SELECT 1 FROM platform_tokens WHERE token_hash = ?", nlohmann::json::array({opener})).empty()) {
+        closeSession(*token);
+        return Access::AuthenticationFailed;
+    }
     // A session opened "later" than now (the clock was set back since) has not aged at all.
     if (nowMilliseconds() - rows.front()["opened_ms"].get<int64_t>() >= SESSION_LIFETIME_MS) {
         closeSession(*token);

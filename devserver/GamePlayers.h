@@ -13,8 +13,9 @@ class Database;
 
 // The game server's players: each record (JSON) under the game's own user id, the session tokens
 // handed out to it (only their hashes are kept; a player may hold several, one per
-// "get-create-grando", until "user/logout/" or SESSION_LIFETIME_MS), a password hash, and what the client sent to be
-// recorded only (analytics, reports, mails, texts), and the songs each player likes.
+// "get-create-grando", until "user/logout/", the end of the platform token it was opened with, or
+// SESSION_LIFETIME_MS), a password hash, and what the client sent to be recorded only (analytics,
+// reports, mails, texts), and the songs each player likes.
 class GamePlayers {
 public:
     enum class Access { Granted, UnknownUser, AuthenticationFailed };
@@ -51,9 +52,11 @@ public:
     // good: thirty days.
     static constexpr int64_t SESSION_LIFETIME_MS = int64_t {30} * 24 * 3600 * 1000;
 
-    // A new session token for the player, dated by the servers' clock.
-    std::string openSession(const std::string& userId);
-    // Granted for a session of that player younger than its lifetime; an expired one is ended.
+    // A new session token for the player, dated by the servers' clock, opened with that platform
+    // token: it answers no longer than the platform token does.
+    std::string openSession(const std::string& userId, const std::string& platformToken);
+    // Granted for a session of that player younger than its lifetime whose platform token still
+    // answers; an expired one, or one whose platform token ended, is ended.
     Access check(const std::string& userId, const std::optional<std::string>& token);
     void closeSession(const std::string& token);
     // Ends every session of the player: a log-out signs the player out wherever a session was opened.

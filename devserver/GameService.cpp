@@ -170,7 +170,7 @@ Reply getCreateGrando(Call& call)
     if (auto link = call.param("fromLink"))
         players.keepFromLink(id, *link);
     // Each call opens a session of its own: the early request and the game's own may both come.
-    json reply = userPayload(call, id, json {{"token", players.openSession(id)}});
+    json reply = userPayload(call, id, json {{"token", players.openSession(id, call.param("authToken").value_or(""))}});
     return Reply::json(reply);
 }
 

@@ -193,10 +193,22 @@ int64_t sendingTime(Database& db, const ChatRef& chat)
     return std::max(now, latest.front()["ms"].get<int64_t>() + 1);
 }
 
+// Whether the text holds a control character (a tab aside), as a request's head may not: a NUL,
+// a line break or an escape in a message would reach every member's screen and the stores as
+// sent, and the JSON reader of the kinds' data stops at a NUL, taking whatever follows it along.
+bool hasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+    });
+}
+
 // A message's type and data as the send checks them; the error code of what is wrong.
 std::optional<std::string> badMessage(const std::string& type, const std::optional<std::string>& data)
 {
-    if (!MESSAGE_TYPES.contains(type) || !data || data->empty() || data->size() > MAX_MESSAGE_DATA)
+    if (!MESSAGE_TYPES.contains(type) || !data || data->empty() || data->size() > MAX_MESSAGE_DATA
+        || hasControlCharacter(*data))
         return "INVALID_INPUT";
     if (type != "text" && json::parse(*data, nullptr, false).is_discarded())
         return "INVALID_INPUT";
@@ -232,7 +244,7 @@ json messageSend(Call& call, const ChatRef& chat, const std::string& me, const j
     if (auto error = badMessage(type, data))
         refusePlatformCall(*error);
     auto appData = formValue(call.form, "appData");
-    if (appData && json::parse(*appData, nullptr, false).is_discarded())
+    if (appData && (hasControlCharacter(*appData) || json::parse(*appData, nullptr, false).is_discarded()))
         refusePlatformCall("INVALID_INPUT");
     if (!canSend(db, chat, member))
         refusePlatformCall("NOT_AVAILABLE");

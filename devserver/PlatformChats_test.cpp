@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,48 @@ TEST_F(PlatformChatsTest, AMessageSentAfterTheClockWentBackIsStillTheNewest)
     EXPECT_EQ(page["messages"][1]["data"], "second");
     EXPECT_EQ(page["messages"][2]["data"], "first");
     EXPECT_EQ(page["nbUnread"], 2) << "both of bob's messages are newer than anything ann read";
+}
+
+// A message's text and data are taken as sent, control characters aside (a tab is text), as a
+// request's head refuses them: a NUL, a line break or an escape sequence is refused whole, in the
+// data of any kind and in the application data, and nothing of it is stored.
+TEST_F(PlatformChatsTest, AMessageWithAControlCharacterIsRefused)
+{
+    const std::string ann = account("ann"), bob = account("bob");
+    control("/contacts", {{"users", {"ann", "bob"}}, {"contactId", "c1"}});
+    struct Case {
+        const char* name;
+        httplib::Params form;
+        bool taken;
+    };
+    const Case cases[] {
+        {"a NUL", {{"type", "text"}, {"data", std::string("hi\0there", 8)}}, false},
+        {"a line break", {{"type", "text"}, {"data", "hi\nthere"}}, false},
+        {"an escape sequence", {{"type", "text"}, {"data", "\x1b[31mred"}}, false},
+        {"a delete", {{"type", "text"}, {"data", "hi\x7f"}}, false},
+        {"a NUL after the JSON of a sticker", {{"type", "json/sticker"}, {"data", std::string("{\"id\":1}\0x", 10)}},
+            false},
+        {"a NUL in the application data", {{"type", "text"}, {"data", "plain"}, {"appData", std::string("{}\0", 3)}},
+            false},
+        {"a tab", {{"type", "text"}, {"data", "hi\tthere"}}, true},
+        {"letters of any script", {{"type", "text"}, {"data", "h\xC3\xA9 \xE2\x9C\x93"}}, true},
+    };
+    std::vector<std::string> stored;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json reply = chat(ann, "c1/message/send", c.form);
+        if (c.taken) {
+            EXPECT_FALSE(reply.contains("error")) << reply.dump();
+            stored.insert(stored.begin(), c.form.find("data")->second);
+        } else {
+            EXPECT_EQ(reply.value("error", ""), "INVALID_INPUT") << reply.dump();
+        }
+    }
+    const json page = chat(bob, "c1/message/get");
+    std::vector<std::string> kept;
+    for (const auto& message : page["messages"])
+        kept.push_back(message["data"].get<std::string>());
+    EXPECT_EQ(kept, stored);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -82,6 +84,38 @@ std::vector<json> messagesAfter(Database& db, int64_t token, const std::vector<s
         parameters);
 }
 
+// Whether the value nests deeper than `most` levels (a scalar is at level 0), found without
+// recursion: the value may be as deep as a body can make it.
+bool nestsDeeperThan(const json& value, size_t most)
+{
+    std::vector<std::pair<const json*, size_t>> open {{&value, 0}};
+    while (!open.empty()) {
+        auto [at, depth] = open.back();
+        open.pop_back();
+        if (!at->is_structured())
+            continue;
+        if (depth + 1 > most)
+            return true;
+        for (const auto& inner : *at)
+            open.emplace_back(&inner, depth + 1);
+    }
+    return false;
+}
+
+// The message as stored; throws RealtimeRefusal out of bounds (the depth first: writing the text
+// of a deep value recurses).
+std::string storedText(const json& message)
+{
+    if (nestsDeeperThan(message, MAX_REALTIME_MESSAGE_DEPTH))
+        throw RealtimeRefusal(
+            "a message may nest at most " + std::to_string(MAX_REALTIME_MESSAGE_DEPTH) + " levels deep");
+    std::string text = dumpJson(message);
+    if (text.size() > MAX_REALTIME_MESSAGE_BYTES)
+        throw RealtimeRefusal("a message of " + std::to_string(text.size()) + " bytes is over "
+            + std::to_string(MAX_REALTIME_MESSAGE_BYTES));
+    return text;
+}
+
 } // namespace
 
 std::string realtimeNow()
@@ -128,6 +162,7 @@ json realtimeChannelData(App& app, const std::string& userId)
 
 std::string realtimePublish(App& app, const std::string& channel, const json& message)
 {
+    const std::string text = storedText(message);
     Database& db = app.database();
     ensureTables(db);
     Hub& hub = hubOf(app);
@@ -142,7 +177,7 @@ std::string realtimePublish(App& app, const std::string& channel, const json& me
         if (!newest.empty() && newest.front()["token"].is_number_integer())
             token = std::max(token, newest.front()["token"].get<int64_t>() + 1);
         db.run("INSERT INTO realtime_messages (token, channel, message) VALUES (?, ?, ?)",
-            nlohmann::json::array({token, channel, dumpJson(message)}));
+            nlohmann::json::array({token, channel, text}));
         db.run("DELETE FROM realtime_messages WHERE token < ?", nlohmann::json::array({token - KEEP_TOKENS}));
         hub.lastToken = token;
         transaction.commit();
@@ -268,8 +303,12 @@ std::optional<Reply> realtimeControl(
     if (!request.contains("channel") || !request["channel"].is_string() || request["channel"].get<std::string>().empty()
         || !request.contains("message"))
         return Reply::error(400, "publish wants {\"channel\": text, \"message\": any}");
-    return Reply::json(
-        json {{"timetoken", realtimePublish(app, request["channel"].get<std::string>(), request["message"])}});
+    try {
+        return Reply::json(
+            json {{"timetoken", realtimePublish(app, request["channel"].get<std::string>(), request["message"])}});
+    } catch (const RealtimeRefusal& e) {
+        return Reply::error(400, e.what());
+    }
 }
 
 } // namespace devserver

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace devserver {
@@ -23,7 +25,19 @@ bool realtimeKnowsKey(App& app, const std::string& key);
 std::string realtimeChannelOf(App& app, const std::string& userId);
 // The channel data object of the platform's replies: {"subscribeKey", "channelNames"}.
 nlohmann::ordered_json realtimeChannelData(App& app, const std::string& userId);
+// The most a message may hold as JSON text, and the deepest it may nest: the game server's largest
+// JSON field ("events") and the depth the client's JSON reader takes. A bigger or deeper message
+// would reach every subscriber of the channel whole, in the one reply that also carries the others.
+inline constexpr size_t MAX_REALTIME_MESSAGE_BYTES = 256 * 1024;
+inline constexpr size_t MAX_REALTIME_MESSAGE_DEPTH = 512;
+
+// A message out of those bounds: nothing of it is stored.
+struct RealtimeRefusal : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
 // Stores a message on a channel and wakes the requests held there; returns its time token.
+// Throws RealtimeRefusal for a message out of bounds.
 std::string realtimePublish(App& app, const std::string& channel, const nlohmann::ordered_json& message);
 // Publishes to the channel of a platform account.
 void realtimePublishToUser(App& app, const std::string& userId, const nlohmann::ordered_json& message);

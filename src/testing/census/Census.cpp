@@ -1,15 +1,28 @@
 #include "testing/census/Census.h"
+#include "testing/census/CensusJudge.h"
 
 #include "app/game/Game.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
+#include "runtime/media/AudioOutput.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "runtime/media/Sound.h"
 #include "runtime/net/Navigation.h"
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/journeys/Journeys.h"
+#include "ui/SoundBundler.h"
+#include "ui/generic/NavigationContainer.h"
 #include "ui/popups/ScreenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -149,9 +162,129 @@ std::string oneLine(std::string text)
     return text;
 }
 
-bool sameFrame(const std::shared_ptr<rt::BitmapData>& a, const std::shared_ptr<rt::BitmapData>& b)
+// How long a tap is given to show something, and the moments of it that are looked at: the
+// untouched showing's all through, a tap's once the finger has lifted and a pressed look is over.
+constexpr double TAP_WINDOW_MS = 1600;
+constexpr double TAP_LOOKS_MS[] = {320, 640, 960, 1280, 1600};
+constexpr double PRESSED_LOOK_MS = 960;
+
+// Sounds the silent sink started since it was last cleared, the button click every tap sounds left
+// aside.
+int soundsStarted()
 {
-    return a && b && a->width() == b->width() && a->height() == b->height() && a->pixels() == b->pixels();
+    auto* sink = dynamic_cast<rt::media::NullAudioOutput*>(&rt::media::AudioOutput::current());
+    if (!sink)
+        return 0;
+    static const double clickMs = [] {
+        try {
+            return SoundBundler::create(SoundBundler::SoundButtonClick)->length();
+        } catch (const std::exception&) {
+            return -1.0;
+        }
+    }();
+    return int(std::count_if(sink->starts().begin(), sink->starts().end(),
+        [](const rt::media::NullAudioOutput::Start& s) { return std::abs(s.lengthMs - clickMs) > 1; }));
+}
+
+void clearSounds()
+{
+    if (auto* sink = dynamic_cast<rt::media::NullAudioOutput*>(&rt::media::AudioOutput::current()))
+        sink->clearStarts();
+}
+
+bool fieldFocused(ScriptedPlayer& player)
+{
+    auto stage = player.stage();
+    if (!stage)
+        return false;
+    for (const auto& text : stage->stageTexts()) {
+        if (text->visible() && text->hasFocus())
+            return true;
+    }
+    auto field = std::dynamic_pointer_cast<rt::TextField>(stage->focus());
+    return field && field->type() == "input";
+}
+
+bool takesTaps(const rt::DisplayObject& object)
+{
+    if (dynamic_cast<const rt::SimpleButton*>(&object))
+        return true;
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object); sprite && sprite->buttonMode())
+        return true;
+    return object.hasEventListener(rt::MouseEvent::CLICK) || object.hasEventListener(rt::MouseEvent::MOUSE_DOWN)
+        || object.hasEventListener(rt::MouseEvent::MOUSE_UP);
+}
+
+// Where a tap's outcome is looked for: the page on top (the popup, else the screen) and the
+// control a finger at that point reaches, on the stage.
+rt::Rectangle judgedArea(Census& census, ScriptedPlayer& player, double x, double y)
+{
+    auto stage = player.stage();
+    if (!stage)
+        return {};
+    const rt::Rectangle whole(0, 0, stage->stageWidth(), stage->stageHeight());
+    std::shared_ptr<rt::DisplayObject> page = census.screens().getCurrentPopUp();
+    if (!page || !page->stage()) {
+        page = census.screens().getCurrentScreen();
+        if (auto container = std::dynamic_pointer_cast<NavigationContainer>(page);
+            container && container->currentScreen())
+            page = container->currentScreen();
+    }
+    rt::Rectangle area = page && page->stage() ? page->getBounds(stage.get()).intersection(whole) : whole;
+    std::shared_ptr<rt::DisplayObject> control = stage->hitTarget(x, y);
+    for (auto up = control; up && up != stage; up = up->parent()) {
+        if (takesTaps(*up)) {
+            control = up;
+            break;
+        }
+    }
+    if (control && control != stage)
+        area = area.unionWith(control->getBounds(stage.get()).intersection(whole));
+    return area.isEmpty() ? whole : area;
+}
+
+// A finger on that point, as the player puts it down and lifts it: a native text box under it
+// takes the focus, else the stage hears the touch.
+void touch(ScriptedPlayer& player, double x, double y)
+{
+    auto stage = player.stage();
+    for (const auto& text : stage->stageTexts()) {
+        if (text->visible() && text->viewPort().contains(x, y)) {
+            text->assignFocus();
+            return;
+        }
+    }
+    stage->touchBegin(x, y);
+    player.loop().stepFrames(2);
+    stage->touchEnd(x, y);
+}
+
+// The showing through one tap's stretch of loop time, from `tap` (a finger on it) or untouched.
+CensusWindow watch(Census& census, ScriptedPlayer& player, DevServer& server, const ScriptedPlayer::Tappable* tap)
+{
+    CensusWindow window;
+    window.topBefore = player.screenOnTop();
+    const auto mark = server.logMark();
+    const int handed = census.handedToPhone();
+    const bool focused = fieldFocused(player);
+    clearSounds();
+    window.first = player.program().currentFrame();
+    const double start = player.loop().elapsed();
+    if (tap)
+        touch(player, tap->x, tap->y);
+    for (double at : TAP_LOOKS_MS) {
+        player.runUntil([] { return false; }, std::max(0.0, start + at - player.loop().elapsed()));
+        if (!tap || at >= PRESSED_LOOK_MS)
+            window.later.push_back(player.program().currentFrame());
+    }
+    static_assert(TAP_LOOKS_MS[std::size(TAP_LOOKS_MS) - 1] == TAP_WINDOW_MS);
+    window.topAfter = player.screenOnTop();
+    window.handed = census.handedToPhone() - handed;
+    window.sounds = soundsStarted();
+    window.focusTaken = !focused && fieldFocused(player);
+    for (const auto& r : server.log(mark))
+        window.requests.push_back({r.service, r.method, r.path});
+    return window;
 }
 
 // The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
@@ -235,13 +368,22 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         // Listed as soon as the showing has settled, as each fresh showing a tap is made from is
         // looked at, so that what is listed is there again to be tapped.
         std::vector<ScriptedPlayer::Tappable> tappables;
+        // The same showing left alone for as long as a tap's is watched: each tap counts only for
+        // what it shows beyond it. One for all the showing's taps, each of which is made from a
+        // fresh showing standing as this one did.
+        CensusWindow untouched;
         try {
             showFresh();
             if (tapEach)
                 tappables = player.tappablesOnTop();
-            player.idle(500);
+            player.idle(0);
             row.findings = player.takeFindings();
             row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
+            if (tapEach && !tappables.empty()) {
+                untouched = watch(census, player, server, nullptr);
+                player.idle(0);
+                player.takeFindings();
+            }
         } catch (const std::exception& e) {
             row.findings.push_back("does not show: " + oneLine(firstLine(e.what())));
             row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
@@ -276,18 +418,16 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                         row.findings.push_back("tap " + what + ": not there on a fresh showing");
                         continue;
                     }
-                    const auto before = player.program().currentFrame();
-                    const std::string topBefore = player.screenOnTop();
-                    const auto requests = server.logMark();
-                    const int handed = census.handedToPhone();
-                    player.tapAt(again->x, again->y, what);
-                    player.idle(1200);
+                    const rt::Rectangle judged = judgedArea(census, player, again->x, again->y);
+                    const CensusWindow tapped = watch(census, player, server, &*again);
+                    // What a person would notice besides: an error box, a key shown, an escape.
+                    player.idle(0);
                     player.takeFindings();
-                    const bool shown = player.screenOnTop() != topBefore
-                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty()
-                        || census.handedToPhone() != handed;
-                    if (!shown && quiet == showing.quietTaps.end())
-                        row.findings.push_back("tap " + what + ": nothing a player sees happens");
+                    const std::string outcome
+                        = tapOutcome(untouched, tapped, judged, player.stage() ? player.stage()->stageWidth() : 0);
+                    if (outcome.empty() && quiet == showing.quietTaps.end())
+                        row.findings.push_back(
+                            "tap " + what + ": nothing a player sees happens beyond what the showing does untouched");
                 } catch (const std::exception& e) {
                     row.findings.push_back("tap " + what + ": " + oneLine(firstLine(e.what())));
                 }

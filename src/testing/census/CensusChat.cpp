@@ -134,6 +134,15 @@ void openStats(Census& c, const std::string& row)
 constexpr const char* PAGES_SURFACE = "the pages' own listener is the swipe between the chat and the statistics; a tap "
                                       "on a blank part asks for nothing";
 
+constexpr const char* CHOSEN_FILTER = "the filter already chosen: a tap on it chooses it again, and the list stands";
+constexpr const char* NO_FRIEND_FILTERS
+    = "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not empty (the test is "
+      "on all friends, not on the playing ones)\"";
+constexpr const char* LETTER_HEADING
+    = "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"";
+constexpr const char* LIST_SURFACE
+    = "the list's own surface: its only listener is the scrolling, which a tap at rest leaves as it stands";
+
 constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
 
 CensusShowing& declareGraph(CensusShowing& showing)
@@ -174,17 +183,26 @@ CENSUS_AREA(chat)
                 waitForLoaded(c, "Rematch tonight?");
             })
         .standsAs("ChatAndStatsScreen")
-        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS)
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
     declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
-                     .standsAs("ChatAndStatsScreen"));
-    declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network", [](Census& c) {
-        c.screens().showFriendListScreen();
-        c.player().idle(1000);
-    }));
-    area.show("NatterlyFriendsListScreen", "contacts", [](Census& c) {
-        c.screens().showNatterlyFriendsList();
-        waitForLoaded(c, "Lena O.");
-    });
+                     .standsAs("ChatAndStatsScreen"))
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+    declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network",
+                            [](Census& c) {
+                                c.screens().showFriendListScreen();
+                                c.player().idle(1000);
+                            }))
+        .quiet("FBFooter.allButton", CHOSEN_FILTER)
+        .quiet("FBFooter.inviteButton", NO_FRIEND_FILTERS);
+    area.show("NatterlyFriendsListScreen", "contacts",
+            [](Census& c) {
+                c.screens().showNatterlyFriendsList();
+                waitForLoaded(c, "Lena O.");
+            })
+        .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
+        .quiet("LetterTab", LETTER_HEADING)
+        .quietItself("Sprite.NatterlyFriendsListScreen.Sprite.Sprite", LIST_SURFACE);
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
             [](Census& c) {
                 c.screens().showSelectMultipleChatFriends();
@@ -194,16 +212,15 @@ CENSUS_AREA(chat)
             "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
             "\"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
-        .quiet("LetterTab",
-            "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
+        .quiet("LetterTab", LETTER_HEADING)
+        .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER);
     declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network",
                             [](Census& c) {
                                 c.screens().showSocialFeaturesFriendListScreen();
                                 c.player().idle(1000);
                             }))
-        .quiet("inviteButton",
-            "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
-            "empty (the test is on all friends, not on the playing ones)\"");
+        .quiet("FBFooter.allButton", CHOSEN_FILTER)
+        .quiet("inviteButton", NO_FRIEND_FILTERS);
     // Last: the picker is for a player signed in with the social network, which the sign-in makes
     // of the returning player for every showing after it.
     area.show("SelectMultipleFacebookFriendsScreen", "friends to invite",

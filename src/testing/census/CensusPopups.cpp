@@ -107,9 +107,13 @@ CENSUS_AREA(popups)
                     std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), false, aSong());
             })
         .standsAs("NotSignedWithFBPopUp");
-    area.show("SocialFeaturePopUp", "tell a friend", [](Census& c) {
-        c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::TELL_A_FRIEND_POPUP_TYPE), true, aSong());
-    });
+    area.show("SocialFeaturePopUp", "tell a friend",
+            [](Census& c) {
+                c.screens().showSocialFeaturePopUp(
+                    std::string(SocialFeaturePopUp::TELL_A_FRIEND_POPUP_TYPE), true, aSong());
+            })
+        .pendingTap("PopUpTellAFriend.textMessageBtn",
+            "the SMS button of tell a friend hands no text message to the phone and shows nothing");
     area.show("SocialFeaturePopUp", "a venue on the map", [](Census& c) {
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::SHOW_MAP_VENUE_POPUP_TYPE), true,
             rt::JSON::parse(R"({"venue": {"name": "The Blue Room", "city": "Leeds", "region": "West Yorkshire",

@@ -36,7 +36,10 @@ CENSUS_AREA(settings)
 
     area.show("SettingsScreen", "returning player", [](Census& c) { c.screens().showSettingsScreen(); });
     area.show("VersionInfoScreen", "shown", [](Census& c) { c.screens().showVersionInfoScreen(); });
-    area.show("LegalTermsScreen", "shown", [](Census& c) { c.screens().showLegalTermsScreen(); });
+    area.show("LegalTermsScreen", "shown", [](Census& c) { c.screens().showLegalTermsScreen(); })
+        .quietItself("Sprite.LegalTermsScreen",
+            "the page's own surface: its only listener is the scrolling of the terms, which a tap at rest leaves as "
+            "they stand");
     area.show("ChangePasswordScreen", "empty form", [](Census& c) { c.screens().showChangePasswordScreen(); });
     area.show("AccountSettingsScreen", "a player with no e-mail address yet",
             [](Census& c) {

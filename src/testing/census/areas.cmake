@@ -4,6 +4,8 @@ set(BRIMBLE_CENSUS_AREAS auth home chat profile shop song quiz settings intersti
 set(BRIMBLE_CENSUS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Census.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Census.h
+  ${CMAKE_CURRENT_LIST_DIR}/CensusJudge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CensusJudge.h
   ${PROJECT_SOURCE_DIR}/src/testing/journeys/ScriptedPlayer.cpp
   ${PROJECT_SOURCE_DIR}/src/testing/journeys/ScriptedPlayer.h
   ${PROJECT_SOURCE_DIR}/src/testing/journeys/TapTargets.cpp

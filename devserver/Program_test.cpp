@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -374,6 +375,41 @@ TEST_F(ProgramTest, DropClosesTheConnectionWithoutReply)
     EXPECT_EQ(entries[0]["dropped"], true);
     EXPECT_FALSE(entries[0].contains("status"));
     EXPECT_EQ(entries[1]["status"], 200);
+}
+
+TEST_F(ProgramTest, AfterHandlingTheWorkIsDoneAndLoggedBeforeTheReplyIsHeldOrDropped)
+{
+    Program& server = start();
+    for (bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "held");
+        int64_t mark = server.logSince(0)["last"];
+        json script = json::parse(R"({"service":"storage","path":"/echo","afterHandling":true,"delayMs":1500})");
+        script["drop"] = drop;
+        server.control("/script", script);
+        std::atomic<bool> answered {false};
+        bool replied = false;
+        std::thread caller([&] {
+            replied = static_cast<bool>(server.client("storage").Get("/echo"));
+            answered = true;
+        });
+        // The entry is there while the answer is still held back.
+        json entries = json::array();
+        for (int i = 0; i < 100 && entries.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            entries = server.logSince(mark)["entries"];
+        }
+        EXPECT_FALSE(answered) << "answered before the hold ended";
+        caller.join();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0]["status"], 200);
+        EXPECT_EQ(entries[0].value("dropped", false), drop);
+        EXPECT_EQ(replied, !drop);
+        EXPECT_EQ(server.logSince(mark)["entries"].size(), 1u) << "logged once";
+    }
+    // Only over the service's own reply.
+    EXPECT_THROW(server.control("/script",
+                     json::parse(R"({"service":"storage","path":"/echo","afterHandling":true,"status":500})")),
+        std::runtime_error);
 }
 
 TEST_F(ProgramTest, ChunksArriveApartAndMaySplitACharacter)

@@ -98,6 +98,8 @@ nlohmann::ordered_json Script::toJson() const
         json["delayMs"] = delayMs;
     if (drop)
         json["drop"] = true;
+    if (afterHandling)
+        json["afterHandling"] = true;
     if (!chunks.empty()) {
         json["chunks"] = chunks;
         json["chunkDelayMs"] = chunkDelayMs;
@@ -113,7 +115,7 @@ Script scriptFromJson(const nlohmann::json& json)
     if (!json.is_object())
         throw ScriptError("a script must be a JSON object");
     static const std::vector<std::string> known {"service", "path", "method", "status", "headers", "body", "bodyBase64",
-        "delayMs", "drop", "chunks", "chunkDelayMs", "chunked", "times"};
+        "delayMs", "drop", "afterHandling", "chunks", "chunkDelayMs", "chunked", "times"};
     for (const auto& [key, value] : json.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end())
             throw ScriptError("unknown script member \"" + key + "\"");
@@ -158,6 +160,9 @@ Script scriptFromJson(const nlohmann::json& json)
         script.status = 200;
     script.delayMs = boundedInt(json, "delayMs", 0, maxDelayMs, 0);
     script.drop = optionalBool(json, "drop");
+    script.afterHandling = optionalBool(json, "afterHandling");
+    if (script.afterHandling && script.status)
+        throw ScriptError("\"afterHandling\" holds the service's own reply: give no \"status\" or body with it");
     if (auto chunks = json.find("chunks"); chunks != json.end() && !chunks->is_null()) {
         if (!chunks->is_array())
             throw ScriptError("\"chunks\" must be an array of byte counts");

@@ -24,6 +24,9 @@ struct Script {
     std::string body;
     int delayMs {0}; // before anything is sent
     bool drop {false}; // close the connection without a reply
+    // The service's own handler runs, and its writes are kept, before the delay or the drop: a
+    // reply held back or lost after the work was done (a purchase charged, its answer lost).
+    bool afterHandling {false};
     std::vector<size_t> chunks; // byte sizes of the first pieces of the body; the rest is one more piece
     int chunkDelayMs {0}; // pause between pieces
     bool chunkedEncoding {false}; // Transfer-Encoding: chunked instead of Content-Length

@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <optional>
 #include <sys/socket.h>
 
 namespace devserver {
@@ -239,14 +240,31 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
     auto script = _app.scripts().take(_name, request.method, request.path);
     if (script) {
         entry["script"] = script->id;
+        // Handled first: the work is done and logged now, so that a test sees it while the reply
+        // is still held back.
+        std::optional<Reply> handled;
+        if (script->afterHandling) {
+            handled = route(call);
+            if (script->drop)
+                entry["dropped"] = true;
+            finish(*handled);
+        }
         bool waited = script->delayMs == 0 || _app.sleepFor(script->delayMs);
         if (script->drop || !waited) {
-            entry["dropped"] = true;
-            entry["ms"]
-                = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                      .count();
-            _app.log().append(std::move(entry));
+            if (!handled) {
+                entry["dropped"] = true;
+                entry["ms"]
+                    = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                          .count();
+                _app.log().append(std::move(entry));
+            }
             dropConnection(request);
+            return;
+        }
+        if (handled) {
+            for (const auto& header : script->headers)
+                handled->headers.push_back(header);
+            send(response, std::move(*handled), &*script);
             return;
         }
     }

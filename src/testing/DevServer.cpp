@@ -301,6 +301,8 @@ int64_t DevServer::script(const ScriptedReply& reply)
         json["delayMs"] = reply.delayMs;
     if (reply.drop)
         json["drop"] = true;
+    if (reply.afterHandling)
+        json["afterHandling"] = true;
     if (!reply.chunks.empty())
         json["chunks"] = reply.chunks;
     if (reply.chunkDelayMs)

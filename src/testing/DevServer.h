@@ -37,6 +37,7 @@ struct ScriptedReply {
     std::optional<std::string> body; // bytes, any content
     int delayMs {0}; // wait before replying (or dropping)
     bool drop {false}; // close the connection without any reply
+    bool afterHandling {false}; // the service's own work is done (and logged) before the delay or drop
     std::vector<size_t> chunks; // byte sizes of the first pieces the body is sent in
     int chunkDelayMs {0}; // pause between pieces
     bool chunkedEncoding {false}; // Transfer-Encoding: chunked instead of Content-Length
@@ -52,6 +53,8 @@ struct ScriptedReply {
     ScriptedReply& withBody(std::string value) { return body = std::move(value), *this; }
     ScriptedReply& withDelay(int ms) { return delayMs = ms, *this; }
     ScriptedReply& dropped() { return drop = true, *this; }
+    // The service does the work (a purchase charged) and then holds back or drops its answer.
+    ScriptedReply& handledFirst() { return afterHandling = true, *this; }
     ScriptedReply& inChunks(std::vector<size_t> sizes, int pauseMs)
     {
         chunks = std::move(sizes);

@@ -65,9 +65,124 @@ std::optional<std::int32_t> integer(const rt::Value& reply, const char* member, 
     return value.toInt32();
 }
 
+// The purchases, and the player's record that settles one whose reply was lost. They are sent
+// with the shop's own failure handling: a lost purchase reply is no failure until the record says
+// so, and the player stays in the shop.
+constexpr const char* POWER_UP_PURCHASE_PATH = "user/powerup/add";
+constexpr const char* PLAYLIST_PURCHASE_PATH = "user/genre/add";
+constexpr const char* FREE_PLAYLIST_PATH = "user/freePlaylist/add";
+constexpr const char* USER_DATA_PATH = "user/data/";
+
+// A whole number member of the player's record, none when it is missing or no finite number.
+std::optional<std::int32_t> recordInteger(const rt::Value& record, const char* member)
+{
+    rt::Value value = record.isObject() ? record.get(member) : rt::Value();
+    if (!value.isNumber() || !std::isfinite(value.asNumber()))
+        return std::nullopt;
+    return value.toInt32();
+}
+
 } // namespace
 
 ShopController::ShopController() = default;
+
+void ShopController::sendPurchase(const std::string& key, const std::string& path, rt::Value parameters,
+    std::shared_ptr<TriggerFuture<rt::Value>> outcome, GrantedReply granted,
+    std::function<void(const rt::Value& body)> onReply, std::function<void(const std::string& code)> onLost)
+{
+    auto calls = _game ? _game->serverCallManager() : nullptr;
+    if (!calls) {
+        onLost("NOT_CONNECTED_ERROR");
+        return;
+    }
+    _purchasesOut[key] = std::move(outcome);
+    auto screens = _game->screenManager();
+    if (screens)
+        screens->showLoadingScreen();
+    std::weak_ptr<int> alive = _alive;
+    auto settle = std::make_shared<std::function<void()>>([this, key] {
+        _purchasesOut.erase(key);
+        // Before the outcome's own popups, which the loading screen's removal would uncover.
+        if (auto s = _game ? _game->screenManager() : nullptr)
+            s->removeLoadingScreen();
+    });
+    auto lost = [this, alive, path, settle, granted, onReply, onLost] {
+        if (alive.expired())
+            return;
+        Logger::warn("Purchase", "no readable reply to " + path + "; asking the game server what the player owns");
+        askForPlayerRecord([this, alive, settle, granted, onReply, onLost](const rt::Value& record) {
+            if (alive.expired())
+                return;
+            (*settle)();
+            if (record.isNull()) {
+                onLost("IO_ERROR");
+                return;
+            }
+            if (auto user = _game ? _game->getUser() : nullptr) {
+                if (auto cash = recordInteger(record, "cash"))
+                    user->setCash(*cash);
+                if (auto powerups = recordInteger(record, "powerups"))
+                    user->setPowerups(*powerups);
+            }
+            std::optional<rt::Value> reply = granted ? granted(record) : std::nullopt;
+            if (!reply) {
+                onLost(PURCHASE_NOT_MADE);
+                return;
+            }
+            Logger::info("Purchase", "made, as the player's record shows");
+            onReply(rt::Value(rt::JSON::stringify(*reply)));
+        });
+    };
+    calls->call(
+        path, "POST", std::move(parameters),
+        [alive, settle, lost, onReply](const rt::Value& body) {
+            if (alive.expired())
+                return;
+            rt::Value reply = decode(body, "Purchase", "wrong data sent");
+            if (!reply.isObject()) {
+                lost();
+                return;
+            }
+            (*settle)();
+            onReply(body);
+        },
+        [lost](const rt::Value&) { lost(); });
+}
+
+void ShopController::askForPlayerRecord(std::function<void(const rt::Value& record)> done)
+{
+    auto calls = _game ? _game->serverCallManager() : nullptr;
+    auto user = _game ? _game->getUser() : nullptr;
+    if (!calls || !user) {
+        done(rt::Value::null());
+        return;
+    }
+    calls->call(
+        USER_DATA_PATH, "POST", rt::Value::object({{"userId", rt::Value(user->getUserId())}}),
+        [done](const rt::Value& body) {
+            rt::Value reply = decode(body, "Purchase", "wrong data sent for the player's record");
+            rt::Value record = reply.isObject() ? reply.get("user") : rt::Value();
+            if (!record.isObject()) {
+                Logger::error("Purchase", "no player record in the reply");
+                record = rt::Value::null();
+            }
+            done(record);
+        },
+        [done](const rt::Value&) { done(rt::Value::null()); });
+}
+
+void ShopController::showLostPurchaseError(const std::string& code)
+{
+    if (!_game)
+        return;
+    if (code == PURCHASE_NOT_MADE) {
+        showPurchaseError("PURCHASE_ERROR_POPUP_BODY");
+    } else if (!_game->hasInternetConnection()) {
+        _game->showNoInternetConnectionPopup();
+    } else {
+        _game->showErrorPopup(text("SERVER_ERROR_POPUP_TITLE"), text("SERVER_ERROR_POPUP_BODY"), nullptr, false);
+    }
+}
 
 double ShopController::now() const
 {
@@ -149,14 +264,38 @@ ShopController::PowerUpPurchase ShopController::makePowerUpPurchase(const PowerU
 {
     PowerUpPurchase result;
     auto user = _game ? _game->getUser() : nullptr;
+    const std::string key = "powerup:" + powerup.productId;
+    if (auto out = _purchasesOut.find(key); user && out != _purchasesOut.end() && out->second) {
+        // A second tap of a pack on its way is the same purchase.
+        Logger::info("Buy Power Up", powerup.productId + " is on its way already");
+        result.status = true;
+        result.future = out->second;
+        return result;
+    }
     if (user && user->cash() >= powerup.price) {
         result.status = true;
         rt::Value parameters = rt::Value::object(
             {{"userId", rt::Value(user->getUserId())}, {"productId", rt::Value(powerup.productId)}});
         auto future = TriggerFuture<rt::Value>::create();
         result.future = future;
-        if (auto calls = _game->serverCallManager())
-            calls->purchasePowerUp(parameters, ServerCallManager::futureToCallback(future));
+        const std::int32_t powerupsBefore = user->powerups();
+        const double amount = std::max(1.0, powerup.amount);
+        sendPurchase(
+            key, POWER_UP_PURCHASE_PATH, parameters, future,
+            [powerupsBefore, amount](const rt::Value& record) -> std::optional<rt::Value> {
+                auto powerups = recordInteger(record, "powerups");
+                if (!powerups || *powerups < powerupsBefore + amount)
+                    return std::nullopt;
+                rt::Value reply = rt::Value::object({{"powerup", *powerups}});
+                if (auto cash = recordInteger(record, "cash"))
+                    reply.set("cash", *cash);
+                return reply;
+            },
+            [future](const rt::Value& body) { ServerCallManager::futureToCallback(future)(body); },
+            [this, future](const std::string& code) {
+                showLostPurchaseError(code);
+                future->fail(rt::Value(code));
+            });
         future->map([this](const rt::Value& reply) { onPurchasedPowerUp(reply); });
         _game->logEvent("Buy Power Up",
             rt::Value::object({{"pack", rt::Value(powerup.productId)}, {"coins", rt::Value(powerup.price)}}));
@@ -258,7 +397,41 @@ void ShopController::purchasePlaylistOnServer(const std::shared_ptr<Genre>& genr
         parameters.set("purchasedWithFreeOffer", true);
     if (refScreen == "Try For Free Interstitial")
         parameters.set("purchaseWithTrialPrice", "true");
-    calls->purchaseGenre(parameters, std::move(onComplete), std::move(onFailure));
+    const std::string key = "playlist:" + id;
+    if (isPurchaseOut(key)) {
+        Logger::info("Purchase Playlist", id + " is on its way already");
+        return;
+    }
+    sendPurchase(
+        key, PLAYLIST_PURCHASE_PATH, parameters, nullptr,
+        [id](const rt::Value& record) -> std::optional<rt::Value> {
+            rt::Value genres = record.get("genres");
+            if (!genres.isArray())
+                return std::nullopt;
+            for (const auto& owned : genres.asArray()->items) {
+                if (!owned.isObject())
+                    continue;
+                rt::Value ownedId = owned.hasOwn("genreId") ? owned.get("genreId") : owned.get("id");
+                if ((!ownedId.isString() && !ownedId.isNumber()) || ownedId.toString() != id)
+                    continue;
+                // The reply of the purchase: the playlist's record, the balance and the free count
+                // (set on the record itself, which is this check's own).
+                rt::Value reply = owned;
+                reply.set("genreId", rt::Value(id));
+                if (auto cash = recordInteger(record, "cash"))
+                    reply.set("cash", *cash);
+                if (auto free = recordInteger(record, "numberOfFreePlaylistsAvailable"))
+                    reply.set("freePlaylists", *free);
+                return reply;
+            }
+            return std::nullopt;
+        },
+        std::move(onComplete),
+        [this, onFailure = std::move(onFailure)](const std::string& code) {
+            showLostPurchaseError(code);
+            if (onFailure)
+                onFailure();
+        });
 
     rt::Value tracking = rt::Value::object({{"pack", rt::Value(id)},
         {"coins", rt::Value(std::to_string(genre->getPrice()))}, {"ref", rt::Value(refScreen)}});
@@ -485,14 +658,37 @@ void ShopController::showFreeTrialPopup(const std::string& genreName)
 
 void ShopController::addFreePlaylistAvailable(std::function<void(bool)> added)
 {
+    const std::string key = "freePlaylist";
+    auto hear = [added](const std::shared_ptr<TriggerFuture<rt::Value>>& given) {
+        if (added)
+            given->onSuccess([added](const rt::Value& value) { added(value.toBoolean()); });
+    };
+    if (auto out = _purchasesOut.find(key); out != _purchasesOut.end() && out->second) {
+        Logger::info("Free playlist", "asked for already");
+        hear(out->second);
+        return;
+    }
     auto user = _game ? _game->getUser() : nullptr;
-    if (auto calls = _game ? _game->serverCallManager() : nullptr)
-        calls->addFreePlaylist(rt::Value::object({{"userId", rt::Value(user ? user->getUserId() : std::string())}}),
-            [this, added = std::move(added)](const rt::Value& body) {
-                const bool given = onFreePlaylistAdded(body);
-                if (added)
-                    added(given);
-            });
+    auto given = TriggerFuture<rt::Value>::create();
+    hear(given);
+    const std::int32_t freeBefore = user ? user->getNumberOfFreePlaylistsAvailable() : 0;
+    // A caller that waits for the answer tells the player itself when there is no playlist.
+    const bool callerTells = static_cast<bool>(added);
+    sendPurchase(
+        key, FREE_PLAYLIST_PATH, rt::Value::object({{"userId", rt::Value(user ? user->getUserId() : std::string())}}),
+        given,
+        [freeBefore](const rt::Value& record) -> std::optional<rt::Value> {
+            auto free = recordInteger(record, "numberOfFreePlaylistsAvailable");
+            if (!free || *free <= freeBefore)
+                return std::nullopt;
+            return rt::Value::object({{"freePlaylists", *free}});
+        },
+        [this, given](const rt::Value& body) { given->complete(rt::Value(onFreePlaylistAdded(body))); },
+        [this, given, callerTells](const std::string& code) {
+            if (!callerTells)
+                showLostPurchaseError(code == PURCHASE_NOT_MADE ? "IO_ERROR" : code);
+            given->complete(rt::Value(false));
+        });
 }
 
 bool ShopController::onFreePlaylistAdded(const rt::Value& body)

@@ -2,13 +2,16 @@
 
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "async/TriggerFuture.h"
 #include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace brimble {
@@ -39,6 +42,7 @@ public:
     void onPowerUpsListReceived(const rt::Value& body);
 
     // {"status": true when sent, false when the coins are short; "future": the purchase's outcome}.
+    // A pack still on its way is not bought twice: a repeat gets the first purchase's future.
     struct PowerUpPurchase {
         bool status {false};
         FuturePtr<> future;
@@ -55,7 +59,8 @@ public:
         const std::shared_ptr<Genre>& genre, std::function<void()> onSuccess, std::function<void()> onFail);
     void askConfirmationForPlaylistPurchase(
         const std::string& genreName, std::function<void()> onSuccess, std::function<void()> onFail);
-    // `onFailure` runs when the request fails in transport, after the client's own popup.
+    // `onFailure` runs when the purchase was not made, or the server could not say, after the popup
+    // telling the player so. A purchase of the same playlist still on its way is not sent again.
     void purchasePlaylistOnServer(const std::shared_ptr<Genre>& genre, const std::string& refScreen,
         std::function<void(const rt::Value&)> onComplete, std::function<void()> onFailure = nullptr);
     // The decoded reply, or null when nothing could be decoded.
@@ -76,7 +81,8 @@ public:
     void showFreeTrialPopup(const std::string& genreName);
 
     // `added`, when given, hears once whether the server gave the playlist: a screen that waits
-    // for the answer can end itself when it did not.
+    // for the answer can end itself when it did not. Asked again while the first is on its way,
+    // the first answer is heard.
     virtual void addFreePlaylistAvailable(std::function<void(bool)> added = {});
     // Whether the reply gave the free playlist.
     bool onFreePlaylistAdded(const rt::Value& body);
@@ -95,7 +101,32 @@ private:
     void showPurchaseError(const std::string& bodyKey);
     void showDetailsError();
 
+    // The failure of a purchase whose reply was lost and that the player's record shows not made.
+    static constexpr const char* PURCHASE_NOT_MADE = "PURCHASE_NOT_MADE";
+    // From the player's record as the game server holds it, the reply a purchase would have had
+    // when the record shows it made; none when it does not.
+    using GrantedReply = std::function<std::optional<rt::Value>(const rt::Value& record)>;
+    // Sends one purchase and settles it once, with the loading screen up in between. `onReply`
+    // gets the reply's text. A reply that is lost (a failed or timed-out transfer, a body that is
+    // no object) may still have been charged: the player's record is asked for first, the coin and
+    // power-up counters take its values, and `onReply` gets the text of `granted`'s reply when the
+    // purchase was made; `onLost` hears PURCHASE_NOT_MADE when it was not, or the transport's code
+    // when not even the record came. `outcome`, when given, is what a repeat of the same purchase
+    // (`key`) is handed while this one is out: the repeat is not sent.
+    void sendPurchase(const std::string& key, const std::string& path, rt::Value parameters,
+        std::shared_ptr<TriggerFuture<rt::Value>> outcome, GrantedReply granted,
+        std::function<void(const rt::Value& body)> onReply, std::function<void(const std::string& code)> onLost);
+    // The player's record ("user" of "user/data/"), or null when it could not be had.
+    void askForPlayerRecord(std::function<void(const rt::Value& record)> done);
+    bool isPurchaseOut(const std::string& key) const { return _purchasesOut.count(key) > 0; }
+    // What the player is told of a lost purchase: not charged, or that the server could not say.
+    // Either way the player stays where the purchase was made.
+    void showLostPurchaseError(const std::string& code);
+
     double _lastOffersListsRefreshTime {-std::numeric_limits<double>::infinity()};
+    std::map<std::string, std::shared_ptr<TriggerFuture<rt::Value>>> _purchasesOut;
+    // Replies and checks still on their way test it, so that none reaches a controller that is gone.
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 
 } // namespace brimble

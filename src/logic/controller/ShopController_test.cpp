@@ -142,6 +142,11 @@ protected:
     }
 
     std::vector<testing::LoggedRequest> sent(const std::string& path) const { return server.log(mark, "game", path); }
+    // Whether every script queued has been used: the server has taken the request.
+    bool scriptTaken() const
+    {
+        return rt::JSON::parse(server.control("GET", "/scripts")).get("scripts").asArray()->items.empty();
+    }
 
     testing::DevServer& server;
     rt::testing::ManualLoop loop;
@@ -327,6 +332,174 @@ TEST_F(ShopControllerTest, ADroppedPurchaseReplyEndsThePurchase)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(game.user->isOwningGenreId("74152"));
     EXPECT_GE(sent("/user/genre/add").size(), 2u);
+}
+
+// How a purchase's reply is lost: held back after the server charged, or before it did; the
+// client gives up after 30 s either way.
+struct LostReply {
+    const char* name;
+    bool charged;
+};
+const LostReply lostReplies[] = {
+    {"held back after charging", true},
+    {"lost before charging", false},
+};
+
+testing::ScriptedReply losing(const LostReply& how, const char* path)
+{
+    testing::ScriptedReply script("game", path);
+    if (how.charged)
+        script.handledFirst();
+    else
+        script.dropped();
+    // Longer than the client waits (in real time, while the client's clock is the test's).
+    return script.withDelay(120000);
+}
+
+class LostPurchaseTest : public ShopControllerTest {
+protected:
+    // A purchase made says nothing; one not made says so, and its OK leaves the player in the shop.
+    void expectToldOfLostPurchase(const LostReply& how)
+    {
+        if (how.charged) {
+            EXPECT_TRUE(game.popups.empty());
+        } else {
+            ASSERT_EQ(game.popups.size(), 1u);
+            EXPECT_EQ(game.popups[0].title, text("PURCHASE_ERROR_POPUP_TITLE"));
+            EXPECT_EQ(game.popups[0].message, text("PURCHASE_ERROR_POPUP_BODY"));
+            EXPECT_FALSE(game.popups[0].callback);
+        }
+        EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 0);
+        server.clearScripts();
+    }
+};
+
+TEST_F(LostPurchaseTest, APowerUpIsSettledByThePlayersRecord)
+{
+    PowerUpPack pack;
+    pack.productId = "powerup_3";
+    pack.price = 50;
+    pack.amount = 3;
+    for (const auto& how : lostReplies) {
+        SCOPED_TRACE(how.name);
+        game.popups.clear();
+        screens->calls.clear();
+        // The server's balance is not the one on screen: the check's answer shows it.
+        rt::Value before = serverRecord();
+        const int cash = before.get("cash").toInt32() - 10;
+        const int powerups = before.get("powerups").toInt32();
+        server.control("POST", "/game/players/" + game.userId, "{\"cash\":" + std::to_string(cash) + "}");
+        game.user->setCash(cash + 10);
+        game.user->setPowerups(powerups);
+        const int64_t from = server.logMark();
+        auto posted = [&](const char* path) { return server.log(from, "game", path).size(); };
+        server.script(losing(how, "/user/powerup/add"));
+
+        auto bought = shop.makePowerUpPurchase(pack);
+        ASSERT_TRUE(bought.status);
+        EXPECT_TRUE(screens->loadingScreenShown()) << "the player sees the purchase is out";
+        // A second tap while it is out is the same purchase.
+        EXPECT_EQ(shop.makePowerUpPurchase(pack).future, bought.future);
+        ASSERT_TRUE(loop->runUntil([&] { return scriptTaken(); }));
+        if (how.charged) {
+            ASSERT_TRUE(loop->runUntil([&] { return posted("/user/powerup/add") == 1; }));
+        }
+        EXPECT_FALSE(bought.future->isComplete());
+        loop->advance(ServerCall::CALL_TIMEOUT_MS);
+        // And one while the player's record is asked for.
+        EXPECT_EQ(shop.makePowerUpPurchase(pack).future, bought.future);
+        ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
+        ASSERT_TRUE(settle());
+
+        // A request lost before charging is never logged: the server's balance shows it bought
+        // nothing, and no other request reached it.
+        EXPECT_EQ(posted("/user/powerup/add"), how.charged ? 1u : 0u) << "bought once";
+        EXPECT_EQ(posted("/user/data/"), 1u) << "the player's record asked for";
+        EXPECT_FALSE(screens->loadingScreenShown());
+        const int charged = how.charged ? 50 : 0;
+        const int given = how.charged ? 3 : 0;
+        EXPECT_EQ(serverRecord().get("cash").toInt32(), cash - charged);
+        // The counters follow the server's record.
+        EXPECT_EQ(game.user->cash(), cash - charged);
+        EXPECT_EQ(game.user->powerups(), powerups + given);
+        bool succeeded = false;
+        bought.future->onSuccess([&] { succeeded = true; });
+        EXPECT_EQ(succeeded, how.charged);
+        expectToldOfLostPurchase(how);
+    }
+}
+
+TEST_F(LostPurchaseTest, APlaylistIsSettledByThePlayersRecord)
+{
+    auto& purchases = *game.purchases;
+    game.user->setNumberOfFreePlaylistsAvailable(0);
+    const char* playlists[] = {"74152", "185399"};
+    int index = 0;
+    for (const auto& how : lostReplies) {
+        SCOPED_TRACE(how.name);
+        const std::string id = playlists[index++];
+        game.popups.clear();
+        screens->calls.clear();
+        server.control("POST", "/game/players/" + game.userId, R"({"cash":500})");
+        game.user->setCash(500);
+        const int64_t from = server.logMark();
+        auto posted = [&](const char* path) { return server.log(from, "game", path).size(); };
+        server.script(losing(how, "/user/genre/add"));
+
+        purchases.makePlaylistPurchase(genre(id, 100), "Shop", "DefaultPurchaseScenario");
+        press(true);
+        EXPECT_TRUE(screens->loadingScreenShown());
+        // Tapped again while it is out: neither the manager nor the shop sends it twice.
+        auto tapAgain = [&] {
+            const size_t popups = screens->popups.size();
+            purchases.makePlaylistPurchase(genre(id, 100), "Shop", "DefaultPurchaseScenario");
+            EXPECT_EQ(screens->popups.size(), popups);
+            shop.purchasePlaylistOnServer(genre(id, 100), "Shop", [](const rt::Value&) {});
+        };
+        tapAgain();
+        ASSERT_TRUE(loop->runUntil([&] { return scriptTaken(); }));
+        if (how.charged) {
+            ASSERT_TRUE(loop->runUntil([&] { return posted("/user/genre/add") == 1; }));
+        }
+        EXPECT_TRUE(purchases.purchaseInProgress());
+        loop->advance(ServerCall::CALL_TIMEOUT_MS);
+        tapAgain();
+        ASSERT_TRUE(loop->runUntil([&] { return !purchases.purchaseInProgress(); }));
+        ASSERT_TRUE(settle());
+
+        EXPECT_EQ(posted("/user/genre/add"), how.charged ? 1u : 0u) << "bought once";
+        EXPECT_EQ(posted("/user/data/"), 1u);
+        EXPECT_FALSE(screens->loadingScreenShown());
+        rt::Value record = serverRecord();
+        const int balance = record.get("cash").toInt32();
+        EXPECT_EQ(game.user->cash(), balance);
+        EXPECT_EQ(game.user->isOwningGenreId(id), how.charged);
+        EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "hasBoughtPlaylist"), how.charged ? 1 : 0);
+        EXPECT_EQ(balance < 500, how.charged);
+        expectToldOfLostPurchase(how);
+    }
+}
+
+TEST_F(LostPurchaseTest, WhenNotEvenTheRecordComesThePlayerIsToldSoAndStaysInTheShop)
+{
+    PowerUpPack pack;
+    pack.productId = "powerup_3";
+    pack.price = 50;
+    pack.amount = 3;
+    const int cash = game.user->cash();
+    // Until cleared: the transport sends a request again on a connection that closed unanswered.
+    server.script(testing::ScriptedReply("game", "/user/powerup/add").dropped().untilCleared());
+    server.script(testing::ScriptedReply("game", "/user/data/").withStatus(500).withBody("{}").untilCleared());
+    auto bought = shop.makePowerUpPurchase(pack);
+    ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(screens->loadingScreenShown());
+    EXPECT_EQ(game.user->cash(), cash);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, text("SERVER_ERROR_POPUP_TITLE"));
+    EXPECT_FALSE(game.popups[0].callback);
+    EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 0);
+    server.clearScripts();
 }
 
 TEST_F(ShopControllerTest, ActivationFailureRollsTheSwitchBack)
@@ -633,6 +806,29 @@ TEST_F(ShopPagesTest, FreePlaylistForConnectingOncePerPlayer)
     EXPECT_EQ(serverRecord().get("numberOfFreePlaylistsAvailable").toInt32(), start + 1);
     EXPECT_EQ(sent("/user/freePlaylist/add").size(), 3u);
     EXPECT_TRUE(game.popups.empty());
+}
+
+TEST_F(ShopPagesTest, ALostFreePlaylistReplyIsSettledByThePlayersRecord)
+{
+    const int start = game.user->getNumberOfFreePlaylistsAvailable();
+    server.control("POST", "/game/players/" + game.userId, R"({"fuid":"fb-free-lost"})");
+    server.script(losing(lostReplies[0], "/user/freePlaylist/add"));
+    std::vector<bool> heard;
+    shop.addFreePlaylistAvailable([&](bool given) { heard.push_back(given); });
+    EXPECT_TRUE(pages->loadingScreenShown());
+    ASSERT_TRUE(loop->runUntil([&] { return sent("/user/freePlaylist/add").size() == 1; }));
+    loop->advance(ServerCall::CALL_TIMEOUT_MS);
+    // Asked again while the first is still out: not sent, and it hears the first one's answer.
+    shop.addFreePlaylistAvailable([&](bool given) { heard.push_back(given); });
+    ASSERT_TRUE(loop->runUntil([&] { return heard.size() == 2; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(heard, (std::vector<bool> {true, true}));
+    EXPECT_EQ(sent("/user/freePlaylist/add").size(), 1u);
+    EXPECT_EQ(game.user->getNumberOfFreePlaylistsAvailable(), start + 1);
+    EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showShopFreePlaylistThanksPopUp"), 1);
+    EXPECT_FALSE(pages->loadingScreenShown());
+    EXPECT_TRUE(game.popups.empty());
+    server.clearScripts();
 }
 
 // --- as a new player meets the shop ------------------------------------------------------------------

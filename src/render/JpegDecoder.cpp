@@ -45,8 +45,8 @@ struct Decoding {
     }
 };
 
-// Returns false on any error; the image is in d.bitmap otherwise.
-bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size)
+// Reads the headers only: false on any error; the declared size is in d.info otherwise.
+bool readHeader(Decoding& d, const std::uint8_t* bytes, std::size_t size)
 {
     d.info.err = jpeg_std_error(&d.trap.mgr);
     d.trap.mgr.error_exit = onError;
@@ -57,9 +57,18 @@ bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size)
     jpeg_create_decompress(&d.info);
     d.created = true;
     jpeg_mem_src(&d.info, bytes, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK)
+    return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+// Returns false on any error; the image is in d.bitmap otherwise.
+bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size, const ImageLimits& limits)
+{
+    if (!readHeader(d, bytes, size))
         return false;
-    if (!ImageLimits::fits(d.info.image_width, d.info.image_height))
+    // The header's frame is gone: from here libjpeg's errors jump back into this one.
+    if (setjmp(d.trap.jump))
+        return false;
+    if (!limits.fits(d.info.image_width, d.info.image_height))
         return false;
     bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -99,13 +108,27 @@ bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
-std::shared_ptr<rt::BitmapData> JpegDecoder::decode(const std::uint8_t* bytes, std::size_t size)
+std::optional<ImageSize> JpegDecoder::declaredSize(const std::uint8_t* bytes, std::size_t size)
+{
+    if (!matches(bytes, size))
+        return std::nullopt;
+    try {
+        Decoding d;
+        if (!readHeader(d, bytes, size))
+            return std::nullopt;
+        return ImageSize {d.info.image_width, d.info.image_height};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<rt::BitmapData> JpegDecoder::decode(const std::uint8_t* bytes, std::size_t size, ImageLimits limits)
 {
     if (!matches(bytes, size))
         return nullptr;
     try {
         Decoding d;
-        if (!run(d, bytes, size))
+        if (!run(d, bytes, size, limits))
             return nullptr;
         return d.bitmap;
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,8 @@
 #include "render/ImageDecoder.h"
 #include "render/JpegDecoder.h"
+#include "render/PngDecoder.h"
+#include "runtime/values/Error.h"
+#include "testing/render/OversizedPictures.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -111,6 +114,46 @@ TEST(JpegDecoder, BadBytesGiveNull)
         EXPECT_EQ(JpegDecoder::decode(bytes), nullptr);
     // A corrupt body decodes to something or nothing, but never reads past the input.
     (void)JpegDecoder::decode(corrupt);
+}
+
+// A small file may declare a huge picture: the caller's side limit refuses it from the header, so
+// that no pixel memory is taken for it, with an error that names both sizes.
+TEST(ImageDecoder, RefusesFromTheHeaderAPictureOverTheCallersSide)
+{
+    using namespace brimble::testing;
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* refusal; // null: decoded
+    };
+    const Row rows[] = {
+        {"PNG 4095 x 4096", blackPng(4095, 4096), "a picture of 4095x4096, at most 2048 pixels a side"},
+        {"JPEG 4096 x 4095", jpegDeclaring(encode(Kind::Baseline), 4096, 4095),
+            "a picture of 4096x4095, at most 2048 pixels a side"},
+        {"PNG 8191 x 2048", blackPng(8191, 2048), "a picture of 8191x2048"},
+        {"PNG header alone", pngHeaderOnly(4095, 4096), "a picture of 4095x4096"},
+        {"PNG 2048 x 16", blackPng(2048, 16), nullptr},
+        {"JPEG 16 x 2048", jpegDeclaring(encode(Kind::Baseline), 16, 2048), nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!r.refusal) {
+            auto bitmap = brimble::ImageDecoder::decode(r.bytes, 2048);
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(std::max(bitmap->width(), bitmap->height()), 2048);
+            continue;
+        }
+        try {
+            brimble::ImageDecoder::decode(r.bytes, 2048);
+            ADD_FAILURE() << "decoded";
+        } catch (const rt::IOError& e) {
+            EXPECT_EQ(e.errorID(), 2124);
+            EXPECT_NE(std::string(e.what()).find(r.refusal), std::string::npos) << e.what();
+        }
+        // The decoders themselves give nothing past the limit either.
+        EXPECT_EQ(brimble::PngDecoder::decode(r.bytes, {2048}), nullptr);
+        EXPECT_EQ(JpegDecoder::decode(r.bytes, {2048}), nullptr);
+    }
 }
 
 } // namespace

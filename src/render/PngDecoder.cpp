@@ -22,7 +22,20 @@ struct Reader {
 
 } // namespace
 
-std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, std::size_t size)
+std::optional<ImageSize> PngDecoder::declaredSize(const std::uint8_t* bytes, std::size_t size)
+{
+    // The signature, then the header chunk: its length (13), "IHDR", the width and the height.
+    static constexpr std::uint8_t HEADER[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (!bytes || size < 24 || png_sig_cmp(bytes, 0, 8) != 0 || std::memcmp(bytes + 8, HEADER, 8) != 0)
+        return std::nullopt;
+    auto word = [bytes](std::size_t at) {
+        return std::uint64_t(bytes[at]) << 24 | std::uint64_t(bytes[at + 1]) << 16 | std::uint64_t(bytes[at + 2]) << 8
+            | bytes[at + 3];
+    };
+    return ImageSize {word(16), word(20)};
+}
+
+std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, std::size_t size, ImageLimits limits)
 {
     // libpng would look at the signature too; an empty buffer must not reach it as a null pointer.
     if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
@@ -32,7 +45,7 @@ std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, st
         png_image& image = reader.image;
         if (!png_image_begin_read_from_memory(&image, bytes, size))
             return nullptr;
-        if (!ImageLimits::fits(image.width, image.height))
+        if (!limits.fits(image.width, image.height))
             return nullptr;
         bool transparent = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         image.format = PNG_FORMAT_RGBA;

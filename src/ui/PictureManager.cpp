@@ -115,11 +115,25 @@ std::string sizeText(const rt::Loader& loader)
         + std::to_string(PictureManager::MAX_PICTURE_SIDE) + "x" + std::to_string(PictureManager::MAX_PICTURE_SIDE);
 }
 
-std::shared_ptr<rt::Loader> startLoad()
+// A Loader for one of our pictures: one larger than any screen shows is refused before decoding.
+std::shared_ptr<rt::Loader> pictureLoader()
 {
     auto loader = rt::Loader::create();
+    loader->setMaxSide(PictureManager::MAX_PICTURE_SIDE);
+    return loader;
+}
+
+std::shared_ptr<rt::Loader> startLoad()
+{
+    auto loader = pictureLoader();
     pending()[loader];
     return loader;
+}
+
+// The failure line of generic and shop images, which names what failed and why.
+void loadError(const std::string& url, const std::string& text)
+{
+    Logger::warn(PictureManager::TAG, "load error \"" + url + "\" - " + text);
 }
 
 void handOut(const PictureManager::Callback& callback, const Stored& stored,
@@ -249,7 +263,7 @@ void PictureManager::loadPlayerPicture(const std::string& userId, const std::str
 
 std::shared_ptr<rt::Loader> PictureManager::cloneStoredLoader(const std::shared_ptr<rt::Loader>& loader)
 {
-    auto clone = rt::Loader::create();
+    auto clone = pictureLoader();
     clone->transform().setMatrix(loader->transform().matrix());
     clone->transform().setColorTransform(loader->transform().colorTransform());
     clone->setFilters(loader->filters());
@@ -334,7 +348,9 @@ void PictureManager::loadArtwork(
     }
     loadInto(
         artwork, song->getBackEndLikeId(), url, std::move(callback), container, returnLoader, false, 0xFFFFFFFF,
-        [](const std::string& text) { Logger::warn(TAG, "[tolm] onArtworkLoadError:  IOErrorEvent = " + text); },
+        [url](const std::string& text) {
+            Logger::warn(TAG, "[tolm] onArtworkLoadError:  IOErrorEvent = " + text + " - \"" + url + "\"");
+        },
         &PictureManager::cloneStoredLoader, true);
 }
 
@@ -352,7 +368,7 @@ void PictureManager::loadImage(const std::string& imageUrl, Callback callback,
     }
     loadInto(
         images, imageUrl, imageUrl, std::move(callback), container, returnLoader, isTransparent,
-        isTransparent ? 0x00FFFFFF : 0xFFFFFFFF, [](const std::string&) { Logger::warn(TAG, "load error"); },
+        isTransparent ? 0x00FFFFFF : 0xFFFFFFFF, [imageUrl](const std::string& text) { loadError(imageUrl, text); },
         &PictureManager::cloneStoredLoader, false);
 }
 
@@ -371,6 +387,9 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
 {
     if (imageUrl.empty()) {
         Logger::warn(TAG, "no imageUrl specified");
+        // A playlist without a cover's address still shows a cover, as one whose load failed.
+        if (callback)
+            callback(GeneratedPicture::cover(imageUrl, COVER_SIDE), container);
         return;
     }
     if (auto cached = shopImages.find(imageUrl); cached && callback) {
@@ -379,10 +398,10 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
     }
     auto loader = startLoad();
     std::weak_ptr<rt::Loader> weak = loader;
-    auto failed = [weak, imageUrl, callback, container] {
+    auto failed = [weak, imageUrl, callback, container](const std::string& text) {
         if (auto self = weak.lock())
             finished(self);
-        Logger::warn(TAG, "load error");
+        loadError(imageUrl, text);
         if (callback)
             callback(GeneratedPicture::cover(imageUrl, COVER_SIDE), container);
     };
@@ -392,7 +411,7 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
             return;
         auto bitmap = makeBitmap(*self, isTransparent, isTransparent ? 0x00FFFFFF : 0xFFFFFFFF);
         if (!bitmap) {
-            failed();
+            failed(sizeText(*self));
             return;
         }
         finished(self);
@@ -400,7 +419,7 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
         if (callback)
             callback(bitmap, container);
     });
-    listen(loader, "ioError", [failed] { failed(); });
+    listen(loader, "ioError", [failed](rt::ErrorEvent& e) { failed(e.text()); });
     loader->load(imageUrl);
 }
 

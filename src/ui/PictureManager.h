@@ -2,7 +2,6 @@
 
 #include "ui/UIUtils.h"
 
-#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -18,12 +17,23 @@ namespace brimble {
 
 class Song;
 
+// A function of (picture, container) that PictureManager can hand a `Picture` to: a BitmapData, or
+// in the loader mode a Loader.
+template<typename F, typename Picture>
+concept PictureHandler
+    = requires(F& f, const std::shared_ptr<Picture>& picture, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    f(picture, container);
+};
+
 // Loads the remote pictures the screens show (players, song artwork, generic and shop images)
 // and keeps the decoded ones in four bounded caches. A callback gets the picture and the caller's
 // container: at once on a cache hit, from the load's completion otherwise. A player's picture, an
 // artwork or a shop image (a playlist's cover) that cannot be had (no address, a failed load) is
 // drawn from its id instead (GeneratedPicture), so that no holder is left showing the art's grey
-// placeholder; other images give no callback on a failure.
+// placeholder; other images give no callback on a failure. Every failed load is logged with the
+// address it was asked for. Pictures are refused from their file's header, before decoding, when
+// wider or higher than MAX_PICTURE_SIDE.
 // Never instantiated.
 class PictureManager {
 public:
@@ -45,19 +55,14 @@ public:
     class Callback {
     public:
         Callback() = default;
-        template<typename F>
-        requires std::invocable < F&, const std::shared_ptr<rt::BitmapData>
-        &,
-            const std::shared_ptr<rt::DisplayObject>& > Callback(F f)
+        template<PictureHandler<rt::BitmapData> F>
+        Callback(F f)
             : _bitmap(std::move(f))
         {
         }
-        template<typename F>
-        requires std::invocable < F&, const std::shared_ptr<rt::Loader>
-        &,
-            const std::shared_ptr<rt::DisplayObject>& > &&(
-                !std::invocable<F&, const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&>)
-                                                            Callback(F f)
+        // A function that takes either is a bitmap handler.
+        template<PictureHandler<rt::Loader> F>
+        requires(!PictureHandler<F, rt::BitmapData>) Callback(F f)
             : _loader(std::move(f))
         {
         }

@@ -4,6 +4,7 @@
 #include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "media/Song.h"
+#include "platform/images/JpegFastEncoder.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
@@ -13,6 +14,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/render/OversizedPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -213,10 +215,101 @@ TEST_F(PictureManagerTest, RefusesWhatIsNoPictureOrTooBig)
         server.script(ScriptedReply("storage", "/images/bad").withHeader("Content-Type", "image/png").withBody(body));
         PictureManager::loadImage(storage() + "/images/bad", recorder());
         settle(1);
-        EXPECT_EQ(logged, (std::vector<std::string> {"PictureManager: load error"}));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].rfind("PictureManager: load error \"" + storage() + "/images/bad\" - ", 0), 0u)
+            << logged[0];
         EXPECT_TRUE(handed.empty());
         EXPECT_EQ(PictureManager::cachedImages(), 0u);
     }
+}
+
+// A small file that declares a huge picture is refused from its header, before it is decoded: a
+// screen of them would otherwise take hundreds of megabytes. The cover drawn in its place shows.
+TEST_F(PictureManagerTest, APictureHugeInsideIsRefusedBeforeItIsDecoded)
+{
+    auto small = JpegFastEncoder().encodeToBytes(*rt::BitmapData::create(8, 8, false, 0xFF808080));
+    struct Row {
+        std::string name;
+        std::vector<std::uint8_t> file;
+        std::string size;
+    };
+    const std::vector<Row> rows {
+        {"png", testing::blackPng(4095, 4096), "4095x4096"},
+        {"jpeg", testing::jpegDeclaring(small, 4096, 4095), "4096x4095"},
+        {"wide", testing::blackPng(8191, 2048), "8191x2048"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        logged.clear();
+        handed.clear();
+        std::string url = storage() + "/images/huge-" + r.name;
+        server.script(ScriptedReply("storage", "/images/huge-" + r.name).withBody({r.file.begin(), r.file.end()}));
+        PictureManager::loadShopImage(url, recorder());
+        waitFor(1);
+        EXPECT_EQ(logged,
+            (std::vector<std::string> {"PictureManager: load error \"" + url
+                + "\" - Error #2124: Loaded file is too large: a picture of " + r.size
+                + ", at most 2048 pixels a side."}));
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0]->pixels(), GeneratedPicture::cover(url, PictureManager::COVER_SIDE)->pixels());
+    }
+}
+
+// A picture without an address is drawn of its kind where one is promised, and says so.
+TEST_F(PictureManagerTest, AMissingAddressGivesTheDrawnPictureOfItsKind)
+{
+    Song song(rt::Value::object({{"id", "s9"}}));
+    struct Row {
+        const char* kind;
+        std::function<void()> load;
+        std::string warning;
+        std::shared_ptr<rt::BitmapData> drawn; // null: nothing is handed out
+    };
+    const std::vector<Row> rows {
+        {"player", [&] { PictureManager::loadPlayerPicture("u9", "", recorder()); },
+            "Failed to load player picture: no picture url supplied",
+            GeneratedPicture::person("u9", PictureManager::PICTURE_SIDE)},
+        {"artwork", [&] { PictureManager::loadArtwork(&song, recorder()); }, "No artwork specified",
+            GeneratedPicture::cover(song.getBackEndLikeId(), PictureManager::COVER_SIDE)},
+        {"shop image", [&] { PictureManager::loadShopImage("", recorder()); }, "no imageUrl specified",
+            GeneratedPicture::cover("", PictureManager::COVER_SIDE)},
+        {"image", [&] { PictureManager::loadImage("", recorder()); }, "no imageUrl specified", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        logged.clear();
+        handed.clear();
+        r.load();
+        EXPECT_EQ(logged, (std::vector<std::string> {"PictureManager: " + r.warning}));
+        ASSERT_EQ(handed.size(), r.drawn ? 1u : 0u);
+        if (r.drawn) {
+            EXPECT_EQ(handed[0]->pixels(), r.drawn->pixels());
+        }
+    }
+}
+
+// A storage host that never answers cannot leave a holder grey: the load ends on the loop's
+// clock, the failure names the address, and the drawn picture shows.
+TEST_F(PictureManagerTest, ASilentHostEndsInALineNamingTheAddressAndTheDrawnPicture)
+{
+    server.script(ScriptedReply("storage", "/pictures/silent*").withDelay(2000).untilCleared());
+    std::string player = storage() + "/pictures/silent-player";
+    std::string cover = storage() + "/pictures/silent-cover";
+    Song song(rt::Value::object({{"id", "s3"}, {"picUrl", cover}}));
+    PictureManager::loadPlayerPicture("p3", player, recorder());
+    PictureManager::loadArtwork(&song, recorder());
+    loop->runUntil([] { return false; }, 100);
+    EXPECT_TRUE(logged.empty());
+    loop.advance(ImageFetcher::IDLE_TIMEOUT_MS);
+    settle(2);
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged,
+        (std::vector<std::string> {"PictureManager: Failed to load picture \"" + player
+                + "\" - Error #2036: Load Never Completed. URL: " + player + " (nothing received for 15000 ms)",
+            "PictureManager: [tolm] onArtworkLoadError:  IOErrorEvent = Error #2036: Load Never Completed. URL: "
+                + cover + " (nothing received for 15000 ms) - \"" + cover + "\""}));
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(PictureManager::loadsInFlight(), 0u);
 }
 
 TEST_F(PictureManagerTest, EveryLoaderHandedOutIsTheCallersOwn)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rt {
@@ -44,12 +45,28 @@ private:
 // or setPixelDecoder. Without a decoder every load ends, on a later loop turn, in "ioError"
 // ("Error #2124: Loaded file is an unknown type.").
 class Loader : public DisplayObjectContainer {
-public:
-    // Turns bytes into a display object (null: not an image it knows).
-    using Decoder = std::function<std::shared_ptr<DisplayObject>(const std::vector<std::uint8_t>& bytes)>;
+    using Bytes = std::vector<std::uint8_t>;
+    template<typename F>
+    static constexpr bool BytesOnly
+        = std::is_invocable_v<F&, const Bytes&> && !std::is_invocable_v<F&, const Bytes&, int>;
 
-    // Bigger files end in "ioError" without being decoded: pictures are the only content.
+public:
+    // Turns bytes into a display object (null: not an image it knows). A picture wider or higher
+    // than `maxSide` is refused, from the file's header, before it is decoded. A decoder that
+    // refuses for a reason it can name throws an rt::Error: its message and id become the load's
+    // "ioError".
+    using Decoder = std::function<std::shared_ptr<DisplayObject>(const std::vector<std::uint8_t>& bytes, int maxSide)>;
+
+    // Bigger files end in "ioError" without being decoded: pictures are the only content. A
+    // transfer is stopped as soon as it declares or delivers more.
     static constexpr std::size_t MAX_BYTES = 4u * 1024 * 1024;
+    // The widest and highest picture a load accepts unless told less (setMaxSide): the largest
+    // BitmapData.
+    static constexpr int MAX_SIDE = 8191;
+    // Pixel decoders run on this many worker threads, shared by every Loader; at most
+    // MAX_WAITING_DECODES pictures wait for one, and a load beyond that ends in "ioError".
+    static constexpr int DECODE_THREADS = 3;
+    static constexpr std::size_t MAX_WAITING_DECODES = 32;
 
     static std::shared_ptr<Loader> create();
     ~Loader() override;
@@ -60,26 +77,52 @@ public:
     void loadBytes(std::vector<std::uint8_t> bytes);
     // Only the decoder's fetch (when it has one) can load from a url; see setFetcher.
     void load(const std::string& url);
-    // Stops a load in progress: nothing more is reported for it.
+    // Stops a load in progress, its transfer included: nothing more is reported for it.
     void close();
     // Removes the content and sends "unload".
     void unload();
+    // The widest and highest picture this Loader's later loads accept (1..MAX_SIDE); a larger one
+    // ends in "ioError" without being decoded.
+    void setMaxSide(int side);
+    int maxSide() const { return _maxSide; }
 
     static void setDecoder(Decoder decoder);
-    // Turns bytes into pixels (null: not an image it knows). It runs on a worker thread, so it
-    // touches nothing but its input; the pixels are then shown in a Bitmap on the script thread.
-    // When set, it is used instead of the decoder.
-    using PixelDecoder = std::function<std::shared_ptr<BitmapData>(const std::vector<std::uint8_t>& bytes)>;
+    // A decoder that takes the bytes alone is not told the side limit: it is for pictures of
+    // known origin.
+    template<typename F>
+    requires BytesOnly<F>
+    static void setDecoder(F decoder)
+    {
+        setDecoder(Decoder([decoder = std::move(decoder)](const Bytes& bytes, int) mutable { return decoder(bytes); }));
+    }
+    // Turns bytes into pixels (null: not an image it knows), under the same rules as a Decoder.
+    // It runs on a decoding thread, so it touches nothing but its input; the pixels are then shown
+    // in a Bitmap on the script thread. When set, it is used instead of the decoder. Setting one
+    // (null included) first drops the pictures waiting to be decoded (their loads end in "ioError")
+    // and waits for those being decoded: the decoder it replaces runs no more once this returns.
+    using PixelDecoder
+        = std::function<std::shared_ptr<BitmapData>(const std::vector<std::uint8_t>& bytes, int maxSide)>;
     static void setPixelDecoder(PixelDecoder decoder);
-    // Fetches a url's bytes, calling back with them or with an error text, and with the bytes
-    // loaded and expected (0: unknown) as they arrive.
-    using Fetcher = std::function<void(const std::string& url, std::function<void(std::vector<std::uint8_t>)> done,
+    template<typename F>
+    requires BytesOnly<F>
+    static void setPixelDecoder(F decoder)
+    {
+        setPixelDecoder(
+            PixelDecoder([decoder = std::move(decoder)](const Bytes& bytes, int) mutable { return decoder(bytes); }));
+    }
+    // Fetches a url's bytes, calling back with them or with an error text (whose "Error #N" gives
+    // the "ioError"'s id; 2035 without one), and with the bytes loaded and expected (0: unknown) as
+    // they arrive. It returns what stops the transfer: after that call nothing more of it is
+    // reported (a call once it has ended does nothing).
+    using Cancel = std::function<void()>;
+    using Fetcher = std::function<Cancel(const std::string& url, std::function<void(std::vector<std::uint8_t>)> done,
         std::function<void(std::string)> failed,
         std::function<void(std::uint64_t loaded, std::uint64_t total)> progress)>;
     static void setFetcher(Fetcher fetcher);
     // Decodes a picture at once, on this thread, with the installed decoder (the pixel decoder
-    // when set): the pixels, or null without a decoder or for bytes that are no picture it knows.
-    static std::shared_ptr<BitmapData> decodePixels(const std::vector<std::uint8_t>& bytes);
+    // when set): the pixels, or null without a decoder or for bytes that are no picture it knows
+    // or are larger than `maxSide`.
+    static std::shared_ptr<BitmapData> decodePixels(const std::vector<std::uint8_t>& bytes, int maxSide = MAX_SIDE);
 
 private:
     Loader() = default;
@@ -87,10 +130,14 @@ private:
     void show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::vector<std::uint8_t> bytes);
     void fail(std::uint64_t generation, const std::string& text, int errorID);
     void progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
+    void cancelTransfer();
 
     std::shared_ptr<DisplayObject> _content;
     std::shared_ptr<LoaderInfo> _info {std::make_shared<LoaderInfo>()};
     std::uint64_t _generation {0};
+    int _maxSide {MAX_SIDE};
+    // Stops the fetch under way; empty when none is.
+    Cancel _cancel;
     // Where decoding workers post their pixels; detached when the Loader goes.
     std::shared_ptr<IoChannel> _channel;
 };

@@ -193,14 +193,15 @@ int64_t sendingTime(Database& db, const ChatRef& chat)
     return std::max(now, latest.front()["ms"].get<int64_t>() + 1);
 }
 
-// Whether the text holds a control character (a tab aside), as a request's head may not: a NUL,
-// a line break or an escape in a message would reach every member's screen and the stores as
-// sent, and the JSON reader of the kinds' data stops at a NUL, taking whatever follows it along.
+// Whether the text holds a control character (tabs and line breaks aside, which a player may type
+// and JSON may hold between its tokens): a NUL or an escape in a message would reach every
+// member's screen and the stores as sent, and the JSON reader of the kinds' data stops at a NUL,
+// taking whatever follows it along.
 bool hasControlCharacter(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+        return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
     });
 }
 

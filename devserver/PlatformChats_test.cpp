@@ -81,7 +81,7 @@ TEST_F(PlatformChatsTest, AMessageWithAControlCharacterIsRefused)
     };
     const Case cases[] {
         {"a NUL", {{"type", "text"}, {"data", std::string("hi\0there", 8)}}, false},
-        {"a line break", {{"type", "text"}, {"data", "hi\nthere"}}, false},
+        {"a line break", {{"type", "text"}, {"data", "hi\nthere\r\n"}}, true},
         {"an escape sequence", {{"type", "text"}, {"data", "\x1b[31mred"}}, false},
         {"a delete", {{"type", "text"}, {"data", "hi\x7f"}}, false},
         {"a NUL after the JSON of a sticker", {{"type", "json/sticker"}, {"data", std::string("{\"id\":1}\0x", 10)}},

@@ -31,6 +31,7 @@
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/vo/AdvancedSettingsData.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/KeyboardEvent.h"
@@ -51,6 +52,7 @@
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
@@ -419,6 +421,49 @@ TEST_F(SettingsScreensTest, LeavingWithoutAServerChangeGoesBackAtOnceWithNoPost)
     EXPECT_EQ(game.user->getSoundsFX(), !sounds);
     EXPECT_EQ(count("showPreviousScreen"), 1);
     EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showLoadingScreen"), 0);
+}
+
+// The two gameplay switches turned off on the screen are still off after a start that rebuilds the
+// player from the local copy and a server record still holding them on, and the next visit shows so.
+TEST_F(SettingsScreensTest, TheGameplaySwitchesTurnedOffStayOffThroughAStart)
+{
+    brim::testing::StorageTestDirectory storage;
+    const rt::Value serversRecord = rt::JSON::parse(
+        R"({"id":"u-1","login":"ada","email":"a@b","token":"tok","soundsFX":true,"opponentAnswerShown":true})");
+    game.sessionProxy = std::make_shared<SessionProxy>();
+    game.sessionProxy->updateUser(serversRecord);
+    game.user = game.sessionProxy->getUser();
+    auto gameplay = [](const AdvancedSettingsScreen& screen) {
+        std::vector<std::string> states;
+        for (std::size_t i = 0; i < screen.registeredOptions().size(); ++i) {
+            const std::string& name = screen.registeredOptions()[i]->getName();
+            if (name == "SOUND" || name == "ANSWER")
+                states.push_back(
+                    name + " " + child<rt::MovieClip>(screen.optionClips()[i], "slider")->currentLabel().value_or("?"));
+        }
+        return states;
+    };
+    auto screen = openAdvanced(false, false, false);
+    ASSERT_EQ(gameplay(*screen), (std::vector<std::string> {"SOUND On", "ANSWER On"}));
+    for (std::size_t i = 0; i < screen->registeredOptions().size(); ++i) {
+        const std::string& name = screen->registeredOptions()[i]->getName();
+        if (name == "SOUND" || name == "ANSWER")
+            tap(child(screen->optionClips()[i], "slider"));
+    }
+    tap(child(screen->blueHeader(), "backButton"));
+    stage->removeChildren();
+
+    // The next start: the stored player, then the server's record over it.
+    game.sessionProxy = std::make_shared<SessionProxy>();
+    game.sessionProxy->setUser(User::getStoredUser());
+    ASSERT_TRUE(game.sessionProxy->getUser());
+    game.sessionProxy->updateUser(serversRecord);
+    game.user = game.sessionProxy->getUser();
+    EXPECT_FALSE(game.user->getSoundsFX());
+    EXPECT_FALSE(game.user->getIsOpponentAnswerShown());
+    EXPECT_EQ(gameplay(*openAdvanced(false, false, false)), (std::vector<std::string> {"SOUND Off", "ANSWER Off"}));
+    stage->removeChildren();
+    game.sessionProxy.reset();
 }
 
 void setRegion(const std::string& locale)

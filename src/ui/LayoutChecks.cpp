@@ -19,13 +19,19 @@
 #include "runtime/values/Number.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <variant>
 
 namespace brimble {
+
+namespace embedded {
+std::string_view translationsEn();
+} // namespace embedded
 
 std::string LayoutIssue::toString() const
 {
@@ -136,6 +142,65 @@ bool inInactiveControl(const rt::DisplayObject& object)
     return false;
 }
 
+// The name a path part gives an object: its instance name, and the symbol it was built from.
+std::string kindOf(const rt::DisplayObject& object)
+{
+    std::string kind = object.name();
+    if (auto* symbol = dynamic_cast<const Symbol*>(&object); symbol && symbol->manifest())
+        kind += " " + symbol->manifest()->name;
+    return kind;
+}
+
+bool namedAny(const std::string& kind, std::initializer_list<const char*> parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [&](const char* p) { return kind.find(p) != std::string::npos; });
+}
+
+// The art's bars that carry a page's title: its header and its tab bar.
+bool titleBar(const rt::DisplayObject& object)
+{
+    if (dynamic_cast<const rt::TextField*>(&object))
+        return false;
+    return namedAny(kindOf(object), {"header", "Header", "tabBar", "TabBar", "tabsBar", "TabsBar"});
+}
+
+// A list's heading over the group of rows that follows it (a letter of an alphabetized list).
+bool heading(const rt::DisplayObject& object)
+{
+    return namedAny(kindOf(object), {"LetterTab", "letterTab", "Heading", "heading", "SectionHeader", "sectionHeader"});
+}
+
+// What a value that was never filled in reads as once it is shown, if the text holds one.
+std::string unfilled(const std::string& content)
+{
+    if (content.find("[object") != std::string::npos)
+        return "[object";
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = 0; at < content.size();) {
+        if (!word(content[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < content.size() && word(content[end]))
+            ++end;
+        const std::string token = content.substr(at, end - at);
+        if (token == "undefined" || token == "null" || token == "NaN")
+            return token;
+        if (token.find('_') != std::string::npos && isTranslationKey(token))
+            return token;
+        if (at > 0 && content[at - 1] == '{' && end < content.size() && content[end] == '}'
+            && !std::isdigit(static_cast<unsigned char>(token[0])))
+            return "{" + token + "}";
+        at = end;
+    }
+    const auto first = content.find_first_not_of(" \t\r\n");
+    const auto last = content.find_last_not_of(" \t\r\n");
+    if (first != std::string::npos && isTranslationKey(content.substr(first, last - first + 1)))
+        return content.substr(first, last - first + 1);
+    return {};
+}
+
 bool tappable(const rt::DisplayObject& object)
 {
     if (dynamic_cast<const rt::SimpleButton*>(&object))
@@ -164,6 +229,7 @@ public:
         // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
         const double far = 1e7;
         visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true, {});
+        reportBlanks();
         if (on(LayoutRule::TextOverText))
             checkTextOverText();
         if (on(LayoutRule::TextCovered))
@@ -200,6 +266,7 @@ private:
     struct Above {
         bool offStageReported {false}; // an ancestor already stands off the stage
         bool takesTaps {false}; // an ancestor takes taps, so all of it answers a tap
+        const rt::DisplayObject* window {nullptr}; // whose mask or scroll rectangle cut the clip last
     };
 
     bool on(std::string_view rule) const
@@ -277,8 +344,10 @@ private:
         if (!drawn)
             return;
         const double alpha = *drawn;
-        if (auto mask = object.mask())
+        if (auto mask = object.mask()) {
             clip = clip.intersection(mask->getBounds(&_stage));
+            above.window = &object;
+        }
         rt::Rectangle bounds = object.getBounds(&_stage);
         rt::Rectangle shown = bounds.intersection(clip);
         const bool onStage = !shown.intersection(_stageRect).isEmpty();
@@ -293,7 +362,7 @@ private:
             if (!above.offStageReported && !takes && !underCover(object) && on(LayoutRule::ContentOffStage))
                 above.offStageReported = checkOffStage(object, path, bounds, clip);
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
-                checkText(*field, path, bounds, shown, alpha, underCover(*field));
+                checkText(*field, path, bounds, shown, clip, above.window, alpha, underCover(*field));
                 return;
             }
             if (takes) {
@@ -315,12 +384,19 @@ private:
             // The concatenated matrix already shifts by the scroll offset, so the window is the
             // scroll rectangle itself in local units: a scrolled list shows what lies inside it.
             clip = clip.intersection(object.concatenatedMatrix().transformRect(*scroll));
+            above.window = &object;
         }
         if (&object != &_stage && picturePart(object.name()) && container->numChildren() == 0 && onStage
             && _options.picturesSettled && on(LayoutRule::PlaceholderPicture))
             report(path, LayoutRule::PlaceholderPicture,
                 "the holder " + rectText(bounds)
                     + " shows the art's placeholder: no picture was loaded or drawn into it");
+        if (&object != &_stage && onStage && !underCover(object)) {
+            if (on(LayoutRule::UntitledBar) && titleBar(object))
+                checkBar(object, path, shown, alpha);
+            if (on(LayoutRule::EmptyGroup))
+                checkGroups(*container, path, clip);
+        }
         bool childrenTakeMouse = mouse;
         if (auto* interactive = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
             childrenTakeMouse = mouse && interactive->mouseChildren();
@@ -397,7 +473,8 @@ private:
     }
 
     void checkText(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
-        const rt::Rectangle& shown, double alpha, bool covered)
+        const rt::Rectangle& shown, const rt::Rectangle& clip, const rt::DisplayObject* window, double alpha,
+        bool covered)
     {
         std::string content = field.text();
         if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -429,12 +506,23 @@ private:
                     "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what
                         + " than its field (" + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
+        if (!covered && on(LayoutRule::UnfilledText)) {
+            if (auto what = unfilled(content); !what.empty())
+                report(path, LayoutRule::UnfilledText,
+                    "\"" + excerpt(content) + "\" shows " + what + " where a value should have been filled in");
+        }
+        // Each line's letters where the field lays them, before any window cuts them.
+        const double far = 1e7;
+        const auto lines
+            = covered ? std::vector<rt::Rectangle> {} : lineAreas(field, rt::Rectangle(-far, -far, 2 * far, 2 * far));
+        if (!covered && on(LayoutRule::TextCut))
+            checkCut(field, path, content, lines, clip, window);
         if (!covered) {
             if (on(LayoutRule::LowContrast) && !inInactiveControl(field))
                 checkContrast(field, path, bounds, shown, alpha, content);
             _texts.push_back({path, content, inkArea(field, bounds).intersection(shown),
                 transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field,
-                lineAreas(field, shown)});
+                shownLines(lines, shown)});
         }
     }
 
@@ -541,7 +629,10 @@ private:
     // swallows taps (a popup's veil closing it) is no button, and a hit area nobody sees is let be.
     void checkBlank(const rt::DisplayObject& object, const std::string& path, const rt::Rectangle& shown, double alpha)
     {
-        if (shown.width >= _stageRect.width / 2 || shown.height >= _stageRect.height / 4)
+        // A bar as wide as a button across the page is a button still: only what is large both ways
+        // is a backdrop.
+        if (shown.width >= _stageRect.width * 0.9 || shown.height >= _stageRect.height / 4
+            || shown.width * shown.height >= _stageRect.width * _stageRect.height / 8)
             return;
         int plain = 0;
         bool telling = false;
@@ -564,8 +655,154 @@ private:
             return true;
         });
         if (!telling && plain == 1)
-            report(path, LayoutRule::BlankTappable,
-                "takes taps at " + rectText(shown) + " and shows only a plain shape: no caption, picture or mark");
+            _blanks.push_back({drawnIndex(object), shown, &object, path});
+    }
+
+    // A blank button is told only once the texts drawn after it are known: a caption laid over a
+    // button from beside it in the art is its caption still.
+    // The same for a bar's title. A text under a see-through hit area reads through it, and counts
+    // as long as its letters show in the frame.
+    bool textOver(const Cover& c) const
+    {
+        return std::any_of(_texts.begin(), _texts.end(), [&](const ShownText& t) {
+            const double x = t.ink.x + t.ink.width / 2, y = t.ink.y + t.ink.height / 2;
+            return !t.ink.isEmpty() && c.area.contains(x, y) && (t.index > c.index || inkShows(t.ink, t.colour));
+        });
+    }
+    void reportBlanks()
+    {
+        for (const Cover& b : _blanks) {
+            if (!textOver(b))
+                report(b.path, LayoutRule::BlankTappable,
+                    "takes taps at " + rectText(b.area) + " and shows only a plain shape: no caption, picture or mark");
+        }
+        for (const Cover& b : _bars) {
+            if (!textOver(b))
+                report(b.path, LayoutRule::UntitledBar, "the bar " + rectText(b.area) + " shows no title");
+        }
+    }
+
+    // A text whose letters run past the side of the mask or scroll window that shows it (a list's
+    // window cuts its rows at its top and bottom as they scroll by, so only its sides count), or
+    // out of the panel it stands on, when most of it is on the panel.
+    static std::vector<rt::Rectangle> shownLines(const std::vector<rt::Rectangle>& lines, const rt::Rectangle& shown)
+    {
+        std::vector<rt::Rectangle> out;
+        for (const rt::Rectangle& line : lines) {
+            rt::Rectangle part = line.intersection(shown);
+            if (!part.isEmpty())
+                out.push_back(part);
+        }
+        return out;
+    }
+
+    void checkCut(const rt::TextField& field, const std::string& path, const std::string& content,
+        const std::vector<rt::Rectangle>& lines, const rt::Rectangle& clip, const rt::DisplayObject* window)
+    {
+        constexpr double Slack = 4;
+        const double far = 1e7;
+        if (lines.empty())
+            return;
+        rt::Rectangle letters = lines.front();
+        for (const rt::Rectangle& line : lines)
+            letters = letters.unionWith(line);
+        if (letters.width < 4 || letters.height < 4)
+            return;
+        auto crosses = [&](const rt::Rectangle& r) { return r.x < clip.x - Slack || r.right() > clip.right() + Slack; };
+        // A tile or a strip's content that the window cuts with the text, wider than the text, is
+        // scrolled part-way out of the window, as it should be.
+        bool scrolledOut = false;
+        for (auto up = field.parent(); up && up.get() != window && up.get() != &_stage && !scrolledOut;
+             up = up->parent()) {
+            const rt::Rectangle r = up->getBounds(&_stage);
+            scrolledOut = crosses(r) && r.width > letters.width + 2 * Slack;
+        }
+        if (clip.width < far && !letters.intersection(clip).isEmpty() && crosses(letters) && !scrolledOut) {
+            report(path, LayoutRule::TextCut,
+                "\"" + excerpt(content) + "\" at " + rectText(letters) + " is cut by the side of its window "
+                    + rectText(clip));
+            return;
+        }
+        for (auto up = field.parent(); up && up.get() != &_stage; up = up->parent()) {
+            const rt::Graphics* drawing = ownDrawing(*up);
+            if (!drawing || opaqueAreas(*drawing).empty())
+                continue;
+            auto own = drawing->bounds(false);
+            if (!own)
+                continue;
+            const rt::Rectangle panel = up->concatenatedMatrix().transformRect(*own);
+            const rt::Rectangle on = letters.intersection(panel);
+            if (on.width * on.height * 2 < letters.width * letters.height)
+                return;
+            if (letters.x < panel.x - Slack || letters.right() > panel.right() + Slack || letters.y < panel.y - Slack
+                || letters.bottom() > panel.bottom() + Slack)
+                report(path, LayoutRule::TextCut,
+                    "\"" + excerpt(content) + "\" at " + rectText(letters) + " runs out of the panel " + rectText(panel)
+                        + " it stands on");
+            return;
+        }
+    }
+
+    // A header or tab bar as wide as a page's bar that shows neither a title nor a picture: the
+    // player cannot tell where they are.
+    void checkBar(const rt::DisplayObject& bar, const std::string& path, const rt::Rectangle& shown, double alpha)
+    {
+        if (shown.width < _stageRect.width / 2 || shown.height < 20)
+            return;
+        bool titled = false;
+        forEachShown(bar, alpha / std::max(bar.alpha(), 1e-9), [&](const rt::DisplayObject& o, double) {
+            if (titled)
+                return false;
+            if (auto* field = dynamic_cast<const rt::TextField*>(&o))
+                titled = !blankText(field->text());
+            else if (dynamic_cast<const rt::Bitmap*>(&o) || dynamic_cast<const rt::Loader*>(&o))
+                titled = true;
+            return !titled;
+        });
+        if (!titled)
+            _bars.push_back({drawnIndex(bar), shown, &bar, path});
+    }
+
+    // The headings of a list that stand over nothing: the next thing down the list is another
+    // heading, or nothing at all.
+    void checkGroups(const rt::DisplayObjectContainer& list, const std::string& path, const rt::Rectangle& clip)
+    {
+        struct Item {
+            double y;
+            bool heading;
+            int index;
+        };
+        bool any = false;
+        for (int i = 0; i < list.numChildren() && !any; ++i) {
+            auto child = list.getChildAt(i);
+            any = child && child->visible() && heading(*child);
+        }
+        if (!any)
+            return;
+        std::vector<Item> items;
+        for (int i = 0; i < list.numChildren(); ++i) {
+            auto child = list.getChildAt(i);
+            if (!child || !child->visible() || child->alpha() < 0.05)
+                continue;
+            items.push_back({child->getBounds(&_stage).y, heading(*child), i});
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].heading || (i + 1 < items.size() && !items[i + 1].heading))
+                continue;
+            auto child = list.getChildAt(items[i].index);
+            const rt::Rectangle at = child->getBounds(&_stage);
+            if (at.intersection(clip).intersection(_stageRect).isEmpty())
+                continue;
+            std::string title;
+            forEachShown(*child, 1, [&](const rt::DisplayObject& o, double) {
+                if (auto* field = dynamic_cast<const rt::TextField*>(&o); field && title.empty())
+                    title = field->text();
+                return title.empty();
+            });
+            report(path + "." + label(*child, items[i].index), LayoutRule::EmptyGroup,
+                "the heading \"" + excerpt(title) + "\" at " + rectText(at) + " stands over an empty group");
+        }
     }
 
     // Whether the object is a shown text or a drawn panel that stands partly off the stage's left
@@ -914,12 +1151,51 @@ private:
     std::vector<LayoutIssue> _issues;
     std::vector<ShownText> _texts;
     std::vector<Cover> _covers;
+    std::vector<Cover> _blanks; // buttons showing a plain shape, until the texts over them are known
+    std::vector<Cover> _bars; // headers and tab bars without a title of their own, likewise
     std::vector<Field> _fields;
     std::map<const rt::DisplayObject*, int> _order;
     int _lastCover {-1};
 };
 
 } // namespace
+
+bool takesTaps(const rt::DisplayObject& object)
+{
+    return tappable(object);
+}
+
+bool isTranslationKey(std::string_view text)
+{
+    // Key to English text; a key that reads as its own text ("SMS") shows what a player should read.
+    static const std::map<std::string, std::string, std::less<>> keys = [] {
+        std::map<std::string, std::string, std::less<>> found;
+        const std::string_view table = embedded::translationsEn();
+        for (std::size_t at = table.find("<key>"); at != std::string_view::npos; at = table.find("<key>", at)) {
+            at += 5;
+            const auto end = table.find("</key>", at);
+            if (end == std::string_view::npos)
+                break;
+            std::string translation;
+            const auto open = table.find("<translation>", end);
+            const auto next = table.find("<key>", end);
+            if (open != std::string_view::npos && (next == std::string_view::npos || open < next)) {
+                const auto close = table.find("</translation>", open);
+                if (close != std::string_view::npos)
+                    translation = std::string(table.substr(open + 13, close - open - 13));
+            }
+            found.emplace(std::string(table.substr(at, end - at)), std::move(translation));
+            at = end;
+        }
+        return found;
+    }();
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        }))
+        return false;
+    auto found = keys.find(text);
+    return found != keys.end() && found->second != text;
+}
 
 double contrastRatio(unsigned int rgbA, unsigned int rgbB)
 {

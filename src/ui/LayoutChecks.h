@@ -6,6 +6,7 @@
 
 namespace rt {
 class BitmapData;
+class DisplayObject;
 class Stage;
 } // namespace rt
 
@@ -34,6 +35,14 @@ inline constexpr std::string_view ContentOffStage = "content-off-stage";
 inline constexpr std::string_view TextCovered = "text-covered";
 inline constexpr std::string_view RowTapFraction = "row-tap-fraction";
 inline constexpr std::string_view UnlabelledField = "unlabelled-field";
+inline constexpr std::string_view UnfilledText = "unfilled-text";
+inline constexpr std::string_view TextCut = "text-cut";
+inline constexpr std::string_view UntitledBar = "untitled-bar";
+inline constexpr std::string_view EmptyGroup = "empty-group";
+// Every rule, in the order above.
+inline constexpr std::string_view All[]
+    = {TextClipped, TappableOffStage, LowContrast, PlaceholderPicture, TextOverText, BlankTappable, ContentOffStage,
+        TextCovered, RowTapFraction, UnlabelledField, UnfilledText, TextCut, UntitledBar, EmptyGroup};
 } // namespace LayoutRule
 
 struct LayoutCheckOptions {
@@ -55,10 +64,22 @@ struct LayoutCheckOptions {
 // nothing that takes taps is a blank shape with neither a caption nor a mark; no shown text or drawn
 // panel stands partly off the stage's left or right edge; no opaque drawing that is not the text's
 // own background covers part of a shown text; no list row takes taps only on a small part of itself;
-// and no empty input field is without a label beside or above it or a hint inside it.
+// no empty input field is without a label beside or above it or a hint inside it; no shown text
+// reads what a value never filled in leaves ("undefined", "null", "NaN", "[object ...", a key of the
+// English translation table, a "{placeholder}"); no text's letters run past the side of the mask
+// or scroll window that shows it, or out of the panel it stands on; no header or tab bar shows
+// without a title; and no heading of a list stands over a group with nothing in it.
 // Hidden, transparent and fully masked objects are not looked at.
 std::vector<LayoutIssue> checkLayout(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screenName,
     const LayoutCheckOptions& options = {});
+
+// Whether the object answers a tap: a button, a sprite in button mode, or a listener for clicks,
+// presses or releases.
+bool takesTaps(const rt::DisplayObject& object);
+
+// Whether the text is a key of the English translation table (the game's "LOADING_DATA") that
+// stands for another text, which a player should read instead ("SMS" stands for itself).
+bool isTranslationKey(std::string_view text);
 
 // WCAG's contrast ratio of two 0xRRGGBB colours, from 1 (same) to 21 (black on white).
 double contrastRatio(unsigned int rgbA, unsigned int rgbB);

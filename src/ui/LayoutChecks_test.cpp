@@ -357,6 +357,109 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
             },
             "root.title", LayoutRule::ContentOffStage,
             LayoutCheckOptions {.rules = {std::string(LayoutRule::ContentOffStage)}}},
+        {"a name that reads undefined",
+            [](rt::Stage& s) { s.addChild(label("friendsName", "undefined", 0x4C626D, 20, 400, 300, 40)); },
+            "root.friendsName", LayoutRule::UnfilledText},
+        {"a score that reads NaN",
+            [](rt::Stage& s) { s.addChild(label("userScore", "NaN pts", 0x4C626D, 20, 400, 300, 40)); },
+            "root.userScore", LayoutRule::UnfilledText},
+        {"a message that reads null",
+            [](rt::Stage& s) { s.addChild(label("latestMessage", "null", 0x4C626D, 20, 400, 300, 40)); },
+            "root.latestMessage", LayoutRule::UnfilledText},
+        {"a record shown as an object",
+            [](rt::Stage& s) { s.addChild(label("genre", "[object Object]", 0x4C626D, 20, 400, 400, 40)); },
+            "root.genre", LayoutRule::UnfilledText},
+        {"a key of the English table",
+            [](rt::Stage& s) { s.addChild(label("title", "LOADING_DATA", 0x4C626D, 20, 400, 400, 40)); }, "root.title",
+            LayoutRule::UnfilledText},
+        {"a placeholder left in its sentence",
+            [](rt::Stage& s) { s.addChild(label("body", "{name} won the round", 0x4C626D, 20, 400, 400, 40)); },
+            "root.body", LayoutRule::UnfilledText},
+        {"capitals that are no key, a key that reads as itself, a word holding null, and a count in braces",
+            [](rt::Stage& s) {
+                s.addChild(label("badge", "NEW_SONGS_XYZ", 0x4C626D, 20, 400, 400, 40));
+                s.addChild(label("textfield", "SMS", 0x4C626D, 20, 600, 400, 40));
+                s.addChild(label("reason", "Annulled by {3}", 0x4C626D, 20, 500, 400, 40));
+            },
+            "", {}},
+        {"a blue bar across the page with no caption",
+            [](rt::Stage& s) {
+                auto bar = box("button", 0x00A1D6, 120, 700, 400, 88);
+                bar->addChild(label("textfield", "", 0xFFFFFF, 20, 24, 360, 40));
+                bar->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(bar);
+            },
+            "root.button", LayoutRule::BlankTappable},
+        {"a bar whose caption the art lays over it from beside it",
+            [](rt::Stage& s) {
+                auto bar = box("closeButton", 0x00A1D6, 120, 700, 400, 88);
+                bar->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(bar);
+                s.addChild(label("closeText", "Great!", 0xFFFFFF, 140, 724, 360, 40));
+            },
+            "", {}},
+        {"a name cut by the side of its window",
+            [](rt::Stage& s) {
+                auto strip = rt::Sprite::create();
+                strip->setName("strip");
+                strip->setY(400);
+                strip->setScrollRect(rt::Rectangle(0, 0, 150, 60));
+                strip->addChild(label("friendName", "Bartholomew Fitzgerald", 0x4C626D, 0, 0, 400, 40));
+                s.addChild(strip);
+            },
+            "root.strip.friendName", LayoutRule::TextCut},
+        {"a tile of a strip scrolled part-way out of its window",
+            [](rt::Stage& s) {
+                auto strip = rt::Sprite::create();
+                strip->setName("strip");
+                strip->setY(400);
+                strip->setScrollRect(rt::Rectangle(0, 0, 640, 200));
+                auto tile = box("tile", 0xFFFFFF, 560, 0, 180, 180);
+                tile->addChild(label("title", "90's Blues", 0x4C626D, 10, 130, 160, 40));
+                strip->addChild(tile);
+                s.addChild(strip);
+            },
+            "", {}},
+        {"a caption running out of its panel",
+            [](rt::Stage& s) {
+                auto panel = box("badge", 0xFFFFFF, 20, 400, 120, 60);
+                panel->addChild(label("amount", "Play with", 0x4C626D, 10, 10, 200, 40));
+                s.addChild(panel);
+            },
+            "root.badge.amount", LayoutRule::TextCut},
+        {"a header with no title",
+            [](rt::Stage& s) {
+                auto header = box("header", 0x00A1D6, 0, 0, 640, 100);
+                header->addChild(arrowButton("backButton", 10, 20));
+                s.addChild(header);
+            },
+            "root.header", LayoutRule::UntitledBar},
+        {"a header with its title, and one whose title is laid over it",
+            [](rt::Stage& s) {
+                auto header = box("header", 0x00A1D6, 0, 0, 640, 100);
+                header->addChild(label("title", "Settings", 0xFFFFFF, 100, 30, 300, 40));
+                s.addChild(header);
+                s.addChild(box("popupHeader", 0x00A1D6, 0, 600, 640, 100));
+                s.addChild(label("headerText", "No events", 0xFFFFFF, 100, 630, 300, 40));
+            },
+            "", {}},
+        {"a letter heading over no row",
+            [](rt::Stage& s) {
+                auto list = rt::Sprite::create();
+                list->setName("list");
+                list->setY(400);
+                double y = 0;
+                for (const char* part : {"letterTabA", "row", "letterTabB", "letterTabC", "row"}) {
+                    const bool tab = std::string_view(part).starts_with("letterTab");
+                    auto item = box(part, 0xFFFFFF, 0, y, 640, tab ? 40 : 90);
+                    item->addChild(
+                        label("text", tab ? std::string(part).substr(9) : "Margot Finch", 0x4C626D, 20, 0, 300, 36));
+                    list->addChild(item);
+                    y += tab ? 40 : 90;
+                }
+                s.addChild(list);
+            },
+            "root.list.letterTabB", LayoutRule::EmptyGroup},
         {"faults that nobody sees",
             [](rt::Stage& s) {
                 auto hidden = label("hidden", "Bartholomew Fitzgerald", 0xFFFFFF, 20, 400, 60, 40);

@@ -140,6 +140,9 @@ constexpr const char* NO_FRIEND_FILTERS
       "on all friends, not on the playing ones)\"";
 constexpr const char* LETTER_HEADING
     = "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"";
+constexpr const char* EMPTY_LETTERS
+    = "the contacts list shows a heading for every letter over the few contacts there are: a player scrolls past "
+      "rows of bare letters, each over an empty group, to find a contact";
 constexpr const char* LIST_SURFACE
     = "the list's own surface: its only listener is the scrolling, which a tap at rest leaves as it stands";
 
@@ -200,6 +203,7 @@ CENSUS_AREA(chat)
                 c.screens().showNatterlyFriendsList();
                 waitForLoaded(c, "Lena O.");
             })
+        .pending("natterlyFriends::LetterTab", "empty-group", EMPTY_LETTERS)
         .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
         .quiet("LetterTab", LETTER_HEADING)
         .quietItself("Sprite.NatterlyFriendsListScreen.Sprite.Sprite", LIST_SURFACE);
@@ -212,6 +216,7 @@ CENSUS_AREA(chat)
             "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
             "\"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
+        .pending("natterlyFriends::LetterTab", "empty-group", EMPTY_LETTERS)
         .quiet("LetterTab", LETTER_HEADING)
         .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER);
     declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network",
@@ -231,6 +236,7 @@ CENSUS_AREA(chat)
                 waitForLoaded(c, "Amelia Hart");
                 c.player().waitForPictures();
             })
+        .quiet("LetterTab", LETTER_HEADING)
         .declare("SelectFBFriendsHeader", "row-tap-fraction",
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
             "`headerText`: text\"");

@@ -17,6 +17,7 @@
 #include "ui/popups/ScreenManager.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace brimble::testing {
 namespace {
@@ -174,7 +175,11 @@ CENSUS_AREA(interstitials)
             if (entry->id() == id)
                 className = entry->displayClass.substr(entry->displayClass.find("::") + 2);
         }
-        area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
+        auto& prompt = area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
+        if (std::string_view(id) == "connectFacebook")
+            prompt.pending("InterstitialFacebook#1.button", "blank-tappable",
+                "the prompt's connect button is a blank blue bar: the art gives its label no text and the screen "
+                "sets none, so a player is not told what the button does");
     }
 
     // Last: the sign-in tap of this offer pairs the returning player with Facebook, and the

@@ -126,6 +126,10 @@ constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps 
 
 } // namespace
 
+// A player with no location yet: the field stands empty under its label, as every empty field does.
+constexpr const char* EMPTY_LOCATION = "the location field of a player who gave none is an empty field, the art's "
+                                       "white box under its label \"Location\", as the name field is once emptied";
+
 CENSUS_AREA(profile)
 {
     area.seed = seedProfiles;
@@ -237,7 +241,8 @@ CENSUS_AREA(profile)
                 openProfile(c, "", "Robin R.");
                 profiles().editProfile(c.game().getUserId());
             })
-        .quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE);
+        .quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE)
+        .declare("EditProfileView#0.locationTextfield", "blank-tappable", EMPTY_LOCATION);
     area.show("OldEditProfileScreen", "returning player, before the messaging app",
             [](Census& c) {
                 GameConstants::isNatterlyOut = false;
@@ -250,6 +255,10 @@ CENSUS_AREA(profile)
             "the older editor shows a photo from the social network only: \"the picture is loaded only when the "
             "details "
             "carry a Facebook id, with no platform id\"")
+        .declare("OldEditProfileView#0.locationTextfield", "blank-tappable", EMPTY_LOCATION)
+        .pendingTap("OldEditProfileView.locationTextfield",
+            "a tap on the older editor's location field shows nothing: no keyboard comes up and no text can be "
+            "typed")
         .quiet("OldEditProfileView.profileIMG",
             "\"in the older screen those taps do nothing visible\": the photo asks "
             "for the picture editor, \"an empty operation; it shows nothing\"");

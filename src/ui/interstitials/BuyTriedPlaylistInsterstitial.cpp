@@ -103,7 +103,7 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
     _content->setScaleY(UIUtils::scaleRatio);
     TranslationManager::setText(requirePart<rt::TextField>(_content, "title"), "IF_YOU_ENJOYED_PLAYING");
     auto playlistName = requirePart<rt::TextField>(_content, "playlistName");
-    FontManager::setFormatedText(playlistName, _playlist.get("playlistName").toString());
+    FontManager::setFormatedText(playlistName, _playlist.get("name").toString());
     TranslationManager::adjustLocalizedTextfield(playlistName, true);
     TranslationManager::setText(requirePart<rt::TextField>(_content, "keepItText.textfield"), "KEEP_IT_FOR");
     requirePart<rt::TextField>(_content, "keepItText.normalPrice")

@@ -82,11 +82,12 @@ Decoded<T> decodeWith(const F& decode, const std::vector<std::uint8_t>& bytes, i
 }
 
 // The few threads every Loader's pixel decoding shares, so that a screen of many pictures starts
-// no more threads than this and holds no more than MAX_WAITING_DECODES undecoded files. The
+// no more threads than this and holds no more undecoded files than the Loader's bounds. The
 // threads start with the first picture and are joined when the process ends.
 class DecodePool {
 public:
     struct Job {
+        std::size_t bytes {0};
         std::function<void()> run;
         // Tells the job's Loader that it will not run.
         std::function<void()> drop;
@@ -101,19 +102,21 @@ public:
             std::lock_guard lock(_mutex);
             _stopping = true;
             _waiting.clear();
+            _waitingBytes = 0;
         }
         _wake.notify_all();
         for (auto& worker : _workers)
             worker.join();
     }
 
-    // False, and the job is not kept, when MAX_WAITING_DECODES jobs wait already.
+    // False, and the job is not kept, when it would pass the bounds of what waits.
     bool submit(Job job)
     {
         {
             std::lock_guard lock(_mutex);
-            if (_waiting.size() >= Loader::MAX_WAITING_DECODES)
+            if (_waiting.size() >= Loader::MAX_WAITING_DECODES || _waitingBytes + job.bytes > Loader::MAX_WAITING_BYTES)
                 return false;
+            _waitingBytes += job.bytes;
             _waiting.push_back(std::move(job));
             while (_workers.size() < static_cast<std::size_t>(Loader::DECODE_THREADS))
                 _workers.emplace_back([this] { work(); });
@@ -129,6 +132,7 @@ public:
         {
             std::unique_lock lock(_mutex);
             dropped.swap(_waiting);
+            _waitingBytes = 0;
             _idle.wait(lock, [this] { return _running == 0; });
         }
         for (auto& job : dropped)
@@ -145,6 +149,7 @@ private:
                 return;
             Job job = std::move(_waiting.front());
             _waiting.pop_front();
+            _waitingBytes -= job.bytes;
             ++_running;
             lock.unlock();
             job.run();
@@ -159,6 +164,7 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<Job> _waiting;
+    std::size_t _waitingBytes {0};
     std::vector<std::thread> _workers;
     int _running {0};
     bool _stopping {false};
@@ -297,6 +303,7 @@ void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& b
     std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(sharedDisplayObject());
     auto data = std::make_shared<std::vector<std::uint8_t>>(bytes);
     DecodePool::Job job;
+    job.bytes = data->size();
     // Only the channel and the weak Loader cross to the worker, and the worker only tests the
     // weak one: the Loader is locked, shown and let go of on the script thread alone.
     job.run = [decode = pixelDecoder(), data, channel = _channel, weak, generation, side = _maxSide] {
@@ -321,9 +328,7 @@ void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& b
     };
     if (!decodePool().submit(std::move(job)))
         fail(generation,
-            "Error #2124: Loaded file was not decoded: " + std::to_string(MAX_WAITING_DECODES)
-                + " pictures are waiting to be decoded already.",
-            2124);
+            "Error #2124: Loaded file was not decoded: too many pictures are waiting to be decoded already.", 2124);
 }
 
 void Loader::show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::vector<std::uint8_t> bytes)

@@ -64,9 +64,11 @@ public:
     // BitmapData.
     static constexpr int MAX_SIDE = 8191;
     // Pixel decoders run on this many worker threads, shared by every Loader; at most
-    // MAX_WAITING_DECODES pictures wait for one, and a load beyond that ends in "ioError".
+    // MAX_WAITING_DECODES files of MAX_WAITING_BYTES in all wait for one, and a load that would
+    // pass either ends in "ioError".
     static constexpr int DECODE_THREADS = 3;
-    static constexpr std::size_t MAX_WAITING_DECODES = 32;
+    static constexpr std::size_t MAX_WAITING_DECODES = 256;
+    static constexpr std::size_t MAX_WAITING_BYTES = 8 * MAX_BYTES;
 
     static std::shared_ptr<Loader> create();
     ~Loader() override;

@@ -58,7 +58,7 @@ protected:
         std::string end; // "complete", or the error's text
         std::thread::id heardOn;
     };
-    std::shared_ptr<Load> start()
+    std::shared_ptr<Load> start(std::size_t size = 3)
     {
         auto load = std::make_shared<Load>();
         Load* l = load.get();
@@ -70,7 +70,7 @@ protected:
             l->end = e.text();
             l->heardOn = std::this_thread::get_id();
         });
-        load->loader->loadBytes({1, 2, 3});
+        load->loader->loadBytes(std::vector<std::uint8_t>(size, 1));
         loads.push_back(load);
         return load;
     }
@@ -102,7 +102,7 @@ TEST_F(GatedDecoding, AFewThreadsDecodeEveryPictureAndWhatWaitsIsBounded)
     loop.runUntilIdle();
     // The two beyond the bound end at once; the others wait for a thread.
     EXPECT_EQ(ended(""), 2u);
-    EXPECT_EQ(ended("pictures are waiting to be decoded already"), 2u);
+    EXPECT_EQ(ended("too many pictures are waiting"), 2u);
 
     open();
     EXPECT_TRUE(loop->runUntil([&] { return ended("") == loads.size(); }, 10000));
@@ -111,6 +111,24 @@ TEST_F(GatedDecoding, AFewThreadsDecodeEveryPictureAndWhatWaitsIsBounded)
     EXPECT_EQ(most, Loader::DECODE_THREADS);
     for (const auto& l : loads)
         EXPECT_EQ(l->heardOn, std::this_thread::get_id()) << "every result comes on the script thread";
+}
+
+TEST_F(GatedDecoding, WhatWaitsIsBoundedInBytesToo)
+{
+    for (int i = 0; i < Loader::DECODE_THREADS; ++i)
+        start();
+    loop.runUntilIdle();
+    ASSERT_TRUE(waitForRunning(Loader::DECODE_THREADS));
+    const std::size_t files = Loader::MAX_WAITING_BYTES / Loader::MAX_BYTES;
+    for (std::size_t i = 0; i < files + 1; ++i)
+        start(Loader::MAX_BYTES);
+    loop.runUntilIdle();
+    // The file that would pass the bound fails at once, far below the count's.
+    EXPECT_EQ(ended(""), 1u);
+    EXPECT_NE(loads.back()->end.find("too many pictures are waiting"), std::string::npos) << loads.back()->end;
+    open();
+    EXPECT_TRUE(loop->runUntil([&] { return ended("") == loads.size(); }, 10000));
+    EXPECT_EQ(ended("complete"), Loader::DECODE_THREADS + files);
 }
 
 TEST_F(GatedDecoding, ADecoderReplacedRunsNoMoreAndTheLoadsThatWaitedForItFail)

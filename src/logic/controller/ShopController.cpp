@@ -96,57 +96,96 @@ void ShopController::sendPurchase(const std::string& key, const std::string& pat
         return;
     }
     _purchasesOut[key] = std::move(outcome);
-    auto screens = _game->screenManager();
-    if (screens)
+    if (auto screens = _game->screenManager())
         screens->showLoadingScreen();
     std::weak_ptr<int> alive = _alive;
-    auto settle = std::make_shared<std::function<void()>>([this, key] {
+    auto settle = [this, key] {
         _purchasesOut.erase(key);
         // Before the outcome's own popups, which the loading screen's removal would uncover.
         if (auto s = _game ? _game->screenManager() : nullptr)
             s->removeLoadingScreen();
-    });
-    auto lost = [this, alive, path, settle, granted, onReply, onLost] {
+    };
+    // The record came: the counters take its values, and it tells whether `made` holds. True when
+    // the purchase is settled by it.
+    auto settleByRecord
+        = [this, settle, onReply, onLost](const rt::Value& record, const GrantedReply& made, bool settleWhenNotMade) {
+              if (auto user = _game ? _game->getUser() : nullptr) {
+                  if (auto cash = recordInteger(record, "cash"))
+                      user->setCash(*cash);
+                  if (auto powerups = recordInteger(record, "powerups"))
+                      user->setPowerups(*powerups);
+              }
+              std::optional<rt::Value> reply = made ? made(record) : std::nullopt;
+              if (reply) {
+                  Logger::info("Purchase", "made, as the player's record shows");
+                  settle();
+                  onReply(rt::Value(rt::JSON::stringify(*reply)));
+                  return true;
+              }
+              if (!settleWhenNotMade)
+                  return false;
+              settle();
+              onLost(PURCHASE_NOT_MADE);
+              return true;
+          };
+    auto lost = [this, alive, key, path, settle, settleByRecord, granted, onLost] {
         if (alive.expired())
             return;
         Logger::warn("Purchase", "no readable reply to " + path + "; asking the game server what the player owns");
-        askForPlayerRecord([this, alive, settle, granted, onReply, onLost](const rt::Value& record) {
+        askForPlayerRecord([this, alive, key, settle, settleByRecord, granted, onLost](const rt::Value& record) {
             if (alive.expired())
                 return;
-            (*settle)();
-            if (record.isNull()) {
-                onLost("IO_ERROR");
+            if (!record.isNull()) {
+                settleByRecord(record, granted, true);
                 return;
             }
-            if (auto user = _game ? _game->getUser() : nullptr) {
-                if (auto cash = recordInteger(record, "cash"))
-                    user->setCash(*cash);
-                if (auto powerups = recordInteger(record, "powerups"))
-                    user->setPowerups(*powerups);
-            }
-            std::optional<rt::Value> reply = granted ? granted(record) : std::nullopt;
-            if (!reply) {
-                onLost(PURCHASE_NOT_MADE);
-                return;
-            }
-            Logger::info("Purchase", "made, as the player's record shows");
-            onReply(rt::Value(rt::JSON::stringify(*reply)));
+            // Made or not, nobody can say yet: the next try of it asks first.
+            _purchasesInDoubt[key] = granted;
+            settle();
+            onLost("IO_ERROR");
         });
     };
-    calls->call(
-        path, "POST", std::move(parameters),
-        [alive, settle, lost, onReply](const rt::Value& body) {
-            if (alive.expired())
-                return;
-            rt::Value reply = decode(body, "Purchase", "wrong data sent");
-            if (!reply.isObject()) {
-                lost();
-                return;
-            }
-            (*settle)();
-            onReply(body);
-        },
-        [lost](const rt::Value&) { lost(); });
+    auto send = [this, alive, path, parameters = std::move(parameters), settle, lost, onReply] {
+        auto calls = _game ? _game->serverCallManager() : nullptr;
+        if (!calls) {
+            lost();
+            return;
+        }
+        calls->call(
+            path, "POST", parameters,
+            [alive, settle, lost, onReply](const rt::Value& body) {
+                if (alive.expired())
+                    return;
+                rt::Value reply = decode(body, "Purchase", "wrong data sent");
+                if (!reply.isObject()) {
+                    lost();
+                    return;
+                }
+                settle();
+                onReply(body);
+            },
+            [lost](const rt::Value&) { lost(); });
+    };
+    auto doubt = _purchasesInDoubt.find(key);
+    if (doubt == _purchasesInDoubt.end()) {
+        send();
+        return;
+    }
+    // An earlier try whose outcome nobody could tell may have been made: sent again it would be
+    // bought twice.
+    GrantedReply earlier = doubt->second;
+    askForPlayerRecord([this, alive, key, earlier, settleByRecord, send, settle, onLost](const rt::Value& record) {
+        if (alive.expired())
+            return;
+        if (record.isNull()) {
+            settle();
+            onLost("IO_ERROR");
+            return;
+        }
+        _purchasesInDoubt.erase(key);
+        if (!settleByRecord(record, earlier, false))
+            send();
+    });
 }
 
 void ShopController::askForPlayerRecord(std::function<void(const rt::Value& record)> done)

@@ -111,8 +111,9 @@ private:
     // no object) may still have been charged: the player's record is asked for first, the coin and
     // power-up counters take its values, and `onReply` gets the text of `granted`'s reply when the
     // purchase was made; `onLost` hears PURCHASE_NOT_MADE when it was not, or the transport's code
-    // when not even the record came. `outcome`, when given, is what a repeat of the same purchase
-    // (`key`) is handed while this one is out: the repeat is not sent.
+    // when not even the record came; the next purchase of the same `key` then asks for the record
+    // first, and is not sent when it shows the earlier one made. `outcome`, when given, is what a
+    // repeat of the same purchase is handed while this one is out: the repeat is not sent.
     void sendPurchase(const std::string& key, const std::string& path, rt::Value parameters,
         std::shared_ptr<TriggerFuture<rt::Value>> outcome, GrantedReply granted,
         std::function<void(const rt::Value& body)> onReply, std::function<void(const std::string& code)> onLost);
@@ -125,6 +126,8 @@ private:
 
     double _lastOffersListsRefreshTime {-std::numeric_limits<double>::infinity()};
     std::map<std::string, std::shared_ptr<TriggerFuture<rt::Value>>> _purchasesOut;
+    // Purchases whose reply was lost and whose record could not be had, with what tells them made.
+    std::map<std::string, GrantedReply> _purchasesInDoubt;
     // Replies and checks still on their way test it, so that none reaches a controller that is gone.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };

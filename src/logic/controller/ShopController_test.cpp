@@ -480,25 +480,47 @@ TEST_F(LostPurchaseTest, APlaylistIsSettledByThePlayersRecord)
     }
 }
 
-TEST_F(LostPurchaseTest, WhenNotEvenTheRecordComesThePlayerIsToldSoAndStaysInTheShop)
+TEST_F(LostPurchaseTest, WhenNotEvenTheRecordComesTheNextTryAsksFirst)
 {
     PowerUpPack pack;
     pack.productId = "powerup_3";
     pack.price = 50;
     pack.amount = 3;
     const int cash = game.user->cash();
-    // Until cleared: the transport sends a request again on a connection that closed unanswered.
-    server.script(testing::ScriptedReply("game", "/user/powerup/add").dropped().untilCleared());
-    server.script(testing::ScriptedReply("game", "/user/data/").withStatus(500).withBody("{}").untilCleared());
-    auto bought = shop.makePowerUpPurchase(pack);
-    ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
+    const int powerups = game.user->powerups();
+    server.script(losing(lostReplies[0], "/user/powerup/add"));
+    server.script(testing::ScriptedReply("game", "/user/data/").withStatus(500).withBody("{}"));
+    auto first = shop.makePowerUpPurchase(pack);
+    ASSERT_TRUE(loop->runUntil([&] { return sent("/user/powerup/add").size() == 1; }));
+    loop->advance(ServerCall::CALL_TIMEOUT_MS);
+    ASSERT_TRUE(loop->runUntil([&] { return first.future->isComplete(); }));
     ASSERT_TRUE(settle());
+    // Nobody can say whether it was made: the player is told so and stays in the shop.
     EXPECT_FALSE(screens->loadingScreenShown());
     EXPECT_EQ(game.user->cash(), cash);
     ASSERT_EQ(game.popups.size(), 1u);
     EXPECT_EQ(game.popups[0].title, text("SERVER_ERROR_POPUP_TITLE"));
     EXPECT_FALSE(game.popups[0].callback);
     EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 0);
+
+    // Tried again, the record shows the first one made: it is not bought twice.
+    game.popups.clear();
+    auto again = shop.makePowerUpPurchase(pack);
+    EXPECT_TRUE(screens->loadingScreenShown());
+    ASSERT_TRUE(loop->runUntil([&] { return again.future->isComplete(); }));
+    ASSERT_TRUE(settle());
+    bool succeeded = false;
+    again.future->onSuccess([&] { succeeded = true; });
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(sent("/user/powerup/add").size(), 1u);
+    EXPECT_EQ(game.user->cash(), cash - 50);
+    EXPECT_EQ(game.user->powerups(), powerups + 3);
+    EXPECT_TRUE(game.popups.empty());
+    // Settled: the next one is a purchase of its own.
+    auto third = shop.makePowerUpPurchase(pack);
+    ASSERT_TRUE(loop->runUntil([&] { return third.future->isComplete(); }));
+    EXPECT_EQ(sent("/user/powerup/add").size(), 2u);
+    EXPECT_EQ(game.user->cash(), cash - 100);
     server.clearScripts();
 }
 

@@ -129,8 +129,9 @@ void EditProfileScreen::setupContent()
     auto locationClip = requirePart(_view, "locationTextfield");
     auto location = requirePart<rt::TextField>(locationClip, "text");
     // The location is the messaging app's to edit, through the popup a tap opens: the field shows it
-    // and takes no typing, which the editor could not save.
-    location->setType("dynamic");
+    // and never takes the focus, so it takes no typing, which the editor could not save. Its box
+    // takes the tap.
+    location->setMouseEnabled(false);
     location->setSelectable(false);
     if (_profileDetails)
         _profileDetails->registerLocationTextField(location);

@@ -118,8 +118,8 @@ void OldEditProfileScreen::setupContent()
     }
     TranslationManager::setText(requirePart<rt::TextField>(_view, "location"), "LOCATION_LABEL");
     auto location = requirePart<rt::TextField>(_view, "locationTextfield.text");
-    // Shown, not typed into: the editor saves no location.
-    location->setType("dynamic");
+    // Shown, never focused nor typed into: the editor saves no location.
+    location->setMouseEnabled(false);
     location->setSelectable(false);
     if (_profileDetails)
         _profileDetails->registerLocationTextField(location);

@@ -158,18 +158,22 @@ void AirCapabilities::processReferralLink(const std::string& url)
         _extContext->call("processReferralLink", url);
 }
 
-void AirCapabilities::redirectToPageId(const std::string& pageId)
+bool AirCapabilities::redirectToPageId(const std::string& pageId)
 {
     _asked.record({"page", pageId});
     if (native())
-        _extContext->call("redirectToPageId", pageId);
+        return _extContext->call("redirectToPageId", pageId).toBoolean();
+    const Script* script = _script.script();
+    return script && !script->refusesToOpen;
 }
 
-void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
+bool AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
 {
     _asked.record({"twitterAccount", twitterAccount});
     if (native())
-        _extContext->call("redirectToTwitterAccount", twitterAccount);
+        return _extContext->call("redirectToTwitterAccount", twitterAccount).toBoolean();
+    const Script* script = _script.script();
+    return script && !script->refusesToOpen;
 }
 
 bool AirCapabilities::canPostPictureOnTwitter()

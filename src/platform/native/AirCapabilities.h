@@ -42,8 +42,10 @@ public:
     // The hardware model ("iPhone7,2").
     std::string getDeviceModel();
     void processReferralLink(const std::string& url);
-    void redirectToPageId(const std::string& pageId);
-    void redirectToTwitterAccount(const std::string& twitterAccount);
+    // The social network's page and the short-message service's account, in their app or on the
+    // web: whether anything opened (false where the phone cannot open it, as openURL answers).
+    bool redirectToPageId(const std::string& pageId);
+    bool redirectToTwitterAccount(const std::string& twitterAccount);
     bool canPostPictureOnTwitter();
     void postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData);
     // Opens the first of the addresses an app answers to, else the store address; dispatches an

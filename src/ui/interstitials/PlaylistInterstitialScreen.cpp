@@ -205,7 +205,8 @@ void PlaylistInterstitialScreen::onBuyPlaylist()
 void PlaylistInterstitialScreen::onFollow()
 {
     FeaturePopUp::playClickSound();
-    AirCapabilities::instance().redirectToTwitterAccount(_interstitial->getTwitterLogin().value_or(""));
+    if (!AirCapabilities::instance().redirectToTwitterAccount(_interstitial->getTwitterLogin().value_or("")))
+        FeaturePopUp::tellCannotOpen();
     logEvent("Playlist Interstitial Follow", refProperties());
     report(_interstitial->getRef(), PlaylistInterstitial::FOLLOW_TRACKING_TYPE);
 }
@@ -213,7 +214,8 @@ void PlaylistInterstitialScreen::onFollow()
 void PlaylistInterstitialScreen::onLike()
 {
     FeaturePopUp::playClickSound();
-    AirCapabilities::instance().redirectToPageId(_interstitial->getFacebookPageId().value_or(""));
+    if (!AirCapabilities::instance().redirectToPageId(_interstitial->getFacebookPageId().value_or("")))
+        FeaturePopUp::tellCannotOpen();
     logEvent("Playlist Interstitial Like", refProperties());
     report(_interstitial->getRef(), PlaylistInterstitial::LIKE_TRACKING_TYPE);
 }

@@ -16,9 +16,14 @@
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
+#include "ui/interstitials/PromptInterstitials.h"
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 #include "ui/interstitials/StarRewardInterstitials.h"
+#include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenRegistry.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace brimble {
 namespace {
@@ -124,6 +129,34 @@ TEST_F(PromotionInterstitialsTest, ATapOnTheCampaignFinishesItsStepsThoughTheHom
     EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
     EXPECT_TRUE(logged("Playlist Interstitial Buy Playlist"));
     EXPECT_TRUE(shown.expired());
+}
+
+// Where the phone opens neither the app nor the web page (the desktop without an opener), the
+// player is told so, as the other buttons that open something tell.
+TEST_F(PromotionInterstitialsTest, AFollowOrLikeThatOpensNothingTellsThePlayer)
+{
+    FeaturePopUp::setScreenManager(screens);
+    const rt::Value social = rt::Value::object(
+        {{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "77"}, {"twitterLogin", "brimble"}});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"the campaign's follow", [&] { campaign(social)->clickFollow(); }},
+        {"the campaign's like", [&] { campaign(social)->clickLike(); }},
+        {"follow us", [&] { show<PromptInterstitial>("followus", "FollowUsInterstitial")->clickAction(); }},
+        {"like us", [&] { show<PromptInterstitial>("likeus", "LikeUsInterstitial")->clickAction(); }},
+    };
+    for (const auto& [name, tapIt] : cases) {
+        for (const bool refuses : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (refuses ? ", refused" : ", opened"));
+            flowWaits();
+            AirCapabilities::instance().scriptForTesting().refusesToOpen = refuses;
+            screens->calls.clear();
+            tapIt();
+            EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "toast"), refuses ? 1 : 0);
+            stage->removeChildren();
+            QuizController::userHasClosedInterstitial().removeAll();
+        }
+    }
+    FeaturePopUp::setScreenManager(nullptr);
 }
 
 TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)

@@ -102,7 +102,8 @@ FollowUsInterstitial::FollowUsInterstitial(std::shared_ptr<Interstitial> interst
 void FollowUsInterstitial::action()
 {
     playClick();
-    AirCapabilities::instance().redirectToTwitterAccount(InterstitialManager::twitterAccount);
+    if (!AirCapabilities::instance().redirectToTwitterAccount(InterstitialManager::twitterAccount))
+        FeaturePopUp::tellCannotOpen();
     onClose();
 }
 
@@ -166,7 +167,8 @@ LikeUsInterstitial::LikeUsInterstitial(std::shared_ptr<Interstitial> interstitia
 void LikeUsInterstitial::action()
 {
     playClick();
-    AirCapabilities::instance().redirectToPageId(GameConstants::FB_PAGE_ID);
+    if (!AirCapabilities::instance().redirectToPageId(GameConstants::FB_PAGE_ID))
+        FeaturePopUp::tellCannotOpen();
     onClose();
 }
 

@@ -58,7 +58,8 @@ bool canOpen(const std::string& url)
     return SimulatedDevice::current().canOpen(url);
 }
 
-void openPage(const std::string& appURL, const std::string& host, const std::string& name)
+// Whether the page left for its app or the desktop's opener.
+bool openPage(const std::string& appURL, const std::string& host, const std::string& name)
 {
     DeviceLog::write("scheme: " + appURL);
     std::string chosen = appURL;
@@ -66,7 +67,7 @@ void openPage(const std::string& appURL, const std::string& host, const std::str
         DeviceLog::write("Cannot log");
         chosen = "http://" + host + "/" + name;
     }
-    SimulatedDevice::current().open(chosen);
+    return SimulatedDevice::current().open(chosen);
 }
 
 rt::Value none()
@@ -163,14 +164,15 @@ void AirCapabilities::registerHalf()
             return none();
         });
         table.emplace_back("redirectToPageId", [](rt::NativeContext&, const Args& args) {
-            if (auto page = text(args, 0))
-                openPage("fb://profile/" + *page, SimulatedDevice::current().socialWebHost, *page);
-            return none();
+            auto page = text(args, 0);
+            return CVANE_BOOLToFREObject(
+                page && openPage("fb://profile/" + *page, SimulatedDevice::current().socialWebHost, *page));
         });
         table.emplace_back("redirectToTwitterAccount", [](rt::NativeContext&, const Args& args) {
-            if (auto account = text(args, 0))
-                openPage("twitter://user?screen_name=" + *account, SimulatedDevice::current().twitterWebHost, *account);
-            return none();
+            auto account = text(args, 0);
+            return CVANE_BOOLToFREObject(account
+                && openPage(
+                    "twitter://user?screen_name=" + *account, SimulatedDevice::current().twitterWebHost, *account));
         });
         table.emplace_back(
             "canPostPictureOnTwitter", [](rt::NativeContext&, const Args&) { return CVANE_BOOLToFREObject(false); });

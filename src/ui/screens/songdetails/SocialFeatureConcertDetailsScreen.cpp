@@ -21,6 +21,7 @@
 #include "runtime/net/URLRequest.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
+#include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
@@ -183,7 +184,9 @@ void SocialFeatureConcertDetailsScreen::onBuyTicketsClick()
         Logger::warn(TAG, "the concert's ticket link is no web address; not opened: " + url);
         return;
     }
-    rt::navigateToURL(rt::URLRequest(url));
+    // Where the desktop has no opener or it refuses the page, the player hears why nothing came.
+    if (!rt::navigateToURL(rt::URLRequest(url)))
+        FeaturePopUp::tellCannotOpen();
 }
 
 void SocialFeatureConcertDetailsScreen::onConcertAppClick()
@@ -197,7 +200,8 @@ void SocialFeatureConcertDetailsScreen::onConcertAppClick()
             {"fb123966167614127bit://", "bit://"}, GameConfig::CONCERT_APP_IOS_STORE_URL);
     } else if (DeviceUtil::isAndroid()) {
         logEvent("BandsInTown AppStore Link Opened");
-        rt::navigateToURL(rt::URLRequest(GameConfig::CONCERT_APP_ANDROID_STORE_URL));
+        if (!rt::navigateToURL(rt::URLRequest(GameConfig::CONCERT_APP_ANDROID_STORE_URL)))
+            FeaturePopUp::tellCannotOpen();
     }
 }
 

@@ -37,6 +37,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
@@ -113,6 +114,12 @@ public:
         if (popup && stage)
             stage->addChild(popup);
     }
+    FuturePtr toast(const std::string& text, const std::string& type) override
+    {
+        toasts.push_back(text);
+        return RecordingScreenManager::toast(text, type);
+    }
+    std::vector<std::string> toasts;
     void removePopup() override
     {
         calls.push_back("removePopup");
@@ -503,6 +510,33 @@ TEST_F(SongPagesTest, OnlyWebAddressesOpenAsTicketPages)
         EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
         tap(clip(page->header(), "backButton"));
         EXPECT_TRUE(closed);
+        stage->removeChild(page);
+    }
+}
+
+// Where the desktop has no opener or it refuses the page, the buttons that leave for the web tell
+// the player, as the video and the directions popups do.
+TEST_F(SongPagesTest, ATicketOrStorePageThatDoesNotOpenTellsThePlayer)
+{
+    FeaturePopUps::registerAll(screens);
+    rt::Capabilities::useProfile("Android");
+    struct Case {
+        const char* button;
+        bool opens;
+    };
+    for (const Case c : {Case {"actionButton", true}, Case {"actionButton", false}, Case {"bandsInTownBtn", true},
+             Case {"bandsInTownBtn", false}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.opens ? " opens" : " opens nothing"));
+        rt::setNavigationHandler([&](const rt::URLRequest& request, const std::string&) {
+            opened.push_back(request.url());
+            return c.opens;
+        });
+        screens->toasts.clear();
+        auto page = SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(concert()));
+        stage->addChild(page);
+        tap(clip(page->concertDetails(), c.button));
+        EXPECT_EQ(screens->toasts,
+            c.opens ? std::vector<std::string>() : std::vector {TranslationManager::getText("CANNOT_OPEN_ADDRESS")});
         stage->removeChild(page);
     }
 }

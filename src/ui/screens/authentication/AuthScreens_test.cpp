@@ -174,6 +174,36 @@ TEST_F(AuthScreensTest, TheContainerIsOneAndTheWelcomeStepFollowsGuestAndRemembe
     }
 }
 
+// The texts shown in the strip above the sign-in screens.
+void headerTexts(const rt::DisplayObject& object, std::vector<std::string>& out)
+{
+    if (!object.visible())
+        return;
+    if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
+        const rt::Point top = field->localToGlobal(rt::Point(0, 0));
+        if (top.y < 90 && !field->text().empty())
+            out.push_back(field->text());
+    }
+    if (auto* parent = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
+        for (int i = 0; i < parent->numChildren(); ++i)
+            headerTexts(*parent->getChildAt(i), out);
+}
+
+// Without a back button the header holds only the strip: it carries the game's name, not an empty band.
+TEST_F(AuthScreensTest, TheWelcomeScreensHeaderNamesTheGame)
+{
+    for (void (Container::*show)() : {&Container::showWelcomeScreen, &Container::showWelcomeTrialScreen,
+             &Container::showWelcomeBackScreen, &Container::showPermissionRefusedScreen}) {
+        (container.get()->*show)();
+        settle();
+        SCOPED_TRACE(current());
+        ASSERT_FALSE(container->backButton()->visible());
+        std::vector<std::string> texts;
+        headerTexts(*container, texts);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Brimble"), 1);
+    }
+}
+
 TEST_F(AuthScreensTest, TheBackButtonShowsOnSixScreensAndTheShowOperationsLogTheirEvents)
 {
     struct Case {

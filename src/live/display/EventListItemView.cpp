@@ -41,7 +41,9 @@ void EventListItemView::listenToClicks(bool on)
         _sprite->removeEventListener(_click);
         _click = 0;
     }
-    if (on)
+    // A row without buttons only names the event above its leaderboard; nothing there follows a tap
+    // on it, so it takes none.
+    if (on && _showButtons)
         _click = _sprite->addEventListener(rt::MouseEvent::CLICK, [this] { dispatchEvent(rt::MouseEvent::CLICK); });
 }
 

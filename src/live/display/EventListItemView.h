@@ -11,8 +11,8 @@ namespace brimble {
 
 // One row of the live event list: the event's name and time, and by its phase a go button, a
 // waiting note, a collect or a view button, on a background that turns yellow while it runs. It
-// redraws itself on its own timer. A click on the row is dispatched again by the view, so that
-// listeners see the view as the target.
+// redraws itself on its own timer. A click on a row with buttons is dispatched again by the view,
+// so that listeners see the view as the target; a row without them is a heading and takes no tap.
 class EventListItemView : public LiveEventTimeWatcher {
 public:
     static constexpr std::uint32_t COLOR_CURRENT = 0xF9DF6D;

@@ -9,6 +9,7 @@
 #include "live/logic/model/LiveEventReward.h"
 #include "live/logic/model/LiveEventRewardResult.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "testing/live/LiveScreenTest.h"
@@ -120,6 +121,25 @@ TEST_F(LeaderboardScreenTest, TheRanksThatEarnARewardShowIt)
     EXPECT_EQ(rows[3]->nameTextField()->text(), "4.  Me");
     controller->dispose();
     stage->removeChild(screen);
+}
+
+// The event's row at the top of both standings pages only names the event: nothing follows a tap
+// on it there, so it must not take one (no listener, no hand cursor) as the events list's rows do.
+TEST_F(LeaderboardScreenTest, TheEventsHeadingRowTakesNoTap)
+{
+    auto event = standings(3, 0);
+    event->_name = "Friday Night Live";
+    auto check = [&](const char* name, auto screen) {
+        screen->setEvent(event);
+        auto row = Screen::requirePart(screen->sprite(), "_event");
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_playlistName")->text(), "Friday Night Live") << name;
+        EXPECT_FALSE(row->hasEventListener(rt::MouseEvent::CLICK)) << name;
+        auto asSprite = std::dynamic_pointer_cast<rt::Sprite>(row);
+        EXPECT_FALSE(asSprite && asSprite->buttonMode()) << name;
+        screen->destroy();
+    };
+    check("leaderboard", LeaderboardScreen::create());
+    check("final results", TournamentFinalScreen::create());
 }
 
 TEST_F(LeaderboardScreenTest, TheFinalSummaryEscapesTheEventsTextsAndClosesItsBoldSpan)

@@ -3,6 +3,7 @@
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/LogMask.h"
+#include "core/controller/NetworkErrorPopup.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IStartupLoader.h"
@@ -232,7 +233,14 @@ void ServerCallManager::call(std::string url, std::string method, rt::Value data
             future->fail(rt::Value("IO_ERROR"));
         };
     }
-    ServerCall::create(request, callback, onFailure, loaderClass())->call();
+    // A reply that is not an error ends an outage: the next failure is told of again.
+    Handler onSuccess = [callback](const rt::Value& body) {
+        if (!(body.isString() && body.asString().rfind("{\"error\"", 0) == 0))
+            NetworkErrorPopup::serverAnswered();
+        if (callback)
+            callback(body);
+    };
+    ServerCall::create(request, std::move(onSuccess), onFailure, loaderClass())->call();
     restartPing();
 }
 
@@ -291,20 +299,32 @@ void ServerCallManager::discardServerError(const rt::Value& failure)
 
 void ServerCallManager::onServerError(const rt::Value&)
 {
+    showFailure(false);
+}
+
+void ServerCallManager::showFailure(bool retry)
+{
     IGame* game = IGame::instance();
     if (!game)
         return;
     if (!hasInternetConnection()) {
-        game->showNoInternetConnectionPopup();
+        // Its own dismissal checks the version again once the device is online.
+        NetworkErrorPopup::open(
+            NetworkErrorPopup::Kind::NoConnection, [game] { game->showNoInternetConnectionPopup(); });
         return;
     }
-    game->showErrorPopup(
-        game->getText("SERVER_ERROR_POPUP_TITLE"), game->getText("SERVER_ERROR_POPUP_BODY"),
-        [] {
-            if (IGame* g = IGame::instance())
-                g->showMainScreen();
-        },
-        false);
+    std::weak_ptr<int> alive = _alive;
+    NetworkErrorPopup::open(NetworkErrorPopup::Kind::ServerError, [&] {
+        game->showErrorPopup(
+            game->getText("SERVER_ERROR_POPUP_TITLE"), game->getText("SERVER_ERROR_POPUP_BODY"),
+            [this, alive, retry] {
+                if (retry && !alive.expired())
+                    retryCheck();
+                if (IGame* g = IGame::instance())
+                    g->showMainScreen();
+            },
+            false);
+    });
 }
 
 bool ServerCallManager::hasInternetConnection()
@@ -328,9 +348,11 @@ void ServerCallManager::onTick()
 
 // --- Version handshake ---
 
-void ServerCallManager::checkVersion(Callback callback)
+void ServerCallManager::checkVersion(Callback callback, std::function<void()> onCheckFailed)
 {
     _checkVersionCallbacks.push_back(std::move(callback));
+    if (onCheckFailed)
+        _checkFailedCallbacks.push_back(std::move(onCheckFailed));
     if (_checkingVersion) {
         // A second caller waits for the answer of the check in flight.
         Logger::info("ServerCallManager stacked checkVersion");
@@ -338,6 +360,27 @@ void ServerCallManager::checkVersion(Callback callback)
     }
     _checkingVersion = true;
     doCheckVersion();
+}
+
+FuturePtr<rt::Value> ServerCallManager::versionAnswer()
+{
+    if (!serverURL().empty())
+        return Future<rt::Value>::completed(rt::Value::null());
+    auto answered = TriggerFuture<rt::Value>::create();
+    checkVersion(
+        [answered](const rt::Value& answer) {
+            if (answered->isComplete())
+                return;
+            if (answer.get("isRightVersion").strictEquals(rt::Value(true)))
+                answered->complete(answer);
+            else
+                answered->fail(rt::Value("WRONG_VERSION"));
+        },
+        [answered] {
+            if (!answered->isComplete())
+                answered->fail(rt::Value("IO_ERROR"));
+        });
+    return answered;
 }
 
 void ServerCallManager::doCheckVersion()
@@ -382,14 +425,27 @@ void ServerCallManager::doCheckVersion()
                 return;
             *answered = true;
             _checkingVersion = false;
-            // The waiting callbacks stay: the next check answers them.
-            onServerError(failure);
+            failCheck(failure);
         });
 }
 
-void ServerCallManager::failCheck(const rt::Value& failure)
+void ServerCallManager::failCheck(const rt::Value&)
 {
-    onServerError(failure);
+    auto failed = std::move(_checkFailedCallbacks);
+    _checkFailedCallbacks.clear();
+    // The calls and the session start waiting for the answer stay: nothing else would ask for the
+    // version again while the player looks at the home screen, so the popup's button does.
+    showFailure(true);
+    for (auto& onFailed : failed)
+        onFailed();
+}
+
+void ServerCallManager::retryCheck()
+{
+    if (_checkingVersion || _checkVersionCallbacks.empty())
+        return;
+    _checkingVersion = true;
+    doCheckVersion();
 }
 
 void ServerCallManager::onCheckVersion(rt::Value data)
@@ -435,6 +491,7 @@ void ServerCallManager::onCheckVersion(rt::Value data)
     }
     auto callbacks = std::move(_checkVersionCallbacks);
     _checkVersionCallbacks.clear();
+    _checkFailedCallbacks.clear();
     for (auto& callback : callbacks) {
         if (callback)
             callback(data);

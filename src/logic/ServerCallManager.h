@@ -76,8 +76,13 @@ public:
     void onTick();
 
     // Version handshake: `callback` gets the answer object, "isRightVersion" set, once the next
-    // answer arrives; callers that ask while a check runs wait for its answer.
-    void checkVersion(Callback callback);
+    // answer arrives; callers that ask while a check runs wait for its answer. A check that fails
+    // in transport keeps the callbacks for the next check; `onCheckFailed`, when given, hears of
+    // that failure, once (its callback still waits).
+    void checkVersion(Callback callback, std::function<void()> onCheckFailed = nullptr);
+    // The same as a future: it completes on a right answer, at once when the root URL is known, and
+    // fails with "WRONG_VERSION" on another answer or "IO_ERROR" when the check fails in transport.
+    FuturePtr<rt::Value> versionAnswer();
     void doCheckVersion();
     void onCheckVersion(rt::Value data);
     bool checkingVersion() const { return _checkingVersion; }
@@ -113,12 +118,19 @@ private:
     enum class OnFail { Popup, Log };
     Handler failureHandler(OnFail choice);
     void restartPing();
-    // Ends a check whose answer cannot be used as a transport failure does: popup, callbacks kept.
+    // Ends a check that failed in transport, or whose answer cannot be used: the popup, whose
+    // dismissal asks again for what still waits; the callbacks are kept for that next check.
     void failCheck(const rt::Value& failure);
+    // The server-error popup, or the no-network popup while the device is offline; `retryCheck`:
+    // the server-error popup's button also asks for the version again.
+    void showFailure(bool retryCheck);
+    // A check again for the callbacks a failed one left waiting, unless one is running.
+    void retryCheck();
 
     bool _checkingVersion {false};
     std::shared_ptr<rt::Timer> _pingTimer;
     std::vector<Callback> _checkVersionCallbacks;
+    std::vector<std::function<void()>> _checkFailedCallbacks;
     // Handlers of requests in flight check it, so that none runs after this object is gone.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };

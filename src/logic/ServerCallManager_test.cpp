@@ -275,6 +275,90 @@ TEST_F(ServerCallManagerTest, ServerErrorWhileOnlineShowsTheServerErrorPopup)
     EXPECT_EQ(game.calls, (std::vector<std::string> {"showMainScreen"}));
 }
 
+// A check that fails while the calls and the session start wait for it: nothing else would ask
+// again while the player looks at the home screen, so the popup's button does, and the waiting
+// calls go out with its answer.
+TEST_F(ServerCallManagerTest, AFailedCheckIsAskedAgainWhenItsPopupIsDismissed)
+{
+    server.script(testing::ScriptedReply("game", "/version/").dropped().untilCleared());
+    auto waiting = TriggerFuture<rt::Value>::create();
+    calls.call(
+        "quiz/get/", "POST", rt::Value::object({{"genreId", "7"}}), ServerCallManager::futureToCallback(waiting));
+    int failures = 0;
+    calls.checkVersion([](const rt::Value&) {}, [&] { ++failures; });
+    ASSERT_TRUE(loop->runUntil([&] { return !calls.checkingVersion(); }));
+    EXPECT_EQ(failures, 1);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
+    EXPECT_FALSE(waiting->isComplete());
+
+    // The servers are back when the player dismisses the popup.
+    server.clearScripts("game", "/version/");
+    answerVersion(R"({"serverUrl":")" + server.url("game") + R"(/"})");
+    server.script(testing::ScriptedReply("game", "/quiz/get/").withBody(R"({"quiz":1})"));
+    game.popups[0].callback();
+    EXPECT_EQ(game.calls, (std::vector<std::string> {"showMainScreen"}));
+    EXPECT_TRUE(calls.checkingVersion());
+    ASSERT_TRUE(loop->runUntil([&] { return waiting->isComplete(); }));
+    EXPECT_FALSE(failed(waiting));
+    EXPECT_EQ(sentTo("/quiz/get/").size(), 1u);
+    EXPECT_EQ(failures, 1);
+
+    // With nothing left waiting, a later popup's button asks for no check.
+    server.script(testing::ScriptedReply("game", "/echo").withStatus(500).withBody("down"));
+    auto echo = TriggerFuture<rt::Value>::create();
+    calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(echo));
+    ASSERT_TRUE(loop->runUntil([&] { return echo->isComplete(); }));
+    ASSERT_EQ(game.popups.size(), 2u);
+    const auto before = versionRequests().size();
+    game.popups[1].callback();
+    EXPECT_FALSE(calls.checkingVersion());
+    loop->runUntilIdle();
+    EXPECT_EQ(versionRequests().size(), before);
+}
+
+// Six calls out when the servers drop, and the refresh the popup's button starts, fail in one
+// outage: one popup. Once the game server answers again, the next failure is told of again.
+TEST_F(ServerCallManagerTest, OneServerErrorPopupForOneOutage)
+{
+    handshake();
+    server.script(testing::ScriptedReply("game", "/echo").withStatus(503).withBody("down").untilCleared());
+    auto failAll = [&](int count) {
+        std::vector<std::shared_ptr<TriggerFuture<rt::Value>>> futures;
+        for (int i = 0; i < count; ++i) {
+            futures.push_back(TriggerFuture<rt::Value>::create());
+            calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(futures.back()));
+        }
+        ASSERT_TRUE(loop->runUntil([&] {
+            return std::all_of(futures.begin(), futures.end(), [](const auto& f) { return f->isComplete(); });
+        }));
+    };
+    failAll(6);
+    ASSERT_EQ(game.popups.size(), 1u);
+    game.popups[0].callback();
+    failAll(1);
+    EXPECT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.calls, (std::vector<std::string> {"showMainScreen"}));
+
+    // An error reply is no answer that ends the outage; a reply is.
+    server.clearScripts("game", "/echo");
+    server.script(testing::ScriptedReply("game", "/echo").withBody(R"({"error":"SERVER_ERROR"})"));
+    auto refused = TriggerFuture<rt::Value>::create();
+    calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(refused));
+    ASSERT_TRUE(loop->runUntil([&] { return refused->isComplete(); }));
+    server.script(testing::ScriptedReply("game", "/echo").withStatus(503).withBody("down"));
+    failAll(1);
+    EXPECT_EQ(game.popups.size(), 1u);
+
+    server.script(testing::ScriptedReply("game", "/echo").withBody("{}"));
+    auto answered = TriggerFuture<rt::Value>::create();
+    calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(answered));
+    ASSERT_TRUE(loop->runUntil([&] { return answered->isComplete(); }));
+    server.script(testing::ScriptedReply("game", "/echo").withStatus(503).withBody("down").untilCleared());
+    failAll(2);
+    EXPECT_EQ(game.popups.size(), 2u);
+}
+
 TEST_F(ServerCallManagerTest, InternetConnectionFollowsTheNetworkService)
 {
     EXPECT_TRUE(calls.hasInternetConnection());

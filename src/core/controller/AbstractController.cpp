@@ -1,5 +1,6 @@
 #include "core/controller/AbstractController.h"
 
+#include "core/controller/NetworkErrorPopup.h"
 #include "core/log/AnalyticsConstants.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
@@ -49,8 +50,10 @@ bool AbstractController::handleGenericError(const std::string& error)
         return true;
     }
     if (error == "NOT_CONNECTED_ERROR") {
-        if (game)
-            game->showNoInternetConnectionPopup();
+        NetworkErrorPopup::open(NetworkErrorPopup::Kind::NoConnection, [game] {
+            if (game)
+                game->showNoInternetConnectionPopup();
+        });
         return true;
     }
     if (error == "AUTHENTICATION_FAILED") {
@@ -63,7 +66,8 @@ bool AbstractController::handleGenericError(const std::string& error)
     // A platform request that ran out of time: what a game server call that does so shows, the
     // server-error popup whose button tries the main screen again.
     if (error == "SERVER_ERROR" || error == "REQUEST_TIMEOUT") {
-        showError("SERVER_ERROR_POPUP_TITLE", "SERVER_ERROR_POPUP_BODY", showMainScreen);
+        NetworkErrorPopup::open(NetworkErrorPopup::Kind::ServerError,
+            [&] { showError("SERVER_ERROR_POPUP_TITLE", "SERVER_ERROR_POPUP_BODY", showMainScreen); });
         return true;
     }
     return false;

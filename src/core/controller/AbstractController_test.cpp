@@ -1,10 +1,12 @@
 #include "core/controller/AbstractController.h"
 
+#include "core/controller/NetworkErrorPopup.h"
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,13 @@ struct AbstractControllerTest : ::testing::Test {
     AbstractControllerTest()
     {
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
+        NetworkErrorPopup::resetForTesting();
     }
-    ~AbstractControllerTest() override { Logger::resetForTesting(); }
+    ~AbstractControllerTest() override
+    {
+        NetworkErrorPopup::resetForTesting();
+        Logger::resetForTesting();
+    }
 
     std::vector<std::string> printed;
     testing::FakeGame game;
@@ -105,6 +112,8 @@ TEST_F(AbstractControllerTest, CommonCodes)
         game.popups.clear();
         game.calls.clear();
         game.loggedErrors.clear();
+        // Each row in an outage of its own.
+        NetworkErrorPopup::serverAnswered();
         EXPECT_EQ(controller.handleGenericError(row.code), row.recognised) << row.code;
         EXPECT_EQ(game.loggedErrors.size(), 1u) << row.code;
         if (row.title) {
@@ -120,6 +129,36 @@ TEST_F(AbstractControllerTest, CommonCodes)
         else
             EXPECT_TRUE(game.calls.empty()) << row.code;
     }
+}
+
+// The server-error and no-network popups open once an outage: the failures that follow, the
+// retry of the popup's own button among them, are logged and recognised but open nothing, until the
+// game server answers again.
+TEST_F(AbstractControllerTest, NetworkPopupsOpenOnceAnOutage)
+{
+    for (const char* code : {"SERVER_ERROR", "REQUEST_TIMEOUT", "SERVER_ERROR"})
+        EXPECT_TRUE(controller.handleGenericError(code)) << code;
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.loggedErrors.size(), 3u);
+    game.popups[0].callback();
+    EXPECT_TRUE(controller.handleGenericError("SERVER_ERROR"));
+    EXPECT_EQ(game.popups.size(), 1u);
+
+    // The device going offline is another kind: told once too.
+    EXPECT_TRUE(controller.handleGenericError("NOT_CONNECTED_ERROR"));
+    EXPECT_TRUE(controller.handleGenericError("NOT_CONNECTED_ERROR"));
+    EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showNoInternetConnectionPopup"), 1);
+
+    // Other codes are not network failures: each opens its popup.
+    EXPECT_TRUE(controller.handleGenericError("AUTHENTICATION_FAILED"));
+    EXPECT_TRUE(controller.handleGenericError("AUTHENTICATION_FAILED"));
+    EXPECT_EQ(game.popups.size(), 3u);
+
+    NetworkErrorPopup::serverAnswered();
+    EXPECT_TRUE(controller.handleGenericError("REQUEST_TIMEOUT"));
+    EXPECT_TRUE(controller.handleGenericError("NOT_CONNECTED_ERROR"));
+    EXPECT_EQ(game.popups.size(), 4u);
+    EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showNoInternetConnectionPopup"), 2);
 }
 
 TEST_F(AbstractControllerTest, ValidationCodes)

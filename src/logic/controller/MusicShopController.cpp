@@ -135,7 +135,15 @@ double MusicShopController::now() const
 FuturePtr<> MusicShopController::request(
     const std::string& path, const rt::Value& parameters, std::function<void(const rt::Value&)> process)
 {
-    auto sent = brim::ServerRequest::call(ServerCallManager::getUrlForPath(path), parameters, rt::Value::null(), "GET");
+    auto send = [path, parameters] {
+        return brim::ServerRequest::call(ServerCallManager::getUrlForPath(path), parameters, rt::Value::null(), "GET");
+    };
+    IGame* game = _game ? _game : IGame::instance();
+    ServerCallManager* calls = game ? game->serverCallManager().get() : nullptr;
+    // The path lies under the game server's address, which only the version answer gives: until
+    // then the request waits for that answer, as the game server's own calls do, and fails with it.
+    FuturePtr<rt::Value> sent
+        = calls ? calls->versionAnswer()->chain([send](const rt::Value&) { return send(); }) : send();
     // A reply may come after the controller is gone (the game torn down meanwhile): it is dropped.
     std::weak_ptr<int> alive = _alive;
     auto result = sent->map([alive, process = std::move(process)](const rt::Value& reply) {

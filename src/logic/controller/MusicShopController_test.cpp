@@ -6,6 +6,8 @@
 #include "brimsdk/core/Store.h"
 #include "catalogue/BuiltInCatalogue.h"
 #include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "logic/ServerCallManager.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "logic/vo/Playlist.h"
@@ -13,10 +15,14 @@
 #include "runtime/files/File.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
+#include "testing/DevServer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
@@ -540,6 +546,35 @@ TEST_F(MusicShopControllerTest, OneErrorPopupWithoutDataNoneWithData)
     processHome(rt::Value::array({rt::Value::object({{"data", rt::Value::array({record("1", "One")})}})}));
     refreshError();
     EXPECT_EQ(std::count(fresh->calls.begin(), fresh->calls.end(), "showErrorPopupWithFuture"), 0);
+}
+
+// Before the version answer the game server's address is unknown: the shop's loads wait for the
+// check, and a check that fails fails them with the shop's own popup, once.
+TEST_F(MusicShopControllerTest, LoadsBeforeTheVersionAnswerWaitForItAndFailWithIt)
+{
+    rt::testing::ManualLoop loop;
+    auto& server = testing::DevServer::shared();
+    rt::URLRequestDefaults::setCAFile(server.caFile());
+    GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+    server.script(testing::ScriptedReply("game", "/version/").dropped().untilCleared());
+    brim::testing::FakeNetworkInfo network;
+    game.network = &network;
+    game.serverCalls = std::make_shared<ServerCallManager>();
+    const auto mark = server.logMark();
+    auto home = shop->refreshHomePageIfNecessary(false);
+    auto categories = shop->refreshCategoriesIfNecessary(false);
+    EXPECT_FALSE(home->isComplete());
+    ASSERT_TRUE(loop->runUntil([&] { return home->isComplete() && categories->isComplete(); }));
+    EXPECT_FALSE(server.log(mark, "game", "/version/").empty());
+    EXPECT_TRUE(server.log(mark, "game", "/user/genre/shop").empty());
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showErrorPopupWithFuture"), 1);
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+        [](const std::string& l) { return l.find("Shop Loading Error - IO_ERROR") != std::string::npos; }));
+    EXPECT_FALSE(std::any_of(logLines.begin(), logLines.end(),
+        [](const std::string& l) { return l.find("app must not be null") != std::string::npos; }));
+    server.clearScripts("game");
+    game.serverCalls.reset();
+    game.network = nullptr;
 }
 
 } // namespace

@@ -203,7 +203,27 @@ FuturePtr<rt::Value> SessionController::startSession()
         if (!alive.expired())
             handleGenericError(error.toString());
     });
+    _startInFlight = future;
     return future;
+}
+
+FuturePtr<rt::Value> SessionController::startAgain()
+{
+    if (_startInFlight && !_startInFlight->isComplete())
+        return _startInFlight;
+    ServerCallManager* calls = serverCallManager();
+    if (!calls)
+        return startSession();
+    // While the start waits for a version answer (the check at launch failed), the check is asked
+    // again: its answer sends the start that waited, or this one.
+    std::weak_ptr<int> alive = _alive;
+    return calls->versionAnswer()->chain([this, alive](const rt::Value&) -> FuturePtr<rt::Value> {
+        if (alive.expired())
+            return Future<rt::Value>::failed(rt::Value("SESSION_GONE"));
+        if (_startInFlight && !_startInFlight->isComplete())
+            return _startInFlight;
+        return startSession();
+    });
 }
 
 FuturePtr<rt::Value> SessionController::payloadOutcome(const rt::Value& data)
@@ -219,6 +239,11 @@ FuturePtr<rt::Value> SessionController::refreshSession(bool force)
     refreshes.push_back(force);
     subscribe();
     const double elapsed = rt::getTimer();
+    // Asked for by a signed-in player (pull-to-refresh) while no start has succeeded, the refresh is
+    // the start again: an empty answer would leave the list waiting for data that nothing brings.
+    const bool signedIn = currentMe() || !getServerToken().value_or(std::string()).empty();
+    if (!(_sessionLastRefresh > 0) && force && signedIn)
+        return startAgain();
     if (!(_sessionLastRefresh > 0) || (elapsed - _sessionLastRefresh < SESSION_REFRESH_TIME_INTERVAL && !force))
         return Future<rt::Value>::completed(rt::Value::null());
 

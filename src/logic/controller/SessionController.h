@@ -45,7 +45,8 @@ public:
 
     // Full session start; the future holds the game server's payload.
     FuturePtr<rt::Value> startSession();
-    // Refreshes the session at most every SESSION_REFRESH_TIME_INTERVAL ms, unless forced.
+    // Refreshes the session at most every SESSION_REFRESH_TIME_INTERVAL ms, unless forced. Forced
+    // before any start has succeeded, it starts the session again (startAgain).
     FuturePtr<rt::Value> refreshSession(bool force = false);
     void updateSessionLastRefresh();
     void onMeUpdated(const std::shared_ptr<brim::BrimMe>& me);
@@ -139,6 +140,9 @@ private:
     ServerCallManager* serverCallManager() const;
     // The payload handed on, or a failure when it lacked the player's record or challenge list.
     FuturePtr<rt::Value> payloadOutcome(const rt::Value& data);
+    // The start in flight, else a new one; while the version is unknown, once a check asked again
+    // answers (failing with "IO_ERROR" when that check fails).
+    FuturePtr<rt::Value> startAgain();
     // Listens to the platform library's account and login signals once it is configured.
     void subscribe();
     // Back to the state of a new process for the next player (the login service's loggingOut).
@@ -160,6 +164,7 @@ private:
     int _sessionStarts {0};
     int _specialEventChecks {0};
     std::shared_ptr<ServerCallManager> _calls;
+    FuturePtr<rt::Value> _startInFlight;
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

@@ -284,6 +284,39 @@ TEST_F(SessionControllerTest, RefreshIsThrottledUntilSixtySecondsAfterTheLastSuc
     EXPECT_EQ(init.back().field("fields"), R"(["appsActivity","users","contacts","app"])");
 }
 
+// The player's pull on the list while the start still waits for a version answer that failed:
+// the check is asked again, and its answer starts the session; a pull during the outage fails, and
+// so ends the list's wait.
+TEST_F(SessionControllerTest, APullBeforeAnyStartAsksForTheVersionAgainAndStarts)
+{
+    GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+    calls = std::make_shared<ServerCallManager>();
+    controller.setServerCallManager(calls);
+    game.user->setServerToken("srv-0");
+    server.script(testing::ScriptedReply("game", "/version/").dropped().untilCleared());
+    EXPECT_FALSE(run(controller.refreshSession(true)));
+    EXPECT_GE(sent("game", "/version/"), 1u);
+    EXPECT_EQ(sent("game", "/user/get-create-grando/"), 0u);
+    EXPECT_EQ(game.popups.size(), 1u);
+
+    server.clearScripts("game", "/version/");
+    answer("game", "/version/", R"({"serverUrl":")" + server.url("game") + R"(/"})");
+    answer("platform", "/api/client/init", "{}");
+    answer("game", "/user/get-create-grando/", payload());
+    int started = 0;
+    controller.sessionStarted()->add([&] { ++started; });
+    EXPECT_TRUE(run(controller.refreshSession(true)));
+    EXPECT_EQ(sent("game", "/user/get-create-grando/"), 1u);
+    EXPECT_EQ(started, 1);
+
+    // Once started, a pull is a refresh again.
+    server.script(testing::ScriptedReply("platform", "/api/client/init").withBody("{}"));
+    answer("game", "/user/data/", payload());
+    EXPECT_TRUE(run(controller.refreshSession(true)));
+    EXPECT_EQ(sent("game", "/user/data/"), 1u);
+    EXPECT_EQ(sent("game", "/user/get-create-grando/"), 1u);
+}
+
 TEST_F(SessionControllerTest, LocallyDeletedChallengesStayHiddenForThreeHundredSeconds)
 {
     PvPController pvp;

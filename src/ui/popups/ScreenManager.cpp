@@ -581,10 +581,12 @@ void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::s
 void ScreenManager::showLoadingScreen()
 {
     freezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
-    if (!_loadingScreen)
-        _loadingScreen = LoadingScreen::create();
+    // The box taken away first: its caller hears of it at once and may show or remove the loading
+    // screen itself (a shop's load error going back to the main screen) before this one is made.
     if (!reg().GenericPopUp.matches(_currentPopUp))
         removePopup();
+    if (!_loadingScreen)
+        _loadingScreen = LoadingScreen::create();
     _overlayLayer->addChild(_overlay);
     _loadingScreenLayer->addChild(_loadingScreen);
     shown("showLoadingScreen");

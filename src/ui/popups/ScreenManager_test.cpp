@@ -1101,6 +1101,21 @@ TEST_F(ScreenManagerTest, ABoxTakenAwayUnansweredFailsItsFuture)
     }
 }
 
+// A box's caller that hears of its removal may itself show and take away a loading screen (the
+// shop's load error going back to the main screen): the loading screen asked for still shows.
+TEST_F(ScreenManagerTest, TheLoadingScreenStaysWhenTheBoxItTakesAwayRemovesOneOfItsOwn)
+{
+    auto future = manager->showErrorPopupWithFuture("T", "M");
+    future->onError([&] {
+        manager->showLoadingScreen();
+        manager->removeLoadingScreen();
+    });
+    EXPECT_NO_THROW(manager->showLoadingScreen());
+    EXPECT_TRUE(future->isComplete());
+    ASSERT_NE(manager->loadingScreen(), nullptr);
+    EXPECT_EQ(manager->loadingScreenLayer()->numChildren(), 1);
+}
+
 TEST_F(ScreenManagerTest, APopupShownDuringTheExitAnimationSurvivesIt)
 {
     bool called = false;

@@ -63,6 +63,9 @@ brimble_check_format() {
 # The compiler cache keys its entries by paths under the checkout, so that another checkout of the
 # same sources (CI's fresh clone beside a developer's) finds what this one compiled.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$BRIMBLE_ROOT}"
+# The test, fuzz and default builds together pass the cache's stock 5 GB, which would evict one
+# build's objects while the next compiles.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 # brimble_build <build-dir> <cmake options...>: configures once, then builds incrementally.
 brimble_build() {

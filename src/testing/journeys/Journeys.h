@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brimble::testing {
@@ -207,6 +208,23 @@ inline void acceptAndPlayChallenge(ScriptedPlayer& player)
     player.waitForText("Game Center", 60000);
     player.tap("No");
     player.waitForScreen("QuizResultScreen", 60000);
+}
+
+// From the new-game screen, a best match challenged and the round played on `playlist`, to its
+// result. Game Center's question comes over the first result a moment after it shows: whether it
+// stands there, unanswered.
+inline bool playABestMatch(ScriptedPlayer& player, std::string_view playlist)
+{
+    player.tapForScreen("See more", "BestMatchesScreen");
+    player.tap("Challenge", 60000);
+    player.waitForText("Pick a playlist", 60000);
+    player.tap(playlist);
+    answerEveryQuestion(player);
+    player.waitUntil(
+        "the round's result", [&] { return player.tappable("Send the challenge") || player.shows("Game Center"); },
+        60000);
+    player.idle(3000);
+    return player.shows("Game Center");
 }
 
 // The result screen's "Send the challenge", then home with the game shown.

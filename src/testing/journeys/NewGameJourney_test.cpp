@@ -47,17 +47,8 @@ TEST(Journey, EveryWayToANewGameLeadsSomewhereAndBackReturns)
     player.tapForScreen("OK", "CreateGameScreen");
 
     // A best match challenged: the round's playlist comes next, the quiz, and home with the new game.
-    player.tapForScreen("See more", "BestMatchesScreen");
-    player.tap("Challenge", 60000);
-    player.waitForText("Pick a playlist", 60000);
-    player.tap("Blue Lounge");
-    answerEveryQuestion(player);
-    // Game Center's question comes over the first result a moment after it shows: declined.
-    player.waitUntil(
-        "the round's result", [&] { return player.tappable("Send the challenge") || player.shows("Game Center"); },
-        60000);
-    player.idle(3000);
-    if (player.shows("Game Center"))
+    // Game Center's question over the first result: declined.
+    if (playABestMatch(player, "Blue Lounge"))
         player.tap("No");
     player.tap("Send the challenge", 60000);
     player.waitForText("Next challenge", 60000);

@@ -35,6 +35,7 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brimble {
 
@@ -403,6 +404,7 @@ void ChatScreenCommentBox::expandChatBox(const std::shared_ptr<MovingNativeText>
     }
     _chatBox->gotoAndPlay("expand");
     _isExpanded = true;
+    _puttingAway = false;
 }
 
 void ChatScreenCommentBox::onChatExpanded()
@@ -487,6 +489,20 @@ void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>&
     showWritingControls(false);
     _chatBox->gotoAndPlay("collapse");
     removeFocusOut();
+}
+
+bool ChatScreenCommentBox::putAwayForBackKey()
+{
+    // Collapsing plays for a few frames: a press meanwhile is the next step back's.
+    if (!_isExpanded || !_chatBox || _puttingAway)
+        return false;
+    _puttingAway = true;
+    removeKeyboard();
+    if (std::abs(_chatBox->y() - _chatBoxCollapsedY) > 0.5)
+        slideDown(nativeText());
+    else
+        collapseChat(nativeText());
+    return true;
 }
 
 void ChatScreenCommentBox::onChatCollapsed()

@@ -78,6 +78,9 @@ public:
     // The input panels: the soft keyboard or the smiley board under the expanded composer.
     void showInputPanel();
     void removeInputPanel();
+    // The phone's back key: an open composer puts its keyboard or smiley board away and collapses,
+    // as a phone puts its keyboard away before the app hears the key. False when it was not open.
+    bool putAwayForBackKey();
     void showKeyboard();
     void removeKeyboard();
     void onSmileysClicked(rt::Event& event);
@@ -162,6 +165,8 @@ private:
     bool _isSmileyBoard {false};
     std::shared_ptr<SmileyBoard> _smileyBoard;
     bool _skipDeactivate {false};
+    // A back key's collapse is under way.
+    bool _puttingAway {false};
     bool _dismissPending {false};
     std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
     std::string _textSaved;

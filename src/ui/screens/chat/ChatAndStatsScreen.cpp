@@ -126,8 +126,13 @@ void ChatAndStatsScreen::onArrive()
     std::weak_ptr<ChatAndStatsScreen> weak = self();
     logTimed(true, "Open Chat Screen");
     auto back = [weak](rt::KeyboardEvent&) {
-        if (auto screen = weak.lock())
-            screen->onBackButtonClick();
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        // One press closes an open composer; the next leaves the chat.
+        if (screen->_chatBox && screen->_chatBox->putAwayForBackKey())
+            return;
+        screen->onBackButtonClick();
     };
     if (_isAlreadyDrawn) {
         createScrollableContent();

@@ -34,6 +34,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -168,12 +169,23 @@ void QuizResultScreen::onArrive()
 {
     if (_cleanedUp)
         return;
+    // The art has no back button, but the phone's back key leaves the result as the home button
+    // does; held for each stay, since a chat opened over the result takes the key for its own.
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { onBackKey(); });
     if (_builtOnce) {
         gameOutroAddedToStage();
         return;
     }
     _builtOnce = true;
     addedToStage();
+}
+
+void QuizResultScreen::onBackKey()
+{
+    // An exit under way, or a challenge request waiting for its dialog's answer, has its own end.
+    if (_cleanedUp || (postCallbackTimerOut && postCallbackTimerOut->running() && !inviteCallbackCalled))
+        return;
+    onHomeButtonClicked();
 }
 
 void QuizResultScreen::gameOutroAddedToStage()

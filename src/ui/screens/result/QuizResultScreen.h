@@ -179,6 +179,7 @@ private:
         bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz);
     std::weak_ptr<QuizResultScreen> weakSelf() const;
     void onArrive() override;
+    void onBackKey();
     void drawGradient(std::uint32_t inner, std::uint32_t outer);
     void dispatchExit(std::string_view type);
     std::shared_ptr<rt::MovieClip> winnerCounter() const;

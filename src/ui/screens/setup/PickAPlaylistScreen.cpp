@@ -20,6 +20,7 @@
 #include "logic/vo/Playlist.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -87,7 +88,24 @@ PickAPlaylistScreen::~PickAPlaylistScreen()
 
 void PickAPlaylistScreen::onArrive()
 {
+    // The art shows no back button here, but the phone's back key still leaves the choice, as it
+    // leaves every other page: held for the stay, not for each rebuild after a shuffle.
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
     init();
+}
+
+void PickAPlaylistScreen::back()
+{
+    IGame* game = IGame::instance();
+    const auto screens = game ? game->screenManager() : nullptr;
+    if (!screens)
+        return;
+    // One step back when the history holds the screen the game was set up from; a pick reached
+    // with nothing under it (a pushed challenge, the next challenge after a round) leads home.
+    const auto self = sharedDisplayObject();
+    screens->showPreviousScreen();
+    if (screens->getCurrentScreen() == self)
+        game->showMainScreen();
 }
 
 void PickAPlaylistScreen::onLeave()

@@ -45,6 +45,8 @@ public:
     void onPickAPlaylist();
     void onPowerUpsBought();
     void onClickShop();
+    // The phone's back key: the previous screen of the history, else home.
+    void back();
     static bool isInArray(const std::vector<std::shared_ptr<Genre>>& array, const std::string& id);
     static std::vector<int> getGenreIds(const std::vector<std::shared_ptr<Genre>>& genres);
 

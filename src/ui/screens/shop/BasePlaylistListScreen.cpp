@@ -6,6 +6,7 @@
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Playlist.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -55,7 +56,16 @@ void BasePlaylistListScreen::attach()
 
 void BasePlaylistListScreen::onArrive()
 {
+    // The phone's back key leads where the header's back button does, for each stay.
+    _subscriptions.backKey([](rt::KeyboardEvent&) { back(); });
     init();
+}
+
+void BasePlaylistListScreen::back()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
 }
 
 void BasePlaylistListScreen::onLeave()
@@ -95,11 +105,7 @@ void BasePlaylistListScreen::init()
     for (std::string_view hidden : {"search", "flags"})
         requirePart(_header, hidden)->setVisible(false);
     std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
-    requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [] {
-        ScreenArt::playClick();
-        if (IGame* game = IGame::instance(); game && game->screenManager())
-            game->screenManager()->showPreviousScreen();
-    });
+    requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [] { back(); });
     requirePart(_header, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [] {
         ScreenArt::playClick();
         if (auto* shop = ShopController::instance())

@@ -63,6 +63,8 @@ protected:
     // Puts the tab at "Clicked" and the two others at "Normal".
     void selectTab(std::string_view name);
     void makeTop(const std::string& title, bool translated);
+    // The header's back button and the phone's back key: the previous screen of the history.
+    static void back();
     template<typename S> std::shared_ptr<S> self() { return std::static_pointer_cast<S>(sharedDisplayObject()); }
 
     std::shared_ptr<rt::Sprite> _scrollContent;

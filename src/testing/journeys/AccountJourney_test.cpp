@@ -2,7 +2,8 @@
 // an e-mail player whose phone another account signed in on, who confirms the address from the
 // mail the game resends, chooses a password from the reset mail and logs in with it, and finds
 // the address on the account page; a social-network player named and pictured on the welcome
-// back; a guest whose second start signs in by itself.
+// back; an address confirmed from the mail while the game runs, seen on the account page at
+// once; a guest whose second start signs in by itself.
 #include "testing/journeys/Journeys.h"
 
 #include "core/seams/IGame.h"
@@ -23,6 +24,22 @@ std::string newestLink(DevServer& server, const std::string& to, const std::stri
             return (*mail)["link"].get<std::string>();
     }
     throw std::runtime_error("no " + kind + " mail to " + to + " in " + mails.dump());
+}
+
+// A new player's sign-up with the address, the first round played and sent, and home.
+void signUpByEmailAndPlay(ScriptedPlayer& player, const std::string& email)
+{
+    player.waitForScreen("AuthWelcomeScreen", 60000);
+    player.tap("Sign up with e-mail");
+    player.waitForScreen("AuthSignUpEmailScreen");
+    player.tap("emailTextfield");
+    player.type(email);
+    player.tap("usernameTextfield");
+    player.tap("Go");
+    player.waitForText(email);
+    player.tap("Yes");
+    playFirstQuiz(player);
+    sendAndComeHome(player);
 }
 
 // The day's first visit spins the wheel (set to give coins), and home follows.
@@ -48,17 +65,7 @@ TEST(Journey, AnEmailPlayerGetsBackInWithANewPassword)
     ASSERT_TRUE(startOnce([&] {
         ScriptedPlayer player("email-player-signs-up", server, phone.start());
         player.start();
-        player.waitForScreen("AuthWelcomeScreen", 60000);
-        player.tap("Sign up with e-mail");
-        player.waitForScreen("AuthSignUpEmailScreen");
-        player.tap("emailTextfield");
-        player.type(email);
-        player.tap("usernameTextfield");
-        player.tap("Go");
-        player.waitForText(email);
-        player.tap("Yes");
-        playFirstQuiz(player);
-        sendAndComeHome(player);
+        signUpByEmailAndPlay(player, email);
         std::ofstream(phone.folder() / "game-id") << IGame::instance()->getUserId();
     })) << "the first start";
     // The sign-up said that an activation link was on its way: it is in her mailbox already.
@@ -139,6 +146,30 @@ TEST(Journey, AnEmailPlayerGetsBackInWithANewPassword)
         auto paired = server.log(mark, "platform", "/api/user/account/pairing/add");
         return !paired.empty() && paired.back().status == 200;
     });
+}
+
+TEST(Journey, TheAccountPageSeesAnAddressConfirmedOutsideTheGame)
+{
+    auto& server = DevServer::shared();
+    const std::string email = "ray.alto@example.com";
+    Phone phone("confirming-player");
+    ScriptedPlayer player("email-player-confirms", server, phone.start());
+    player.start();
+    signUpByEmailAndPlay(player, email);
+    // The address waits for its confirmation: the account page asks for it.
+    player.tapForScreen("PlayListSettingsButton", "SettingsScreen");
+    player.tapForScreen("Account", "AccountSettingsScreen");
+    player.waitForText("Validate your e-mail");
+    player.back();
+    player.waitForScreen("SettingsScreen");
+    // She opens the mail's link in her mail reader, which the game hears nothing of.
+    const auto confirmed = server.open(newestLink(server, email, "confirm"));
+    ASSERT_EQ(confirmed.status, 200) << confirmed.body;
+    // The same run: the page shows the address as hers, with the password to choose.
+    player.tapForScreen("Account", "AccountSettingsScreen");
+    player.waitUntil("the address shown as confirmed", [&] { return player.tappable("Change"); });
+    EXPECT_FALSE(player.shows("Validate your e-mail"));
+    EXPECT_TRUE(player.shows(email));
 }
 
 TEST(Journey, ASocialNetworkPlayerIsNamedOnTheNextStart)

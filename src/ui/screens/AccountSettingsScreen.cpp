@@ -130,6 +130,42 @@ void AccountSettingsScreen::onArrive()
     });
     setupScrollController();
     renderHeader();
+    askForConfirmedAddresses();
+}
+
+void AccountSettingsScreen::askForConfirmedAddresses()
+{
+    // The validation link is followed outside the game, which hears nothing of it: while an
+    // address waits, the account is asked again, so that the page does not keep asking for a
+    // validation already done until the next start.
+    if (hasEmail())
+        return;
+    try {
+        auto& accounts = brim::Brim::accountService();
+        if (accounts.getCachedRemindersOfType(std::string("email")).empty())
+            return;
+        std::weak_ptr<AccountSettingsScreen> weak
+            = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
+        accounts.getMe()->onSuccess([weak] {
+            if (auto self = weak.lock())
+                self->onAddressesAnswered();
+        });
+    } catch (const std::exception&) {
+        Logger::warn("AccountSettingsScreen", "no platform account service to ask for the confirmed addresses");
+    }
+}
+
+void AccountSettingsScreen::onAddressesAnswered()
+{
+    // A page not laid out yet takes the validated layout by itself; one that left the stage
+    // is laid out afresh on its next stay.
+    if (!arrived() || !hasEmail() || !emailTextField)
+        return;
+    if (MovingNativeText::getById(ACCOUNT_SETTINGS_EMAIL_EDITABLE))
+        MovingNativeText::dispose(ACCOUNT_SETTINGS_EMAIL_EDITABLE);
+    emailTextField = nullptr;
+    _textfieldReferenceForScrolling = nullptr;
+    setUpVerified();
 }
 
 void AccountSettingsScreen::renderHeader()

@@ -40,6 +40,8 @@ private:
     void setupContent();
     void setUpVerified();
     void setUpNotVerified();
+    void askForConfirmedAddresses();
+    void onAddressesAnswered();
     void onSendButtonClick();
     void setupScrollController();
     void onScrollPositionChange();

@@ -4,8 +4,6 @@
 #include "app/game/Game.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/MouseEvent.h"
-#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
@@ -17,6 +15,8 @@
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/journeys/Journeys.h"
+#include "ui/LayoutChecks.h"
+#include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/generic/NavigationContainer.h"
 #include "ui/popups/ScreenManager.h"
@@ -31,27 +31,92 @@ namespace brimble::testing {
 
 namespace fs = std::filesystem;
 
-CensusShowing& CensusShowing::declare(std::string pathPart, std::string rule, std::string reason)
+namespace {
+
+bool endsAtPart(const std::string& found, const std::string& path)
 {
-    declared.push_back({std::move(pathPart), std::move(rule), std::move(reason)});
+    return found == path
+        || (found.size() > path.size() && found.compare(found.size() - path.size(), path.size(), path) == 0
+            && found[found.size() - path.size() - 1] == '.');
+}
+
+} // namespace
+
+bool CensusPath::covers(const std::string& found) const
+{
+    if (children.empty())
+        return endsAtPart(found, path);
+    for (const auto& child : children) {
+        const std::string whole = path + "." + child;
+        if (endsAtPart(found, whole))
+            return true;
+        // What the child holds: the child's path stands whole inside the found one.
+        for (auto at = found.find(whole + "."); at != std::string::npos; at = found.find(whole + ".", at + 1)) {
+            if (at == 0 || found[at - 1] == '.')
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string CensusPath::text() const
+{
+    if (children.empty())
+        return path;
+    std::string out = path + ".{";
+    for (std::size_t i = 0; i < children.size(); ++i)
+        out += (i ? ", " : "") + children[i];
+    return out + "}";
+}
+
+CensusShowing& CensusShowing::declare(std::string path, std::string rule, std::string reason)
+{
+    declared.push_back({{std::move(path)}, std::move(rule), std::move(reason)});
     return *this;
 }
 
-CensusShowing& CensusShowing::quiet(std::string pathPart, std::string reason)
+CensusShowing& CensusShowing::declareUnder(
+    std::string path, std::vector<std::string> children, std::string rule, std::string reason)
 {
-    quietTaps.push_back({std::move(pathPart), std::move(reason), false});
+    declared.push_back({{std::move(path), std::move(children)}, std::move(rule), std::move(reason)});
+    return *this;
+}
+
+CensusShowing& CensusShowing::quiet(std::string path, std::string reason)
+{
+    quietTaps.push_back({{std::move(path)}, std::move(reason)});
+    return *this;
+}
+
+CensusShowing& CensusShowing::quietUnder(std::string path, std::vector<std::string> children, std::string reason)
+{
+    quietTaps.push_back({{std::move(path), std::move(children)}, std::move(reason)});
     return *this;
 }
 
 CensusShowing& CensusShowing::quietItself(std::string path, std::string reason)
 {
-    quietTaps.push_back({std::move(path), std::move(reason), false, true});
+    quietTaps.push_back({{std::move(path)}, std::move(reason), false, true});
     return *this;
 }
 
-CensusShowing& CensusShowing::leaveOut(std::string pathPart, std::string reason)
+CensusShowing& CensusShowing::leaveOut(std::string path, std::string reason)
 {
-    quietTaps.push_back({std::move(pathPart), std::move(reason), true});
+    quietTaps.push_back({{std::move(path)}, std::move(reason), true});
+    return *this;
+}
+
+CensusShowing& CensusShowing::leaveOutUnder(std::string path, std::vector<std::string> children, std::string reason)
+{
+    quietTaps.push_back({{std::move(path), std::move(children)}, std::move(reason), true});
+    return *this;
+}
+
+CensusShowing& CensusShowing::onlyOn(std::vector<std::string> devices)
+{
+    if (declared.empty())
+        throw std::logic_error("onlyOn follows a declaration");
+    declared.back().devices = std::move(devices);
     return *this;
 }
 
@@ -205,16 +270,6 @@ bool fieldFocused(ScriptedPlayer& player)
     return field && field->type() == "input";
 }
 
-bool takesTaps(const rt::DisplayObject& object)
-{
-    if (dynamic_cast<const rt::SimpleButton*>(&object))
-        return true;
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object); sprite && sprite->buttonMode())
-        return true;
-    return object.hasEventListener(rt::MouseEvent::CLICK) || object.hasEventListener(rt::MouseEvent::MOUSE_DOWN)
-        || object.hasEventListener(rt::MouseEvent::MOUSE_UP);
-}
-
 // Where a tap's outcome is looked for: the page on top (the popup, else the screen) and the
 // control a finger at that point reaches, on the stage.
 rt::Rectangle judgedArea(Census& census, ScriptedPlayer& player, double x, double y)
@@ -287,6 +342,23 @@ CensusWindow watch(Census& census, ScriptedPlayer& player, DevServer& server, co
     return window;
 }
 
+bool holdsOn(const CensusDeclared& d, const std::string& device)
+{
+    return d.devices.empty() || std::find(d.devices.begin(), d.devices.end(), device) != d.devices.end();
+}
+
+// The layout checks on the frame as it stands, once the pictures asked for are in or failed.
+std::vector<LayoutIssue> layoutIssues(ScriptedPlayer& player)
+{
+    auto stage = player.stage();
+    auto frame = player.program().currentFrame();
+    if (!stage || !frame)
+        return {};
+    LayoutCheckOptions options;
+    options.picturesSettled = PictureManager::loadsInFlight() == 0;
+    return checkLayout(*stage, *frame, shortName(player.screenOnTop()), options);
+}
+
 // The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
 std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const CensusShowing& showing)
 {
@@ -349,14 +421,39 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
     for (const auto& showing : area.showings) {
         const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
         CensusRow row {showing.className, showing.state, device, "", {}, ""};
+        // What each decision covered in this run: one that covers nothing is out of date.
+        std::vector<int> declaredUsed(showing.declared.size(), 0);
+        std::vector<int> quietUsed(showing.quietTaps.size(), 0);
+        std::map<std::string, int> errorsSeen;
         for (const auto& d : showing.declared) {
-            player.expectLayoutFinding(onTop, d.pathPart, d.rule, d.reason);
-            row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.pathPart + ": " + d.reason;
+            const bool known = std::find(std::begin(LayoutRule::All), std::end(LayoutRule::All), d.rule)
+                != std::end(LayoutRule::All);
+            if (!known)
+                row.findings.push_back(
+                    "a decision names no rule of the layout checks: \"" + d.rule + "\" at " + d.at.text());
+            // Told to the player too, whose own looks at a finding then take no extra time; the
+            // census judges the showing's findings itself, by its decisions.
+            player.expectLayoutFinding(onTop, d.at.path, d.rule, d.reason);
+            row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.at.text() + ": " + d.reason;
         }
+        // The error boxes a fresh showing expected and that came up, counted per text.
+        auto takeErrors = [&] {
+            std::map<std::string, int> left;
+            for (const auto& text : player.takeExpectedErrors())
+                ++left[text];
+            for (const auto& text : showing.expectedErrors)
+                errorsSeen[text] += left[text] > 0 ? (--left[text], 0) : 1;
+        };
         // A fresh showing, standing still with its pictures in: screens that slide in, or take no
         // tap for their first moments, have settled before their tappables are listed.
+        // What an earlier showing expected and left unseen holds no more.
+        player.takeExpectedErrors();
+        bool expecting = false;
         auto showFresh = [&] {
             census.clearUp(area.player == CensusArea::Player::Returning);
+            if (expecting)
+                takeErrors();
+            expecting = true;
             for (const auto& text : showing.expectedErrors)
                 player.expectErrorPopup(text);
             showing.open(census);
@@ -377,7 +474,19 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             if (tapEach)
                 tappables = player.tappablesOnTop();
             player.idle(0);
-            row.findings = player.takeFindings();
+            player.takeFindings();
+            for (const auto& issue : layoutIssues(player)) {
+                bool covered = false;
+                for (std::size_t i = 0; i < showing.declared.size(); ++i) {
+                    const auto& d = showing.declared[i];
+                    if (d.rule == issue.rule && d.at.covers(issue.path) && holdsOn(d, device)) {
+                        ++declaredUsed[i];
+                        covered = true;
+                    }
+                }
+                if (!covered)
+                    row.findings.push_back(issue.toString());
+            }
             row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
             if (tapEach && !tappables.empty()) {
                 untouched = watch(census, player, server, nullptr);
@@ -399,11 +508,10 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
                 auto quiet
                     = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(), [&](const CensusQuietTap& q) {
-                          if (q.itself)
-                              return target.path == q.pathPart;
-                          return target.path.find(q.pathPart) != std::string::npos
-                              || target.hitPath.find(q.pathPart) != std::string::npos;
+                          return q.at.covers(target.path) || (!q.itself && q.at.covers(target.hitPath));
                       });
+                if (quiet != showing.quietTaps.end())
+                    ++quietUsed[std::size_t(quiet - showing.quietTaps.begin())];
                 if (quiet != showing.quietTaps.end() && quiet->leaveOut)
                     continue;
                 try {
@@ -432,10 +540,29 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                     row.findings.push_back("tap " + what + ": " + oneLine(firstLine(e.what())));
                 }
             }
-            for (const auto& q : showing.quietTaps)
+            for (std::size_t i = 0; i < showing.quietTaps.size(); ++i) {
+                const auto& q = showing.quietTaps[i];
                 row.declared += (row.declared.empty() ? "" : "; ")
-                    + std::string(q.leaveOut ? "not tapped" : "quiet tap") + (q.itself ? " on " : " at ") + q.pathPart
+                    + std::string(q.leaveOut ? "not tapped" : "quiet tap") + (q.itself ? " on " : " at ") + q.at.text()
                     + ": " + q.reason;
+                if (!quietUsed[i]) {
+                    std::string listed;
+                    for (std::size_t t = 0; t < tappables.size() && t < 12; ++t)
+                        listed += (t ? ", " : "") + tappables[t].path;
+                    row.findings.push_back(
+                        "the decision on the tap at " + q.at.text() + " covers no tappable (of " + listed + ")");
+                }
+            }
+        }
+        takeErrors();
+        for (std::size_t i = 0; i < showing.declared.size(); ++i) {
+            const auto& d = showing.declared[i];
+            if (!declaredUsed[i] && holdsOn(d, device))
+                row.findings.push_back("the decision on " + d.rule + " at " + d.at.text() + " covers no finding");
+        }
+        for (const auto& text : showing.expectedErrors) {
+            if (tapEach && !errorsSeen[text])
+                row.findings.push_back("the error box \"" + text + "\" that the showing expects never came up");
         }
         if (!row.findings.empty())
             ++failed;

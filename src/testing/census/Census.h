@@ -33,23 +33,37 @@ namespace brimble::testing {
 
 class Census;
 
+// A written decision covers the object at its path and nothing else: the path runs from the showing's
+// screen (or any part of it) down to that object, whose own part it ends with ("dropDown.clickArea"
+// covers no "dropDown.clickArea.textfield" nor "myDropDown.clickArea"). A decision over a part's
+// children names each child it covers; it then covers each of them and what they hold.
+struct CensusPath {
+    std::string path;
+    std::vector<std::string> children {}; // empty: the object at `path` alone
+
+    bool covers(const std::string& found) const;
+    std::string text() const;
+};
+
 // A finding of the layout checks that a screen shows by the game's own design, with why.
 struct CensusDeclared {
-    std::string pathPart;
-    std::string rule;
+    CensusPath at;
+    std::string rule; // one of LayoutRule's names
     std::string reason;
+    std::vector<std::string> devices {}; // the phones whose stage shows it; empty: every phone
 };
 
 // A tap that shows nothing by design (its object is a passive backdrop, say), or that the census
-// leaves out (it would end the session the next showings need), with why. `pathPart` is looked for
-// in the tapped object's path and in the path of what a finger at its centre reaches.
+// leaves out (it would end the session the next showings need), with why. The path is the tapped
+// object's or the one of what a finger at its centre reaches.
 struct CensusQuietTap {
-    std::string pathPart;
+    CensusPath at;
     std::string reason;
     bool leaveOut {false}; // true: not tapped at all
-    bool itself {false}; // true: only the object at exactly `pathPart`, not what it holds
+    bool itself {false}; // true: the tapped object's path only, not what a finger reaches
 };
 
+// Each decision holds for its own showing only, and one that covers nothing there fails the showing.
 struct CensusShowing {
     std::string className; // bare class name, as the table of classes names it
     std::string state;
@@ -62,22 +76,34 @@ struct CensusShowing {
     // Error boxes that may come up while it shows or is tapped (their text).
     std::vector<std::string> expectedErrors;
 
-    CensusShowing& declare(std::string pathPart, std::string rule, std::string reason);
-    // A finding not mended yet, with why: the row reads "open" rather than "ok" until it is.
-    CensusShowing& pending(std::string pathPart, std::string rule, std::string why)
+    CensusShowing& declare(std::string path, std::string rule, std::string reason);
+    CensusShowing& declareUnder(
+        std::string path, std::vector<std::string> children, std::string rule, std::string reason);
+    // A finding not mended yet, with what a player sees: the row reads "open" rather than "ok" until
+    // it is.
+    CensusShowing& pending(std::string path, std::string rule, std::string why)
     {
-        return declare(std::move(pathPart), std::move(rule), "open: " + std::move(why));
+        return declare(std::move(path), std::move(rule), "open: " + std::move(why));
+    }
+    CensusShowing& pendingUnder(std::string path, std::vector<std::string> children, std::string rule, std::string why)
+    {
+        return declareUnder(std::move(path), std::move(children), std::move(rule), "open: " + std::move(why));
     }
     // A tap that does nothing visible yet, not mended: the row reads "open".
-    CensusShowing& pendingTap(std::string pathPart, std::string why)
+    CensusShowing& pendingTap(std::string path, std::string why)
     {
-        return quiet(std::move(pathPart), "open: " + std::move(why));
+        return quiet(std::move(path), "open: " + std::move(why));
     }
-    CensusShowing& quiet(std::string pathPart, std::string reason);
-    // The same for the object at exactly that path (a screen's own surface), while a tap on
-    // anything it holds must still show something.
+    CensusShowing& quiet(std::string path, std::string reason);
+    CensusShowing& quietUnder(std::string path, std::vector<std::string> children, std::string reason);
+    // The same for the tapped object's own path only (a screen's own surface), not for what a
+    // finger at its centre reaches.
     CensusShowing& quietItself(std::string path, std::string reason);
-    CensusShowing& leaveOut(std::string pathPart, std::string reason);
+    CensusShowing& leaveOut(std::string path, std::string reason);
+    CensusShowing& leaveOutUnder(std::string path, std::vector<std::string> children, std::string reason);
+    // The last declaration holds on those phones' stages only (a text that only the narrower
+    // stage cuts, say).
+    CensusShowing& onlyOn(std::vector<std::string> devices);
     CensusShowing& expectError(std::string text);
     CensusShowing& standsAs(std::string className);
 };

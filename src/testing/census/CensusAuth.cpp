@@ -93,9 +93,6 @@ void seedEmailPlayer(DevServer& server, const nlohmann::json&)
             .dump());
 }
 
-const char* const kDisabledGo = "the go button stays disabled until the form's fields hold text, and \"a tap while "
-                                "`goButton` is disabled does nothing\"";
-
 const char* const kGuestLeftOut = "play now makes a guest account that signs the phone in for every later showing of "
                                   "the flow; the guest journey plays it";
 
@@ -117,28 +114,22 @@ CENSUS_AREA(auth)
             {rememberedEmailAccount("Maximiliana-Josefina", "Vandenberghe-Oosterhuis", "max.vdb@example.com"),
                 rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")});
     });
-    area.show("AuthSignUpEmailScreen", "empty form",
-            [](Census& c) {
-                flow(c);
-                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
-            })
-        .quiet("goButton", kDisabledGo);
+    area.show("AuthSignUpEmailScreen", "empty form", [](Census& c) {
+        flow(c);
+        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
+    });
     area.show("AuthSignUpEmailScreen", "address and a long user name typed", [](Census& c) {
         flow(c, {}, "maximiliana.vandenberghe@example.com", "MaximilianaVandenberghe");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showSignUpWithEmailScreen);
     });
-    area.show("AuthLogInScreen", "empty form",
-            [](Census& c) {
-                flow(c);
-                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-            })
-        .quiet("goButton", kDisabledGo);
-    area.show("AuthLogInScreen", "address of a remembered account",
-            [](Census& c) {
-                flow(c, {}, "lena.treble@example.com");
-                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-            })
-        .quiet("goButton", kDisabledGo);
+    area.show("AuthLogInScreen", "empty form", [](Census& c) {
+        flow(c);
+        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
+    });
+    area.show("AuthLogInScreen", "address of a remembered account", [](Census& c) {
+        flow(c, {}, "lena.treble@example.com");
+        over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
+    });
     area.show("AuthForgotPasswordScreen", "from the log-in form", [](Census& c) {
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
@@ -172,12 +163,10 @@ CENSUS_AREA(auth)
     });
     // Last: these need the guest account, which stays signed in from here on.
     area.show("AuthWelcomeTrialScreen", "a guest keeping the account", [](Census& c) { trialFlow(c); });
-    area.show("AuthSignUpEmailTrialScreen", "a guest's empty form",
-            [](Census& c) {
-                trialFlow(c);
-                over(c, "AuthWelcomeTrialScreen", &AuthNavigationContainer::showSignUpWithEmailTrialScreen);
-            })
-        .quiet("goButton", kDisabledGo);
+    area.show("AuthSignUpEmailTrialScreen", "a guest's empty form", [](Census& c) {
+        trialFlow(c);
+        over(c, "AuthWelcomeTrialScreen", &AuthNavigationContainer::showSignUpWithEmailTrialScreen);
+    });
 }
 
 } // namespace brimble::testing

@@ -143,6 +143,14 @@ constexpr const char* LETTER_HEADING
 constexpr const char* EMPTY_LETTERS
     = "the contacts list shows a heading for every letter over the few contacts there are: a player scrolls past "
       "rows of bare letters, each over an empty group, to find a contact";
+// The letter headings of the contacts list, one for each letter A to Z and the sign for the rest.
+std::vector<std::string> letterTabs()
+{
+    std::vector<std::string> tabs;
+    for (int i = 0; i < 27; ++i)
+        tabs.push_back("natterlyFriends::LetterTab#" + std::to_string(i));
+    return tabs;
+}
 constexpr const char* LIST_SURFACE
     = "the list's own surface: its only listener is the scrolling, which a tap at rest leaves as it stands";
 
@@ -152,17 +160,26 @@ CensusShowing& declareGraph(CensusShowing& showing)
 {
     return showing
         .declare("bandLabel", "low-contrast", "the graph's values are faint: \"text colour 0x7C828D, alpha 0.69\"")
+        .onlyOn({"iPhone5", "iPhone4", "Android"})
         .declare("weekLabel", "low-contrast", "the weeks' dates are fainter still: \"colour 0x7C828D, alpha 0.5\"")
-        .declare("graphPoints", "blank-tappable",
+        .onlyOn({"iPhone5", "Android"});
+}
+
+// A week's score is a dot of the graph: one per week the weeks of rounds have.
+CensusShowing& declareGraphPoints(CensusShowing& showing)
+{
+    return showing
+        .declareUnder("graphPoints", {"#0", "#1", "#2", "#3", "#4", "#5", "#6", "#7"}, "blank-tappable",
             "a week's score is a dot of the graph that shows its tooltip: \"A `GraphPoint(score, Point(x, y), false, "
             "full)` "
-            "listening for \"click\" (plain tooltip)\"");
+            "listening for \"click\" (plain tooltip)\"")
+        .onlyOn({"iPhone5", "Android"});
 }
 
 CensusShowing& declareFriendsFrame(CensusShowing& showing)
 {
     return showing
-        .declare("FBHeader", "row-tap-fraction",
+        .declare("FBHeader#1", "row-tap-fraction",
             "a header, whose one control is its back button: \"Listen for \"click\" (weak references) on "
             "`header.backButton` (`goBack`)\"")
         .declare("allButton.textfield", "low-contrast",
@@ -188,8 +205,9 @@ CENSUS_AREA(chat)
         .standsAs("ChatAndStatsScreen")
         .declare("timeTextfield", "low-contrast", TIME_STAMPS)
         .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
-    declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
-                     .standsAs("ChatAndStatsScreen"))
+    declareGraphPoints(
+        declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
+                         .standsAs("ChatAndStatsScreen")))
         .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
     declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network",
                             [](Census& c) {
@@ -203,22 +221,22 @@ CENSUS_AREA(chat)
                 c.screens().showNatterlyFriendsList();
                 waitForLoaded(c, "Lena O.");
             })
-        .pending("natterlyFriends::LetterTab", "empty-group", EMPTY_LETTERS)
+        .pendingUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
-        .quiet("LetterTab", LETTER_HEADING)
-        .quietItself("Sprite.NatterlyFriendsListScreen.Sprite.Sprite", LIST_SURFACE);
+        .quiet("LetterTab", LETTER_HEADING);
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
             [](Census& c) {
                 c.screens().showSelectMultipleChatFriends();
                 waitForLoaded(c, "Lena Okafor");
             })
-        .declare("NTMultiContactsHeader", "row-tap-fraction",
+        .declare("natterlyFriends::NTMultiContactsHeader#3", "row-tap-fraction",
             "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
             "\"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
-        .pending("natterlyFriends::LetterTab", "empty-group", EMPTY_LETTERS)
+        .pendingUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("LetterTab", LETTER_HEADING)
-        .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER);
+        .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER)
+        .quietItself("Sprite.SelectMultipleChatFriendsScreen.Sprite.Sprite", LIST_SURFACE);
     declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network",
                             [](Census& c) {
                                 c.screens().showSocialFeaturesFriendListScreen();
@@ -237,7 +255,10 @@ CENSUS_AREA(chat)
                 c.player().waitForPictures();
             })
         .quiet("LetterTab", LETTER_HEADING)
-        .declare("SelectFBFriendsHeader", "row-tap-fraction",
+        .quietItself("Sprite.SelectMultipleFacebookFriendsScreen.Sprite.Sprite", LIST_SURFACE)
+        .pendingTap("SelectFBFriendsFooter.button",
+            "the invite button, with no friend chosen yet, shows nothing: no word that a friend must be chosen first")
+        .declare("SelectFBFriendsHeader#2", "row-tap-fraction",
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
             "`headerText`: text\"");
     area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");

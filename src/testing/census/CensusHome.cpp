@@ -51,11 +51,20 @@ constexpr const char* NEARBY_SURFACE = "the page of nearby players scrolls under
 
 } // namespace
 
+// The playlist buttons of the pick, each with its free trial's label.
+std::vector<std::string> freeTrials()
+{
+    std::vector<std::string> labels;
+    for (int i = 0; i < 10; ++i)
+        labels.push_back("freeGenreButton_iPhone4#" + std::to_string(i) + ".freeText");
+    return labels;
+}
+
 CENSUS_AREA(home)
 {
     area.show("PvpListScreen", "five row states", freshRows)
         .quietItself("Sprite.PvpListScreen.Sprite", LIST_SURFACE)
-        .leaveOut("PvpListScreenCarousel",
+        .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled", {"PvpListScreenCarousel"},
             "each new home starts the carousel on the slide after the one last seen: its "
             "slides are tapped on the showings that turn it to one");
     area.show("PvpListScreen", "carousel on the week's best score",
@@ -63,14 +72,14 @@ CENSUS_AREA(home)
                 freshRows(c);
                 onSlide(c, "Best score this week");
             })
-        .leaveOut("PvpListElement", ROWS_TAPPED)
+        .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show("PvpListScreen", "carousel on the servers' welcome slide",
             [](Census& c) {
                 freshRows(c);
                 onSlide(c, "Welcome back");
             })
-        .leaveOut("PvpListElement", ROWS_TAPPED)
+        .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show(
         "CreateGameScreen", "from the home's create button", [](Census& c) { c.screens().showCreateGameScreen(true); });
@@ -104,9 +113,12 @@ CENSUS_AREA(home)
                 if (auto* quiz = QuizController::instance())
                     quiz->playChallengeWithBrimId(id);
             })
-        .declare("iPhone4", "text-covered",
+        .declare("freeGenreButton_iPhone4#5.freeText", "text-covered",
             "the list's last row runs under the soft strip over the bottom button until scrolled: \"`blur`: width = "
-            "`UIUtils.stageWidth` / s, y = H - `blur.height`\", \"the soft strip behind the bottom button\"");
+            "`UIUtils.stageWidth` / s, y = H - `blur.height`\", \"the soft strip behind the bottom button\"")
+        .onlyOn({"iPhone4"})
+        .declareUnder("root.#0.#0.#1", freeTrials(), "low-contrast",
+            "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
     area.show("FirstTimeLoadingScreen", "shown", [](Census& c) { c.screens().showFirstTimeLoadingScreen(); });
     // Last: the player's games are gone for good once it has shown.
     area.show("PvpListScreen", "a player with no games",

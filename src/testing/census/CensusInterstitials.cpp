@@ -92,8 +92,6 @@ constexpr const char* NO_PHOTO_PLAYER
       "(...) load the player's photo\"";
 constexpr const char* NO_PHOTO_OPPONENT = "the opponent has no social-network photo: the opponent's photo loads only "
                                           "\"if ... its getOpponentFacebookId() is not empty\"";
-constexpr const char* NO_PHOTO_REWARD = "the player has no social-network photo: \"No social-network id: no photo is "
-                                        "requested; profilePicture keeps the symbol's own drawing\"";
 
 } // namespace
 
@@ -135,18 +133,14 @@ CENSUS_AREA(interstitials)
                 showRecord(c, "conversationStarter");
             })
         .declare("picture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
-    area.show("FourStarRewardInterstitial", "four stars",
-            [](Census& c) {
-                playedPlaylist(c, 4);
-                showRecord(c, "fourStarReward");
-            })
-        .declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
-    area.show("FiveStarRewardInterstitial", "five stars",
-            [](Census& c) {
-                playedPlaylist(c, 5);
-                showRecord(c, "fiveStarReward");
-            })
-        .declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
+    area.show("FourStarRewardInterstitial", "four stars", [](Census& c) {
+        playedPlaylist(c, 4);
+        showRecord(c, "fourStarReward");
+    });
+    area.show("FiveStarRewardInterstitial", "five stars", [](Census& c) {
+        playedPlaylist(c, 5);
+        showRecord(c, "fiveStarReward");
+    });
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(

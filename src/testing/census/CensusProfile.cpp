@@ -126,6 +126,8 @@ constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps 
 
 } // namespace
 
+constexpr const char* PALE_TABS = "a tab not chosen draws its description in the paler 0x82A3B4 by design";
+
 // A player with no location yet: the field stands empty under its label, as every empty field does.
 constexpr const char* EMPTY_LOCATION = "the location field of a player who gave none is an empty field, the art's "
                                        "white box under its label \"Location\", as the name field is once emptied";
@@ -138,7 +140,10 @@ CENSUS_AREA(profile)
 
     area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE)
-        .quiet("ProfileView.picture", OWN_PICTURE);
+        .quiet("ProfileView.picture", OWN_PICTURE)
+        .declare("ProfileView#0.activity.highScore.weeklyTextfield", "low-contrast",
+            "the high-score toggle draws the tab not chosen in the lighter 0xB2BCC2 by design")
+        .onlyOn({"iPhone5", "Android"});
     area.show("ProfileScreen", "opponent with likes",
             [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
@@ -170,6 +175,7 @@ CENSUS_AREA(profile)
                 profiles().showCurrentOpponents(c.game().getUserId());
             })
         .quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+        .declareUnder("ProfileTopBar#0", {"middleTab.description", "lastTab.description"}, "low-contrast", PALE_TABS)
         .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
     area.show("CurrentOpponentsScreen", "an opponent's one opponent",
             [](Census& c) {
@@ -178,6 +184,7 @@ CENSUS_AREA(profile)
                 profiles().showCurrentOpponents(id);
             })
         .quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+        .declareUnder("ProfileTopBar#0", {"middleTab.description", "lastTab.description"}, "low-contrast", PALE_TABS)
         .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
 
     area.show("LikedSongScreen", "own, a full page",
@@ -214,6 +221,7 @@ CENSUS_AREA(profile)
                 profiles().showMusicCompatibility(id);
             })
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
+        .onlyOn({"iPhone5", "iPhone4", "Android"})
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
@@ -225,6 +233,7 @@ CENSUS_AREA(profile)
                 profiles().showMusicCompatibility(id);
             })
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
+        .onlyOn({"iPhone5", "iPhone4", "Android"})
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
@@ -269,15 +278,11 @@ CENSUS_AREA(profile)
         c.player().waitForScreen("EditProfileScreen", 60000);
         c.player().tap("profileIMG");
     });
-    area.show("OpenProfileNatterlyPopUp", "an opponent's",
-            [](Census& c) {
-                openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
-                c.screens().showPopUpWithFuture(ScreenRegistry::instance().OpenProfileNatterlyPopUp,
-                    {rt::Value("Theo Brandt"), rt::Value("returning-theo_brandt")});
-            })
-        .declare("PopUpEditProfileInNatterly#0.message", "text-covered",
-            "the info button stands just after the end of the body's short last line, in the margin beside it that the "
-            "check counts as part of a wrapped text's one box; it covers no letter");
+    area.show("OpenProfileNatterlyPopUp", "an opponent's", [](Census& c) {
+        openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
+        c.screens().showPopUpWithFuture(ScreenRegistry::instance().OpenProfileNatterlyPopUp,
+            {rt::Value("Theo Brandt"), rt::Value("returning-theo_brandt")});
+    });
 }
 
 } // namespace brimble::testing

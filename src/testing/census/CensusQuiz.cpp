@@ -99,10 +99,7 @@ void playTheo(Census& c)
 CENSUS_AREA(quiz)
 {
     area.show("LoadingScreen", "over home", [](Census& c) { c.screens().showLoadingScreen(); })
-        .standsAs("PvpListScreen")
-        .leaveOut("root",
-            "the loading cover over home takes every tap while the game loads; home's own taps are "
-            "the home area's");
+        .standsAs("PvpListScreen");
     area.show("DailySpinScreen", "today's board", [](Census& c) {
         nlohmann::json items = nlohmann::json::array();
         for (int i = 0; i < 9; ++i)
@@ -127,20 +124,15 @@ CENSUS_AREA(quiz)
                 if (!played->first)
                     throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
             })
-        .leaveOut("GameOutro.gameResult",
+        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
             "the round's song rows, moved into the outro as it plays on: they are tapped "
             "at their first place in the result's pane");
     // Theo Brandt's last round: both players had every answer right as fast, a tie, which a
     // round already over shows as won.
-    area.show("QuizResultScreen", "the last round, a tie",
-            [](Census& c) {
-                static std::optional<Played> last;
-                showResult(c, last, &playTheo);
-            })
-        .declare("userScore", "zero-score",
-            "the scores count up from 0 as the round's songs are listed, and a last round's list starts only once its "
-            "card is dismissed: \"`currentUserScore` and `currentOpponentScore` only grow\", \"the song list starts "
-            "only when the overlay is dismissed\"");
+    area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
+        static std::optional<Played> last;
+        showResult(c, last, &playTheo);
+    });
     // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
     // once beats her.
     area.show("QuizResultScreen", "second turn, won",
@@ -156,7 +148,7 @@ CENSUS_AREA(quiz)
                     playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
                 });
             })
-        .leaveOut("GameOutro.gameResult",
+        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
             "the round's song rows, moved into the outro as it plays on: they are tapped "
             "at their first place in the result's pane");
     // Theo Brandt played his turn with every answer right: the returning player's turn from home.
@@ -181,7 +173,7 @@ CENSUS_AREA(quiz)
                     });
                 });
             })
-        .leaveOut("GameOutro.gameResult",
+        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
             "the round's song rows, moved into the outro as it plays on: they are tapped "
             "at their first place in the result's pane");
     area.show("QuizScreen", "a question answered", [](Census& c) {

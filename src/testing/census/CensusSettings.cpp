@@ -81,7 +81,7 @@ CENSUS_AREA(settings)
                     SettingsController::setLanguage(own);
                 c.screens().showSelectLocaleScreen();
             })
-        .leaveOut("list.",
+        .leaveOutUnder("Sprite.SelectLocaleScreen.Sprite.Sprite", {"list"},
             "a language chosen changes the texts of every later showing; the journey of the language "
             "and region lists taps them");
 }

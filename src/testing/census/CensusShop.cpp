@@ -194,7 +194,7 @@ CENSUS_AREA(shop)
     area.show("ConfirmPlaylistDeactivationPopUp", "turning a playlist on",
         [](Census& c) { confirmActivation(c, false, "Blue Lounge"); });
     area.show("PickAPlaylistPopUp", "coach mark", [](Census& c) { c.screens().showPickAPlaylistPopUp(); })
-        .leaveOut("PvpListScreen",
+        .leaveOutUnder("Sprite", {"PvpListScreen"},
             "the coach mark is a tutorial overlay without a veil: the home under it keeps its own taps, which the "
             "home's census taps, and its carousel turns between two showings")
         .declare("transparentCircle", "blank-tappable",

@@ -136,6 +136,8 @@ public:
     void snapshot(std::string_view label);
     // An error box whose title or text holds `text` may come up from now on, once.
     void expectErrorPopup(std::string_view text);
+    // The error boxes expected that have not come up, which are no longer expected.
+    std::vector<std::string> takeExpectedErrors() { return std::exchange(_expectedErrors, {}); }
     // From now on a text that the chosen language's table lacks may show in English (the game
     // carries the English table only): still a fault when English lacks it too.
     void acceptEnglishFallback() { _englishFallback = true; }

@@ -63,6 +63,45 @@ void addAt(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::Display
     parent.addChildAt(child, std::min(index, parent.numChildren()));
 }
 
+// The count read as one player or as several: "1 players" reads as a slip.
+std::string_view peopleKey(int count)
+{
+    return count == 1 ? "PERSON_DESC" : "PEOPLE_DESC";
+}
+
+constexpr std::string_view WON_SHARE = "wonShare";
+
+// The pie's art is one plain disc on every frame: the share beaten is laid over it in the won
+// colour, from the top clockwise, as far as the frame the pie stands on (frame n, n percent).
+void drawWonShare(rt::MovieClip& diagram, int percent)
+{
+    auto share = std::dynamic_pointer_cast<rt::Shape>(diagram.getChildByName(WON_SHARE));
+    if (!share) {
+        share = rt::Shape::create();
+        share->setName(std::string(WON_SHARE));
+        diagram.addChild(share);
+    }
+    auto& g = share->graphics();
+    g.clear();
+    percent = std::clamp(percent, 0, 100);
+    if (percent == 0)
+        return;
+    constexpr double radius = 177;
+    g.beginFill(0xFDC83D, 1);
+    if (percent == 100) {
+        g.drawCircle(0, 0, radius);
+    } else {
+        g.moveTo(0, 0);
+        // One point per percent keeps the rim round at the pie's size.
+        for (int p = 0; p <= percent; ++p) {
+            const double a = p * 2 * std::numbers::pi / 100 - std::numbers::pi / 2;
+            g.lineTo(radius * std::cos(a), radius * std::sin(a));
+        }
+        g.lineTo(0, 0);
+    }
+    g.endFill();
+}
+
 } // namespace
 
 std::shared_ptr<ResetWeeklyScoreAnimation> ResetWeeklyScoreAnimation::create()
@@ -164,7 +203,8 @@ void ResetWeeklyScoreAnimation::onArrive()
     TranslationManager::setText(
         requirePart<rt::TextField>(weeklyReward, "gamesPlayedText.textfield"), "GAME_PLAYED_DESC");
     TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "WithText.textfield"), "WITH_DESC");
-    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "peopleText.textfield"), "PEOPLE_DESC");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(weeklyReward, "peopleText.textfield"), peopleKey(numberOpponent));
     weeklyReward->gotoAndPlay(2);
 }
 
@@ -180,12 +220,13 @@ void ResetWeeklyScoreAnimation::startFillingDiagram()
     // The timeline announces the panels on the frame they come in.
     auto lost = requirePart(weeklyReward, "lostPanel");
     requirePart<rt::TextField>(lost, "amount")->setText(decimal(numberOpponent - numberOfWin));
-    TranslationManager::setText(requirePart<rt::TextField>(lost, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(lost, "peopleTextfield"), peopleKey(numberOpponent - numberOfWin));
     TranslationManager::setText(requirePart<rt::TextField>(lost, "textfield"), "LOST_AGAINST_DESC");
     createBlackPanel(requirePart<rt::TextField>(lost, "textfield"));
     auto won = requirePart(weeklyReward, "winPanel");
     requirePart<rt::TextField>(won, "amount")->setText(decimal(numberOfWin));
-    TranslationManager::setText(requirePart<rt::TextField>(won, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(won, "peopleTextfield"), peopleKey(numberOfWin));
     TranslationManager::setText(requirePart<rt::TextField>(won, "textfield"), "WON_AGAINST_DESC");
     createYellowPanel(requirePart<rt::TextField>(won, "textfield"));
     createArrow();
@@ -197,12 +238,15 @@ void ResetWeeklyScoreAnimation::onFillPieEnterFrame()
     // The pie has no frame 0: with nobody beaten it rests on frame 1, its first.
     const int target = std::max(percentFrame, 1);
     if (!diagram || diagram->currentFrame() == target) {
+        if (diagram)
+            drawWonShare(*diagram, std::min(target, percentFrame));
         weeklyReward->removeEventListener(
             rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
         return;
     }
     const int next = std::min(diagram->currentFrame() + 1 + frameSkipped, target);
     diagram->gotoAndStop(next);
+    drawWonShare(*diagram, std::min(next, percentFrame));
     if (!playedPieSound) {
         playedPieSound = std::make_shared<std::vector<int>>();
         play(SoundBundler::SoundFillDiagram);

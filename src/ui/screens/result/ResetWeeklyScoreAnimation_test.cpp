@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +175,31 @@ TEST_F(ResetWeeklyScoreAnimationTest, PicturesAreCentredUpToFiveAndCountThePower
         stage->removeChild(screen);
         screen.reset();
     }
+}
+
+// The pie shows the share beaten in the won colour over the lost grey, and one player is one.
+TEST_F(ResetWeeklyScoreAnimationTest, ThePieShowsTheShareBeatenAndOnePlayerIsNotPlural)
+{
+    Renderer renderer;
+    open({{3, 1}, {1, 2}, {2, 2}});
+    toFrame(43);
+    auto frame = renderer.renderStage(*stage);
+    // The pie's centre on the stage; beaten from the top clockwise up to 66 percent.
+    const double cx = 320.45;
+    const double cy = 450.3;
+    auto at = [&](double percent) {
+        const double a = percent * 2 * std::numbers::pi / 100 - std::numbers::pi / 2;
+        return frame->getPixel(static_cast<int>(cx + 100 * std::cos(a)), static_cast<int>(cy + 100 * std::sin(a)));
+    };
+    EXPECT_EQ(at(25), 0xFDC83Du) << "inside the share beaten";
+    EXPECT_EQ(at(50), 0xFDC83Du) << "inside the share beaten";
+    EXPECT_NE(at(80), 0xFDC83Du) << "inside the share lost";
+    auto text = [&](std::string_view path) {
+        return ScreenLayout::findPart<rt::TextField>(screen->weeklyReward, path)->text();
+    };
+    EXPECT_EQ(text("peopleText.textfield"), "players");
+    EXPECT_EQ(text("lostPanel.peopleTextfield"), "player");
+    EXPECT_EQ(text("winPanel.peopleTextfield"), "players");
 }
 
 // What the player reads at each rest of the summary: the counts, the panels, the band and its

@@ -99,6 +99,23 @@ void PlaylistOwnedScreen::render()
         _content->addChild(row);
         _rows.push_back(row);
     }
+    // An empty list says so: a bare panel under the tabs reads as a page that failed to load.
+    if (_sorted.empty()) {
+        auto none = rt::TextField::create();
+        rt::TextFormat format;
+        format.font = "Futura Medium";
+        format.size = 24;
+        format.color = 0x7C828D;
+        format.align = "center";
+        none->setDefaultTextFormat(format);
+        none->setName("noPlaylist");
+        none->setSelectable(false);
+        none->setWidth(ITEM_WIDTH);
+        none->setHeight(40);
+        none->setY((ITEM_HEIGHT - 40) / 2);
+        TranslationManager::setText(none, "NO_PLAYLIST_OWNED_DESC");
+        _content->addChild(none);
+    }
 }
 
 void PlaylistOwnedScreen::fillRow(const std::shared_ptr<rt::MovieClip>& row, const Genre& genre)

@@ -24,6 +24,7 @@ public:
     static constexpr const char* MASTERED_STATE = "maSt";
     static constexpr const char* SENT_STATE = "seSt";
     static constexpr double ITEM_HEIGHT = 100;
+    static constexpr double ITEM_WIDTH = 606;
     static constexpr double HEADER_HEIGHT = 92;
     static constexpr const char* QUALIFIED_NAME = "ui.screens.profile::PlaylistOwnedScreen";
 

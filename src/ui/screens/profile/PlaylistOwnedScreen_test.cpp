@@ -5,6 +5,7 @@
 #include "logic/User.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "testing/ui/ProfilePageTest.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -119,6 +120,25 @@ TEST_F(PlaylistOwnedScreenTest, WithoutAPlayerOrPlaylistsThePageIsEmptyAndTheBac
     EXPECT_TRUE(screen->rows().empty());
     click(child(screen->header(), "backButton"));
     EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showPreviousScreen"), 1);
+}
+
+TEST_F(PlaylistOwnedScreenTest, EveryTabOfAnEmptyListSaysThereIsNone)
+{
+    setGenres({});
+    auto screen = open();
+    for (const char* tab : {"activeTab", "masteredTab", "sentTab"}) {
+        click(child(screen->contentTop(), tab));
+        EXPECT_TRUE(screen->rows().empty()) << tab;
+        auto none = std::dynamic_pointer_cast<rt::TextField>(screen->content()->getChildByName("noPlaylist"));
+        ASSERT_TRUE(none) << tab;
+        EXPECT_EQ(none->text(), TranslationManager::getText("NO_PLAYLIST_OWNED_DESC")) << tab;
+        EXPECT_NE(none->text(), "NO_PLAYLIST_OWNED_DESC");
+    }
+    setGenres({{"g4", "Soul", true, 0, 0}});
+    click(child(screen->contentTop(), "activeTab"));
+    screen->refreshPlaylists();
+    EXPECT_EQ(rowNames(*screen), std::vector<std::string> {"Soul"});
+    EXPECT_FALSE(screen->content()->getChildByName("noPlaylist"));
 }
 
 } // namespace

@@ -269,6 +269,28 @@ TEST_F(QuizMachineTest, ANewBestScoreOnlyAboveTheWeeksBest)
     }
 }
 
+// The last round shown again before the player's turn was ranked by the servers when it was
+// played: it is no new best of the week, whatever the record holds, and the record keeps the
+// servers' best.
+TEST_F(QuizMachineTest, TheLastRoundShownAgainIsNoNewBest)
+{
+    rt::Value quiz = quizObject("completed", true);
+    for (const auto& question : quiz.get("questions").asArray()->items)
+        question.set("secondUserAnswer", rt::Value::object({{"answerTime", 1000}, {"answerIndex", 0}}));
+    model->pvpStatus = std::make_shared<PvPStatus>();
+    model->pvpStatus->initWithOpponentData(rt::Value::object({{"opponentId", "bot"}}), false);
+    model->pvpStatus->initWithObject(rt::Value::object({{"opponentId", "bot"}, {"quiz", quiz}}));
+    presenter = std::make_shared<QuizPresenter>(model->pvpStatus->getQuiz(), model, true);
+    ASSERT_GT(presenter->userQuizScore(), 100);
+    game.user->setBestWeeklyScore(100);
+    machine = std::make_unique<QuizMachine>(presenter);
+    machine->view = view;
+    machine->activate();
+    ASSERT_EQ(state(), "QuizStateShowResults");
+    EXPECT_TRUE(screens->newHighscore.isNull());
+    EXPECT_EQ(game.user->getBestWeeklyScore(), 100);
+}
+
 // The loading screen's locations: only with the server's setting, the player's only when the
 // account shares it; the quiz keeps the player's own whatever the account says.
 TEST_F(QuizMachineTest, LocationsWhileLoadingFollowTheSettingAndTheAccount)

@@ -20,7 +20,11 @@ void QuizStateShowResults::onEnter(const rt::Value&)
 {
     const auto& presenter = getPresenter();
     const bool first = presenter->getIsFirstChallenge();
-    rt::Value newHighscore = updateUserBestWeeklyScore(static_cast<std::int32_t>(presenter->userQuizScore()));
+    // The last round shown again before the player's turn was ranked by the servers when it was
+    // played, maybe in a week gone by: only a round just played can beat the week's best.
+    rt::Value newHighscore = presenter->isPreviousQuiz()
+        ? rt::Value::null()
+        : updateUserBestWeeklyScore(static_cast<std::int32_t>(presenter->userQuizScore()));
     auto screens = game ? game->screenManager() : nullptr;
     if (!screens)
         return;

@@ -648,6 +648,41 @@ TEST_F(SharePickerTest, AFailedRequestLeavesEmptyListsAndAnErrorPopup)
     screen->onNext();
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(textOf(screen->strip()->thumbs(), "tapOnPerson"), "Tap on the chats and contacts to share with");
+    EXPECT_FALSE(screen->contactScrollList()->visible()) << "no letter headers over nobody";
+}
+
+// A player with no chats and no contacts sees both tabs empty, not a header for every letter.
+TEST_F(SharePickerTest, NoContactsLeaveBothTabsEmpty)
+{
+    open();
+    EXPECT_TRUE(screen->contactList().empty());
+    EXPECT_FALSE(screen->contactScrollList()->visible());
+    tap(ScreenLayout::findPart(screen->footer(), "chatsButton"));
+    EXPECT_EQ(screen->currentMode(), SelectMultipleChatFriendsScreen::CHAT_MODE);
+    EXPECT_TRUE(screen->chatScrollList()->dataProvider()->empty());
+    tap(ScreenLayout::findPart(screen->footer(), "contactsButton"));
+    EXPECT_FALSE(screen->contactScrollList()->visible());
+    EXPECT_TRUE(screen->nextButton()->disabled());
+    EXPECT_EQ(textOf(screen->strip()->thumbs(), "tapOnPerson"), "Tap on the chats and contacts to share with");
+}
+
+// The strip's hint gives way to the chosen pictures, and the send step stays a button one sees,
+// before and after a choice.
+TEST_F(SharePickerTest, TheHintMakesRoomForTheChosenAndTheSendStepShows)
+{
+    share.lists.contacts = {element("Contact", "Ann", "u1")};
+    open();
+    const auto thumbs = screen->strip()->thumbs();
+    const auto next = screen->nextButton();
+    auto shown = [](const std::shared_ptr<rt::DisplayObject>& part) { return part && part->visible(); };
+    EXPECT_TRUE(shown(ScreenLayout::findPart(thumbs, "tapOnPerson")));
+    EXPECT_TRUE(shown(ScreenLayout::findPart(next, "nextArrow"))) << "disabled, still drawn";
+    tapItem(contactRows(), named(contactRows(), "Ann"));
+    EXPECT_FALSE(next->disabled());
+    EXPECT_FALSE(shown(ScreenLayout::findPart(thumbs, "tapOnPerson"))) << "not over Ann's picture";
+    EXPECT_TRUE(shown(ScreenLayout::findPart(next, "nextArrow")));
+    tapItem(contactRows(), named(contactRows(), "Ann"));
+    EXPECT_TRUE(shown(ScreenLayout::findPart(thumbs, "tapOnPerson"))) << "back once nobody is chosen";
 }
 
 // --- Back from a screen laid over each picker ---

@@ -188,7 +188,8 @@ void SelectMultipleChatFriendsScreen::buildLists()
                 self->setupLetterHeader(row, letter);
         });
     _chatScrollList->setVisible(chats);
-    _contactScrollList->setVisible(!chats);
+    // Without contacts the tab is empty: the list would draw a header for every letter.
+    _contactScrollList->setVisible(!chats && !_currentList->empty());
     addChildAt(_chatScrollList, 0);
     addChildAt(_contactScrollList, 0);
     refreshSelectedList();
@@ -281,7 +282,7 @@ void SelectMultipleChatFriendsScreen::showTab(int mode)
     _currentMode = mode;
     // The hidden list holds no data.
     if (_contactScrollList) {
-        _contactScrollList->setVisible(!chats);
+        _contactScrollList->setVisible(!chats && !_currentList->empty());
         _contactScrollList->setDataProvider(chats ? std::vector<rt::Value> {} : *_currentList);
     }
     if (_chatScrollList) {

@@ -97,6 +97,7 @@ public:
         ++finished;
         DailySpinScreen::finishSpin();
     }
+    using DailySpinScreen::onPlaylistLoaded;
     using DailySpinScreen::onRandomSpin;
     using DailySpinScreen::tweenTilePostSpin;
     void forceLastIntervalOnWinner()
@@ -437,7 +438,34 @@ TEST_F(DailySpinScreenTest, CoolShowsThePrizesLeftAndSlidesDoneIn)
     EXPECT_EQ(frame->getPixel(int(beside.x), int(beside.y)), without->getPixel(int(beside.x), int(beside.y)));
     // The overlay plays to its end; then Done slides in.
     loop->advance(5000);
-    EXPECT_NEAR(at(screen->spinMc(), "done")->x(), 20, 1e-6);
+    auto done = at(screen->spinMc(), "done");
+    EXPECT_NEAR(done->x(), 20, 1e-6);
+    const rt::Rectangle onStage = done->getBounds(stage.get());
+    EXPECT_NEAR(onStage.x + onStage.width / 2, stage->stageWidth() / 2.0, 1) << "Done stands in the middle";
+}
+
+TEST_F(DailySpinScreenTest, APlaylistCoverShowsOverItsLoadingDotsInsideItsTile)
+{
+    auto items = coins();
+    items[2] = item("Rock Hits", "", false, "https://127.0.0.1:1/cover.png", "Rock playlist");
+    open(items);
+    loop->advance(3000);
+    auto tile = tileOf([](const DailySpinItem& i) { return i.picUrl.has_value(); });
+    ASSERT_TRUE(tile);
+    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at(tile, "picHolder"));
+    auto dots = at(tile, "dots");
+    ASSERT_TRUE(holder && dots);
+    screen->onPlaylistLoaded(rt::BitmapData::create(64, 64, true, 0xFFE5484Du), holder);
+    const rt::Rectangle cover = holder->getBounds(tile.get());
+    EXPECT_GE(cover.x, 0);
+    EXPECT_GE(cover.y, 0);
+    EXPECT_LE(cover.x + cover.width, 170 + 0.5);
+    EXPECT_LE(cover.y + cover.height, at(tile, "txt")->y() + 0.5) << "the label stays readable under the cover";
+    Renderer renderer;
+    auto frame = renderer.renderStage(*stage);
+    const rt::Rectangle d = dots->getBounds(stage.get());
+    EXPECT_EQ(frame->getPixel(int(d.x + d.width / 2), int(d.y + d.height / 2)) & 0xFFFFFFu, 0xE5484Du)
+        << "the cover, not the dots, is what the tile shows";
 }
 
 TEST_F(DailySpinScreenTest, APrizeWithAnEmptyPictureAddressOffersNoTrade)

@@ -16,8 +16,8 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = {"rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
-    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home", "person", "info", "refresh",
-    "envelope", "pin", "camera"};
+    "trophy", "cross", "check", "note", "plus", "arrow", "arrowDown", "arrowUp", "lens", "flag", "play", "home",
+    "person", "info", "refresh", "envelope", "pin", "camera"};
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -209,6 +209,14 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
     } else if (shape == "arrow") {
         g.beginFill(fill, alpha);
         polygon(g, m, {{0.62, 0.12}, {0.74, 0.24}, {0.48, 0.5}, {0.74, 0.76}, {0.62, 0.88}, {0.24, 0.5}});
+        g.endFill();
+    } else if (shape == "arrowDown" || shape == "arrowUp") {
+        // A shaft and a head pointing along the height: what a list pulled down shows.
+        auto v = [up = shape == "arrowUp"](double d) { return up ? 1 - d : d; };
+        g.beginFill(fill, alpha);
+        polygon(g, m,
+            {{0.38, v(0)}, {0.62, v(0)}, {0.62, v(0.55)}, {0.92, v(0.55)}, {0.5, v(1)}, {0.08, v(0.55)},
+                {0.38, v(0.55)}});
         g.endFill();
     } else if (shape == "play") {
         g.beginFill(disc());

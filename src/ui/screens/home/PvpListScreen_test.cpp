@@ -28,6 +28,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/Facebook.h"
 #include "render/PangoTextMetrics.h"
+#include "render/Renderer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -505,6 +506,41 @@ TEST_F(HomeScreenTest, PullToRefresh)
     // A release while updating starts nothing new.
     screen->onMouseUp();
     EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+}
+
+TEST_F(HomeScreenTest, ThePullPanelShowsAnArrowPointingTheWayToPull)
+{
+    show();
+    struct Case {
+        const char* name;
+        std::string_view state;
+        double tipY; // where the arrow's point is, as a share of its height
+    };
+    for (const Case& c : {Case {"pull", PvpListScreen::PULL_TO_REFRESH_STATE, 0.92},
+             Case {"release", PvpListScreen::RELEASE_TO_REFRESH_STATE, 0.08}}) {
+        SCOPED_TRACE(c.name);
+        screen->setUpdateState(c.state);
+        auto panel = screen->pullToRefresh();
+        auto icon = panel->getChildAt(panel->numChildren() - 1);
+        // The icon drawn alone on a dark stage: the arrow in white, the corners of its box empty.
+        auto alone = rt::Stage::create(40, 40);
+        alone->setColor(0x000000);
+        icon->setX(0);
+        icon->setY(0);
+        alone->addChild(icon);
+        Renderer renderer;
+        auto frame = renderer.renderStage(*alone);
+        const rt::Rectangle box = icon->getBounds(alone.get());
+        auto at = [&](double u, double v) {
+            return frame->getPixel(int(box.x + u * box.width), int(box.y + v * box.height)) & 0xFFFFFFu;
+        };
+        EXPECT_EQ(at(0.5, c.tipY), 0xFFFFFFu) << "the point";
+        EXPECT_EQ(at(0.5, 0.5), 0xFFFFFFu) << "the shaft";
+        for (double v : {0.05, 0.95})
+            for (double u : {0.05, 0.95})
+                EXPECT_EQ(at(u, v), 0x000000u) << "a corner at " << u << "," << v;
+        panel->addChild(icon);
+    }
 }
 
 TEST_F(HomeScreenTest, CoverJumpsToThePanelTopFromTheResting)

@@ -8,6 +8,7 @@
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
+#include "GameShop.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,21 @@ json offeredPlaylists(Request& r, bool newest)
 {
     json owned = ownedGenres(*r.players.record(r.userId));
     std::vector<json> offered;
-    for (auto& genre : r.catalogue.genres()) {
-        if (!ownedGenre(owned, genre["genreId"].get<std::string>()))
-            offered.push_back(genre);
+    if (newest) {
+        // The week's new playlists are the shop's newest: "check them out" opens the shop, which
+        // must list every one of them.
+        for (const auto& listed : GameShop(r.call.app.database()).playlists()) {
+            const std::string id = listed.is_object() ? listed.value("genreId", std::string()) : std::string();
+            if (id.empty() || !listed.value("createdAt", json()).is_number_integer() || ownedGenre(owned, id))
+                continue;
+            if (auto genre = r.catalogue.genre(id))
+                offered.push_back(*genre);
+        }
+    } else {
+        for (auto& genre : r.catalogue.genres()) {
+            if (!ownedGenre(owned, genre["genreId"].get<std::string>()))
+                offered.push_back(genre);
+        }
     }
     if (newest) {
         std::stable_sort(offered.begin(), offered.end(),

@@ -2,6 +2,7 @@
 // of an App run in this process.
 #include "App.h"
 #include "AppTest.h"
+#include "GameShop.h"
 #include "Service.h"
 
 #include <httplib.h>
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,6 +97,27 @@ TEST_F(InterstitialPathsTest, SettingsReachTheVersionCheckTheUserDataAndThePlayl
     EXPECT_EQ(post("/version/", {})["interstitials"], defaults["interstitials"]);
     EXPECT_FALSE(call("/user/data/").contains("inGameMsg"));
     EXPECT_GT(call("/interstitial/playlists/")["playlists"].size(), 3u);
+}
+
+TEST_F(InterstitialPathsTest, TheWeeksNewPlaylistsAreTheShopsNewestWithTheirCovers)
+{
+    // Without a set list, the newest three of the shop the player does not own, newest first.
+    json listed = devserver::GameShop(app->database()).playlists();
+    std::vector<std::pair<int64_t, std::string>> newest;
+    for (const auto& p : listed)
+        newest.emplace_back(p["createdAt"].get<int64_t>(), p["genreId"].get<std::string>());
+    std::stable_sort(newest.begin(), newest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    json fresh = call("/interstitial/new-playlists/")["playlists"];
+    ASSERT_EQ(fresh.size(), 3u) << fresh.dump();
+    auto storage = client(app->service("storage")->url());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(fresh[i].dump());
+        EXPECT_EQ(fresh[i]["genreId"], newest[i].second);
+        EXPECT_FALSE(fresh[i]["artists"].empty());
+        auto big = storage.Get("/images/facebookBig/" + fresh[i]["picUrl"].get<std::string>());
+        ASSERT_TRUE(big);
+        EXPECT_EQ(big->status, 200);
+    }
 }
 
 TEST_F(InterstitialPathsTest, AStarRewardAddsItsVipDaysOncePerTypeAndPlayer)

@@ -316,13 +316,14 @@ void installStorage(Service& service)
             return Reply::error(404, "no cover " + name);
         return png(Pictures::cover(Pictures::coverKey(name), 100, 100));
     });
-    // The offers' large playlist covers, 400 x 400 px, for the covers' file names; and the sponsored
+    // The offers' large playlist covers, 400 x 400 px, for the covers' file names (the made-up
+    // playlists' and the shop's, "cover2.png", "lateNightClassics.png"); and the sponsored
     // playlists' campaign pictures, 540 x 640 px, for names starting "campaign-". 404 for others.
     service.routes().add("GET", "/images/facebookBig/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/facebookBig/").size());
         if (!validSegment(name))
             return Reply::error(400, "bad cover name");
-        if (name.rfind("cover", 0) != 0)
+        if (!known(name) || !name.ends_with(".png"))
             return Reply::error(404, "no cover " + name);
         return png(Pictures::cover(Pictures::coverKey(name), 400, 400));
     });

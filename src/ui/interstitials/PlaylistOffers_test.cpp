@@ -4,6 +4,7 @@
 #include "core/settings/GameConstants.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
+#include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "testing/RecordingShopController.h"
 #include "testing/ui/InterstitialTestStage.h"
@@ -223,6 +224,37 @@ TEST_F(PlaylistOffersTest, NewReleasesPickTheirLayoutAndLabel)
     screen->clickCheckThemOut();
     EXPECT_EQ(shop.calls, std::vector<std::string>({"playlists|NewReleaseInterstitial-newPlaylistInterstitial|1"}));
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(PlaylistOffersTest, NewReleasesShowTheirWholeArtistsLineAboveTheCover)
+{
+    auto playlists = [](int n) {
+        std::vector<NewReleasePlaylist> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(NewReleasePlaylist::fromJson(
+                rt::Value::object({{"genreName", "P" + std::to_string(i)}, {"picUrl", "n.jpg"},
+                    {"artists", rt::Value::array({"The Paper Signals", "The Midnight Comets", "The Lucky Echos"})}}),
+                "test"));
+        return list;
+    };
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        stage->removeChildren();
+        auto screen = show<NewReleaseInterstitial>("buyNewPlaylist", "NewReleaseInterstitial");
+        screen->displayPlaylist(playlists(n));
+        auto layout = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
+            screen->background()->getChildAt(screen->background()->numChildren() - 1));
+        ASSERT_TRUE(layout);
+        for (int k = 1; k <= n; ++k) {
+            auto description
+                = std::dynamic_pointer_cast<rt::TextField>(layout->getChildByName("description" + std::to_string(k)));
+            auto image = layout->getChildByName("image" + std::to_string(k));
+            ASSERT_TRUE(description && image);
+            EXPECT_NE(description->text().find("The Lucky Echos"), std::string::npos);
+            EXPECT_LE(description->textHeight() + 4, description->height()) << "every line of the artists shows";
+            EXPECT_LE(description->y() + description->height(), image->y()) << "and none under the cover";
+        }
+    }
 }
 
 TEST_F(PlaylistOffersTest, TheArtistsLineTakesTheNamesThatFitItsBudget)

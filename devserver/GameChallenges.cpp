@@ -231,6 +231,9 @@ json GameChallenges::quizView(const json& quiz, const std::string& viewerId, con
         }
         question["songs"] = songs;
     }
+    // A quiz made on an earlier start of the servers holds that start's storage port.
+    if (view.contains("genrePicUrl") && view["genrePicUrl"].is_string())
+        view["genrePicUrl"] = _catalogue.storageAddress(view["genrePicUrl"].get<std::string>());
     std::string genreId = quiz.value("genreId", std::string());
     view["opponentLevel"] = mastery(otherId, genreId);
     view["userLevel"] = mastery(viewerId, genreId);

@@ -1,6 +1,7 @@
 // The local servers' data fit the game a player plays: what a new player owns, what the shop sells,
 // who can be challenged, what a live player sees and what the storage host serves, each checked
 // against the services of an App run in this process.
+#include "Accounts.h"
 #include "App.h"
 #include "AppTest.h"
 #include "Digest.h"
@@ -39,6 +40,16 @@ protected:
         payload = game("/user/get-create-grando/", {{"authToken", platformToken}});
         userId = payload["user"]["id"].get<std::string>();
         token = payload["user"]["token"].get<std::string>();
+    }
+    // The servers started again on the same data, on new ports.
+    void restart()
+    {
+        app.reset();
+        devserver::Options options;
+        options.dataDir = dir;
+        options.listener.threads = 4;
+        app = std::make_unique<devserver::App>(options);
+        app->start();
     }
     json game(const std::string& path, httplib::Params form) const
     {
@@ -364,12 +375,7 @@ TEST_F(GameDataTest, TheDailySpinsCoversPointAtTheStorageOfTheStartThatSendsThem
     const auto first = covers();
     expectServed(first);
 
-    app.reset();
-    devserver::Options options;
-    options.dataDir = dir;
-    options.listener.threads = 4;
-    app = std::make_unique<devserver::App>(options);
-    app->start();
+    restart();
     expectServed(covers());
 
     // A board kept before holds the addresses of the start that made it; one elsewhere stays.
@@ -457,6 +463,33 @@ TEST_F(GameDataTest, SwitchingAPlaylistCostsThePriceThePopupShows)
     control("/game/settings", {{"activationCost", 0}});
     EXPECT_EQ(shownPrice(), 0);
     EXPECT_EQ(game("/user/genre/deactivate", {{"genreId", "6"}})["cash"], 50);
+}
+
+TEST_F(GameDataTest, ARestartedServerSeedsTheReturningPlayersOpponentsWithItsOwnStorageAddress)
+{
+    control("/game/returning-player", {{"userId", platformId}});
+    const std::string before = app->service("storage")->url();
+    // The servers start again and the returning player is seeded again, as each run of the game does.
+    restart();
+    const std::string storage = app->service("storage")->url();
+    ASSERT_NE(storage, before);
+    control("/game/returning-player", {{"userId", platformId}});
+    json rows = game("/user/data/", {})["pvp"];
+    ASSERT_EQ(rows.size(), 5u);
+    devserver::Accounts accounts(app->database());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row["opponentGrandoId"].dump());
+        // The opponent's picture, as the platform gives it to the home rows, the contacts and the chat.
+        auto opponent = accounts.byId(row["opponentGrandoId"].get<std::string>());
+        ASSERT_TRUE(opponent && opponent->profile["pictureUrl"].is_string());
+        const std::string picture = opponent->profile["pictureUrl"].get<std::string>();
+        EXPECT_EQ(picture.rfind(storage + "/pictures/returning-", 0), 0u) << picture;
+        auto served = client(storage).Get(picture.substr(storage.size()));
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->status, 200) << picture;
+        // The playlist's cover the row shows.
+        EXPECT_EQ(row["quiz"]["genrePicUrl"].get<std::string>().rfind(storage + "/", 0), 0u) << row["quiz"].dump();
+    }
 }
 
 } // namespace

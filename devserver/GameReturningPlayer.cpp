@@ -126,12 +126,20 @@ json seedReturningPlayer(App& app, const nlohmann::json& body)
     for (const Opponent& o : OPPONENTS) {
         const std::string opponentPlatformId = "returning-" + std::string(o.login);
         // Each has the platform picture the storage host draws for the id, as a player who set one
-        // up: the contact lists and the chat show it.
-        if (!accounts.byId(opponentPlatformId)) {
+        // up: the contact lists and the chat show it. The storage host's port changes with every
+        // start of the servers, so an account seeded on an earlier start gets today's address.
+        const std::string pictureUrl
+            = storageUrl.empty() ? std::string() : storageUrl + "/pictures/" + opponentPlatformId;
+        if (auto existing = accounts.byId(opponentPlatformId)) {
+            if (!pictureUrl.empty() && existing->profile["pictureUrl"] != pictureUrl) {
+                existing->profile["pictureUrl"] = pictureUrl;
+                accounts.updateProfile(opponentPlatformId, existing->profile);
+            }
+        } else {
             nlohmann::json account {{"userId", opponentPlatformId}, {"username", o.login}, {"firstName", o.firstName},
                 {"lastName", o.lastName}};
-            if (!storageUrl.empty())
-                account["pictureUrl"] = storageUrl + "/pictures/" + opponentPlatformId;
+            if (!pictureUrl.empty())
+                account["pictureUrl"] = pictureUrl;
             accounts.seed(account);
         }
         json profile = {{"firstName", o.firstName}, {"lastName", o.lastName}};

@@ -22,6 +22,7 @@
 #include "logic/vo/ScreenshotData.h"
 #include "music/IsLikedSearchResults.h"
 #include "music/bandsInTown/BandsInTownInterface.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -35,6 +36,7 @@
 #include "testing/PendingChallenges.h"
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
+#include "ui/LayoutChecks.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -611,6 +613,24 @@ TEST_F(QuizResultScreenTest, TheChatButtonMarksTheUnreadCount)
         screen.reset();
         brim::Store::instance().removeModel(user);
     }
+}
+
+// The chat button beside Next shows what it opens: the art draws a mark on it, not a plain tile.
+TEST_F(QuizResultScreenTest, TheChatButtonShowsItsMark)
+{
+    GameConstants::isChatActivated = true;
+    open();
+    toActionButton();
+    auto frame = rt::BitmapData::create(640, 960, false, 0xFFFFFF);
+    LayoutCheckOptions options;
+    options.rules = {std::string(LayoutRule::BlankTappable)};
+    bool seen = false;
+    for (int i = 0; i < screen->gameOutro->numChildren(); ++i)
+        if (auto row = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i)))
+            seen |= ScreenLayout::findPart<>(row, "chatButton") != nullptr;
+    ASSERT_TRUE(seen) << "the action row with the chat button";
+    for (const auto& issue : checkLayout(*stage, *frame, "result", options))
+        EXPECT_EQ(issue.path.find("chatButton"), std::string::npos) << issue.toString();
 }
 
 // The action button after a first turn nudges the opponent through the social network only when

@@ -664,6 +664,33 @@ TEST_F(ChatPageTest, StatsBarsAndScaleStayInRange)
     EXPECT_EQ(StatsScreen::scoreY(4, 1), 35);
 }
 
+// A label drawn in two layers of one text (the locked bar's count of games, a playlist row's
+// name and count, a score bar's number) reads as one label: the layers stand on one box in one
+// size, and the dark one, readable on the white the bar leaves, lies on top.
+TEST_F(ChatPageTest, ALabelInTwoLayersShowsOnceAndDark)
+{
+    struct Layers {
+        const char* symbol;
+        const char* dark;
+        const char* white;
+    };
+    for (const auto& l : std::vector<Layers> {{"ChatDisabledBottomBar", "enabledText", "underText"},
+             {"MostSentMe", "playlistName", "underPlaylistName"}, {"MostSentMe", "amountSent", "underAmountSent"},
+             {"MostSentFriend", "playlistName", "underPlaylistName"},
+             {"MostSentFriend", "amountSent", "underAmountSent"},
+             {"TemporaryItems_Chat_fla_fla.GraphScoreBar", "score", "overScore"}}) {
+        SCOPED_TRACE(std::string(l.symbol) + "." + l.dark);
+        auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>(l.symbol);
+        ASSERT_TRUE(clip);
+        auto dark = Screen::requirePart<rt::TextField>(clip, l.dark);
+        auto white = Screen::requirePart<rt::TextField>(clip, l.white);
+        EXPECT_EQ(std::make_pair(dark->x(), dark->y()), std::make_pair(white->x(), white->y()));
+        EXPECT_EQ(std::make_pair(dark->width(), dark->height()), std::make_pair(white->width(), white->height()));
+        EXPECT_EQ(dark->defaultTextFormat().size.value_or(0), white->defaultTextFormat().size.value_or(0));
+        EXPECT_GT(clip->getChildIndex(dark), clip->getChildIndex(white)) << "the white layer would cover it";
+    }
+}
+
 TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
 {
     auto pvp = pairing(R"({"state":"OK"})");

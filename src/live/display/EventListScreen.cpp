@@ -109,7 +109,8 @@ void EventListScreen::addItemView()
     row->setY(ROW_PITCH * static_cast<double>(_itemViews.size()));
     _scrollContainer->addChild(row);
     EventListItemView* raw = view.get();
-    view->addEventListener(rt::MouseEvent::CLICK, [this, raw] { eventClicked(raw); });
+    view->addEventListener(rt::MouseEvent::CLICK, std::weak_ptr<rt::DisplayObject>(sharedDisplayObject()),
+        [this, raw] { eventClicked(raw); });
     _itemViews.push_back(std::move(view));
 }
 

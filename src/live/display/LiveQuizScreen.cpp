@@ -458,13 +458,15 @@ void LiveQuizScreen::updateQuestionScore()
 void LiveQuizScreen::listenToAnswers(bool on)
 {
     _answerClicks.resize(_answerButtons.size(), 0);
+    // The destructor withdraws them too, when the screen can no longer be watched.
+    const std::weak_ptr<rt::DisplayObject> self = on ? sharedDisplayObject() : nullptr;
     for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
         if (_answerClicks[i])
             _answerButtons[i]->removeEventListener(_answerClicks[i]);
         _answerClicks[i] = 0;
         if (on && i < _choices.size())
             _answerClicks[i] = _answerButtons[i]->addEventListener(
-                rt::MouseEvent::CLICK, [this](rt::Event& e) { onButtonClicked(e); });
+                rt::MouseEvent::CLICK, self, [this](rt::Event& e) { onButtonClicked(e); });
     }
 }
 
@@ -474,11 +476,12 @@ void LiveQuizScreen::listenToFreeze(bool on)
         target->removeEventListener(id);
     _freezeListeners.clear();
     if (on) {
+        const std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
         auto button = requirePart(_sprite, "_powerup_1");
         _freezeListeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onFreezeClicked(); }));
+            button, button->addEventListener(rt::MouseEvent::CLICK, self, [this] { onFreezeClicked(); }));
         _freezeListeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onFreezeRollover(); }));
+            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, self, [this] { onFreezeRollover(); }));
     }
 }
 
@@ -488,11 +491,12 @@ void LiveQuizScreen::listenToRemove2(bool on)
         target->removeEventListener(id);
     _remove2Listeners.clear();
     if (on) {
+        const std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
         auto button = requirePart(_sprite, "_powerup_2");
         _remove2Listeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onRemove2Clicked(); }));
+            button, button->addEventListener(rt::MouseEvent::CLICK, self, [this] { onRemove2Clicked(); }));
         _remove2Listeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onRemove2Rollover(); }));
+            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, self, [this] { onRemove2Rollover(); }));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/FontRegistry.h"
 #include "render/PangoTextMetrics.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/NativeOverlay.h"
@@ -12,8 +13,10 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/Font.h"
 #include "runtime/text/TextMetricsProvider.h"
+#include "runtime/values/Text.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cstdlib>
 #include <functional>
@@ -1014,6 +1017,101 @@ TEST_F(TextRendering, WithPangoMetricsTheWidthAndLinesMatchTheInk)
     }
     EXPECT_GT(tf->numLines(), 1);
     EXPECT_EQ(bands, tf->numLines());
+}
+
+// What Pango draws of each piece of text on its own, on white at the field's first baseline:
+// the picture a field's text must match.
+struct Piece {
+    std::string text;
+    double x;
+};
+std::vector<std::uint32_t> drawnByPango(
+    int width, int height, const rt::TextFormat& format, double baseline, const std::vector<Piece>& pieces)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (const auto& piece : pieces) {
+        PangoLayout* layout = brimble::PangoTextMetrics::newRunLayout();
+        pango_layout_set_font_description(layout, brimble::FontRegistry::instance().describe(format));
+        pango_layout_set_text(layout, piece.text.data(), int(piece.text.size()));
+        cairo_move_to(cr, piece.x, baseline - double(pango_layout_get_baseline(layout)) / PANGO_SCALE);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<std::uint32_t> pixels;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+// A joining script is shaped as one run, in its own direction: an Arabic word drawn by the
+// renderer is the word as Pango shapes it whole, letters joined and read from the right, and
+// the layout gives it the joined word's width. Latin text stands character by character where
+// the single advances put it, as it always did.
+TEST_F(TextRendering, RunsAreDrawnAsPangoShapesThemWhole)
+{
+    rt::TextMetricsProvider::install(std::make_shared<brimble::PangoTextMetrics>());
+    struct Case {
+        const char* name;
+        std::string text;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"arabic name", "\u0645\u062D\u0645\u062F \u0639\u0644\u064A", true},
+        {"arabic message", "\u0645\u0631\u062D\u0628\u0627", true},
+        {"latin", "Hello World", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = rt::Stage::create(200, 60);
+        auto tf = field(c.text, 180);
+        stage->addChild(tf);
+        auto frame = renderer.renderStage(*stage);
+        rt::TextFormat f = tf->getTextFormat(0, 1);
+        double baseline = 10 + 2 + tf->getLineMetrics(0).ascent;
+        std::vector<Piece> pieces;
+        if (c.joined) {
+            pieces.push_back({c.text, 12});
+        } else {
+            double x = 2;
+            std::u16string units = rt::toUtf16(c.text);
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                ASSERT_TRUE(tf->getCharBoundaries(int(i)));
+                EXPECT_NEAR(tf->getCharBoundaries(int(i))->x, x, 1e-9);
+                x += rt::TextMetricsProvider::current().advance(units[i], f);
+                pieces.push_back({rt::fromUtf16(units.substr(i, 1)), 10 + tf->getCharBoundaries(int(i))->x});
+            }
+        }
+        auto expected = drawnByPango(200, 60, f, baseline, pieces);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                std::uint32_t want = expected[std::size_t(y * 200 + x)];
+                inked += channel(want, 8) < 0xC0;
+                differing += !near(frame->getPixel(x, y), want, 40);
+            }
+        }
+        EXPECT_GT(inked, 50);
+        EXPECT_LE(differing, 3);
+        if (c.joined) {
+            PangoLayout* layout = brimble::PangoTextMetrics::newRunLayout();
+            pango_layout_set_font_description(layout, brimble::FontRegistry::instance().describe(f));
+            pango_layout_set_text(layout, c.text.data(), int(c.text.size()));
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            g_object_unref(layout);
+            EXPECT_NEAR(tf->textWidth(), double(logical.width) / PANGO_SCALE, 0.01);
+        }
+    }
 }
 
 } // namespace

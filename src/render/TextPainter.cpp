@@ -2,6 +2,7 @@
 
 #include "render/CairoHelpers.h"
 #include "render/FontRegistry.h"
+#include "render/PangoTextMetrics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextMetricsProvider.h"
@@ -45,6 +46,8 @@ const TextPainter::Glyph& TextPainter::glyph(const PangoFontDescription* font, s
         dropGlyphs();
     Glyph g;
     g.layout = pango_layout_copy(layout());
+    // Drawn as it was measured: on one line, whatever separator it holds.
+    pango_layout_set_single_paragraph_mode(g.layout, TRUE);
     pango_layout_set_font_description(g.layout, font);
     pango_layout_set_text(g.layout, utf8.data(), int(utf8.size()));
     PangoRectangle logical;
@@ -56,19 +59,14 @@ const TextPainter::Glyph& TextPainter::glyph(const PangoFontDescription* font, s
 
 PangoLayout* TextPainter::layout()
 {
-    if (!_layout) {
-        _layout = pango_layout_new(FontRegistry::instance().context());
-        PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0"));
-        pango_layout_set_attributes(_layout, attrs);
-        pango_attr_list_unref(attrs);
-    }
+    if (!_layout)
+        _layout = PangoTextMetrics::newRunLayout();
     FontRegistry::instance().context();
     return _layout;
 }
 
-// One character of a text field: drawn into its cell, squeezed when the font's glyph is wider
-// than the advance the layout gave it, so that the ink stays within the character's box.
+// A run of a text field (or one character of a spaced one): drawn into its box, squeezed when
+// the font's text is wider than the advance the layout gave it, so that the ink stays within it.
 void TextPainter::drawGlyph(
     cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline, double advance)
 {
@@ -118,38 +116,49 @@ void TextPainter::drawField(
     for (int li = first; li <= last; ++li) {
         const auto& line = layout.lines[static_cast<std::size_t>(li)];
         double baseline = box.y + line.y - top + line.ascent;
-        for (int i = line.begin; i < line.end; ++i) {
-            char16_t u = units[static_cast<std::size_t>(i)];
-            if (u == u'\r' || u == u'\n' || (u >= 0xDC00 && u <= 0xDFFF))
-                continue;
-            rt::TextFormat f = tf.getTextFormat(i, i + 1);
+        for (const auto& run : line.runs) {
+            rt::TextFormat f = tf.getTextFormat(run.begin, run.begin + 1);
             setSource(cr, applyColors(f.color.value_or(0), 1, ct));
-            double x = box.x + layout.charX[static_cast<std::size_t>(i)];
+            double x = box.x + line.x + run.x;
+            double spacing = f.letterSpacing.value_or(0);
             if (tf.displayAsPassword()) {
                 double adv = metrics.advance(u'*', f);
                 double size = f.size.value_or(12);
-                cairo_new_path(cr);
-                cairo_arc(cr, x + adv / 2, baseline - size * 0.3, std::min(adv * 0.35, size * 0.2), 0, 2 * M_PI);
-                cairo_fill(cr);
+                for (int i = run.begin; i < run.end; ++i) {
+                    double cx = box.x + layout.charX[static_cast<std::size_t>(i)];
+                    cairo_new_path(cr);
+                    cairo_arc(cr, cx + adv / 2, baseline - size * 0.3, std::min(adv * 0.35, size * 0.2), 0, 2 * M_PI);
+                    cairo_fill(cr);
+                }
                 continue;
-            }
-            std::u16string one(1, u);
-            double adv = metrics.advance(u, f) - f.letterSpacing.value_or(0);
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < int(units.size())) {
-                one.push_back(units[static_cast<std::size_t>(i) + 1]);
-                adv += metrics.advance(units[static_cast<std::size_t>(i) + 1], f);
             }
             // A link's line runs under the gaps between its words too, so it reads as one.
             if (f.underline.value_or(false)) {
                 double size = f.size.value_or(12);
                 double thickness = std::max(1.0, size / 16);
-                cairo_rectangle(
-                    cr, x, baseline + std::max(1.0, size / 10), adv + f.letterSpacing.value_or(0), thickness);
+                cairo_rectangle(cr, x, baseline + std::max(1.0, size / 10), run.width, thickness);
                 cairo_fill(cr);
             }
-            if (u == u' ' || u == u'\t')
+            std::u16string_view text = std::u16string_view(units).substr(
+                static_cast<std::size_t>(run.begin), static_cast<std::size_t>(run.end - run.begin));
+            if (spacing == 0) {
+                if (text.find_first_not_of(u" \t") != std::u16string_view::npos)
+                    drawGlyph(cr, rt::fromUtf16(text), fontFor(f), x, baseline, run.width);
                 continue;
-            drawGlyph(cr, rt::fromUtf16(one), fontFor(f), x, baseline, adv);
+            }
+            // Spaced text (the clocks' digits) stands character by character, each followed by its
+            // spacing, which a run shaped whole would spread otherwise.
+            for (int i = run.begin; i < run.end; ++i) {
+                char16_t u = units[static_cast<std::size_t>(i)];
+                if (u == u' ' || u == u'\t' || (u >= 0xDC00 && u <= 0xDFFF))
+                    continue;
+                std::u16string one(1, u);
+                double adv = layout.advances[static_cast<std::size_t>(i)] - spacing;
+                if (u >= 0xD800 && u <= 0xDBFF && i + 1 < run.end)
+                    one.push_back(units[static_cast<std::size_t>(i) + 1]);
+                drawGlyph(cr, rt::fromUtf16(one), fontFor(f), box.x + layout.charX[static_cast<std::size_t>(i)],
+                    baseline, adv);
+            }
         }
     }
     // The caret of a focused input field, steady so that frames compare.

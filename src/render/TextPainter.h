@@ -17,8 +17,9 @@ class TextField;
 
 namespace brimble {
 
-// Draws text fields character by character where their line layout placed each one, and hands
-// the native views the one layout they lay their text out in.
+// Draws text fields run by run where their line layout placed each run, shaped whole as Pango
+// shapes a run so that joining scripts join, and hands the native views the one layout they lay
+// their text out in.
 class TextPainter {
 public:
     TextPainter() = default;
@@ -35,7 +36,7 @@ public:
     PangoLayout* layout();
 
 private:
-    // One laid-out glyph per font and character: shaping is the dear part of drawing text.
+    // One laid-out run per font and text: shaping is the dear part of drawing text.
     struct Glyph {
         PangoLayout* layout {nullptr};
         double width {0};

@@ -289,12 +289,74 @@ const TextField::Layout& TextField::layout() const
     L.charX.assign(static_cast<std::size_t>(n), 0);
     // Each character is measured once: wrapping, line widths and positions all read its advance,
     // and a field is laid out again on every change of its text while it is fitted to its box.
-    std::vector<double> advances(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        char16_t u = _displayAsPassword ? u'*' : _text[static_cast<std::size_t>(i)];
-        advances[static_cast<std::size_t>(i)] = metrics.advance(u, formatAt(i));
+    // Runs of one format are measured whole, as the renderer shapes them: a letter of a joining
+    // script (Arabic) takes the room of its joined form, not that of the letter on its own.
+    std::vector<double>& advances = L.advances;
+    advances.assign(static_cast<std::size_t>(n), 0);
+    struct Shaped {
+        int begin {0};
+        int end {0};
+        TextMetricsProvider::RunShape shape;
+    };
+    std::vector<Shaped> shaped;
+    auto sameRun = [&](int a, int b) {
+        return _charFormats[static_cast<std::size_t>(a)] == _charFormats[static_cast<std::size_t>(b)]
+            && !isBreak(_text[static_cast<std::size_t>(b)]);
+    };
+    for (int i = 0; i < n;) {
+        if (_displayAsPassword || isBreak(_text[static_cast<std::size_t>(i)])) {
+            char16_t u = _displayAsPassword ? u'*' : _text[static_cast<std::size_t>(i)];
+            advances[static_cast<std::size_t>(i)] = metrics.advance(u, formatAt(i));
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < n && sameRun(i, j))
+            ++j;
+        Shaped run {i, j,
+            metrics.shapeRun(
+                std::u16string_view(_text).substr(static_cast<std::size_t>(i), static_cast<std::size_t>(j - i)),
+                formatAt(i))};
+        for (int k = i; k < j; ++k)
+            advances[static_cast<std::size_t>(k)] = run.shape.advances[static_cast<std::size_t>(k - i)];
+        shaped.push_back(std::move(run));
+        i = j;
     }
     auto adv = [&](int i) { return advances[static_cast<std::size_t>(i)]; };
+    // Where each character of a line stands: the line's runs in order, each character at its
+    // place in its run as shaped, so that a right-to-left run reads from its right.
+    std::size_t nextShaped = 0;
+    auto placeLine = [&](Line& line, int from, int to) {
+        double cx = line.x;
+        for (int a = from; a < to;) {
+            int b = a + 1;
+            while (b < to && !_displayAsPassword && sameRun(a, b))
+                ++b;
+            double width = 0;
+            for (int i = a; i < b; ++i)
+                width += adv(i);
+            while (nextShaped < shaped.size() && shaped[nextShaped].end <= a)
+                ++nextShaped;
+            // A password shows a dot per character, each a run of its own.
+            static const std::vector<double> alone {0.0};
+            const std::vector<double>* lefts = &alone;
+            TextMetricsProvider::RunShape piece;
+            if (nextShaped < shaped.size() && shaped[nextShaped].begin == a && shaped[nextShaped].end == b) {
+                lefts = &shaped[nextShaped].shape.lefts;
+            } else if (!_displayAsPassword) {
+                // A run that wraps is shaped again line by line: each line reads in its own order.
+                piece = metrics.shapeRun(
+                    std::u16string_view(_text).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)),
+                    formatAt(a));
+                lefts = &piece.lefts;
+            }
+            for (int i = a; i < b; ++i)
+                L.charX[static_cast<std::size_t>(i)] = cx + (*lefts)[static_cast<std::size_t>(i - a)];
+            line.runs.push_back({a, b, cx - line.x, width});
+            cx += width;
+            a = b;
+        }
+    };
     // Runs of characters share a pooled format, and with it their font's metrics.
     std::uint32_t metricsFormat = 0;
     TextMetricsProvider::FontMetrics lastMetrics {};
@@ -379,11 +441,7 @@ const TextField::Layout& TextField::layout() const
             else if (align == "right")
                 offset = std::max(0.0, limit - width);
             line.x = Gutter + leftM + indent + offset;
-            double cx = line.x;
-            for (int i = start; i < lineEnd; ++i) {
-                L.charX[static_cast<std::size_t>(i)] = cx;
-                cx += adv(i);
-            }
+            placeLine(line, start, lineEnd);
             line.y = y;
             y += asc + desc + line.leading;
             L.lines.push_back(line);
@@ -497,8 +555,7 @@ std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const
     auto& line = L.lines[static_cast<std::size_t>(li)];
     if (charIndex >= line.end)
         return std::nullopt;
-    char16_t u = _displayAsPassword ? u'*' : _text[static_cast<std::size_t>(charIndex)];
-    double w = TextMetricsProvider::current().advance(u, formatAt(charIndex));
+    double w = L.advances[static_cast<std::size_t>(charIndex)];
     return Rectangle(L.charX[static_cast<std::size_t>(charIndex)], lineTop(li), w, line.ascent + line.descent);
 }
 

@@ -132,6 +132,13 @@ public:
 
     // The line layout as the metrics laid it out, for a renderer: each line's characters and
     // position, each character's x from the field's left, and the text in UTF-16 units.
+    // Characters of one format next to one another on a line, shaped together.
+    struct Run {
+        int begin {0};
+        int end {0};
+        double x {0}; // from the line's x
+        double width {0};
+    };
     struct Line {
         int begin {0}; // first character
         int end {0}; // past the last shown character
@@ -142,10 +149,12 @@ public:
         double ascent {0};
         double descent {0};
         double leading {0};
+        std::vector<Run> runs; // in logical order, from begin to end
     };
     struct Layout {
         std::vector<Line> lines;
-        std::vector<double> charX; // per character, from the field's left
+        std::vector<double> charX; // per character, its left edge from the field's left
+        std::vector<double> advances; // per character, its share of its run's advance
         double textWidth {0};
         double textHeight {0};
     };

@@ -124,6 +124,67 @@ TEST_F(TextLayout, CharacterGeometryAndScrolling)
     EXPECT_DOUBLE_EQ(field->getCharBoundaries(6)->y, 2);
 }
 
+namespace {
+// Metrics of a font that joins Arabic letters: in a run, each takes 4 instead of its 6 alone, and a
+// run that starts with one reads from the right.
+struct JoiningMetrics : FakeTextMetrics {
+    static bool arabic(char16_t u) { return u >= 0x0600 && u <= 0x06FF; }
+    RunShape shapeRun(std::u16string_view run, const TextFormat& format) override
+    {
+        RunShape shape;
+        for (char16_t u : run)
+            shape.advances.push_back(arabic(u) && run.size() > 1 ? 4 : advance(u, format));
+        double x = 0;
+        shape.lefts.assign(run.size(), 0);
+        const bool rtl = !run.empty() && arabic(run[0]);
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            std::size_t i = rtl ? run.size() - 1 - k : k;
+            shape.lefts[i] = x;
+            x += shape.advances[i];
+        }
+        return shape;
+    }
+};
+
+struct ShapedLayout : TextLayout {
+    ShapedLayout() { TextMetricsProvider::install(std::make_shared<JoiningMetrics>()); }
+    ~ShapedLayout() override { TextMetricsProvider::install(nullptr); }
+    double x(int i) const { return field->getCharBoundaries(i).value_or(Rectangle(-1, -1, 0, 0)).x; }
+};
+} // namespace
+
+// A run of one format is measured as the font shapes it whole: an Arabic word takes the room of
+// its joined letters and reads from its right, beside Latin text of another format as before; a
+// run that wraps reads from the right of each of its lines.
+TEST_F(ShapedLayout, RunsOfOneFormatAreMeasuredWholeAndReadInTheirDirection)
+{
+    field->setWidth(200);
+    field->setText("ab\u0645\u062D\u0645");
+    TextFormat bold;
+    bold.bold = true;
+    field->setTextFormat(bold, 2, 5);
+    EXPECT_DOUBLE_EQ(field->textWidth(), 24);
+    const auto& line = field->lineLayout().lines.at(0);
+    ASSERT_EQ(line.runs.size(), 2u);
+    EXPECT_EQ(line.runs[1].begin, 2);
+    EXPECT_EQ(line.runs[1].end, 5);
+    EXPECT_DOUBLE_EQ(line.runs[1].x, 12);
+    EXPECT_DOUBLE_EQ(line.runs[1].width, 12);
+    const double expected[] {2, 8, 22, 18, 14};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(x(i), expected[i]) << "character " << i;
+    EXPECT_DOUBLE_EQ(field->getCharBoundaries(3)->width, 4);
+    EXPECT_EQ(field->getCharIndexAtPoint(23, 5), 2);
+
+    field->setWidth(14); // 10 inside the gutters: a joined word and its space
+    field->setWordWrap(true);
+    field->setText("\u0645\u062D \u0645\u062D");
+    ASSERT_EQ(field->numLines(), 2);
+    const double wrapped[] {12, 8, 2, 6, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(x(i), wrapped[i]) << "character " << i;
+}
+
 // The chat lays pictures over characters of wrapped, spaced-out text: each line stands its
 // leading below the last, and a character on a wrapped line has its bounds on that line.
 TEST_F(TextLayout, LeadingSpacesWrappedLinesAndTheirCharacters)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -19,6 +20,16 @@ public:
     // Advance width of one UTF-16 code unit in a fully resolved format.
     virtual double advance(char16_t unit, const TextFormat& format) = 0;
     virtual FontMetrics metrics(const TextFormat& format) = 0;
+
+    // A run of units in one format, shaped whole as the font library shapes a run: joining
+    // scripts take their joined forms, and a right-to-left run reads from its right. Per unit,
+    // its share of the run's advance (letterSpacing included) and its left edge from the run's
+    // left as drawn. The default measures each unit on its own, left to right.
+    struct RunShape {
+        std::vector<double> advances;
+        std::vector<double> lefts;
+    };
+    virtual RunShape shapeRun(std::u16string_view run, const TextFormat& format);
 
     // The provider in use; FakeTextMetrics until another is installed.
     static TextMetricsProvider& current();

@@ -32,6 +32,9 @@ public:
     brim::INetworkInfo* network {nullptr};
     std::string version {"1.0.0"};
     std::shared_ptr<User> user;
+    // The signed-in player's shown name.
+    std::optional<std::string> userName;
+    std::optional<std::string> getUserName() const override { return userName; }
 
     void logError(const std::string& title, const std::string& info) override
     {

@@ -150,8 +150,12 @@ void SettingsScreen::setupContent()
 {
     FontManager::setFormatedText(requirePart<rt::TextField>(_view, "versionNumber"), appVersion());
     IGame* game = IGame::instance();
-    FontManager::setFormatedText(requirePart<rt::TextField>(_view, "userName"),
-        game ? game->getUserName().value_or(std::string()) : std::string());
+    {
+        // A long name is cut with "..." to its box rather than run under the picture.
+        auto field = requirePart<rt::TextField>(_view, "userName");
+        FontManager::setFormatedText(field, game ? game->getUserName().value_or(std::string()) : std::string());
+        UIUtils::truncate(field);
+    }
     {
         auto field = requirePart<rt::TextField>(_view, "languageBtn.language");
         FontManager::setFormatedText(field, currentLanguage());

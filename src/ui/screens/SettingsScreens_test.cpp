@@ -54,6 +54,7 @@
 #include "testing/brimsdk/FakeDeviceServices.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "testing/core/FakeGame.h"
+#include "testing/core/TextFittingTesting.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
@@ -548,6 +549,15 @@ TEST_F(SettingsScreensTest, TheSettingsMenuRowsAndEnvironments)
     EXPECT_EQ(opened, std::vector<std::string> {Game::HELP_URL()});
     EXPECT_EQ(child<rt::TextField>(child(screen->view(), "languageBtn"), "language")->text(),
         TranslationManager::LOCALE_NAMES().get(TranslationManager::getCurrentLocale()).toString());
+}
+
+// The menu's header shows the player's name in a box beside the picture: a long one is cut to it.
+TEST_F(SettingsScreensTest, TheMenuHeaderCutsALongNameWithAnEllipsis)
+{
+    game.userName = "Maximiliana Bartholomew-Jonesz"; // 30 characters
+    auto screen = SettingsScreen::create();
+    stage->addChild(screen);
+    EXPECT_TRUE(testing::cutWithEllipsisInItsBox(*child<rt::TextField>(screen->view(), "userName")));
 }
 
 TEST_F(SettingsScreensTest, TheDeveloperRowOfTheTestAndStageEnvironments)

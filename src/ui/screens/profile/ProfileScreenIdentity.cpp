@@ -92,7 +92,11 @@ void ProfileScreen::setupUserBasicInfo()
         facebookId = textOf(_profileDetails->getFacebookId());
         brimId = textOf(_profileDetails->getBrimId());
     }
-    setPlain(requirePart<rt::TextField>(_profile, "userName"), name);
+    {
+        auto field = requirePart<rt::TextField>(_profile, "userName");
+        setPlain(field, name);
+        UIUtils::truncate(field);
+    }
     auto description = requirePart<rt::TextField>(_profile, "description");
     auto location = requirePart<rt::TextField>(_profile, "location");
     if (_profileDetails) {

@@ -26,6 +26,7 @@
 #include "runtime/values/Random.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
+#include "testing/core/TextFittingTesting.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "ui/UIUtils.h"
@@ -323,6 +324,28 @@ TEST_F(ProfileScreenTest, OwnProfileSharesHasNoCompatibilityAndEditsOnceDetailsA
     EXPECT_DOUBLE_EQ(screen->editButton()->alpha(), 1);
     click(screen->editButton());
     EXPECT_EQ(profiles.actions, std::vector<std::string>({"edit me"}));
+}
+
+// Both pages, the player's own and another player's, cut a long name to the box under the picture.
+TEST_F(ProfileScreenTest, ALongNameIsCutWithAnEllipsisOnBothPages)
+{
+    const std::string name = "Maximiliana Bartholomew-Jonesz"; // 30 characters
+    game.user = std::make_shared<User>();
+    game.user->setUserId("me");
+    game.userName = name;
+    struct Case {
+        const char* name;
+        const char* id;
+    } cases[] {{"own page", "me"}, {"another player's page", "p1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = open(c.id);
+        ASSERT_TRUE(profiles.fetch);
+        profiles.fetch->complete(details(rt::Value::object({{"id", c.id}, {"name", name}})));
+        EXPECT_EQ(screen->isOwnProfile(), std::string(c.id) == "me");
+        EXPECT_TRUE(testing::cutWithEllipsisInItsBox(*child<rt::TextField>(screen->profileView(), "userName")));
+        stage->removeChild(screen);
+    }
 }
 
 TEST_F(ProfileScreenTest, ReachabilityBlockPositions)

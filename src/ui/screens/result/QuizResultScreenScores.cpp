@@ -95,8 +95,11 @@ void QuizResultScreen::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieC
 
     requirePart<MasteryMeter>(friendsPanel, "stars")
         ->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
-    FontManager::setFormatedText(requirePart<rt::TextField>(friendsPanel, "friendsName"),
-        quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    {
+        auto field = requirePart<rt::TextField>(friendsPanel, "friendsName");
+        FontManager::setFormatedText(field, quizPresenter ? opt(quizPresenter->opponentName()) : "");
+        UIUtils::truncate(field);
+    }
     ProfilePicture::replace(requirePart(friendsPanel, "friendsPicture"),
         pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
         quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
@@ -235,8 +238,11 @@ void QuizResultScreen::onWeeklyScoreShowed()
     drawGradient(NEUTRAL_INNER, NEUTRAL_OUTER);
     // The outro announces the scores on the first frame that holds their panel.
     auto panel = requirePart<rt::MovieClip>(gameOutro, "scorePanel");
-    FontManager::setFormatedText(
-        requirePart<rt::TextField>(panel, "opponentName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    {
+        auto field = requirePart<rt::TextField>(panel, "opponentName");
+        FontManager::setFormatedText(field, quizPresenter ? opt(quizPresenter->opponentName()) : "");
+        UIUtils::truncate(field);
+    }
     TranslationManager::setText(
         requirePart<rt::TextField>(gameOutro, "weeklyScoreTitle.textfield"), "WEEKLY_SCORES_TITLE");
     TranslationManager::setText(requirePart<rt::TextField>(panel, "userName"), "ME");

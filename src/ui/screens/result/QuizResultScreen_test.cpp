@@ -36,6 +36,7 @@
 #include "testing/PendingChallenges.h"
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
+#include "testing/core/TextFittingTesting.h"
 #include "ui/LayoutChecks.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
@@ -48,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,7 @@ public:
     bool hasOpponentPlayed() const override { return opponentPlayed; }
     std::uint32_t userQuizScore() const override { return own; }
     std::uint32_t opponentQuizScore() const override { return opp; }
-    std::optional<std::string> opponentName() const override { return std::string("Bot"); }
+    std::optional<std::string> opponentName() const override { return name; }
     std::optional<std::string> opponentId() const override { return std::string("opp"); }
     std::optional<std::string> opponentFacebookId() const override { return oppFb; }
     std::optional<std::string> userFbId() const override { return std::string("myfb"); }
@@ -94,6 +96,7 @@ public:
     std::uint32_t own {0};
     std::uint32_t opp {0};
     std::string oppFb {"oppfb"};
+    std::string name {"Bot"};
 };
 
 class QuizResultScreenTest : public ::testing::Test {
@@ -150,6 +153,7 @@ protected:
         presenter->opponentPlayed = opponentPlayed;
         presenter->own = own;
         presenter->opp = opp;
+        presenter->name = opponentName;
         screen = QuizResultScreen::create(presenter, highscore, false, false, false);
         for (auto type : {"continue_pvp", "go_to_next_challenge", "return_to_home_screen"})
             screen->addEventListener(type, [this, type] { exits.push_back(type); });
@@ -214,6 +218,7 @@ protected:
     std::string message;
     std::uint32_t own {0};
     std::uint32_t opp {0};
+    std::string opponentName {"Bot"};
 };
 
 TEST_F(QuizResultScreenTest, TheRegistrySlotBuildsTheScreen)
@@ -404,6 +409,40 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         EXPECT_EQ(ClockUIManager::getCount(), 0);
         stage->removeChild(screen);
         screen.reset();
+    }
+}
+
+// The opponent's name stands in a box beside the picture on the result card and on the week's
+// score: a long one is cut to each box.
+TEST_F(QuizResultScreenTest, ALongOpponentNameIsCutWithAnEllipsisOnTheCardAndTheWeeksScore)
+{
+    own = 2;
+    opp = 1;
+    opponentName = "Maximiliana Bartholomew-Jonesz"; // 30 characters
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        std::function<std::shared_ptr<rt::TextField>()> field;
+    };
+    const Case cases[] = {
+        {"result card", [] {}, [&] { return text(screen->gameResult, "friendsPanel.friendsName"); }},
+        {"week's score",
+            [&] {
+                toActionButton();
+                click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
+                frames(150);
+                click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
+                frames(30);
+            },
+            [&] { return text(screen->gameOutro, "scorePanel.opponentName"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.reach();
+        auto field = c.field();
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(testing::cutWithEllipsisInItsBox(*field));
     }
 }
 

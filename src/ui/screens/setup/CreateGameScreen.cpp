@@ -296,8 +296,10 @@ void CreateGameScreen::onBestMatchesAdded(const std::shared_ptr<PvpListElement>&
         IGame* game = IGame::instance();
         if (game && game->isCurrentUserVip() && element->bestMatchIcon)
             element->bestMatchIcon->setVisible(false);
-        if (element->upperTextfield)
+        if (element->upperTextfield) {
             FontManager::setFormatedText(element->upperTextfield, element->friendsNameString.value_or(""));
+            UIUtils::truncate(element->upperTextfield);
+        }
     }
     SetupArt::translate(element->lowerTextfield, "BEST_MATCHES_LOWER_DESCRIPTION");
 }

@@ -47,6 +47,7 @@
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
+#include "testing/core/TextFittingTesting.h"
 #include "testing/platform/FakePlatformServices.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
@@ -225,6 +226,21 @@ TEST_F(SetupScreensTest, BestMatchMarkersTakeTheAvailableMatchesInOrderAndAtMost
         EXPECT_EQ(rows, c.rows);
         stage->removeChild(screen);
     }
+}
+
+// A best match's row shows the player's name over its description: a long one is cut to its box.
+TEST_F(SetupScreensTest, ABestMatchRowCutsALongNameWithAnEllipsis)
+{
+    pvp.processBestMatchDetails(rt::JSON::parse(
+        R"({"details":[{"id":"m1","name":"Maximiliana Bartholomew-Jonesz"}],"reset":1900000000})")); // 30 characters
+    session->setDisplayedFriends(rt::Value::array({"bestMatch"}));
+    auto screen = show(CreateGameScreen::create(true));
+    ASSERT_EQ(screen->rows().size(), 1u);
+    auto row = screen->rows()[0];
+    ASSERT_TRUE(screen->detailsOf(row.get()));
+    loop.stepFrames(4);
+    ASSERT_TRUE(row->upperTextfield);
+    EXPECT_TRUE(testing::cutWithEllipsisInItsBox(*row->upperTextfield));
 }
 
 TEST_F(SetupScreensTest, EachSkippedFriendAsksOnceForAFreshDisplayedFriendsList)

@@ -723,7 +723,7 @@ TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
         std::string_view after;
     };
     const Case cases[] = {
-        {"nothing to refresh yet: the wait goes on", false, PvpListScreen::UPDATING_GAMES_STATE},
+        {"no start yet: the pull starts the session again, which fails", false, PvpListScreen::PULL_TO_REFRESH_STATE},
         {"the refresh fails", true, PvpListScreen::PULL_TO_REFRESH_STATE},
     };
     for (const auto& c : cases) {

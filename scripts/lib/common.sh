@@ -23,10 +23,17 @@ BRIMBLE_PACKAGES=(
   libsecret-1-dev
 )
 
+# One query for the whole list: asking the package database once per package cost most of a
+# second of every start.
 brimble_missing_packages() {
-  local missing=() p
+  local installed=() p
+  declare -A have=()
+  mapfile -t installed < <(dpkg-query -W -f='${Package} ${Status}\n' "${BRIMBLE_PACKAGES[@]}" 2>/dev/null |
+    sed -n 's/^\([^ ]*\) install ok installed$/\1/p')
+  for p in "${installed[@]}"; do have[$p]=1; done
+  local missing=()
   for p in "${BRIMBLE_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ -n "${have[$p]:-}" ] || missing+=("$p")
   done
   echo "${missing[@]:-}"
 }

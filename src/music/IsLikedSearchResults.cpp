@@ -1,13 +1,6 @@
 #include "music/IsLikedSearchResults.h"
 
-#include "music/json/JSONOld.h"
-
 namespace brimble {
-
-void IsLikedSearchResults::setFromBackEnd(std::string_view value)
-{
-    _fromBackEnd = JSONOld::decode(value, true);
-}
 
 bool IsLikedSearchResults::isLikedId(std::string_view likeId, std::string_view userId) const
 {

@@ -11,9 +11,8 @@ class IsLikedSearchResults {
 public:
     IsLikedSearchResults() = default;
 
-    // The game server's reply text; raises JSONParseError when it is no JSON.
-    void setFromBackEnd(std::string_view value);
-    // A map built elsewhere, kept as it is.
+    // The map as read from the game server's reply (the music services' reader reads it, so that
+    // the record itself needs no JSON reader), or one built elsewhere; kept as it is.
     void setBackendData(const rt::Value& value) { _fromBackEnd = value; }
     const rt::Value& backendData() const { return _fromBackEnd; }
 

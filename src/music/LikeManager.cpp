@@ -7,6 +7,7 @@
 #include "media/ILikeableObject.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
+#include "music/json/JSONOld.h"
 #include "music/json/JSONParseError.h"
 #include "runtime/values/Text.h"
 
@@ -75,7 +76,7 @@ void LikeManager::processDataFromBackend(const rt::Value& data)
 {
     auto results = std::make_shared<IsLikedSearchResults>();
     try {
-        results->setFromBackEnd(data.isString() ? data.asString() : data.toString());
+        results->setBackendData(JSONOld::decode(data.isString() ? data.asString() : data.toString(), true));
     } catch (const JSONParseError& error) {
         // No results: the waiting callback keeps waiting for a readable reply.
         Logger::error(TAG, std::string("unreadable liked-state reply: ") + error.what());

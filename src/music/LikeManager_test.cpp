@@ -1,8 +1,8 @@
 #include "music/LikeManager.h"
 
 #include "core/log/Logger.h"
+#include "logic/vo/IsLikedSearchResults.h"
 #include "media/Song.h"
-#include "music/IsLikedSearchResults.h"
 #include "testing/core/FakeGame.h"
 #include "testing/platform/FakePlatformServices.h"
 

@@ -64,7 +64,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/ServerCall.h"
-#include "music/bandsInTown/BandsInTownEventData.h"
+#include "logic/vo/BandsInTownEventData.h"
 #include "platform/FacebookMobile.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/Facebook.h"

@@ -13,10 +13,10 @@
 #include "logic/ValueReader.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/IsLikedSearchResults.h"
 #include "logic/vo/LocationField.h"
 #include "logic/vo/OpponentDetails.h"
 #include "media/Song.h"
-#include "music/IsLikedSearchResults.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>

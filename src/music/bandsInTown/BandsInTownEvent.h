@@ -1,6 +1,6 @@
 #pragma once
 
-#include "music/bandsInTown/BandsInTownSearchResults.h"
+#include "logic/vo/BandsInTownSearchResults.h"
 #include "runtime/loop/Event.h"
 
 #include <memory>

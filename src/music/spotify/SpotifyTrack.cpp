@@ -1,6 +1,6 @@
 #include "music/spotify/SpotifyTrack.h"
 
-#include "music/bandsInTown/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownAbstractData.h"
 
 namespace brimble {
 

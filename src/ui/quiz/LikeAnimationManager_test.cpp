@@ -4,7 +4,7 @@
 #include "art/widgets/WidgetBases.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
-#include "music/IsLikedSearchResults.h"
+#include "logic/vo/IsLikedSearchResults.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"

@@ -1,6 +1,6 @@
 #include "music/youtube/feed/AbstractData.h"
 
-#include "music/bandsInTown/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownAbstractData.h"
 #include "runtime/values/Number.h"
 
 #include <cmath>

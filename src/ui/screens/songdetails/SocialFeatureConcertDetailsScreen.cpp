@@ -10,7 +10,7 @@
 #include "core/util/DeviceUtil.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
-#include "music/bandsInTown/BandsInTownEventData.h"
+#include "logic/vo/BandsInTownEventData.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/OpenURLEvent.h"
 #include "runtime/display/MouseEvent.h"

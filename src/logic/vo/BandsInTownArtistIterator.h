@@ -1,7 +1,7 @@
 #pragma once
 
-#include "music/bandsInTown/BandsInTownAbstractData.h"
-#include "music/bandsInTown/BandsInTownArtist.h"
+#include "logic/vo/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownArtist.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "music/bandsInTown/BandsInTownAbstractData.h"
-#include "music/bandsInTown/BandsInTownArtistIterator.h"
-#include "music/bandsInTown/BandsInTownVenue.h"
+#include "logic/vo/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownArtistIterator.h"
+#include "logic/vo/BandsInTownVenue.h"
 
 #include <memory>
 #include <optional>

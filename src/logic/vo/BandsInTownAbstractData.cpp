@@ -1,4 +1,4 @@
-#include "music/bandsInTown/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownAbstractData.h"
 
 #include "runtime/text/DateTimeFormatter.h"
 #include "runtime/values/LocalDate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "music/bandsInTown/BandsInTownAbstractData.h"
+#include "logic/vo/BandsInTownAbstractData.h"
 
 namespace brimble {
 

@@ -1,4 +1,4 @@
-#include "music/IsLikedSearchResults.h"
+#include "logic/vo/IsLikedSearchResults.h"
 
 namespace brimble {
 

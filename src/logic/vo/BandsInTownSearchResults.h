@@ -1,6 +1,6 @@
 #pragma once
 
-#include "music/bandsInTown/BandsInTownEventData.h"
+#include "logic/vo/BandsInTownEventData.h"
 
 #include <cstdint>
 #include <memory>

@@ -87,12 +87,10 @@ add_library(logic_session
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_log core_seams core_settings core_translations core_controller brimble_logic
-  app_startup brimsdk platform_interfaces)
+  app_startup brimsdk)
 # The session controller hands the pending deep links on to the link controller built above the
 # link kinds.
 target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
-# The music services, which the screens and the start-up reach through the session's users.
-target_link_libraries(logic_session PUBLIC brimble_music)
 
 brimble_tests(logic_session_tests logic_session
   controller/SessionController_test.cpp

@@ -117,12 +117,46 @@ ChatController::ChatController()
         if (alive.lock())
             onMessageUpdated(chat);
     });
+    _chatAddedListener = Listener<std::shared_ptr<brim::BrimModel>>::create([this, alive] {
+        if (alive.lock())
+            onChatAdded();
+    });
 }
 
 ChatController::~ChatController()
 {
     if (auto chat = _listenedChat.lock())
         chat->newMessage->remove(_messageListener);
+    stopAwaitingChat();
+}
+
+void ChatController::awaitChat()
+{
+    const auto& added = brim::Brim::chatService().addedChat;
+    added->add(_chatAddedListener);
+    _awaitedChats = added;
+}
+
+void ChatController::stopAwaitingChat()
+{
+    if (auto added = _awaitedChats.lock())
+        added->remove(_chatAddedListener);
+    _awaitedChats.reset();
+}
+
+void ChatController::onChatAdded()
+{
+    auto chat = _chatOpen ? openChat() : nullptr;
+    if (!chat)
+        return;
+    stopAwaitingChat();
+    // Loaded as an opening loads it: the page tells that nothing lies before the first message.
+    std::weak_ptr<int> alive = _lifetime;
+    brim::Brim::chatService().getMessages(chat, true, true)->onSuccess([this, alive] {
+        if (alive.lock())
+            onChatMessagesReceived(_currentMessageOpponentBrimId, true);
+    });
+    listenTo(chat);
 }
 
 ChatController::ChatPtr ChatController::openChat() const
@@ -197,6 +231,7 @@ void ChatController::onChatInfoReceived(const rt::Value& data)
         listenTo(chat);
     } else {
         onChatMessagesReceived(_currentMessageOpponentBrimId, true);
+        awaitChat();
     }
 }
 
@@ -305,6 +340,7 @@ void ChatController::leaveChat(const std::string& opponentBrimId)
 {
     brim::Brim::realTime().setEnabled(false);
     _chatOpen = false;
+    stopAwaitingChat();
     _statsOpponentId.reset();
     auto user = cachedUser(opponentBrimId);
     if (auto chat = user ? user->chat() : nullptr)

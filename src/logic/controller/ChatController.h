@@ -15,6 +15,8 @@
 
 namespace brim {
 class BrimChat;
+class BrimModel;
+class ModelSignal;
 class BrimDuo;
 class BrimMessage;
 } // namespace brim
@@ -99,6 +101,11 @@ public:
 private:
     ChatPtr openChat() const;
     void listenTo(const ChatPtr& chat);
+    // The two who never wrote to each other have no platform chat when theirs opens: the first
+    // message, on either phone, makes it. Until then new chats are watched for the open one.
+    void awaitChat();
+    void stopAwaitingChat();
+    void onChatAdded();
     // Opens the chat with the pairing's opponent on the screen already shown: the meeting
     // context, then the messages, their listener and the real-time channel.
     void openChatWith(const std::string& opponentId, const PvPStatus& pvp);
@@ -110,6 +117,8 @@ private:
     // The game id of the opponent whose page was opened on its statistics, its chat not yet open.
     std::optional<std::string> _statsOpponentId;
     Listener<ChatPtr>::Ref _messageListener;
+    Listener<std::shared_ptr<brim::BrimModel>>::Ref _chatAddedListener;
+    std::weak_ptr<brim::ModelSignal> _awaitedChats;
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };
 

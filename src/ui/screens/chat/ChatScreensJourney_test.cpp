@@ -17,6 +17,7 @@
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -77,7 +78,9 @@ public:
 
 class ChatScreensJourney : public ::testing::Test {
 protected:
-    ChatScreensJourney()
+    // Without a contact the two have never written to each other: the platform knows no chat
+    // of theirs until the first message makes one.
+    explicit ChatScreensJourney(bool withContact = true)
         : server(testing::DevServer::shared())
     {
         rt::testing::resetAll();
@@ -114,11 +117,11 @@ protected:
         brim::Brim::accountService().processMeData(
             rt::Value::object({{"userId", platformId}, {"authToken", platformToken}}));
         brim::Brim::setMeID(platformId);
-        rt::Value made = rt::JSON::parse(server.control(
-            "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
-        contactId = made.get("contactId").toString();
-        auto contacts = brim::Brim::duoService().getDuos(true, false);
-        EXPECT_TRUE(loop->runUntil([&] { return contacts->isComplete(); }));
+        if (withContact) {
+            makeContact();
+            auto contacts = brim::Brim::duoService().getDuos(true, false);
+            EXPECT_TRUE(loop->runUntil([&] { return contacts->isComplete(); }));
+        }
         // A finished round: the chat is open to the two.
         server.control("POST", "/game/challenges",
             R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","state":"completed"})");
@@ -135,6 +138,21 @@ protected:
         brim::testing::settleAndReset(loop.loop());
     }
 
+    void makeContact()
+    {
+        rt::Value made = rt::JSON::parse(server.control(
+            "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
+        contactId = made.get("contactId").toString();
+    }
+    // The texts of the chat's bubbles, each marked with its side.
+    std::string bubbles(const std::shared_ptr<ChatAndStatsScreen>& page) const
+    {
+        std::string rows;
+        for (const auto& row : page->chatScreen()->chatSlots())
+            if (auto slot = std::dynamic_pointer_cast<ChatSlot>(row); slot && slot->messageTextfield())
+                rows += (slot->isUser() ? " mine: " : " theirs: ") + slot->messageTextfield()->text();
+        return rows;
+    }
     std::string signIn(const std::string& username)
     {
         const auto account = testing::signInAccount(server, *game.serverCalls, username, wait());
@@ -417,6 +435,49 @@ TEST_F(ChatScreensJourney, TheMessagesTabOfAPageOpenedOnItsStatisticsShowsTheCha
         }
     EXPECT_TRUE(shown) << "the player's own message; the rows:" << rows;
     EXPECT_FALSE(page->chatScreen()->emptyMessage()) << "no \"No messages yet\"";
+}
+
+class ANewConversation : public ChatScreensJourney {
+protected:
+    ANewConversation()
+        : ChatScreensJourney(false)
+    {
+    }
+};
+
+// The opponent writes first to a player who has the chat open and never wrote to him: the
+// message makes the chat on the platform, the channel's push brings the contact with it and the
+// message shows at once, with nothing older to wait for above it.
+TEST_F(ANewConversation, TheFirstMessageShowsInTheOpenChatWithNoWheelAboveIt)
+{
+    auto pvp = pairing();
+    ASSERT_TRUE(pvp);
+    auto page = openChat();
+    ASSERT_TRUE(page);
+    const auto before = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_FALSE(before && before->chat()) << "no chat of the two before the first message";
+
+    makeContact();
+    const rt::Value added = rt::JSON::parse(server.control("POST", "/chat/messages",
+        R"({"contactId":")" + contactId + R"(","fromUserId":")" + opponentPlatformId + R"(","sentAtMs":)"
+            + std::to_string(static_cast<long long>(rt::now())) + R"(,"data":"rematch tonight?"})"));
+    // The channel's push of it, as the platform sends it to each of the two.
+    const rt::Value message = added.get("message");
+    brim::RealTimeService::instance()._processRealTimeData(rt::Value::object({{"contact",
+        rt::Value::object({{"contactId", contactId}, {"userId", opponentPlatformId},
+            {"chat",
+                rt::Value::object(
+                    {{"messages", rt::Value::array({message})}, {"latestMessage", message}, {"nbUnread", 1}})}})}}));
+    const auto after = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_TRUE(after && after->chat()) << "the push brought the chat";
+    settle();
+    loop.stepFrames(2);
+    const std::string rows = bubbles(page);
+    EXPECT_EQ(rows.find(" theirs: "), 0u) << "the rows:" << rows;
+    EXPECT_NE(rows.find("rematch tonight?"), std::string::npos) << "the rows:" << rows;
+    EXPECT_FALSE(page->chatScreen()->hasMoreMessage()) << "the first message of the two has nothing before it";
+    EXPECT_FALSE(page->chatScreen()->loadingWheel());
+    EXPECT_FALSE(page->chatScreen()->emptyMessage());
 }
 
 } // namespace

@@ -413,9 +413,12 @@ std::string UIUtils::formatTime(int value)
     int hours = value / 3600;
     int minutes = (value - hours * 3600) / 60;
     int seconds = value - hours * 3600 - minutes * 60;
+    // The unit letters are the interface language's own (h, m and s in English), as the
+    // countdowns write them.
+    auto unit = [](int n, const char* key) { return std::to_string(n) + TranslationManager::getText(key); };
     if (hours <= 0)
-        return std::to_string(minutes) + "m " + std::to_string(seconds) + "s";
-    return std::to_string(hours) + "h " + std::to_string(minutes) + "m";
+        return unit(minutes, "ONE_LETTER_MINUTE") + " " + unit(seconds, "ONE_LETTER_SECOND");
+    return unit(hours, "ONE_LETTER_HOUR") + " " + unit(minutes, "ONE_LETTER_MINUTE");
 }
 
 std::string UIUtils::replaceAll(std::string_view value, std::string_view fnd, std::string_view rpl)

@@ -123,6 +123,7 @@ TEST_F(UIUtilsTest, VerticalCentring)
 
 TEST_F(UIUtilsTest, StringsAndNumbers)
 {
+    TranslationManager::importTextForLocale("en");
     EXPECT_EQ(UIUtils::formatAmount("1234567"), "1,234,567");
     EXPECT_EQ(UIUtils::formatAmount("1000"), "1,000");
     EXPECT_EQ(UIUtils::formatAmount("999"), "999");
@@ -164,6 +165,36 @@ TEST_F(UIUtilsTest, NumbersFormatInTheLocaleOfTheFirstCall)
     EXPECT_EQ(UIUtils::getFormattedNumber(1234), "1.234");
     UIUtils::resetForTesting();
     EXPECT_EQ(UIUtils::getFormattedNumber(1234), "1,234");
+}
+
+TEST_F(UIUtilsTest, NumbersAndDurationsReadInTheLanguageOfTheGame)
+{
+    // Each language's own grouping (French and Russian group with no-break spaces; Japanese's
+    // regional name is one the platform must still resolve to the language), and the duration's
+    // unit letters from that language's table.
+    struct Case {
+        const char* locale;
+        double number;
+        const char* grouped;
+        int seconds;
+        const char* duration;
+    };
+    for (const Case& c : {
+             Case {"en", 1234567, "1,234,567", 3725, "1h 2m"},
+             Case {"de", 1234567.5, "1.234.568", 125, "2m 5s"},
+             Case {"fr", 1234567, "1\u202f234\u202f567", 3725, "1h 2m"},
+             Case {"ru", -25000, "-25\u00a0000", 125, "2м 5с"},
+             Case {"pt", 1234, "1.234", 59, "0m 59s"},
+             Case {"es", 12345, "12.345", 3600, "1h 0m"},
+             Case {"ja", 1234567, "1,234,567", 3725, "1時間 2分"},
+             Case {"zh", 999, "999", 0, "0分 0秒"},
+         }) {
+        TranslationManager::importTextForLocale(c.locale);
+        // The formatter is made once a run for the language of that moment: each case is a new run.
+        UIUtils::resetForTesting();
+        EXPECT_EQ(UIUtils::getFormattedNumber(c.number), c.grouped) << c.locale << " " << c.number;
+        EXPECT_EQ(UIUtils::formatTime(c.seconds), c.duration) << c.locale << " " << c.seconds;
+    }
 }
 
 TEST_F(UIUtilsTest, TheWeekLabelUsesTheLocalDate)

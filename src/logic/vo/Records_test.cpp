@@ -35,6 +35,7 @@
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"
+#include "testing/ScopedTimeZone.h"
 #include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,35 @@ TEST_F(RecordsTest, ContactEntriesCutAtThirtyUtf16UnitsAndShowALocalDate)
     auto local = rt::localDateFromSeconds(1401624000);
     const char* months[] {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     EXPECT_EQ(longer.date(), std::string(months[local->month]) + " " + std::to_string(local->day));
+}
+
+TEST_F(RecordsTest, AContactsDateNamesItsLocalDayAndMonthInTheLanguageOfTheGame)
+{
+    // 2013-12-31 20:00 UTC is already New Year's Day in Tokyo; 2014-05-31 12:00 UTC is the last
+    // of May everywhere from Honolulu to Tokyo.
+    const double newYearsEveEvening = 1388520000;
+    const double endOfMay = 1401537600;
+    struct Case {
+        const char* locale;
+        const char* zone;
+        double timestamp;
+        const char* date;
+    };
+    for (const Case& c : {
+             Case {"en", "UTC", newYearsEveEvening, "Dec 31"},
+             Case {"en", "Asia/Tokyo", newYearsEveEvening, "Jan 1"},
+             Case {"fr", "Asia/Tokyo", newYearsEveEvening, "1 janv."},
+             Case {"ja", "Asia/Tokyo", newYearsEveEvening, "1月1日"},
+             Case {"ko", "Asia/Tokyo", newYearsEveEvening, "1월 1일"},
+             Case {"de", "Pacific/Honolulu", endOfMay, "31. Mai"},
+             Case {"ru", "UTC", endOfMay, "31 мая"},
+         }) {
+        testing::ScopedTimeZone zone(c.zone);
+        TranslationManager::importTextForLocale(c.locale);
+        ContactListElement contact(std::string(ContactListElement::TYPE_USER_CHAT), "Ada", "c-1");
+        contact.setTimestamp(c.timestamp);
+        EXPECT_EQ(contact.date(), c.date) << c.locale << " in " << c.zone;
+    }
 }
 
 TEST_F(RecordsTest, FeaturedPlaylistDegradesToNothing)

@@ -168,9 +168,11 @@ public:
         record("isShopScreen");
         return false;
     }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override
+    std::shared_ptr<rt::DisplayObject> showResultScreen(
+        const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override
     {
         record("showResultScreen");
+        return nullptr;
     }
     void showFriendListScreen() override { record("showFriendListScreen"); }
     void showNatterlyFriendsList() override { record("showNatterlyFriendsList"); }

@@ -144,8 +144,10 @@ public:
         = 0;
     virtual void updateLoadingScreenCounter() = 0;
     virtual bool isShopScreen() = 0;
-    virtual void showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
-        bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false)
+    // The result screen built, which may wait under a page the player has open; null when it
+    // cannot be built.
+    virtual std::shared_ptr<rt::DisplayObject> showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter,
+        const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false)
         = 0;
     virtual void showFriendListScreen() = 0;
     virtual void showNatterlyFriendsList() = 0;

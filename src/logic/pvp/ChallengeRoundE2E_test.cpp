@@ -91,9 +91,11 @@ public:
         ++loadingScreens;
         return view;
     }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override
+    std::shared_ptr<rt::DisplayObject> showResultScreen(
+        const std::shared_ptr<QuizPresenter>&, const rt::Value&, bool, bool, bool) override
     {
         ++resultScreens;
+        return resultScreen;
     }
     std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { return resultScreen; }
     void leaveResults(const char* how) { resultScreen->dispatchEvent(std::make_shared<rt::Event>(how)); }

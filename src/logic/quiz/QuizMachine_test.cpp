@@ -51,18 +51,22 @@ public:
         buyPopup = TriggerFuture<rt::Value>::create();
         return buyPopup;
     }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value& highscore, bool, bool, bool) override
+    std::shared_ptr<rt::DisplayObject> showResultScreen(
+        const std::shared_ptr<QuizPresenter>&, const rt::Value& highscore, bool, bool, bool) override
     {
         results += 1;
         newHighscore = highscore;
+        return screen;
     }
-    std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { return screen; }
+    std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { return page ? page : screen; }
 
     int buyPopups {0};
     std::shared_ptr<TriggerFuture<rt::Value>> buyPopup;
     int results {0};
     rt::Value newHighscore;
     std::shared_ptr<rt::Sprite> screen {rt::Sprite::create()};
+    // A page the player opened, shown over the result screen that waits under it.
+    std::shared_ptr<rt::Sprite> page;
 };
 
 // Records what the machine asks of the view; the test dispatches the view's events.
@@ -232,6 +236,24 @@ TEST_F(QuizMachineTest, PlaysAWholeQuizToTheResultsAndLeavesThemOnce)
     screens->screen->dispatchEvent(std::make_shared<rt::Event>("continue_pvp"));
     screens->screen->dispatchEvent(std::make_shared<rt::Event>("return_to_home_screen"));
     EXPECT_EQ(left, std::vector<std::string>({"continue_pvp"}));
+}
+
+// A result screen that waits under a page the player opened is the one heard: leaving it once
+// the page is gone leaves the results, and nothing the page sends does.
+TEST_F(QuizMachineTest, TheResultsAreHeardOnTheirScreenUnderAPageShownOverIt)
+{
+    screens->page = rt::Sprite::create();
+    start();
+    songs->finishAll();
+    view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
+    for (int i = 0; i < 5; ++i)
+        answerAndContinue(1000);
+    ASSERT_EQ(state(), "QuizStateShowResults");
+    screens->page->dispatchEvent(std::make_shared<rt::Event>("go_to_next_challenge"));
+    EXPECT_TRUE(left.empty());
+    screens->page = nullptr;
+    screens->screen->dispatchEvent(std::make_shared<rt::Event>("go_to_next_challenge"));
+    EXPECT_EQ(left, std::vector<std::string>({"go_to_next_challenge"}));
 }
 
 // The result screen hears of a new best score only for a score above the week's best, which

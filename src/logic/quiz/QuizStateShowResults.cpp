@@ -28,8 +28,8 @@ void QuizStateShowResults::onEnter(const rt::Value&)
     auto screens = game ? game->screenManager() : nullptr;
     if (!screens)
         return;
-    screens->showResultScreen(presenter, newHighscore, false, first, false);
-    auto screen = screens->getCurrentScreen();
+    // The screen built, not the one shown: it may wait under a page the player opened meanwhile.
+    auto screen = screens->showResultScreen(presenter, newHighscore, false, first, false);
     if (!screen)
         return;
     _screen = screen;

@@ -94,8 +94,8 @@ public:
         ++loadingScreens;
         return registry.playQuizScreenOf(built);
     }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>& presenter, const rt::Value& newHighscore,
-        bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz) override
+    std::shared_ptr<rt::DisplayObject> showResultScreen(const std::shared_ptr<QuizPresenter>& presenter,
+        const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz) override
     {
         ++resultScreens;
         show(resultScreenFactory
@@ -103,6 +103,7 @@ public:
                 : rt::Sprite::create());
         if (onResultShown)
             onResultShown(current);
+        return current;
     }
     std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { return current; }
     void leaveResults(const char* how) { current->dispatchEvent(std::make_shared<rt::Event>(how)); }

@@ -113,8 +113,8 @@ public:
     void updateLoadingScreenCounter() override;
     bool isShopScreen() override { return false; }
     void showAnswersScreen() { }
-    void showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
-        bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false) override;
+    std::shared_ptr<rt::DisplayObject> showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter,
+        const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false) override;
     void showFriendListScreen() override;
     void showNatterlyFriendsList() override;
     std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override;
@@ -288,6 +288,8 @@ private:
     template<typename Slot, typename... A>
     std::shared_ptr<rt::Sprite> build(std::string_view operation, const Slot& slot, A&&... args);
     void shown(std::string_view operation, std::string_view detail = {});
+    // A playlist page the player opened is shown: what the flow brings meanwhile waits under it.
+    bool playlistPageOnTop() const;
     void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);
     std::shared_ptr<rt::MovieClip> makeBox();
     void boxRemoved(const std::shared_ptr<rt::Sprite>& box);

@@ -35,6 +35,41 @@ std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, con
 
 // ---- Show and update operations ----
 
+bool ScreenManager::playlistPageOnTop() const
+{
+    return _currentScreen && reg().PlaylistInfoScreen.matches(_currentScreen);
+}
+
+std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std::string& opponentName,
+    const std::string& genreName, const std::string& opponentfbuid, const std::string& opponentBrimId,
+    bool isOpponentVip, const std::string&, bool, const std::string&)
+{
+    auto screen = build("showQuizLoadingScreen", reg().QuizScreen, opponentName, genreName, opponentfbuid,
+        opponentBrimId, isOpponentVip);
+    if (!screen)
+        return nullptr;
+    emptyPreviousScreens();
+    setCurrentScreen(screen, false);
+    shown("showQuizLoadingScreen");
+    return reg().playQuizScreenOf ? reg().playQuizScreenOf(screen) : nullptr;
+}
+std::shared_ptr<rt::DisplayObject> ScreenManager::showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter,
+    const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz)
+{
+    auto screen = build("showResultScreen", reg().QuizResultScreen, quizPresenter, newHighscore, isChatFiltered,
+        isFirstChallenge, isResumedQuiz);
+    if (!screen)
+        return screen;
+    // The next opponent's last round, shown as the flow goes on behind a playlist page the player
+    // opened from an offer, waits under that page as a challenge does: leaving the page leads to it.
+    if (playlistPageOnTop())
+        addPreviousScreen(screen);
+    else
+        setCurrentScreen(screen, false);
+    shown("showResultScreen");
+    return screen;
+}
+
 #define SHOW_SCREEN(op, slot, keep, ...)                                                                               \
     if (auto screen = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                              \
         setCurrentScreen(screen, keep);                                                                                \
@@ -113,7 +148,7 @@ void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selected
     // A challenge that comes in while the player looks at a playlist page they chose to open (an
     // offer's button does so as it lets the challenge flow go on) waits under that page: leaving
     // the page leads to it.
-    if (_currentScreen && reg().PlaylistInfoScreen.matches(_currentScreen))
+    if (playlistPageOnTop())
         addPreviousScreen(screen);
     else
         setCurrentScreen(screen, true);
@@ -318,23 +353,6 @@ void ScreenManager::showScreenshotPublishFacebook(const std::shared_ptr<Screensh
 void ScreenManager::showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData)
 {
     SHOW_SCREEN("showScreenshotPublishTwitter", ScreenshotPublishTwitterScreen, true, screenshotData)
-}
-void ScreenManager::showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
-    bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz) {SHOW_SCREEN("showResultScreen", QuizResultScreen,
-    false, quizPresenter, newHighscore, isChatFiltered, isFirstChallenge,
-    isResumedQuiz)} std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std::string&
-                                                                                              opponentName,
-    const std::string& genreName, const std::string& opponentfbuid, const std::string& opponentBrimId,
-    bool isOpponentVip, const std::string&, bool, const std::string&)
-{
-    auto screen = build("showQuizLoadingScreen", reg().QuizScreen, opponentName, genreName, opponentfbuid,
-        opponentBrimId, isOpponentVip);
-    if (!screen)
-        return nullptr;
-    emptyPreviousScreens();
-    setCurrentScreen(screen, false);
-    shown("showQuizLoadingScreen");
-    return reg().playQuizScreenOf ? reg().playQuizScreenOf(screen) : nullptr;
 }
 
 namespace {

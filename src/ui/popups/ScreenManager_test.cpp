@@ -793,6 +793,26 @@ TEST_F(ScreenManagerTest, ANextChallengeArrivingOverAPlaylistPageWaitsUnderIt)
     EXPECT_EQ(manager->getCurrentScreen(), from);
 }
 
+// The flow goes on behind that page to the next opponent's last round: its result screen waits
+// under the page too, and the page keeps its loading screen until its details come.
+TEST_F(ScreenManagerTest, TheNextOpponentsLastRoundWaitsUnderAPlaylistPage)
+{
+    fillAll();
+    show("test::StartScreen");
+    manager->showPlaylistInfo("g", "Buy Playlist Interstitial", true);
+    auto page = manager->getCurrentScreen();
+    manager->showLoadingScreen();
+    auto result = manager->showResultScreen(nullptr, rt::Value::null(), false, false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(manager->getCurrentScreen(), page);
+    EXPECT_EQ(currentName(), "PlaylistInfoScreen");
+    EXPECT_EQ(result->parent(), nullptr);
+    EXPECT_NE(manager->loadingScreen(), nullptr);
+    manager->showPreviousScreen();
+    EXPECT_EQ(manager->getCurrentScreen(), result);
+    EXPECT_EQ(currentName(), "QuizResultScreen");
+}
+
 // A record whose screen cannot be built yet stays in the history: going back changes nothing,
 // and a later back, once the screen can be built, still finds it and the entries below it.
 TEST_F(ScreenManagerTest, BackToARecordThatCannotBeBuiltKeepsItAndTheScreenShown)

@@ -6,12 +6,13 @@
 // taps every tappable once (each from a fresh showing), checking that the tap does something a
 // player can see and that nothing logs an error or escapes the loop. Each area of the game is a
 // table of showings (Census*.cpp); each run writes its rows, and the coverage run joins them into
-// screen-census.tsv and fails for a class of the screen folders that no table names.
+// screen-census.tsv and fails for a class of the screen folders built on Screen that no table shows
+// or names as a base shown through a shown subclass (CensusClasses.h).
 //
 //   CENSUS_AREA(settings)
 //   {
 //       area.show("SettingsScreen", "shown", [](Census& c) { c.screens().showSettingsScreen(); });
-//       area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
+//       area.base("GenericScreen", "SettingsScreen", "the frame of the settings pages");
 //   }
 
 #include "platform/native/halves/AirCapabilities.h"
@@ -120,11 +121,18 @@ struct CensusArea {
     std::map<std::string, std::string> bases;
 
     CensusShowing& show(std::string className, std::string state, std::function<void(Census&)> open);
-    void base(std::string className, std::string reason) { bases[std::move(className)] = std::move(reason); }
+    void base(std::string className, std::string subclass, std::string reason)
+    {
+        bases[className] = "shown through " + subclass + ": " + std::move(reason);
+        shownThrough[std::move(className)] = std::move(subclass);
+    }
 };
 
 // Every area's table, by name.
 std::map<std::string, CensusArea>& censusAreas();
+    // Each of those and the subclass whose showings show it: the coverage run checks that a table
+    // shows that subclass and that it is built on the base.
+    std::map<std::string, std::string> shownThrough;
 
 struct CensusAreaRegistration {
     CensusAreaRegistration(const char* name, void (*fill)(CensusArea&));
@@ -182,11 +190,5 @@ ScriptedPlayer::Options censusPlayer(
 // Shows every showing of the area on the device's stage (tapping on the default phone only) and
 // writes its rows to `table`; the number of rows with findings.
 int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const std::filesystem::path& table);
-
-// The bare names of every class the headers under those folders define (by hand, or through a
-// macro that writes a family's classes).
-std::vector<std::string> classesDefinedIn(const std::vector<std::filesystem::path>& folders);
-// Those named *Screen, *PopUp, *Popup or *Interstitial.
-std::vector<std::string> screenClassesIn(const std::vector<std::filesystem::path>& folders);
 
 } // namespace brimble::testing

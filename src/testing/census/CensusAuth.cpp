@@ -102,9 +102,10 @@ CENSUS_AREA(auth)
 {
     area.player = CensusArea::Player::Fresh;
     area.seed = seedEmailPlayer;
-    area.base("AuthAbstractScreen", "the common type of the sign-in screens, shown through each of them");
     area.base(
-        "AuthSignUpAbstractScreen", "the sign-up forms' base, shown through the e-mail, trial and social sign-ups");
+        "AuthAbstractScreen", "AuthLogInScreen", "the common type of the sign-in screens, shown through each of them");
+    area.base("AuthSignUpAbstractScreen", "AuthSignUpEmailScreen",
+        "the sign-up forms' base, shown through the e-mail, trial and social sign-ups");
 
     area.show("AuthWelcomeScreen", "fresh phone", [](Census& c) { flow(c); }).leaveOut("playNow", kGuestLeftOut);
     area.show("AuthWelcomeBackScreen", "one remembered account",

@@ -261,7 +261,7 @@ CENSUS_AREA(chat)
         .declare("SelectFBFriendsHeader#2", "row-tap-fraction",
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
             "`headerText`: text\"");
-    area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
+    area.base("PickerScreen", "FriendsListScreen", "the frame the friend pickers share, shown through each of them");
 }
 
 } // namespace brimble::testing

@@ -1,9 +1,12 @@
 // The census of the home screen and the screens that set a new game up from it.
 #include "testing/census/Census.h"
 
+#include "app/game/Game.h"
+#include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "testing/DevServer.h"
 #include "testing/journeys/Journeys.h"
 #include "ui/popups/ScreenManager.h"
@@ -11,6 +14,46 @@
 namespace brimble::testing {
 
 namespace {
+
+// A challenge to a new rival for each showing: a playlist picked starts the game with him.
+void challengeNewRival(Census& c)
+{
+    static int rivals = 0;
+    const std::string id = "census-rival-" + std::to_string(++rivals);
+    c.server().control("POST", "/users",
+        nlohmann::json {{"userId", id}, {"authToken", id + "-token-0123456789abcdef"},
+            {"username", "rival_" + std::to_string(rivals)}, {"firstName", "Rival"},
+            {"lastName", std::to_string(rivals)}}
+            .dump());
+    // His game record, without which the game server knows no such opponent.
+    c.server().control("POST", "/live/players", nlohmann::json {{"userId", id}}.dump());
+    if (auto* quiz = QuizController::instance())
+        quiz->playChallengeWithBrimId(id);
+}
+
+// The same as the player's first game starts it: the challenge's playlist step reads the player's
+// first-time flag as it begins, and the flag is put back once the picker stands, so that no later
+// showing plays as a new player.
+void firstChallenge(Census& c)
+{
+    auto& session = c.game().session();
+    auto user = session ? session->getUser() : nullptr;
+    if (!user)
+        throw std::runtime_error("no player is signed in");
+    const bool was = user->isFirstTimePlaying;
+    user->isFirstTimePlaying = true;
+    try {
+        challengeNewRival(c);
+        c.player().waitForScreen("SelectGenreScreenBeginner", 30000);
+    } catch (...) {
+        user->isFirstTimePlaying = was;
+        throw;
+    }
+    user->isFirstTimePlaying = was;
+    c.player().waitUntil(
+        "the introduction's button", [&] { return c.player().tappable("green"); }, 20000);
+    c.player().waitForPictures();
+}
 
 // The five rows as the servers seeded them: a tap on one (a nudge sent, a finished game taken off)
 // changes it, and each showing starts from the same rows.
@@ -98,27 +141,23 @@ CENSUS_AREA(home)
         .quietItself("Sprite.IOSConnectScreen", NEARBY_SURFACE);
     area.show("NewChallengeDetailsScreen", "a challenge to accept",
         [](Census& c) { c.player().tapForScreen("Accept", "NewChallengeDetailsScreen"); });
-    area.show("PickAPlaylistScreen", "a challenge to a player never met",
-            [](Census& c) {
-                // A new rival for each showing: a playlist picked starts the game with him.
-                static int rivals = 0;
-                const std::string id = "census-rival-" + std::to_string(++rivals);
-                c.server().control("POST", "/users",
-                    nlohmann::json {{"userId", id}, {"authToken", id + "-token-0123456789abcdef"},
-                        {"username", "rival_" + std::to_string(rivals)}, {"firstName", "Rival"},
-                        {"lastName", std::to_string(rivals)}}
-                        .dump());
-                // His game record, without which the game server knows no such opponent.
-                c.server().control("POST", "/live/players", nlohmann::json {{"userId", id}}.dump());
-                if (auto* quiz = QuizController::instance())
-                    quiz->playChallengeWithBrimId(id);
-            })
+    area.show("PickAPlaylistScreen", "a challenge to a player never met", &challengeNewRival)
         .declare("freeGenreButton_iPhone4#5.freeText", "text-covered",
             "the list's last row runs under the soft strip over the bottom button until scrolled: \"`blur`: width = "
             "`UIUtils.stageWidth` / s, y = H - `blur.height`\", \"the soft strip behind the bottom button\"")
         .onlyOn({"iPhone4"})
         .declareUnder("root.#0.#0.#1", freeTrials(), "low-contrast",
             "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
+    // A player's very first challenge: the playlists the player owns introduced, then the first offer
+    // with its shuffle, each from a challenge to a new rival as the first game starts one.
+    area.show("SelectGenreScreenBeginner", "the playlists the player owns", &firstChallenge);
+    area.show("SelectGenreScreenBeginner", "the first offer", [](Census& c) {
+        firstChallenge(c);
+        c.player().tap("green");
+        c.player().waitUntil(
+            "the offer and its shuffle", [&] { return c.player().tappable("shuffle"); }, 20000);
+        c.player().waitForPictures();
+    });
     area.show("FirstTimeLoadingScreen", "shown", [](Census& c) { c.screens().showFirstTimeLoadingScreen(); });
     // Last: the player's games are gone for good once it has shown.
     area.show("PvpListScreen", "a player with no games",

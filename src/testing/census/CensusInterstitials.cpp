@@ -151,6 +151,11 @@ CENSUS_AREA(interstitials)
         if (!c.screens().showPlaylistInterstitial(record))
             throw std::runtime_error("the sponsored playlist was not shown");
     });
+    // The two invitations to the messaging app, as the challenge flow shows its records; the first is
+    // also what the messaging-app profile popup's link opens on its own.
+    area.show("NatterlyInterstitial1", "invited to the messaging app", [](Census& c) { showRecord(c, "getNatterly"); });
+    area.show("NatterlyInterstitial2", "invited to the messaging app, the second screen",
+        [](Census& c) { showRecord(c, "getNatterly2"); });
     area.show("RateAppCustomInterstitial", "asked to rate", [](Census& c) { showRecord(c, "rateAppCustom"); });
     area.show(
         "SignUpDummyUserInterstitial", "guest asked to sign up", [](Census& c) { showRecord(c, "signUpDummyUser"); });
@@ -185,14 +190,16 @@ CENSUS_AREA(interstitials)
         showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist");
     });
 
-    area.base("InterstitialScreen", "the frame every screen between games is built on, shown through each of them");
-    area.base("PlaylistOfferInterstitial",
+    area.base("InterstitialScreen", "AdInterstitial",
+        "the frame every screen between games is built on, shown through each of them");
+    area.base("PlaylistOfferInterstitial", "BuyPlaylistInterstitial",
         "the frame of the playlist offers, shown through the advertised, new and "
         "tried playlists' screens");
-    area.base("PromptInterstitial", "the frame of the one-button prompts, shown through each prompt");
     area.base(
-        "StarRewardInterstitial", "the frame of the star rewards, shown through the four and five stars' screens");
-    area.base("ThankYouInterstitialScreen", "the frame of the thank-you screens, shown through ThankYou2Interstitial");
+        "PromptInterstitial", "TwitterInterstitial", "the frame of the one-button prompts, shown through each prompt");
+    area.base("StarRewardInterstitial", "FourStarRewardInterstitial",
+        "the frame of the star rewards, shown through the four and five stars' screens");
+    area.base("ThankYouInterstitialScreen", "ThankYou2Interstitial", "the frame of the thank-you screens");
 }
 
 } // namespace brimble::testing

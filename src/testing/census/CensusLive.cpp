@@ -127,10 +127,16 @@ CENSUS_AREA(live)
 {
     area.seed = [](DevServer& server, const nlohmann::json&) { seedLivePlayer(server); };
 
-    area.base("MobileLiveEventScreen", "the frame every live screen shares, shown through each of them");
-    for (const char* name : {"IChoosePowerupsScreen", "IEventDetailsScreen", "IEventListScreen",
-             "ILiveEventLeaderboardScreen", "ILiveEventScreen", "ITournamentFinalScreen"})
-        area.base(name, "the interface through which the live controllers see their screen");
+    area.base("LiveEventScreenBase", "EventListScreen",
+        "the live screens' common frame under the mobile one, shown through each of them");
+    area.base(
+        "MobileLiveEventScreen", "EventListScreen", "the frame every live screen shares, shown through each of them");
+    for (const auto& [name, screen] : {std::pair {"IChoosePowerupsScreen", "ChoosePowerupsScreen"},
+             std::pair {"IEventDetailsScreen", "EventDetailsScreen"}, std::pair {"IEventListScreen", "EventListScreen"},
+             std::pair {"ILiveEventLeaderboardScreen", "LeaderboardScreen"},
+             std::pair {"ILiveEventScreen", "EventListScreen"},
+             std::pair {"ITournamentFinalScreen", "TournamentFinalScreen"}})
+        area.base(name, screen, "the interface through which the live controllers see their screen");
 
     // First, before any tournament is seeded.
     area.show("EventListScreen", "no tournament",

@@ -5,6 +5,7 @@
 #include "testing/census/Census.h"
 
 #include <fstream>
+#include "testing/census/CensusClasses.h"
 #include <iostream>
 #include <set>
 #include <string>
@@ -21,32 +22,37 @@ int usage()
     return 2;
 }
 
-// Every class of the screen folders named by a table, every table's rows written, joined into one.
+// Every screen class of the screen folders shown by a table, or named as a base its shown subclass
+// shows; every table's rows written, joined into one.
 int coverage(const fs::path& tables, const fs::path& sources, const fs::path& outFile)
 {
     int faults = 0;
     std::set<std::string> named;
     for (const auto& [name, area] : censusAreas()) {
-        for (const auto& showing : area.showings)
+        for (const auto& showing : area.showings) {
+            shown.insert(showing.className);
             named.insert(showing.className);
-        for (const auto& [base, reason] : area.bases)
+            if (classes.defines(showing.onTop)) {
+                shown.insert(showing.onTop);
+                auto& by = standing[showing.onTop];
+                by += (by.empty() ? "" : ", ") + showing.className + " (" + showing.state + ")";
+            }
+        }
+        for (const auto& [base, subclass] : area.shownThrough) {
+            shownThrough[base] = subclass;
             named.insert(base);
-    }
-    const std::vector<fs::path> folders {sources / "ui", sources / "live"};
-    const auto classes = screenClassesIn(folders);
-    const auto defined = classesDefinedIn(folders);
-    const std::set<std::string> known(defined.begin(), defined.end());
-    for (const auto& name : classes) {
-        if (!named.count(name)) {
-            std::cerr << "census: no table names the class " << name << "\n";
-            ++faults;
+    const auto classes = CensusClasses::scan({sources / "ui", sources / "live"});
+    std::set<std::string> shown;
+    std::map<std::string, std::string> shownThrough;
+    // The screen classes a showing stands as (the sheet that holds an offer, say; not a runtime
+    // clip), with the showings that picture them.
+    std::map<std::string, std::string> standing;
+    // Each has rows of its own: a showing's, a base row.
         }
     }
-    for (const auto& name : named) {
-        if (!known.count(name)) {
-            std::cerr << "census: a table names " << name << ", which no header of the screen folders defines\n";
-            ++faults;
-        }
+    for (const auto& fault : censusCoverageFaults(classes, shown, shownThrough)) {
+        std::cerr << "census: " << fault << "\n";
+        ++faults;
     }
     std::ofstream out(outFile);
     out << "class\tstate\tdevice\tsnapshot\tfindings\tdeclared\n";
@@ -72,7 +78,13 @@ int coverage(const fs::path& tables, const fs::path& sources, const fs::path& ou
             ++faults;
         }
     }
-    std::cout << "census: " << classes.size() << " classes, table in " << outFile.string() << "\n";
+    // A class only stood as gets a row naming the showings that picture it, whose own rows are
+    // checked with the others'.
+    for (const auto& [name, by] : standing) {
+        if (!named.count(name))
+            out << name << "\tstood as\t\t\tshown\tpictured by the showings of " << by << '\n';
+    }
+    std::cout << "census: " << classes.screens().size() << " screen classes, table in " << outFile.string() << "\n";
     return faults ? 1 : 0;
 }
 

@@ -61,8 +61,9 @@ rt::Value aSong()
 
 CENSUS_AREA(popups)
 {
-    area.base("FeaturePopUp", "the frame every feature popup shares, shown through each of them");
-    area.base("CheckBoxConfirmationPopUp", "the frame of the two confirmations with a check box, shown through them");
+    area.base("FeaturePopUp", "BonusPopUp", "the frame every feature popup shares, shown through each of them");
+    area.base("CheckBoxConfirmationPopUp", "DeleteUserConfirmationPopup",
+        "the frame of the two confirmations with a check box, shown through them");
 
     area.show("BonusPopUp", "coins", [](Census& c) { c.screens().showBonusPopUp("coin", 150); });
     area.show("BonusPopUp", "power-ups", [](Census& c) { c.screens().showBonusPopUp("powerup", 3); });

@@ -135,8 +135,12 @@ constexpr const char* EMPTY_LOCATION = "the location field of a player who gave 
 CENSUS_AREA(profile)
 {
     area.seed = seedProfiles;
-    area.base(
-        "ProfileNatterlyPopUp", "the frame of the messaging app's two profile popups, shown through each of them");
+    area.base("ProfileSubPage", "MusicCompatibilityScreen",
+        "the frame of the profile's pages under its header, shown through each of them");
+    area.base("ProfileTabbedPage", "LikedSongScreen",
+        "the frame of the profile's pages with two tabs, shown through the liked songs, opponents and playlists");
+    area.base("ProfileNatterlyPopUp", "OpenProfileNatterlyPopUp",
+        "the frame of the messaging app's two profile popups, shown through each of them");
 
     area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE)

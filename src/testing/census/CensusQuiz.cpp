@@ -3,6 +3,8 @@
 #include "app/game/Game.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/MovieClip.h"
 #include "testing/census/Census.h"
@@ -94,6 +96,42 @@ void playTheo(Census& c)
     c.player().waitForText("Your last round", 60000);
 }
 
+// The week just over as the home shows it: last week the player beat one opponent, tied with another
+// (a tie counts as beaten) and lost to a third; the summary then stands at its Next.
+void weekOver(Census& c)
+{
+    static bool seeded = false;
+    const auto& opponents = c.seeded()["opponents"];
+    if (!seeded) {
+        const std::pair<int, int> scores[] = {{3, 1}, {2, 2}, {1, 4}};
+        std::size_t n = 0;
+        for (const auto& opponent : opponents) {
+            if (n == std::size(scores))
+                break;
+            const auto [mine, theirs] = scores[n++];
+            c.server().control("POST", "/game/weeks",
+                nlohmann::json {{"userId", c.seeded()["gameId"]}, {"opponentId", opponent["gameId"]},
+                    {"weeks", {{{"weeksAgo", 1}, {"userWins", mine}, {"opponentWins", theirs}}}}}
+                    .dump());
+        }
+        seeded = true;
+    }
+    c.game().sessionController()->refreshSession(true);
+    c.player().waitUntil("last week's scores", [&] {
+        auto list = c.game().session() ? c.game().session()->getPvpStatusArray() : nullptr;
+        if (!list)
+            return false;
+        for (const auto& status : *list)
+            if (status && status->getOpponentPreviousWeeklyScore() == 4)
+                return true;
+        return false;
+    });
+    c.screens().showResetWeeklyScoreAnimation();
+    c.player().waitUntil(
+        "the summary's Next", [&] { return c.player().tappable("nextButton"); }, 30000);
+    c.player().waitForPictures();
+}
+
 } // namespace
 
 CENSUS_AREA(quiz)
@@ -181,8 +219,16 @@ CENSUS_AREA(quiz)
         c.player().tap("answer0");
         c.player().idle(600);
     });
+    // Last: the week's results it seeds stay with the challenges.
+    area.show("ResetWeeklyScoreAnimation", "the week's summary", &weekOver);
+    area.show("ResetWeeklyScoreAnimation", "the power-ups won", [](Census& c) {
+        weekOver(c);
+        c.player().tap("nextButton");
+        c.player().waitUntil(
+            "the summary's last button", [&] { return c.player().tappable("exitButton"); }, 30000);
+    });
 
-    area.base("BaseDailySpinScreen", "the board and wheel the daily spin is built on, shown through DailySpinScreen");
+    area.base("BaseDailySpinScreen", "DailySpinScreen", "the board and wheel the daily spin is built on");
 }
 
 } // namespace brimble::testing

@@ -27,15 +27,22 @@ constexpr const char* SCROLLED_PAGE = "the page's own listener is its scrolling,
 
 CENSUS_AREA(settings)
 {
-    area.base("AbstractScreen", "the screens' common base, shown through each screen built on it");
-    area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
-    area.base("ChoiceListScreen",
+    area.base("AbstractScreen", "AuthWelcomeScreen", "the screens' common base, shown through each screen built on it");
+    area.base("GenericScreen", "VersionInfoScreen", "the frame of the settings pages, shown through each of them");
+    area.base("ChoiceListScreen", "SelectLocaleScreen",
         "the page of one list of choices under the header, shown through the language and the "
         "catalogue region pages");
-    area.base("UnstackableScreen", "an interface of the screens the history rebuilds from their data");
+    area.base("UnstackableScreen", "ProfileScreen", "an interface of the screens the history rebuilds from their data");
 
     area.show("SettingsScreen", "returning player", [](Census& c) { c.screens().showSettingsScreen(); });
     area.show("VersionInfoScreen", "shown", [](Census& c) { c.screens().showVersionInfoScreen(); });
+    // The developers' list of every screen between games, which the settings menu opens in a
+    // developer's build.
+    area.show("InterstitialList", "every interstitial", [](Census& c) {
+        c.screens().showSettingsScreen();
+        c.player().waitForScreen("SettingsScreen");
+        c.screens().showInterstitials();
+    });
     area.show("LegalTermsScreen", "shown", [](Census& c) { c.screens().showLegalTermsScreen(); })
         .quietItself("Sprite.LegalTermsScreen",
             "the page's own surface: its only listener is the scrolling of the terms, which a tap at rest leaves as "

@@ -34,15 +34,19 @@ MusicShopController& loadedCatalogue(Census& c)
     return *catalogue;
 }
 
-void showCategory(Census& c, const std::string& id, bool subList)
+enum class CategoryPage { SubList, View, OldView };
+
+void showCategory(Census& c, const std::string& id, CategoryPage page)
 {
     auto category = loadedCatalogue(c).getCategoryById(id);
     if (!category)
         throw std::runtime_error("no category " + id);
-    if (subList)
+    if (page == CategoryPage::SubList)
         c.screens().showCategorySubListScreen(category);
-    else
+    else if (page == CategoryPage::View)
         c.screens().showCategoryViewScreen(category);
+    else
+        c.screens().showOldCategoryViewScreen(category);
 }
 
 // A section of the shop home, as its see-all link lists it.
@@ -156,15 +160,18 @@ CENSUS_AREA(shop)
         loadedCatalogue(c);
         c.screens().showPlaylistBrowseScreen();
     });
-    area.show("CategorySubListScreen", "decades", [](Census& c) { showCategory(c, "decades", true); })
+    area.show("CategorySubListScreen", "decades", [](Census& c) { showCategory(c, "decades", CategoryPage::SubList); })
         .declare("#2.#0", "content-off-stage",
             "the background behind the rows is filled \"over x 0, y 0, width 640\" inside the content clip, which is "
             "centred on the rows' own width before it is filled: its right end reaches past the stage, in the colour "
             "of the screen it stands on");
-    area.show("CategoryViewScreen", "one category", [](Census& c) { showCategory(c, "rock", false); })
+    area.show("CategoryViewScreen", "one category", [](Census& c) { showCategory(c, "rock", CategoryPage::View); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("CategoryViewScreen", "every playlist", [](Census& c) { showCategory(c, "all", false); })
+    area.show("CategoryViewScreen", "every playlist", [](Census& c) { showCategory(c, "all", CategoryPage::View); })
         .quiet("buttons.alphabetical", sortedAgain);
+    // A category with no sub-categories, as the catalogue's browse list opens it.
+    area.show("CategoryViewScreenOld", "one category from the browse list",
+        [](Census& c) { showCategory(c, "rock", CategoryPage::OldView); });
     area.show("PlaylistListScreen", "a home section's playlists", [](Census& c) { showSection(c, "genres"); })
         .quiet("buttons.alphabetical", sortedAgain);
     area.show("OwnedPlaylistViewScreen", "own list", [](Census& c) { showOwned(c, false); })
@@ -210,12 +217,14 @@ CENSUS_AREA(shop)
     area.show("WhatsVipPopUp", "shown", [](Census& c) { c.screens().showVipPopUp(); });
     area.show("FreeCoinsPopUp", "shown", [](Census& c) { c.screens().showFreeCoinsPopUp(); });
 
-    area.base(
-        "BaseShopScreen", "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
-    area.base("BasePlaylistListScreen",
+    area.base("BaseShopScreen", "ShopCoinsScreen",
+        "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
+    area.base("BasePlaylistListScreen", "PlaylistListScreen",
         "the frame of the playlist lists (title, sort tabs, list), shown through the category, list and owned screens");
-    area.base("GenericShopScreen", "the frame of the catalogue's browse and sub-list screens, shown through them");
-    area.base("GenericPopUp", "the sheet that holds the coin and power-up offers, shown through each of them");
+    area.base(
+        "PopUpContent", "CoinShopPopUp", "the offers the sheet holds, shown through the coin and power-up offers");
+    area.base("GenericShopScreen", "PlaylistBrowseScreen",
+        "the frame of the catalogue's browse and sub-list screens, shown through them");
 }
 
 } // namespace brimble::testing

@@ -108,8 +108,11 @@ void seedSongs(DevServer& server, const nlohmann::json&)
 CENSUS_AREA(song)
 {
     area.seed = seedSongs;
-    area.base("ShareSomethingPopup", "the frame of the share popups (ShareBrimbleup), shown through each of them");
-    area.base("ScreenshotPublishScreen", "the frame of the two screenshot pages, shown through each of them");
+    area.base("ShareSomethingPopup", "ShareBrimbleup", "the frame of the share popups");
+    area.base("ScreenshotPublishScreen", "ScreenshotPublishFacebookScreen",
+        "the frame of the two screenshot pages, shown through each of them");
+    area.base("ScreenshotPublishPage", "ScreenshotPublishTwitterScreen",
+        "the template that makes each screenshot page its own screen class, shown through both pages");
 
     for (const auto& [state, song, title] : {std::tuple {"a song by an artist on tour", TOURING_SONG, "Silver Tide 1"},
              std::tuple {"a song by an artist not on tour", QUIET_SONG, "Broken Engine 2"}}) {
@@ -137,6 +140,14 @@ CENSUS_AREA(song)
     });
     area.show("PlaylistInfoScreen", "an owned playlist", [](Census& c) { openPlaylist(c, "8"); });
     area.show("PlaylistInfoScreen", "a playlist to buy", [](Census& c) { openPlaylist(c, "2"); });
+    // The share message over the song page, as sharing a song through the messaging app shows it
+    // once contacts are chosen.
+    area.show("ShareBrimbleup", "a song shared through the messaging app",
+            [](Census& c) {
+                openSong(c, TOURING_SONG, "Silver Tide 1");
+                c.screens().showShareVuriVirup(touringSong(c));
+            })
+        .expectError("Not installed");
     area.show("ScreenshotPublishOptionsPopUp", "a result's screenshot",
         [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishOptions(screenshot()); });
     area.show("ScreenshotPublishFacebookScreen", "a result's screenshot",

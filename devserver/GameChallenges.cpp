@@ -645,7 +645,7 @@ json GameChallenges::list(const std::string& userId)
         chat["messagesSentCount"] = count(bySender, userId);
         chat["messagesReceivedCount"] = count(bySender, opponentId);
         entry["chat"] = chat;
-        entry["opponentOnline"] = false;
+        entry["opponentOnline"] = _players.isOnline(opponentId);
         auto last = _db.query("SELECT winner FROM game_results WHERE challenge_id = ? ORDER BY id DESC LIMIT 1",
             nlohmann::json::array({p->id}));
         if (!last.empty())
@@ -746,7 +746,11 @@ json GameChallenges::opponentDetails(const std::string& userId, const std::strin
     details["city"] = "ZZ";
     details["playlists"] = ownedPlaylists(record, 5);
     details["isVip"] = false;
-    details["lastConnection"] = record ? record->value("created", int64_t {0}) : 0;
+    // The last call a session of theirs answered, unless they hide being at the game; else when the
+    // player was made.
+    const int64_t created = record ? record->value("created", int64_t {0}) : 0;
+    const bool hidden = record && GamePlayers::hidesPresence(*record);
+    details["lastConnection"] = hidden ? created : _players.lastActiveSeconds(otherId).value_or(created);
     // The share of the other player's playlists the player owns too.
     json mine = ownedPlaylists(_players.record(userId), 1000);
     json theirs = ownedPlaylists(record, 1000);
@@ -769,7 +773,12 @@ json GameChallenges::profile(const std::string& userId, const std::string& other
     out["id"] = otherId;
     out["name"] = details["name"];
     out["location"] = json {{"city", "ZZ"}, {"region", "ZZ"}, {"country", "ZZ"}};
-    out["onlineStatus"] = json {{"isOnline", false}, {"lastOnline", details["lastConnection"]}};
+    // A player who hides being at the game shows no time either: the client reads them as offline.
+    if (GamePlayers::hidesPresence(*record))
+        out["onlineStatus"] = json {{"isOnline", false}};
+    else
+        out["onlineStatus"]
+            = json {{"isOnline", _players.isOnline(otherId)}, {"lastOnline", details["lastConnection"]}};
     out["description"] = record->contains("description") ? (*record)["description"] : json("");
     out["fuid"] = details["fuid"];
     out["musicCompatibility"] = details["musicCompatibility"];

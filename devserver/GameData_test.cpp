@@ -6,6 +6,7 @@
 #include "AppTest.h"
 #include "Digest.h"
 #include "GameCatalogue.h"
+#include "GamePlayers.h"
 #include "GameShop.h"
 #include "Pictures.h"
 #include "Service.h"
@@ -493,3 +494,53 @@ TEST_F(GameDataTest, ARestartedServerSeedsTheReturningPlayersOpponentsWithItsOwn
 }
 
 } // namespace
+
+// A profile shows its player online while a session of theirs is answering calls, with the time
+// of the last one; not past the window, nor after the log-out, nor at all when they hide it.
+TEST_F(GameDataTest, AProfileShowsItsPlayerOnlineWhileTheirCallsComeIn)
+{
+    const double start = 2000000000;
+    control("/clock", {{"now", start}});
+    auto watcher = player("watcher");
+    auto rival = player("rival");
+    auto status = [&] {
+        return call(watcher, "/user/profile/details/", {{"profileId", rival.id}})["data"]["onlineStatus"];
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool online;
+        double lastOnline;
+    };
+    const std::vector<Step> steps {
+        {"playing now", [&] { call(rival, "/user/ping/"); }, true, start},
+        {"quiet past the window",
+            [&] {
+                control("/clock", {{"now", start + devserver::GamePlayers::ONLINE_WINDOW_SECONDS + 1}});
+            },
+            false, start},
+        {"back at the game", [&] { call(rival, "/user/ping/"); }, true,
+            start + devserver::GamePlayers::ONLINE_WINDOW_SECONDS + 1},
+        {"logged out",
+            [&] {
+                call(rival, "/user/logout/", {{"deviceType", "iPhone"}});
+            },
+            false, start + devserver::GamePlayers::ONLINE_WINDOW_SECONDS + 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        json now = status();
+        EXPECT_EQ(now.value("isOnline", true), step.online) << now.dump();
+        EXPECT_TRUE(now["lastOnline"].is_number()) << now.dump();
+        if (now["lastOnline"].is_number()) {
+            EXPECT_NEAR(now["lastOnline"].get<double>(), step.lastOnline, 2);
+        }
+    }
+    // Hiding it: neither online nor a time, which the client reads as offline.
+    auto hider = player("hider");
+    call(hider, "/user/updatepush-status/", {{"shouldRemainOffline", "true"}});
+    json hidden = call(watcher, "/user/profile/details/", {{"profileId", hider.id}})["data"]["onlineStatus"];
+    EXPECT_EQ(hidden, json({{"isOnline", false}}));
+    control("/clock", {{"now", nullptr}});
+}

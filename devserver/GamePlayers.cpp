@@ -28,7 +28,8 @@ GamePlayers::GamePlayers(Database& database)
              "CREATE TABLE IF NOT EXISTS game_from_links (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT, "
              "link TEXT NOT NULL, created INTEGER NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_likes (user_id INTEGER NOT NULL, song_id TEXT NOT NULL, "
-             "PRIMARY KEY (user_id, song_id))");
+             "PRIMARY KEY (user_id, song_id));"
+             "CREATE TABLE IF NOT EXISTS game_presence (user_id INTEGER PRIMARY KEY, last_ms INTEGER NOT NULL)");
     // State files written before sessions were dated get the column here; their sessions count as
     // opened now, so they expire a lifetime after the first start that reads them.
     bool dated = false;
@@ -271,7 +272,40 @@ GamePlayers::Access GamePlayers::check(const std::string& userId, const std::opt
         closeSession(*token);
         return Access::AuthenticationFailed;
     }
+    _db.run("INSERT INTO game_presence (user_id, last_ms) VALUES (?, ?) ON CONFLICT (user_id) DO UPDATE SET last_ms = "
+            "excluded.last_ms",
+        nlohmann::json::array({std::stoll(userId), nowMilliseconds()}));
     return Access::Granted;
+}
+
+std::optional<int64_t> GamePlayers::lastActiveSeconds(const std::string& userId)
+{
+    if (!record(userId))
+        return std::nullopt;
+    auto rows
+        = _db.query("SELECT last_ms FROM game_presence WHERE user_id = ?", nlohmann::json::array({std::stoll(userId)}));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front()["last_ms"].get<int64_t>() / 1000;
+}
+
+bool GamePlayers::hidesPresence(const json& record)
+{
+    auto found = record.find("shouldRemainOffline");
+    return found != record.end() && found->is_boolean() && found->get<bool>();
+}
+
+bool GamePlayers::isOnline(const std::string& userId)
+{
+    auto kept = record(userId);
+    if (!kept || hidesPresence(*kept))
+        return false;
+    if (_db.query("SELECT 1 FROM game_sessions WHERE user_id = ? LIMIT 1", nlohmann::json::array({std::stoll(userId)}))
+            .empty())
+        return false;
+    auto last = lastActiveSeconds(userId);
+    // A call dated "later" than now (the clock was set back since) is as recent as can be.
+    return last && nowSeconds() - *last < ONLINE_WINDOW_SECONDS;
 }
 
 void GamePlayers::closeSession(const std::string& token)

@@ -59,6 +59,15 @@ public:
     // answers; an expired one, or one whose platform token ended, is ended.
     Access check(const std::string& userId, const std::optional<std::string>& token);
     void closeSession(const std::string& token);
+    // A player counts as at the game while a session of theirs answered a call within this long: the
+    // client's keep-alive calls every 30 s while it is open.
+    static constexpr int64_t ONLINE_WINDOW_SECONDS = 120;
+    // When a session of the player last answered a call, in seconds; none before the first.
+    std::optional<int64_t> lastActiveSeconds(const std::string& userId);
+    // The player's record asks others not to see when they are at the game ("shouldRemainOffline").
+    static bool hidesPresence(const nlohmann::ordered_json& record);
+    // A session open, a call answered within the window, and not hiding it.
+    bool isOnline(const std::string& userId);
     // Ends every session of the player: a log-out signs the player out wherever a session was opened.
     void closeSessions(const std::string& userId);
 

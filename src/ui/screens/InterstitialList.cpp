@@ -97,6 +97,8 @@ void InterstitialList::build()
     auto interstitials = InterstitialsDefinition::getInterstitials();
 
     auto backCaption = label("<BACK", 30, 10, 0xFFFFFF);
+    // A text field's default 100 cuts the caption at size 30: it spans the button from its x on.
+    backCaption->setWidth(180);
     _scrollableContent->addChild(ListButton::create(0x333333, rt::Rectangle(20, 5, 200, 60), 10, backCaption, [] {
         Logger::debug("MOUSE");
         if (IScreenManager* manager = screens())

@@ -319,7 +319,8 @@ TEST_F(Symbols, EveryYesNoPairStandsYesLeftOfNo)
 namespace {
 
 // The colour a symbol draws at the middle of its bounds, on the frame it is sent to.
-template<typename Frame> std::uint32_t centreOn(rt::MovieClip& clip, Frame frame)
+// The colour at a point of the clip on `frame`, the point given as fractions of its bounds.
+template<typename Frame> std::uint32_t colourOn(rt::MovieClip& clip, Frame frame, double fx, double fy)
 {
     clip.gotoAndStop(frame);
     auto bounds = clip.getBounds(&clip);
@@ -327,7 +328,12 @@ template<typename Frame> std::uint32_t centreOn(rt::MovieClip& clip, Frame frame
         static_cast<int>(bounds.right()) + 1, static_cast<int>(bounds.bottom()) + 1, false, 0x000000);
     picture->draw(clip);
     return picture->getPixel(
-        static_cast<int>(bounds.x + bounds.width / 2), static_cast<int>(bounds.y + bounds.height / 2));
+        static_cast<int>(bounds.x + bounds.width * fx), static_cast<int>(bounds.y + bounds.height * fy));
+}
+
+template<typename Frame> std::uint32_t centreOn(rt::MovieClip& clip, Frame frame)
+{
+    return colourOn(clip, frame, 0.5, 0.5);
 }
 
 // The game's symbols that carry every one of `labels`.
@@ -397,11 +403,18 @@ TEST_F(Symbols, ButtonsLookDimmedOnTheirDisabledFrame)
         SCOPED_TRACE(name);
         auto clip = library.createAs<rt::MovieClip>(name);
         ASSERT_TRUE(clip);
-        const std::uint32_t normal = centreOn(*clip, "normal");
-        const std::uint32_t disabled = centreOn(*clip, "disabled");
-        EXPECT_NE(disabled, normal);
-        for (int shift : {16, 8, 0})
-            EXPECT_GE((disabled >> shift) & 0xFF, (normal >> shift) & 0xFF) << "paler, channel at bit " << shift;
+        // At the centre and at the button's body beside it: a white mark drawn at the centre (a
+        // forward arrow) stays white on both frames, the body around it does not.
+        bool dimmed = false;
+        for (double fx : {0.5, 0.15}) {
+            const std::uint32_t normal = colourOn(*clip, "normal", fx, 0.5);
+            const std::uint32_t disabled = colourOn(*clip, "disabled", fx, 0.5);
+            dimmed = dimmed || disabled != normal;
+            for (int shift : {16, 8, 0})
+                EXPECT_GE((disabled >> shift) & 0xFF, (normal >> shift) & 0xFF)
+                    << "paler, channel at bit " << shift << ", at " << fx << " of the width";
+        }
+        EXPECT_TRUE(dimmed) << "the disabled frame looks as the normal one";
     }
     EXPECT_GE(buttons, 10u);
     Button::resetForTesting();

@@ -2,6 +2,7 @@
 
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
+#include "render/RadialFill.h"
 #include "runtime/display/BitmapData.h"
 
 #include <algorithm>
@@ -30,6 +31,75 @@ void setPattern(cairo_t* cr, cairo_pattern_t* p, const rt::Matrix& matrix)
     cairo_pattern_destroy(p);
 }
 
+// A backdrop's gradient as a surface of its pixels drawn here, set as the source for the path
+// now on `cr`; false leaves it to the library: a gradient of another kind (a line, a focal point
+// off the centre, a spread other than padding, a stop that lets what lies under it show) or over
+// few pixels.
+bool setDrawnRadial(
+    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, cairo_surface_t** temp)
+{
+    if (g.type != "radial" || g.focalPointRatio != 0 || g.spreadMethod == "reflect" || g.spreadMethod == "repeat"
+        || g.interpolationMethod == "linearRGB" || !invertible(g.matrix))
+        return false;
+    const std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+    if (n == 0)
+        return false;
+    std::vector<RadialFill::Stop> stops;
+    stops.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Rgba c = applyColors(g.colors[i], g.alphas[i], ct);
+        if (c.a < 1)
+            return false;
+        stops.push_back({std::clamp(g.ratios[i], 0.0, 255.0) / 255, c.r, c.g, c.b});
+    }
+    // In the order the library puts them: by offset, the first added first among equals.
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+
+    // The device pixels the path can cover within the clip.
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    double px0, py0, px1, py1, cx0, cy0, cx1, cy1;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_extents(cr, &px0, &py0, &px1, &py1);
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    cairo_restore(cr);
+    const double x0 = std::floor(std::max(px0, cx0)), y0 = std::floor(std::max(py0, cy0));
+    const double x1 = std::ceil(std::min(px1, cx1)), y1 = std::ceil(std::min(py1, cy1));
+    if (!(x1 > x0 && y1 > y0) || (x1 - x0) * (y1 - y0) < RadialFill::LeastPixels || std::abs(x0) > 1e6
+        || std::abs(y0) > 1e6)
+        return false;
+
+    // From the device to the unit space, where the stops lie at distances 0..1 from the centre.
+    cairo_matrix_t toUnit = toCairo(g.matrix);
+    cairo_matrix_t toDevice;
+    cairo_matrix_multiply(&toDevice, &toUnit, &user);
+    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, 1 / GradientHalf, 1 / GradientHalf);
+    cairo_matrix_multiply(&toUnit, &toDevice, &scale);
+    for (double v : {toUnit.xx, toUnit.yx, toUnit.xy, toUnit.yy, toUnit.x0, toUnit.y0})
+        if (!std::isfinite(v))
+            return false;
+    cairo_surface_t* drawn = RadialFill::draw(stops, toUnit, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    if (!drawn)
+        return false;
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(drawn);
+    // Placed pixel for pixel on the device's grid.
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, -x0, -y0);
+    cairo_matrix_t fromUser;
+    cairo_matrix_multiply(&fromUser, &user, &place);
+    cairo_pattern_set_matrix(p, &fromUser);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    *temp = drawn;
+    return true;
+}
+
 } // namespace
 
 void ShapePainter::draw(
@@ -52,6 +122,7 @@ void ShapePainter::setFillSource(
 {
     if (fill.solid) {
         setSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
+    } else if (fill.gradient && setDrawnRadial(cr, *fill.gradient, ct, temp)) {
     } else if (fill.gradient) {
         const auto& g = *fill.gradient;
         cairo_pattern_t* p = g.type == "radial" ? cairo_pattern_create_radial(

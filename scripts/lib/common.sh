@@ -14,7 +14,9 @@ BRIMBLE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev curl
   libcpp-httplib-dev nlohmann-json3-dev
-  fonts-dejavu-core fonts-droid-fallback
+  # The device's own fonts, for the texts the game's fonts cannot draw: Droid's fallback draws
+  # Japanese and Chinese but next to none of the Korean syllables, which Nanum's draw.
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum
   libpng-dev
   libpugixml-dev libfreetype-dev libicu-dev
   libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth python3

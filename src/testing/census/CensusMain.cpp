@@ -1,11 +1,17 @@
-// The census's runs: one area on one phone's stage, or the coverage of every table.
+// The census's runs: one area on one phone's stage (in one of the game's languages), or the
+// coverage of every table.
 //
 //   census_tests --area settings --device iPhone5 --taps --tables DIR
+//   census_tests --area settings --device iPhone4 --locale de --tables DIR
 //   census_tests --coverage --tables DIR --sources SRC --out screen-census.tsv
 #include "testing/census/Census.h"
-
-#include <fstream>
 #include "testing/census/CensusClasses.h"
+
+#include "core/translations/TranslationManager.h"
+#include "logic/controller/SettingsController.h"
+
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
@@ -17,7 +23,7 @@ using namespace brimble::testing;
 
 int usage()
 {
-    std::cerr << "usage: census_tests --area NAME --device DEVICE [--taps] --tables DIR\n"
+    std::cerr << "usage: census_tests --area NAME --device DEVICE [--taps] [--locale CODE] --tables DIR\n"
                  "       census_tests --coverage --tables DIR --sources SRC --out FILE\n";
     return 2;
 }
@@ -27,6 +33,13 @@ int usage()
 int coverage(const fs::path& tables, const fs::path& sources, const fs::path& outFile)
 {
     int faults = 0;
+    const auto classes = CensusClasses::scan({sources / "ui", sources / "live"});
+    std::set<std::string> shown;
+    std::map<std::string, std::string> shownThrough;
+    // The screen classes a showing stands as (the sheet that holds an offer, say; not a runtime
+    // clip), with the showings that picture them.
+    std::map<std::string, std::string> standing;
+    // Each has rows of its own: a showing's, a base row.
     std::set<std::string> named;
     for (const auto& [name, area] : censusAreas()) {
         for (const auto& showing : area.showings) {
@@ -41,13 +54,6 @@ int coverage(const fs::path& tables, const fs::path& sources, const fs::path& ou
         for (const auto& [base, subclass] : area.shownThrough) {
             shownThrough[base] = subclass;
             named.insert(base);
-    const auto classes = CensusClasses::scan({sources / "ui", sources / "live"});
-    std::set<std::string> shown;
-    std::map<std::string, std::string> shownThrough;
-    // The screen classes a showing stands as (the sheet that holds an offer, say; not a runtime
-    // clip), with the showings that picture them.
-    std::map<std::string, std::string> standing;
-    // Each has rows of its own: a showing's, a base row.
         }
     }
     for (const auto& fault : censusCoverageFaults(classes, shown, shownThrough)) {
@@ -72,27 +78,52 @@ int coverage(const fs::path& tables, const fs::path& sources, const fs::path& ou
             }
         }
     }
-    for (const auto& name : named) {
-        if (!rowsOf.count(name)) {
-            std::cerr << "census: " << name << " has no row: its area did not run\n";
-            ++faults;
-        }
-    }
     // A class only stood as gets a row naming the showings that picture it, whose own rows are
     // checked with the others'.
     for (const auto& [name, by] : standing) {
         if (!named.count(name))
             out << name << "\tstood as\t\t\tshown\tpictured by the showings of " << by << '\n';
     }
+    for (const auto& name : named) {
+        if (!rowsOf.count(name)) {
+            std::cerr << "census: " << name << " has no row: its area did not run\n";
+            ++faults;
+        }
+    }
     std::cout << "census: " << classes.screens().size() << " screen classes, table in " << outFile.string() << "\n";
     return faults ? 1 : 0;
+}
+
+// The area played in another of the game's languages: the first showing chooses it as the
+// settings' language page does, then goes home again so that what stands under the showings is
+// built in it too. Its own name keeps its pictures apart from the English run of the same phone.
+CensusArea inLanguage(CensusArea area, const std::string& locale)
+{
+    area.name += "-" + locale;
+    const bool home = area.player == CensusArea::Player::Returning;
+    for (auto& showing : area.showings) {
+        showing.open = [open = std::move(showing.open), locale, home](Census& census) {
+            if (brimble::SettingsController::language() != locale) {
+                brimble::SettingsController::setLanguage(locale);
+                census.clearUp(home);
+            }
+            open(census);
+        };
+    }
+    return area;
+}
+
+bool supported(const std::string& locale)
+{
+    const auto& locales = brimble::TranslationManager::SUPPORTED_LOCALE();
+    return std::find(locales.begin(), locales.end(), locale) != locales.end();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string area, device, tables, sources, out;
+    std::string area, device, locale, tables, sources, out;
     bool taps = false;
     bool checkCoverage = false;
     for (int i = 1; i < argc; ++i) {
@@ -102,6 +133,8 @@ int main(int argc, char** argv)
             area = value();
         else if (arg == "--device")
             device = value();
+        else if (arg == "--locale")
+            locale = value();
         else if (arg == "--tables")
             tables = value();
         else if (arg == "--sources")
@@ -127,10 +160,15 @@ int main(int argc, char** argv)
             std::cerr << "census: no area " << area << "\n";
             return 2;
         }
-        const int faults
-            = runCensusArea(found->second, device, taps, fs::path(tables) / (area + "-" + device + ".tsv"));
-        std::cout << "census " << area << " on " << device << ": " << found->second.showings.size() << " showings, "
-                  << faults << " with findings\n";
+        if (!locale.empty() && !supported(locale)) {
+            std::cerr << "census: the game has no language " << locale << "\n";
+            return 2;
+        }
+        const CensusArea played = locale.empty() ? found->second : inLanguage(found->second, locale);
+        const std::string run = area + "-" + device + (locale.empty() ? "" : "-" + locale);
+        const int faults = runCensusArea(played, device, taps, fs::path(tables) / (run + ".tsv"));
+        std::cout << "census " << area << " on " << device << (locale.empty() ? "" : " in " + locale) << ": "
+                  << played.showings.size() << " showings, " << faults << " with findings\n";
         return faults ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "census: " << e.what() << "\n";

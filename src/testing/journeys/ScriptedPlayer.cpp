@@ -7,6 +7,7 @@
 #include "brimsdk/services/realtime/RealTimeService.h"
 #include "core/log/Logger.h"
 #include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "render/PangoTextMetrics.h"
@@ -20,6 +21,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/text/TextMetricsProvider.h"
+#include "runtime/xml/XML.h"
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
@@ -33,14 +35,91 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <unistd.h>
+
+namespace brimble::embedded {
+std::string_view translationsEn();
+} // namespace brimble::embedded
 
 namespace brimble::testing {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A step names what it looks for by the English words; in another language the same words are
+// that text's translation. The English table's texts (and each one's start before its first
+// placeholder, for a step that waits for the start of a sentence) with their keys.
+const std::multimap<std::string, std::string, std::less<>>& englishKeys()
+{
+    static const auto keys = [] {
+        std::multimap<std::string, std::string, std::less<>> out;
+        rt::XmlElement root = rt::XML::parse(brimble::embedded::translationsEn());
+        for (const rt::XmlElement& entry : root.children) {
+            const std::string *key = nullptr, *text = nullptr;
+            for (const rt::XmlElement& child : entry.children) {
+                if (child.name == "key")
+                    key = &child.text;
+                else if (child.name == "translation")
+                    text = &child.text;
+            }
+            if (!key || !text || text->empty())
+                continue;
+            out.emplace(*text, *key);
+            if (const auto open = text->find('{'); open != std::string::npos && open > 0)
+                out.emplace(text->substr(0, text->find_last_not_of(' ', open - 1) + 1), *key);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+// The longest stretch of a translation without placeholders, which shows whatever fills them.
+std::string fixedStretch(const std::string& text)
+{
+    std::string longest;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t end = open == std::string::npos ? text.size() : open;
+        std::string piece = text.substr(at, end - at);
+        piece.erase(0, piece.find_first_not_of(' '));
+        piece.erase(piece.find_last_not_of(' ') + 1);
+        if (piece.size() > longest.size())
+            longest = piece;
+        if (open == std::string::npos)
+            break;
+        const std::size_t close = text.find('}', open);
+        at = close == std::string::npos ? text.size() + 1 : close + 1;
+    }
+    return longest;
+}
+
+// What the English words may show as: the translations of every text they are (else, of the few
+// they are part of), then the words themselves (a name, a player's text).
+std::vector<std::string> inShownLanguage(std::string_view english)
+{
+    std::vector<std::string> forms;
+    const std::string locale = TranslationManager::getCurrentLocale();
+    if (!locale.empty() && locale != "en" && !english.empty()) {
+        std::vector<std::string> keys;
+        for (auto [at, end] = englishKeys().equal_range(english); at != end; ++at)
+            keys.push_back(at->second);
+        if (keys.empty()) {
+            for (const auto& [text, key] : englishKeys())
+                if (text.find(english) != std::string::npos && keys.size() < 4)
+                    keys.push_back(key);
+        }
+        for (const auto& key : keys) {
+            std::string form = fixedStretch(TranslationManager::getText(key));
+            if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
+                forms.push_back(std::move(form));
+        }
+    }
+    forms.emplace_back(english);
+    return forms;
+}
 
 constexpr double SHEET_SCALE = 0.25;
 
@@ -87,6 +166,10 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
             "a tab not chosen draws its description in the paler 0x82A3B4 by design");
     expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
         "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
+    for (const char* picker : {"NatterlyFriendsListScreen", "SelectMultipleChatFriendsScreen"})
+        expectLayoutFinding(picker, "LetterTab", "empty-group",
+            "the alphabetised list heads every letter, its contacts or none: every group has a header even when "
+            "empty");
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);
@@ -550,12 +633,17 @@ bool ScriptedPlayer::inBackground() const
 
 std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view textOrName) const
 {
-    return tapCandidates(stage(), textOrName);
+    for (const auto& form : inShownLanguage(textOrName)) {
+        auto found = tapCandidates(stage(), form);
+        if (!found.empty())
+            return found;
+    }
+    return {};
 }
 
 std::string ScriptedPlayer::whyNotTappable(std::string_view textOrName) const
 {
-    return testing::whyNotTappable(stage(), textOrName);
+    return testing::whyNotTappable(stage(), inShownLanguage(textOrName).front());
 }
 
 void ScriptedPlayer::tapFound(std::string_view textOrName, int n, double timeoutMs)
@@ -713,11 +801,13 @@ std::vector<std::string> ScriptedPlayer::textsOnScreen() const
     return out;
 }
 
-bool ScriptedPlayer::shows(std::string_view text) const
+bool ScriptedPlayer::shows(std::string_view english) const
 {
+    const auto forms = inShownLanguage(english);
     for (const auto& shown : textsOnScreen())
-        if (shown.find(text) != std::string::npos)
-            return true;
+        for (const auto& text : forms)
+            if (shown.find(text) != std::string::npos)
+                return true;
     return false;
 }
 

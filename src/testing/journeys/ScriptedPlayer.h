@@ -97,6 +97,8 @@ public:
     void start();
 
     // --- steps ---
+    // A text a step names in English is looked for as its translation when the game speaks another
+    // language (the English table's text, or its start before a placeholder).
     // Taps the shown object whose text is `textOrName` (blanks collapsed; any case when no exact
     // match shows), or that is named so; waits for it to be tappable first.
     void tap(std::string_view textOrName, double timeoutMs = DEFAULT_TIMEOUT_MS);

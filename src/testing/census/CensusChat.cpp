@@ -141,8 +141,8 @@ constexpr const char* NO_FRIEND_FILTERS
 constexpr const char* LETTER_HEADING
     = "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"";
 constexpr const char* EMPTY_LETTERS
-    = "the contacts list shows a heading for every letter over the few contacts there are: a player scrolls past "
-      "rows of bare letters, each over an empty group, to find a contact";
+    = "the alphabetised list heads every letter, its contacts or none: \"For each group of `_groupBy` followed by "
+      "`SYMBOLS`: group key as above (create the entry if missing, so every group has a header even when empty)\"";
 // The letter headings of the contacts list, one for each letter A to Z and the sign for the rest.
 std::vector<std::string> letterTabs()
 {
@@ -221,7 +221,7 @@ CENSUS_AREA(chat)
                 c.screens().showNatterlyFriendsList();
                 waitForLoaded(c, "Lena O.");
             })
-        .pendingUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
+        .declareUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
         .quiet("LetterTab", LETTER_HEADING);
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
@@ -233,7 +233,7 @@ CENSUS_AREA(chat)
             "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
             "\"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
-        .pendingUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
+        .declareUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("LetterTab", LETTER_HEADING)
         .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER)
         .quietItself("Sprite.SelectMultipleChatFriendsScreen.Sprite.Sprite", LIST_SURFACE);

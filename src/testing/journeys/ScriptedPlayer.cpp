@@ -170,10 +170,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
         expectLayoutFinding(picker, "LetterTab", "empty-group",
             "the alphabetised list heads every letter, its contacts or none: every group has a header even when "
             "empty");
-    for (const char* picker : {"NatterlyFriendsListScreen", "SelectMultipleChatFriendsScreen"})
-        expectLayoutFinding(picker, "LetterTab", "empty-group",
-            "the alphabetised list heads every letter, its contacts or none: every group has a header even when "
-            "empty");
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);

@@ -116,11 +116,6 @@ std::shared_ptr<LiveEvent> tournament(Census& c, const std::string& id)
     return **found;
 }
 
-// The event's row heads these pages as it heads the list of events: it passes its taps on to
-// whoever listens, and on these pages nobody does (the page is the event's already).
-constexpr const char* EVENT_HEADING = "the event's row heads the page as it heads the events list: it passes its "
-                                      "taps on, and on the event's own page nobody listens for them";
-
 } // namespace
 
 CENSUS_AREA(live)
@@ -197,18 +192,15 @@ CENSUS_AREA(live)
                 live().showLeaderboardScreen(tournament(c, "play-running"));
                 c.player().waitForText("Margot F.", 30000);
             })
-        .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
         .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
     area.show("LeaderboardScreen", "complete",
             [](Census& c) {
                 live().showLeaderboardScreen(tournament(c, "play-complete"));
                 c.player().waitForText("Robin", 30000);
             })
-        .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
         .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
     area.show("TournamentFinalScreen", "complete",
-            [](Census& c) { live().showTournamentFinalScreen(tournament(c, "play-complete")); })
-        .quiet("TournamentFinalScreenSprite._event", EVENT_HEADING);
+        [](Census& c) { live().showTournamentFinalScreen(tournament(c, "play-complete")); });
 }
 
 } // namespace brimble::testing

@@ -391,6 +391,13 @@ ScriptedPlayer::Options censusPlayer(
     } else if (area.seed) {
         options.beforeStart = [&area, &server](const Settings&) { area.seed(server, nlohmann::json()); };
     }
+    if (area.onPhone) {
+        options.beforeStart = [&area, seed = std::move(options.beforeStart)](const Settings& settings) {
+            area.onPhone(settings);
+            if (seed)
+                seed(settings);
+        };
+    }
     options.device = device;
     options.stepSnapshots = false;
     return options;

@@ -116,6 +116,8 @@ struct CensusArea {
     enum class Player { Returning, Fresh } player {Player::Returning};
     // Run on the seeded servers before the game starts (today's spin, coins, a live event...).
     std::function<void(DevServer&, const nlohmann::json& seeded)> seed;
+    // Run on the phone's folders once they are laid, before the game starts (a setting stored).
+    std::function<void(const Settings&)> onPhone;
     std::vector<CensusShowing> showings;
     // Classes never shown on their own: a family's base, an interface; with why.
     std::map<std::string, std::string> bases;

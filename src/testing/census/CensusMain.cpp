@@ -7,8 +7,11 @@
 #include "testing/census/Census.h"
 #include "testing/census/CensusClasses.h"
 
+#include "core/translations/LanguageSetting.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
+#include "runtime/values/ByteArray.h"
+#include "shell/Settings.h"
 
 #include <algorithm>
 #include <fstream>
@@ -94,19 +97,31 @@ int coverage(const fs::path& tables, const fs::path& sources, const fs::path& ou
     return faults ? 1 : 0;
 }
 
-// The area played in another of the game's languages: the first showing chooses it as the
-// settings' language page does, then goes home again so that what stands under the showings is
-// built in it too. Its own name keeps its pictures apart from the English run of the same phone.
+// The area played in another of the game's languages: the phone holds the choice as the settings'
+// language page stores it, so that the game starts in it as it does after that choice and a
+// restart, every screen built in it. Its own name keeps its pictures apart from the English run of
+// the same phone.
 CensusArea inLanguage(CensusArea area, const std::string& locale)
 {
     area.name += "-" + locale;
-    const bool home = area.player == CensusArea::Player::Returning;
+    area.onPhone = [locale](const brimble::Settings& settings) {
+        rt::ByteArray stored;
+        stored.writeObject(rt::Value(locale));
+        // The key's file in the folder the platform keeps its storage in (the cache folder on
+        // iOS), in both: the phone's profile decides which the game reads.
+        for (const auto& folder : {settings.storageDir, settings.cacheDir}) {
+            fs::create_directories(folder);
+            std::ofstream out(fs::path(folder) / std::string(brimble::LanguageSetting::STORAGE_KEY), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(stored.bytes().data()), std::streamsize(stored.length()));
+            if (!out)
+                throw std::runtime_error("cannot store the language in " + folder);
+        }
+    };
     for (auto& showing : area.showings) {
-        showing.open = [open = std::move(showing.open), locale, home](Census& census) {
-            if (brimble::SettingsController::language() != locale) {
-                brimble::SettingsController::setLanguage(locale);
-                census.clearUp(home);
-            }
+        showing.open = [open = std::move(showing.open), locale](Census& census) {
+            if (brimble::SettingsController::language() != locale)
+                throw std::runtime_error(
+                    "the game does not speak the language it was given: " + brimble::SettingsController::language());
             open(census);
         };
     }

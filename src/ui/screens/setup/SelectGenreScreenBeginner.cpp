@@ -103,10 +103,17 @@ void SelectGenreScreenBeginner::onArrive()
     const int count = std::min<int>(static_cast<int>(owned.size()), MAX_OWNED_SHOWN);
     const std::string title = TranslationManager::getText(
         "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", static_cast<double>(count)}}));
-    const std::string marker = " {newline} ";
+    // The break between the two header lines; the blanks around it belong to neither line (a
+    // language written without spaces has none).
+    const std::string marker = "{newline}";
     const auto at = title.find(marker);
-    const std::string first = at == std::string::npos ? title : title.substr(0, at);
-    const std::string second = at == std::string::npos ? std::string() : title.substr(at + marker.size());
+    auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    const std::string first = trimmed(at == std::string::npos ? title : title.substr(0, at));
+    const std::string second = at == std::string::npos ? std::string() : trimmed(title.substr(at + marker.size()));
     auto list = playlists();
     for (const auto& [name, text] : {std::pair {"header1", first}, std::pair {"header2", second}}) {
         auto header = requirePart<rt::TextField>(list, name);

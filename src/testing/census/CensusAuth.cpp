@@ -107,6 +107,8 @@ CENSUS_AREA(auth)
     area.base("AuthSignUpAbstractScreen", "AuthSignUpEmailScreen",
         "the sign-up forms' base, shown through the e-mail, trial and social sign-ups");
 
+    area.base("NavigationContainer", "AuthNavigationContainer",
+        "the header over a sliding stack of screens, shown through the sign-in flow's");
     area.show("AuthWelcomeScreen", "fresh phone", [](Census& c) { flow(c); }).leaveOut("playNow", kGuestLeftOut);
     area.show("AuthWelcomeBackScreen", "one remembered account",
         [](Census& c) { flow(c, {rememberedEmailAccount("Lena", "Treble", "lena.treble@example.com")}); });
@@ -131,6 +133,15 @@ CENSUS_AREA(auth)
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
     });
+    // The flow's own parts, its header and back button, over the form it pushed.
+    area.show("AuthNavigationContainer", "its back button over the log-in form",
+            [](Census& c) {
+                flow(c);
+                over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
+            })
+        .standsAs("AuthLogInScreen")
+        .leaveOutUnder("Sprite.AuthNavigationContainer.Sprite", {"AuthLogInScreen"},
+            "the log-in form's own taps are made on its showings");
     area.show("AuthForgotPasswordScreen", "from the log-in form", [](Census& c) {
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);

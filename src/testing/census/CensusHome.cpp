@@ -7,9 +7,14 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/vo/CarouselViewInfo.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TransformGestureEvent.h"
 #include "testing/DevServer.h"
 #include "testing/journeys/Journeys.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/home/PvpListScreenCarousel.h"
 
 namespace brimble::testing {
 
@@ -74,14 +79,45 @@ void freshRows(Census& c)
     c.screens().pausePvpCarousel();
 }
 
-// The carousel turned until the slide that shows `text` stands on view, and held there.
-void onSlide(Census& c, const std::string& text)
+// The home's carousel, standing still on the seeded rows.
+std::shared_ptr<PvpListScreenCarousel> stillCarousel(Census& c)
 {
-    c.screens().resumePvpCarousel();
+    freshRows(c);
+    auto home = std::dynamic_pointer_cast<PvpListScreen>(c.screens().getCurrentScreen());
+    if (!home || !home->carousel())
+        throw std::runtime_error("the home shows no carousel");
+    return home->carousel();
+}
+
+// The kind of the slide on view.
+std::string slideOnView(const PvpListScreenCarousel& carousel)
+{
+    const auto info = carousel.infoAt(PvpListScreenCarousel::WIDTH);
+    return info ? info->displayClass : std::string();
+}
+
+// One swipe across the strip, as a finger makes it (-1: the next slide in, 1: the one before), its
+// slide let settle.
+void swipe(Census& c, PvpListScreenCarousel& carousel, double direction)
+{
+    carousel.container()->dispatchEvent(std::make_shared<rt::TransformGestureEvent>(
+        rt::TransformGestureEvent::GESTURE_SWIPE, true, false, "all", 0, 0, 1, 1, 0, direction, 0));
     c.player().waitUntil(
-        "the carousel's slide " + text, [&] { return c.player().shows(text); }, 60000);
-    c.player().idle(1500);
-    c.screens().pausePvpCarousel();
+        "the carousel's swipe", [&] { return !carousel.isScrolling(); }, 5000);
+    c.player().idle(100);
+}
+
+// The carousel swiped on until a slide of that kind stands on view: far quicker than its own turn,
+// which stays on each slide for seconds.
+void swipedTo(Census& c, const std::string& kind, const std::string& text = "")
+{
+    auto carousel = stillCarousel(c);
+    for (int swipes = 0; slideOnView(*carousel) != kind || (!text.empty() && !c.player().shows(text)); ++swipes) {
+        if (swipes > 12)
+            throw std::runtime_error("the carousel shows no slide " + kind);
+        swipe(c, *carousel, -1);
+    }
+    c.player().waitForPictures();
 }
 
 constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the five row states";
@@ -110,18 +146,32 @@ CENSUS_AREA(home)
         .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled", {"PvpListScreenCarousel"},
             "each new home starts the carousel on the slide after the one last seen: its "
             "slides are tapped on the showings that turn it to one");
-    area.show("PvpListScreen", "carousel on the week's best score",
+    // The carousel's slides, each kind swiped to within the home, and the strip swiped back.
+    area.base("CarouselSlide", "HighScoreView", "the common life of the carousel's slides, shown through each kind");
+    auto slide = [&area](const char* kind, const char* state, const char* text = "") -> CensusShowing& {
+        return area
+            .show(kind, state,
+                [kind = std::string(kind), text = std::string(text)](Census& c) { swipedTo(c, kind, text); })
+            .standsAs("PvpListScreen")
+            .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
+            .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
+    };
+    slide("HighScoreView", "carousel on the week's best score");
+    slide("GenericCarouselView", "carousel on the servers' welcome slide", "Welcome back");
+    slide("NewPlaylistView", "carousel on the new playlists");
+    slide("FlickoryView", "carousel on the sister game's invitation");
+    slide("TimeRemainingView", "carousel on the time left in the week");
+    slide("NatterlyView", "carousel on the messaging app's invitation");
+    area.show("PvpListScreenCarousel", "swiped back to the slide before",
             [](Census& c) {
-                freshRows(c);
-                onSlide(c, "Best score this week");
+                auto carousel = stillCarousel(c);
+                const std::string before = slideOnView(*carousel);
+                swipe(c, *carousel, 1);
+                if (slideOnView(*carousel) == before)
+                    throw std::runtime_error("the swipe back left the slide " + before + " on view");
+                c.player().waitForPictures();
             })
-        .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
-        .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
-    area.show("PvpListScreen", "carousel on the servers' welcome slide",
-            [](Census& c) {
-                freshRows(c);
-                onSlide(c, "Welcome back");
-            })
+        .standsAs("PvpListScreen")
         .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show(

@@ -101,8 +101,10 @@ void SelectGenreScreenBeginner::onArrive()
         owned = *user->getGenres();
     std::erase(owned, nullptr);
     const int count = std::min<int>(static_cast<int>(owned.size()), MAX_OWNED_SHOWN);
+    // One playlist reads as one ("your first playlist"), not as a count of one.
     const std::string title = TranslationManager::getText(
-        "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", static_cast<double>(count)}}));
+        count == 1 ? "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE_ONE" : "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE",
+        rt::Value::object({{"count", static_cast<double>(count)}}));
     // The break between the two header lines; the blanks around it belong to neither line (a
     // language written without spaces has none).
     const std::string marker = "{newline}";

@@ -624,7 +624,7 @@ TEST_F(SetupScreensTest, TheIntroductionShowsAtMostSixOwnedPlaylists)
         int owned;
         int filled;
     };
-    for (const Case c : {Case {4, 4}, Case {9, 6}}) {
+    for (const Case c : {Case {1, 1}, Case {4, 4}, Case {9, 6}}) {
         SCOPED_TRACE(c.owned);
         game.user = std::make_shared<User>();
         for (int i = 0; i < c.owned; ++i)
@@ -642,9 +642,12 @@ TEST_F(SetupScreensTest, TheIntroductionShowsAtMostSixOwnedPlaylists)
         EXPECT_EQ(filled, c.filled);
         EXPECT_EQ(holders, c.filled) << "an empty slot shows no tile";
         EXPECT_EQ(textOf(list, "name0"), "name 100");
+        // A lone playlist is named as one, never counted as "your 1 first playlists".
         const std::string title = TranslationManager::getText(
-            "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", c.filled}}));
+            c.filled == 1 ? "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE_ONE" : "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE",
+            rt::Value::object({{"count", c.filled}}));
         EXPECT_NE(title.find(textOf(list, "header1")), std::string::npos);
+        EXPECT_EQ(textOf(list, "header1").find(std::to_string(c.filled)) == std::string::npos, c.filled == 1);
         stage->removeChild(screen);
     }
 }

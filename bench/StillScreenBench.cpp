@@ -1,5 +1,6 @@
 // Every screen of the census left standing for ten seconds of the loop's clock on the largest
-// phone's stage, its frames drawn as the window draws them: the CPU the process used over them,
+// phone's stage, its frames drawn as the window draws them (only when the stage changed): the
+// frames drawn and the CPU the process used over them,
 // as a share of one core, beside the live display objects and timelines before and after. A still
 // screen should cost next to nothing (goal: under 5 % of a core); a screen that leaves work behind
 // shows it on the next one. Each area's showings run twice in order, so that the second pass
@@ -73,7 +74,7 @@ void measureArea(
     bool drawing = false;
     // The window's work each frame, while a stretch is measured.
     player.loop().addFrameHandler(rt::FramePhase::Render, [&] {
-        if (!drawing)
+        if (!drawing || !renderer.stageChanged(*player.stage(), rt::Matrix()))
             return;
         renderer.drawStage(*player.stage(), cr, rt::Matrix());
         cairo_surface_flush(surface);

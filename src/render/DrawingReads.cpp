@@ -5,13 +5,17 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/StageWebView.h"
 #include "runtime/display/TextField.h"
 
 #include <bit>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -54,7 +58,74 @@ template<typename T> void word(std::vector<std::uint64_t>& out, const std::optio
         word(out, *v);
 }
 
+void word(std::vector<std::uint64_t>& out, const rt::BitmapFilter& filter)
+{
+    out.push_back(filter.index());
+    std::visit(
+        [&](const auto& f) {
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, rt::GlowFilter>) {
+                for (double v : {double(f.color), f.alpha, f.blurX, f.blurY, f.strength, double(f.quality)})
+                    word(out, v);
+                out.push_back(f.inner | f.knockout << 1);
+            } else if constexpr (std::is_same_v<F, rt::DropShadowFilter>) {
+                for (double v :
+                    {f.distance, f.angle, double(f.color), f.alpha, f.blurX, f.blurY, f.strength, double(f.quality)})
+                    word(out, v);
+                out.push_back(f.inner | f.knockout << 1 | f.hideObject << 2);
+            } else if constexpr (std::is_same_v<F, rt::BlurFilter>) {
+                for (double v : {f.blurX, f.blurY, double(f.quality)})
+                    word(out, v);
+            } else {
+                for (double v : f.matrix)
+                    word(out, v);
+            }
+        },
+        filter);
+}
+
 } // namespace
+
+void DrawingReads::stage(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out)
+{
+    out.clear();
+    word(out, toDevice);
+    out.push_back(stage.color());
+    word(out, stage.stageWidth());
+    word(out, stage.stageHeight());
+    _whole = true;
+    int budget = INT_MAX;
+    subtree(stage, true, out, budget);
+    _whole = false;
+    for (const auto& text : stage.stageTexts()) {
+        out.push_back(text->visible());
+        if (!text->visible())
+            continue;
+        word(out, text->viewPort());
+        word(out, text->text());
+        out.push_back(text->displayAsPassword());
+        word(out, text->fontFamily());
+        out.push_back(static_cast<std::uint64_t>(text->fontSize()));
+        word(out, text->fontWeight());
+        word(out, text->textAlign());
+        out.push_back(text->multiline());
+        out.push_back(text->hasFocus());
+        out.push_back(text->color());
+    }
+    for (const auto& view : stage.stageWebViews()) {
+        word(out, view->viewPort());
+        word(out, view->text());
+        word(out, view->scrollY());
+    }
+    for (const auto& overlay : stage.nativeOverlays()) {
+        word(out, overlay->frame());
+        out.push_back(overlay->color());
+        const auto& bitmap = overlay->bitmap();
+        out.push_back(bitmap ? _bitmaps.idOf(bitmap) : 0);
+        out.push_back(bitmap ? bitmap->changeCount() : 0);
+        word(out, overlay->caption());
+    }
+}
 
 bool DrawingReads::subtree(
     const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters)
@@ -70,13 +141,28 @@ bool DrawingReads::subtree(
         word(out, o.localMatrix());
         word(out, o.alpha());
         word(out, o.colorTransform());
-        if (o.blendMode() != "normal")
+        if (_whole)
+            word(out, o.blendMode());
+        else if (o.blendMode() != "normal")
             return false;
         out.push_back(o.cacheAsBitmap());
     }
-    if (!(top && ownFilters) && !o.filters().empty())
+    if (_whole) {
+        const auto filters = o.filters();
+        out.push_back(filters.size());
+        for (const auto& filter : filters)
+            word(out, filter);
+    } else if (!(top && ownFilters) && !o.filters().empty()) {
         return false;
-    if (const auto& mask = o.mask()) {
+    }
+    if (const auto& mask = o.mask(); mask && _whole) {
+        // Drawn where it stands relative to the object it masks, wherever either stands.
+        out.push_back(mask->serial());
+        word(out, o.concatenatedMatrix());
+        word(out, mask->concatenatedMatrix());
+        if (!subtree(*mask, true, out, budget))
+            return false;
+    } else if (mask) {
         // A mask is drawn where it stands relative to the object it masks.
         rt::Matrix toObject = o.concatenatedMatrix();
         if (!invertible(toObject) || mask->mask() || !mask->filters().empty())
@@ -93,9 +179,16 @@ bool DrawingReads::subtree(
     if (o.opaqueBackground())
         out.push_back(*o.opaqueBackground());
     auto graphicsReads = [&](const rt::Graphics& g) {
-        for (const auto& command : g.commands())
-            if (std::holds_alternative<rt::Graphics::BeginBitmapFill>(command))
+        for (const auto& command : g.commands()) {
+            const auto* fill = std::get_if<rt::Graphics::BeginBitmapFill>(&command);
+            if (fill && !_whole)
                 return false;
+            // The fill's pixels may change with no change of the graphics.
+            if (fill) {
+                out.push_back(fill->bitmap ? _bitmaps.idOf(fill->bitmap) : 0);
+                out.push_back(fill->bitmap ? fill->bitmap->changeCount() : 0);
+            }
+        }
         out.push_back(g.revision());
         return true;
     };

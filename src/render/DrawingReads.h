@@ -5,6 +5,8 @@
 
 namespace rt {
 class DisplayObject;
+struct Matrix;
+class Stage;
 class TextField;
 } // namespace rt
 
@@ -30,11 +32,19 @@ public:
     bool subtree(
         const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters = false);
 
+    // Everything drawing the whole stage through `toDevice` reads: its colour and size, the display
+    // list (blends, masks, filters and bitmap fills included, which a subtree's words refuse), the
+    // native text boxes, web views and device views. Two frames with the same words show the same
+    // pixels, so a window need not draw the second.
+    void stage(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out);
+
 private:
     // What drawing a field reads of it.
     static void fieldReads(const rt::TextField& field, std::vector<std::uint64_t>& out);
 
     BitmapSurfaces& _bitmaps;
+    // Reading the whole stage: what a subtree's words refuse is read too.
+    bool _whole {false};
 };
 
 } // namespace brimble

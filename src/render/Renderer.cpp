@@ -54,6 +54,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     const rt::BitmapData* lastTarget {nullptr};
     std::uint64_t lastTargetChanges {0};
     std::pair<int, int> lastTargetSize {0, 0};
+    // What the stage's last frame drawn read (for stageChanged), and the words read now.
+    std::vector<std::uint64_t> stageWords, wordsNow;
+    bool stageSeen {false};
 
     // --- the tree ---
 
@@ -550,6 +553,16 @@ void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& 
     for (const auto& overlay : stage.nativeOverlays())
         drawNativeOverlay(*overlay, cr, toDevice);
     _impl->pixelScale = 1;
+}
+
+bool Renderer::stageChanged(const rt::Stage& stage, const rt::Matrix& toDevice)
+{
+    _impl->drawingReads.stage(stage, toDevice, _impl->wordsNow);
+    if (_impl->stageSeen && _impl->wordsNow == _impl->stageWords)
+        return false;
+    std::swap(_impl->wordsNow, _impl->stageWords);
+    _impl->stageSeen = true;
+    return true;
 }
 
 std::shared_ptr<rt::BitmapData> Renderer::renderStage(const rt::Stage& stage, double scale)

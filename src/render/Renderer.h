@@ -44,6 +44,11 @@ public:
     // web views and the device's own views, with `toDevice` from stage coordinates to the
     // context's (a window's scale and bars).
     void drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice);
+    // Whether drawing the stage through `toDevice` now could show other pixels than it did when
+    // this last answered true (always true the first time): a window that drew that frame and
+    // still shows it need not draw this one. A true answer takes the stage as it stands now as
+    // the one to compare with next.
+    bool stageChanged(const rt::Stage& stage, const rt::Matrix& toDevice);
     // The stage at `scale` times its size, opaque.
     std::shared_ptr<rt::BitmapData> renderStage(const rt::Stage& stage, double scale = 1);
     // Draws a subtree through `matrix` (its own coordinates to the context's), as BitmapData::draw

@@ -1115,3 +1115,78 @@ TEST_F(TextRendering, RunsAreDrawnAsPangoShapesThemWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A window draws a frame only when stageChanged says the stage may show otherwise: every change
+// that moves a pixel must say so, and a stage left alone must not.
+TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
+{
+    auto stage = rt::Stage::create(120, 90);
+    auto panel = rt::Sprite::create();
+    panel->setCacheAsBitmap(true);
+    rt::DropShadowFilter shadow;
+    panel->setFilters({shadow});
+    auto grandchild = square(0, 0, 20, 0xFF8000);
+    panel->addChild(grandchild);
+    stage->addChild(panel);
+    auto tile = rt::BitmapData::create(4, 4, true, 0xFF00FF00);
+    auto tiled = rt::Shape::create();
+    tiled->graphics().beginBitmapFill(tile);
+    tiled->graphics().drawRect(0, 40, 30, 30);
+    stage->addChild(tiled);
+    auto masked = square(40, 0, 30, 0x0000FF);
+    auto disc = rt::Shape::create();
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(50, 10, 8);
+    stage->addChild(masked);
+    stage->addChild(disc);
+    masked->setMask(disc);
+    auto added = square(80, 0, 20, 0xFF0000);
+    added->setBlendMode("add");
+    stage->addChild(added);
+    auto label = rt::TextField::create();
+    label->setY(70);
+    label->setText("ab");
+    stage->addChild(label);
+    auto box = rt::StageText::create();
+    box->setStage(stage);
+    box->setViewPort(rt::Rectangle(60, 40, 50, 20));
+    auto picture = rt::BitmapData::create(2, 2, false, 0xFF0000FF);
+    auto view = rt::NativeOverlay::create();
+    view->setBitmap(picture);
+    view->setFrame(rt::Rectangle(60, 65, 20, 20));
+    view->setStage(stage);
+    rt::Matrix toDevice;
+
+    EXPECT_TRUE(renderer.stageChanged(*stage, toDevice)) << "the first frame";
+    const std::vector<Step> steps = {
+        {"a grandchild moved", [&] { grandchild->setX(3); }},
+        {"a grandchild hidden", [&] { grandchild->setVisible(false); }},
+        {"the shadow moved further",
+            [&] {
+                shadow.distance = 6;
+                panel->setFilters({shadow});
+            }},
+        {"the bitmap fill's pixels changed", [&] { tile->setPixel32(1, 1, 0xFFFF0000); }},
+        {"the mask moved", [&] { disc->setX(4); }},
+        {"the blend changed", [&] { added->setBlendMode("multiply"); }},
+        {"a colour tint", [&] { added->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); }},
+        {"the text set", [&] { label->setText("cd"); }},
+        {"the native text box typed into", [&] { box->setText("hello"); }},
+        {"the device view's picture changed", [&] { picture->setPixel32(0, 0, 0xFF00FF00); }},
+        {"the stage's colour", [&] { stage->setColor(0x102030); }},
+        {"a child added", [&] { panel->addChild(square(5, 5, 5, 0xFFFFFF)); }},
+        {"a child removed", [&] { stage->removeChild(tiled); }},
+        {"the window's scale", [&] { toDevice = rt::Matrix(2, 0, 0, 2, 0, 0); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_FALSE(renderer.stageChanged(*stage, toDevice)) << "left alone before the change";
+        step.change();
+        EXPECT_TRUE(renderer.stageChanged(*stage, toDevice));
+        EXPECT_FALSE(renderer.stageChanged(*stage, toDevice)) << "left alone after it";
+    }
+}
+
+} // namespace

@@ -56,6 +56,9 @@ struct SdlWindow::Impl {
     SDL_Window* window {nullptr};
     std::shared_ptr<rt::BitmapData> lastFrame;
     bool fingerDown {false};
+    // The window's own pixels were lost or showed nothing yet: the next frame is drawn.
+    bool mustDraw {true};
+    std::uint64_t framesDrawn {0};
 
     ~Impl()
     {
@@ -161,6 +164,10 @@ void SdlWindow::pumpEvents()
                 rt::NativeApplication::instance().activate();
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE && _onClose)
                 _onClose();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED
+                || e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN
+                || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                _impl->mustDraw = true;
             break;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.button != SDL_BUTTON_LEFT)
@@ -265,15 +272,23 @@ void SdlWindow::present()
     if (!target)
         return;
     int w = target->w, h = target->h;
+    double scale, ox, oy;
+    _impl->fit(w, h, scale, ox, oy);
+    const rt::Matrix toDevice(scale, 0, 0, scale, ox, oy);
+    // A still stage costs a comparison of what its drawing reads, not a frame.
+    const bool changed = _impl->renderer->stageChanged(*_impl->stage, toDevice);
+    const bool sameSize = _impl->lastFrame && _impl->lastFrame->width() == w && _impl->lastFrame->height() == h;
+    if (!changed && !_impl->mustDraw && sameSize)
+        return;
+    _impl->mustDraw = false;
+    ++_impl->framesDrawn;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    double scale, ox, oy;
-    _impl->fit(w, h, scale, ox, oy);
     cairo_rectangle(cr, ox, oy, _impl->stage->stageWidth() * scale, _impl->stage->stageHeight() * scale);
     cairo_clip(cr);
-    _impl->renderer->drawStage(*_impl->stage, cr, rt::Matrix(scale, 0, 0, scale, ox, oy));
+    _impl->renderer->drawStage(*_impl->stage, cr, toDevice);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -291,6 +306,11 @@ void SdlWindow::present()
     SDL_UnlockSurface(target);
     cairo_surface_destroy(s);
     SDL_UpdateWindowSurface(_impl->window);
+}
+
+std::uint64_t SdlWindow::framesDrawn() const
+{
+    return _impl->framesDrawn;
 }
 
 std::shared_ptr<rt::BitmapData> SdlWindow::readBack() const

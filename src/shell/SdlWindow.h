@@ -38,8 +38,12 @@ public:
     void setCloseHandler(std::function<void()> handler) { _onClose = std::move(handler); }
     // Takes every waiting window event and hands it to the stage (or the application).
     void pumpEvents();
-    // Draws the stage into the window and shows it.
+    // Draws the stage into the window and shows it, unless the window shows it already: nothing
+    // the drawing reads changed since the last frame drawn, and the window was neither uncovered
+    // nor resized since.
     void present();
+    // Frames drawn and shown since the window opened.
+    std::uint64_t framesDrawn() const;
     // The last frame shown, in window pixels.
     std::shared_ptr<rt::BitmapData> readBack() const;
 

@@ -1,12 +1,15 @@
 #include "shell/SdlWindow.h"
 
 #include "render/Renderer.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/KeyboardEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "tween/FrameTween.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -61,6 +64,63 @@ struct WindowTest : ::testing::Test {
         SDL_PushEvent(&e);
     }
 };
+
+// The window draws from the loop's render phase as the program does: a stage that stands still
+// is drawn once, and each change draws the frame after it, until it stands again.
+TEST_F(WindowTest, AStillStageIsDrawnOnceAndEveryChangeDrawsTheNextFrame)
+{
+    brimble::FrameTween::resetForTesting();
+    loop->setFrameRate(10);
+    auto box = rt::Shape::create();
+    box->graphics().beginFill(0xFF0000);
+    box->graphics().drawRect(0, 0, 100, 100);
+    stage->addChild(box);
+    auto label = rt::TextField::create();
+    label->setText("still");
+    stage->addChild(label);
+    loop->addFrameHandler(rt::FramePhase::Render, [this] {
+        window->pumpEvents();
+        window->present();
+    });
+    loop.stepFrames(5);
+    EXPECT_EQ(window->framesDrawn(), 1u) << "a still stage";
+    // The box's middle, in window pixels.
+    const double scale = std::min(window->pixelWidth() / 640.0, window->pixelHeight() / 1136.0);
+    const int boxX = int((window->pixelWidth() - 640 * scale) / 2 + 50 * scale), boxY = int(50 * scale);
+    EXPECT_EQ(window->readBack()->getPixel(boxX, boxY), 0xFF0000u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a child moved", [&] { box->setX(300); }},
+        {"a text set", [&] { label->setText("moved"); }},
+        {"the window uncovered",
+            [&] {
+                SDL_Event e {};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_EXPOSED;
+                SDL_PushEvent(&e);
+            }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto drawn = window->framesDrawn();
+        change();
+        loop.stepFrames(4);
+        EXPECT_EQ(window->framesDrawn(), drawn + 1);
+    }
+    EXPECT_EQ(window->readBack()->getPixel(boxX, boxY), 0xFFFFFFu) << "the frame drawn shows the box moved";
+
+    // A tween draws each of its steps, and nothing once it is over.
+    const auto drawn = window->framesDrawn();
+    brimble::FrameTween::to(rt::Value(box), 0.5, rt::Value::object({{"y", 400}}));
+    loop.stepFrames(20);
+    EXPECT_GE(window->framesDrawn(), drawn + 4);
+    EXPECT_LE(window->framesDrawn(), drawn + 6);
+    EXPECT_EQ(box->y(), 400);
+    const auto after = window->framesDrawn();
+    loop.stepFrames(5);
+    EXPECT_EQ(window->framesDrawn(), after);
+    brimble::FrameTween::resetForTesting();
+}
 
 TEST_F(WindowTest, APressIsATouchAtTheStagePoint)
 {

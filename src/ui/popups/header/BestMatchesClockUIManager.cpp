@@ -11,8 +11,23 @@
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brimble {
+
+namespace {
+// Each digit field's unit caption and its text: the digits alone do not say which is which.
+constexpr std::pair<const char*, const char*> UNIT_CAPTIONS[] {
+    {"hoursTextfield", "HOURS_LABEL"}, {"minutesTextfield", "MINUTES_LABEL"}, {"secondsTextfield", "SECONDS_LABEL"}};
+constexpr const char* CAPTION_WHY = "a clock from another screen's art may have no unit captions";
+
+void showCaptions(const std::shared_ptr<rt::MovieClip>& clip, bool visible)
+{
+    for (const auto& [name, key] : UNIT_CAPTIONS)
+        if (auto field = Screen::part<rt::TextField>(clip, name, CAPTION_WHY))
+            field->setVisible(visible);
+}
+} // namespace
 
 const rt::testing::ResetOnce resetRegistration {
     "brimble::BestMatchesClockUIManager", &BestMatchesClockUIManager::resetForTesting};
@@ -46,9 +61,11 @@ void BestMatchesClockUIManager::updateBestMatchesClockUI()
 {
     if (!_countdowns)
         return;
-    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns))
+    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns)) {
         CountdownTimer::showDigits(
             clip, {{"hours", _units.hours}, {"minutes", _units.minutes}, {"seconds", _units.seconds}}, letterSpacing);
+        showCaptions(clip, true);
+    }
 }
 
 void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)
@@ -61,11 +78,16 @@ void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr
     if (auto field
         = Screen::part<rt::TextField>(value, "description", "a clock from another screen's art may have no caption"))
         TranslationManager::setText(field, "LIST_BESTMATCH_REFRESHED");
+    for (const auto& [name, key] : UNIT_CAPTIONS)
+        if (auto field = Screen::part<rt::TextField>(value, name, CAPTION_WHY))
+            TranslationManager::setText(field, key);
     if (running()) {
         updateBestMatchesClockUI();
         return;
     }
+    // The units' captions come with their digits.
     CountdownTimer::hideDigits(value, {"hours", "minutes", "seconds"});
+    showCaptions(value, false);
 }
 
 void BestMatchesClockUIManager::unRegisterBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)

@@ -15,8 +15,8 @@ class Timer;
 namespace brimble {
 
 // The best-matches clock: counts down, once a second, to the next refresh of the suggested
-// opponents, keeps every registered timer clip showing hours, minutes and seconds, and at the end
-// has the best matches fetched again.
+// opponents, keeps every registered timer clip showing hours, minutes and seconds, each under its
+// unit's caption where the clip has one, and at the end has the best matches fetched again.
 class BestMatchesClockUIManager {
 public:
     BestMatchesClockUIManager() = delete;

@@ -27,6 +27,8 @@
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "ui/popups/header/CountdownTimer.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,36 @@ protected:
         click(shuffleButtonOf(screen, page));
     }
 };
+
+// The countdown to the next matches names its units under their digits, and shows them only
+// with the digits.
+TEST_F(BestMatchesScreenTest, TheCountdownReadsWithItsUnits)
+{
+    auto screen = open(learn({record("a", 1)}), 0);
+    auto timer = screen->bestMatchListTimer();
+    const std::pair<const char*, const char*> units[] {
+        {"hours", "HOURS_LABEL"}, {"minutes", "MINUTES_LABEL"}, {"seconds", "SECONDS_LABEL"}};
+    BestMatchesClockUIManager::initClock(CountdownTimer::nowSeconds() + 4 * 3600 + 2 * 60 + 14);
+    loop.advance(1000);
+    EXPECT_EQ(textOf(timer, "hours") + " " + textOf(timer, "minutes") + " " + textOf(timer, "seconds"), "04 02 13");
+    for (const auto& [digits, key] : units) {
+        SCOPED_TRACE(digits);
+        auto digit = ScreenLayout::findPart<rt::TextField>(timer, digits);
+        auto caption = ScreenLayout::findPart<rt::TextField>(timer, std::string(digits) + "Textfield");
+        ASSERT_TRUE(digit && caption);
+        EXPECT_EQ(caption->text(), t(key));
+        EXPECT_TRUE(caption->visible());
+        EXPECT_DOUBLE_EQ(caption->x() + caption->width() / 2, digit->x() + digit->width() / 2);
+        EXPECT_GE(caption->y(), digit->y() + digit->height() - 2);
+    }
+    // Before the clock has an end, a new clip shows neither digits nor captions.
+    BestMatchesClockUIManager::resetForTesting();
+    auto waiting = open(listedIds(), 0);
+    for (const auto& [digits, key] : units) {
+        EXPECT_FALSE(visible(waiting->bestMatchListTimer(), digits)) << digits;
+        EXPECT_FALSE(visible(waiting->bestMatchListTimer(), std::string(digits) + "Textfield")) << digits;
+    }
+}
 
 TEST_F(BestMatchesScreenTest, ItOpensOnTheGivenPageWithOneCentredPanelAndOneDotPerMatch)
 {

@@ -137,6 +137,15 @@ void CreateGameScreen::grabBestMatchInfo()
     }
 }
 
+namespace {
+// A row's lower band, hidden on this screen, still counts in its height: what joins the next piece
+// is the drawn middle band, or the gap under each row reads as an empty row of its own.
+double drawnHeight(const PvpListElement& row)
+{
+    return row.middleBg ? row.middleBg->y() + row.middleBg->height() : row.height();
+}
+} // namespace
+
 void CreateGameScreen::updateLayoutWithBestMatches()
 {
     auto bigText = requirePart<rt::TextField>(_screen, "bigText");
@@ -151,8 +160,10 @@ void CreateGameScreen::updateLayoutWithBestMatches()
     _bestMatchesLayout->addChild(top);
     _bestMatchesLayout->addChild(list);
     _bestMatchesLayout->addChild(bottom);
-    // The pieces overlap by 3 units so their edges join.
-    ScreenLayout::stackDown({top.get(), list.get(), bottom.get()}, 0, -3, ScreenLayout::StackBy::Origin);
+    // The pieces overlap by 3 units so their edges join; the bottom joins the last row's drawn band.
+    ScreenLayout::stackDown({top.get(), list.get()}, 0, -3, ScreenLayout::StackBy::Origin);
+    const double listDrawn = _rows.empty() ? 0 : _rows.back()->y() + drawnHeight(*_rows.back());
+    bottom->setY(list->y() + listDrawn - 3);
 
     _bestMatchesLayout->setX(-_bestMatchesLayout->width() * 0.5);
     _bestMatchesLayout->setY(bigText->y() + bigText->textHeight() + 20);
@@ -224,7 +235,7 @@ std::shared_ptr<rt::Sprite> CreateGameScreen::createBestMatchesList()
         row->setY(y);
         list->addChild(row);
         _rows.push_back(row);
-        y += row->height() - 3;
+        y += drawnHeight(*row) - 3;
     }
     return list;
 }

@@ -228,6 +228,27 @@ TEST_F(SetupScreensTest, BestMatchMarkersTakeTheAvailableMatchesInOrderAndAtMost
     }
 }
 
+// The block of rows is one white card: each row and the block's bottom join the drawn band of
+// the row above, with no strip of background between them to read as an empty row.
+TEST_F(SetupScreensTest, TheBestMatchRowsAndTheBlocksBottomJoinWithoutGaps)
+{
+    pvp.processBestMatchDetails(
+        rt::JSON::parse(R"({"details":[{"id":"m1","name":"one"},{"id":"m2","name":"two"}],"reset":1900000000})"));
+    session->setDisplayedFriends(rt::Value::array({"bestMatch", "bestMatch", "bestMatch"}));
+    auto screen = show(CreateGameScreen::create(true));
+    ASSERT_EQ(screen->rows().size(), 2u);
+    auto layout = screen->bestMatchesLayout();
+    ASSERT_TRUE(layout);
+    auto drawnBottom
+        = [&](const std::shared_ptr<PvpListElement>& row) { return row->middleBg->getBounds(layout.get()).bottom(); };
+    EXPECT_LE(screen->rows()[1]->getBounds(layout.get()).y, drawnBottom(screen->rows()[0]));
+    // The bottom art is the layout's last child.
+    auto bottom = layout->getChildAt(layout->numChildren() - 1);
+    EXPECT_LE(bottom->getBounds(layout.get()).y, drawnBottom(screen->rows()[1]));
+    EXPECT_GE(bottom->getBounds(layout.get()).y, drawnBottom(screen->rows()[1]) - 5);
+    stage->removeChild(screen);
+}
+
 // A best match's row shows the player's name over its description: a long one is cut to its box.
 TEST_F(SetupScreensTest, ABestMatchRowCutsALongNameWithAnEllipsis)
 {

@@ -79,10 +79,11 @@ void freshRows(Census& c)
     c.screens().pausePvpCarousel();
 }
 
-// The home's carousel, standing still on the seeded rows.
+// The home's carousel, held still: it turns on its own, and each new home starts it on the slide
+// after the one last seen.
 std::shared_ptr<PvpListScreenCarousel> stillCarousel(Census& c)
 {
-    freshRows(c);
+    c.screens().pausePvpCarousel();
     auto home = std::dynamic_pointer_cast<PvpListScreen>(c.screens().getCurrentScreen());
     if (!home || !home->carousel())
         throw std::runtime_error("the home shows no carousel");
@@ -107,9 +108,10 @@ void swipe(Census& c, PvpListScreenCarousel& carousel, double direction)
     c.player().idle(100);
 }
 
-// The carousel swiped on until a slide of that kind stands on view: far quicker than its own turn,
+// The carousel swiped on until a slide of that kind (showing `text`, when given) stands on view,
+// so that every fresh showing has the same slide and neighbours: far quicker than its own turn,
 // which stays on each slide for seconds.
-void swipedTo(Census& c, const std::string& kind, const std::string& text = "")
+std::shared_ptr<PvpListScreenCarousel> heldOn(Census& c, const std::string& kind, const std::string& text = "")
 {
     auto carousel = stillCarousel(c);
     for (int swipes = 0; slideOnView(*carousel) != kind || (!text.empty() && !c.player().shows(text)); ++swipes) {
@@ -118,6 +120,13 @@ void swipedTo(Census& c, const std::string& kind, const std::string& text = "")
         swipe(c, *carousel, -1);
     }
     c.player().waitForPictures();
+    return carousel;
+}
+
+void swipedTo(Census& c, const std::string& kind, const std::string& text = "")
+{
+    freshRows(c);
+    heldOn(c, kind, text);
 }
 
 constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the five row states";
@@ -162,9 +171,10 @@ CENSUS_AREA(home)
     slide("FlickoryView", "carousel on the sister game's invitation");
     slide("TimeRemainingView", "carousel on the time left in the week");
     slide("NatterlyView", "carousel on the messaging app's invitation");
-    area.show("PvpListScreenCarousel", "swiped back to the slide before",
+    area.show("PvpListScreenCarousel", "swiped back from the week's best score",
             [](Census& c) {
-                auto carousel = stillCarousel(c);
+                freshRows(c);
+                auto carousel = heldOn(c, "HighScoreView");
                 const std::string before = slideOnView(*carousel);
                 swipe(c, *carousel, 1);
                 if (slideOnView(*carousel) == before)
@@ -217,6 +227,8 @@ CENSUS_AREA(home)
                 if (auto* session = SessionController::instance())
                     session->refreshSession(true);
                 c.player().idle(3000);
+                // The same slide on every fresh showing, so that each finds the carousel's taps again.
+                heldOn(c, "HighScoreView");
             })
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
 }

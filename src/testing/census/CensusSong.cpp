@@ -142,12 +142,10 @@ CENSUS_AREA(song)
     area.show("PlaylistInfoScreen", "a playlist to buy", [](Census& c) { openPlaylist(c, "2"); });
     // The share message over the song page, as sharing a song through the messaging app shows it
     // once contacts are chosen.
-    area.show("ShareBrimbleup", "a song shared through the messaging app",
-            [](Census& c) {
-                openSong(c, TOURING_SONG, "Silver Tide 1");
-                c.screens().showShareVuriVirup(touringSong(c));
-            })
-        .expectError("Not installed");
+    area.show("ShareBrimbleup", "a song shared through the messaging app", [](Census& c) {
+        openSong(c, TOURING_SONG, "Silver Tide 1");
+        c.screens().showShareVuriVirup(touringSong(c));
+    });
     area.show("ScreenshotPublishOptionsPopUp", "a result's screenshot",
         [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishOptions(screenshot()); });
     area.show("ScreenshotPublishFacebookScreen", "a result's screenshot",

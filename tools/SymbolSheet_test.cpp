@@ -178,7 +178,9 @@ void collectScriptColours(const rt::Value& v, std::set<std::string>& out)
 TEST(HouseLook, ManifestsKeepToThePaletteAndTheGameFonts)
 {
     std::vector<std::pair<std::string, rt::Value>> symbols;
-    std::set<std::string> fixedByCode = {"0xF92E3C"}; // PowerUpCount's badge
+    // PowerUpCount's badge; the messaging app's full-screen promotion's field, which its symbol
+    // continues so that no band of another blue runs across a taller stage.
+    std::set<std::string> fixedByCode = {"0xF92E3C", "0x199BD4"};
     for (auto& file : gameManifests()) {
         std::ifstream in(file);
         std::stringstream text;

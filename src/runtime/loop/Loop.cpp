@@ -178,7 +178,7 @@ void Loop::checkThread() const
     assert(std::this_thread::get_id() == _scriptThread && "rt::Loop used off its script thread");
 }
 
-TimerId Loop::addTimer(std::function<void()> fn, double ms, bool repeat)
+TimerId Loop::addTimer(std::function<void()> fn, double ms, bool repeat, bool recurring)
 {
     checkThread();
     ms = sanitizeDelay(ms);
@@ -191,8 +191,11 @@ TimerId Loop::addTimer(std::function<void()> fn, double ms, bool repeat)
     // A repeating timer of 0 ms would never let the clock move on.
     entry.interval = repeat ? std::max(ms, 1.0) : ms;
     entry.repeat = repeat;
+    entry.recurring = repeat || recurring;
+    entry.dueAt = elapsed() + ms;
+    entry.delay = ms;
     entry.seq = ++_seq;
-    _due.push({elapsed() + ms, entry.seq, id});
+    _due.push({entry.dueAt, entry.seq, id});
     _timers.emplace(id, std::move(entry));
     return id;
 }
@@ -205,6 +208,21 @@ TimerId Loop::setTimeout(std::function<void()> fn, double ms)
 TimerId Loop::setInterval(std::function<void()> fn, double ms)
 {
     return addTimer(std::move(fn), ms, true);
+}
+
+TimerId Loop::setRecurringTimeout(std::function<void()> fn, double ms)
+{
+    return addTimer(std::move(fn), ms, false, true);
+}
+
+std::vector<Loop::PendingTimeout> Loop::pendingTimeouts() const
+{
+    std::vector<PendingTimeout> out;
+    for (const auto& [id, entry] : _timers) {
+        if (!entry.recurring)
+            out.push_back({entry.dueAt, entry.delay, &entry.fn->target_type()});
+    }
+    return out;
 }
 
 void Loop::clearTimer(TimerId id)
@@ -319,6 +337,7 @@ void Loop::runTimer()
         if (_driver == Driver::Real)
             next = std::max(next, elapsed());
         it->second.seq = ++_seq;
+        it->second.dueAt = next;
         _due.push({next, it->second.seq, due.id});
     } else {
         _timers.erase(it);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <queue>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,18 @@ public:
     // Clears a timeout or an interval; unknown ids (and 0) are ignored.
     void clearTimer(TimerId id);
     bool hasTimer(TimerId id) const { return _timers.count(id) != 0; }
+    // A timeout whose callback arms the next one itself, for good (a tick of a timer without an
+    // end): it runs as a timeout does, but pendingTimeouts leaves it out, as it does intervals.
+    TimerId setRecurringTimeout(std::function<void()> fn, double ms);
+    // A timeout still to run: when it is due (on elapsed()'s clock), how long it was set for, and
+    // the type of its callback (a lambda's names the function that armed it).
+    struct PendingTimeout {
+        double dueAt {0};
+        double delay {0};
+        const std::type_info* callback {nullptr};
+    };
+    // The timeouts still to run, intervals and recurring timeouts left out: what ends by itself.
+    std::vector<PendingTimeout> pendingTimeouts() const;
     // Runs `fn` on a later turn of this loop, after the current callback returns.
     void postTask(std::function<void()> fn);
     // The only thread-safe entry: workers post their completions here. They run on a later turn
@@ -122,6 +135,9 @@ private:
         std::shared_ptr<std::function<void()>> fn;
         double interval {0};
         bool repeat {false};
+        bool recurring {false}; // a timeout that a repeating timer arms again
+        double dueAt {0};
+        double delay {0};
         std::uint64_t seq {0}; // of the queue entry that is current; older ones are stale
     };
     struct Due {
@@ -137,7 +153,7 @@ private:
         bool active {true};
     };
 
-    TimerId addTimer(std::function<void()> fn, double ms, bool repeat);
+    TimerId addTimer(std::function<void()> fn, double ms, bool repeat, bool recurring = false);
     double nextTimerAt();
     double nextFrameAt() const;
     void runTimer();

@@ -66,7 +66,10 @@ void Timer::schedule()
     _loopLifetime = _loop->lifetime();
     // The pending tick holds the timer, so a running timer lives on without other owners; a
     // delay under a millisecond would never let the clock move on.
-    _pending = _loop->setTimeout([timer = shared_from_this()] { timer->tick(); }, std::max(_delay, 1.0));
+    // A timer without an end arms tick after tick for good: nothing that ends by itself.
+    auto tick = [timer = shared_from_this()] { timer->tick(); };
+    const double delay = std::max(_delay, 1.0);
+    _pending = _repeatCount > 0 ? _loop->setTimeout(tick, delay) : _loop->setRecurringTimeout(tick, delay);
 }
 
 void Timer::tick()

@@ -126,6 +126,15 @@ CensusShowing& CensusShowing::expectError(std::string text)
     return *this;
 }
 
+CensusShowing& CensusShowing::afterTap(std::string tapPath, const std::function<void(CensusShowing&)>& decide)
+{
+    CensusShowing row;
+    row.openedBy = std::move(tapPath);
+    decide(row);
+    opened.push_back(std::move(row));
+    return *this;
+}
+
 CensusShowing& CensusShowing::standsAs(std::string className)
 {
     onTop = std::move(className);
@@ -210,9 +219,9 @@ ScreenManager& Census::screens()
 
 namespace {
 
-// How long a fresh showing stands before it is looked at: the longest of the screens' entrances
-// (a sheet sliding up, a screen deaf to taps for its first half second) is over by then.
-constexpr double SETTLE_MS = 800;
+// How long a fresh showing's entrance may run (its sheet sliding up, its button coming a moment
+// later, the result's outro) before the showing is judged as one that never stands.
+constexpr double ENTRANCE_LIMIT_MS = 8000;
 
 std::string firstLine(const std::string& text)
 {
@@ -359,14 +368,21 @@ std::vector<LayoutIssue> layoutIssues(ScriptedPlayer& player)
     return checkLayout(*stage, *frame, shortName(player.screenOnTop()), options);
 }
 
-// The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
-std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const CensusShowing& showing)
+// The row's frame as it stands, "NN Class - state.png" in the run's rows folder (what a tap opened
+// from the NN-th showing: "NN-k Class - opened by ...").
+std::string writeRowSnapshot(ScriptedPlayer& player, const std::string& number, const CensusRow& row)
 {
     auto frame = player.program().currentFrame();
     if (!frame)
         return {};
-    std::string name
-        = (number < 10 ? "0" : "") + std::to_string(number) + " " + showing.className + " - " + showing.state;
+    std::string name = number + " " + row.className + " - " + row.state;
+    // Within what a file system takes, whole characters kept.
+    if (name.size() > 160) {
+        std::size_t cut = 160;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     for (char& c : name) {
         if (c == '/' || c == '\\' || c == '\t' || c == '\n')
             c = '-';
@@ -375,6 +391,106 @@ std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const C
     fs::create_directories(file.parent_path());
     Program::writePng(*frame, file.string());
     return file.string();
+}
+
+std::string numbered(std::size_t number)
+{
+    return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+// A list of what still runs, as a finding says it.
+std::string stillRunning(const std::vector<std::string>& running)
+{
+    std::string what;
+    for (std::size_t i = 0; i < running.size() && i < 6; ++i)
+        what += (i ? "; " : "") + running[i];
+    if (running.size() > 6)
+        what += "; and " + std::to_string(running.size() - 6) + " more";
+    return "does not stand within " + std::to_string(int(ENTRANCE_LIMIT_MS)) + " ms: still running " + what;
+}
+
+// Runs the game until what it shows stands: its entrance over, its pictures in. Empty then, else
+// what still runs at the limit.
+std::vector<std::string> standStill(ScriptedPlayer& player)
+{
+    player.waitForPictures();
+    auto running = awaitEntrance(
+        *player.stage(), player.loop(), [&player] { player.runUntil([] { return false; }, 1); },
+        [&player] { return player.program().currentFrame(); }, ENTRANCE_LIMIT_MS);
+    player.waitForPictures();
+    return running;
+}
+
+// The layout checks' findings on the frame as it stands that no decision of `declared` (on this
+// phone) covers, counting in `used` what each decision covered.
+std::vector<std::string> undecided(ScriptedPlayer& player, const std::vector<CensusDeclared>& declared,
+    std::vector<int>& used, const std::string& device)
+{
+    std::vector<std::string> out;
+    for (const auto& issue : layoutIssues(player)) {
+        bool covered = false;
+        for (std::size_t i = 0; i < declared.size(); ++i) {
+            const auto& d = declared[i];
+            if (d.rule == issue.rule && d.at.covers(issue.path) && holdsOn(d, device)) {
+                ++used[i];
+                covered = true;
+            }
+        }
+        if (!covered)
+            out.push_back(issue.toString());
+    }
+    return out;
+}
+
+// The decisions of a row: each names a rule of the layout checks, and each is written in the row.
+void writeDecisions(const std::vector<CensusDeclared>& declared, CensusRow& row)
+{
+    for (const auto& d : declared) {
+        const bool known
+            = std::find(std::begin(LayoutRule::All), std::end(LayoutRule::All), d.rule) != std::end(LayoutRule::All);
+        if (!known)
+            row.findings.push_back(
+                "a decision names no rule of the layout checks: \"" + d.rule + "\" at " + d.at.text());
+        row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.at.text() + ": " + d.reason;
+    }
+}
+
+void unusedDecisions(const std::vector<CensusDeclared>& declared, const std::vector<int>& used,
+    const std::string& device, CensusRow& row)
+{
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        const auto& d = declared[i];
+        if (!used[i] && holdsOn(d, device))
+            row.findings.push_back("the decision on " + d.rule + " at " + d.at.text() + " covers no finding");
+    }
+}
+
+// The classes some table shows on their own: a tap that opens one of them (other than a popup,
+// whose words come from who opens it) is judged on those showings.
+const std::set<std::string>& shownOnTheirOwn()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        for (const auto& [name, area] : censusAreas()) {
+            for (const auto& showing : area.showings) {
+                out.insert(showing.className);
+                if (!showing.onTop.empty())
+                    out.insert(showing.onTop);
+            }
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool isPopup(const std::string& className)
+{
+    for (std::string_view suffix : {"PopUp", "Popup"}) {
+        if (className.size() >= suffix.size()
+            && className.compare(className.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -432,17 +548,20 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         std::vector<int> declaredUsed(showing.declared.size(), 0);
         std::vector<int> quietUsed(showing.quietTaps.size(), 0);
         std::map<std::string, int> errorsSeen;
-        for (const auto& d : showing.declared) {
-            const bool known = std::find(std::begin(LayoutRule::All), std::end(LayoutRule::All), d.rule)
-                != std::end(LayoutRule::All);
-            if (!known)
-                row.findings.push_back(
-                    "a decision names no rule of the layout checks: \"" + d.rule + "\" at " + d.at.text());
-            // Told to the player too, whose own looks at a finding then take no extra time; the
-            // census judges the showing's findings itself, by its decisions.
+        writeDecisions(showing.declared, row);
+        // Told to the player too, whose own looks at a finding then take no extra time; the census
+        // judges the showing's findings itself, by its decisions.
+        for (const auto& d : showing.declared)
             player.expectLayoutFinding(onTop, d.at.path, d.rule, d.reason);
-            row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.at.text() + ": " + d.reason;
+        for (const auto& o : showing.opened) {
+            for (const auto& d : o.declared)
+                player.expectLayoutFinding(o.onTop.empty() ? onTop : o.onTop, d.at.path, d.rule, d.reason);
         }
+        // What the showing's taps opened, judged as rows of their own, and which decisions for
+        // them met their tap.
+        std::vector<CensusRow> openedRows;
+        std::vector<int> openedMet(showing.opened.size(), 0);
+        const std::string number = numbered(std::size_t(&showing - area.showings.data()) + 1);
         // The error boxes a fresh showing expected and that came up, counted per text.
         auto takeErrors = [&] {
             std::map<std::string, int> left;
@@ -456,6 +575,10 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         // What an earlier showing expected and left unseen holds no more.
         player.takeExpectedErrors();
         bool expecting = false;
+        // How long the first showing took to stand, once on top: each showing a tap is made from
+        // is given as long, so that what moves for good (a carousel sliding on its own clock)
+        // stands where it stood when the tappables were listed.
+        double standsAfter = -1;
         auto showFresh = [&] {
             census.clearUp(area.player == CensusArea::Player::Returning);
             if (expecting)
@@ -465,9 +588,17 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 player.expectErrorPopup(text);
             showing.open(census);
             player.waitForScreen(onTop, 60000);
-            player.idle(SETTLE_MS);
-            player.waitForPictures();
+            std::vector<std::string> running;
+            if (standsAfter < 0) {
+                const double onTopAt = player.loop().elapsed();
+                running = standStill(player);
+                standsAfter = player.loop().elapsed() - onTopAt;
+            } else {
+                player.idle(standsAfter);
+                player.waitForPictures();
+            }
             player.takeFindings();
+            return running;
         };
         // Listed as soon as the showing has settled, as each fresh showing a tap is made from is
         // looked at, so that what is listed is there again to be tapped.
@@ -477,24 +608,15 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         // fresh showing standing as this one did.
         CensusWindow untouched;
         try {
-            showFresh();
+            if (auto running = showFresh(); !running.empty())
+                row.findings.push_back(stillRunning(running));
             if (tapEach)
                 tappables = player.tappablesOnTop();
             player.idle(0);
             player.takeFindings();
-            for (const auto& issue : layoutIssues(player)) {
-                bool covered = false;
-                for (std::size_t i = 0; i < showing.declared.size(); ++i) {
-                    const auto& d = showing.declared[i];
-                    if (d.rule == issue.rule && d.at.covers(issue.path) && holdsOn(d, device)) {
-                        ++declaredUsed[i];
-                        covered = true;
-                    }
-                }
-                if (!covered)
-                    row.findings.push_back(issue.toString());
-            }
-            row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
+            for (auto& finding : undecided(player, showing.declared, declaredUsed, device))
+                row.findings.push_back(std::move(finding));
+            row.snapshot = writeRowSnapshot(player, number, row);
             if (tapEach && !tappables.empty()) {
                 untouched = watch(census, player, server, nullptr);
                 player.idle(0);
@@ -502,7 +624,7 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             }
         } catch (const std::exception& e) {
             row.findings.push_back("does not show: " + oneLine(firstLine(e.what())));
-            row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
+            row.snapshot = writeRowSnapshot(player, number, row);
             rows.push_back(row);
             ++failed;
             continue;
@@ -522,12 +644,17 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 if (quiet != showing.quietTaps.end() && quiet->leaveOut)
                     continue;
                 try {
-                    showFresh();
+                    // What moves on its own clock across showings (the home's carousel, whose
+                    // slides go on sliding under every showing) may stand elsewhere on one
+                    // showing: another is shown then.
                     std::optional<ScriptedPlayer::Tappable> again;
-                    int n = 0;
-                    for (const auto& t : player.tappablesOnTop()) {
-                        if (t.path == target.path && n++ == nth)
-                            again = t;
+                    for (int attempt = 0; attempt < 3 && !again; ++attempt) {
+                        showFresh();
+                        int n = 0;
+                        for (const auto& t : player.tappablesOnTop()) {
+                            if (t.path == target.path && n++ == nth)
+                                again = t;
+                        }
                     }
                     if (!again) {
                         row.findings.push_back("tap " + what + ": not there on a fresh showing");
@@ -543,6 +670,35 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                     if (outcome.empty() && quiet == showing.quietTaps.end())
                         row.findings.push_back(
                             "tap " + what + ": nothing a player sees happens beyond what the showing does untouched");
+                    // What it opened, once that stands, judged as a showing of its own.
+                    const std::string after = shortName(tapped.topAfter);
+                    const bool another = after != shortName(tapped.topBefore);
+                    if (tapOpens(untouched, tapped, judged, player.stage() ? player.stage()->stageWidth() : 0).empty()
+                        || (another && shownOnTheirOwn().count(after) && !isPopup(after)))
+                        continue;
+                    auto decided
+                        = std::find_if(showing.opened.begin(), showing.opened.end(), [&](const CensusShowing& o) {
+                              const CensusPath at {o.openedBy};
+                              return at.covers(target.path) || at.covers(target.hitPath);
+                          });
+                    static const std::vector<CensusDeclared> none;
+                    const auto& declared = decided != showing.opened.end() ? decided->declared : none;
+                    CensusRow opened {another ? after : showing.className,
+                        "opened by tap " + what + " from " + showing.state, device, "", {}, ""};
+                    writeDecisions(declared, opened);
+                    if (decided != showing.opened.end())
+                        ++openedMet[std::size_t(decided - showing.opened.begin())];
+                    if (auto running = standStill(player); !running.empty())
+                        opened.findings.push_back(stillRunning(running));
+                    player.idle(0);
+                    player.takeFindings();
+                    std::vector<int> used(declared.size(), 0);
+                    for (auto& finding : undecided(player, declared, used, device))
+                        opened.findings.push_back(std::move(finding));
+                    unusedDecisions(declared, used, device, opened);
+                    opened.snapshot
+                        = writeRowSnapshot(player, number + "-" + std::to_string(openedRows.size() + 1), opened);
+                    openedRows.push_back(std::move(opened));
                 } catch (const std::exception& e) {
                     row.findings.push_back("tap " + what + ": " + oneLine(firstLine(e.what())));
                 }
@@ -562,10 +718,11 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             }
         }
         takeErrors();
-        for (std::size_t i = 0; i < showing.declared.size(); ++i) {
-            const auto& d = showing.declared[i];
-            if (!declaredUsed[i] && holdsOn(d, device))
-                row.findings.push_back("the decision on " + d.rule + " at " + d.at.text() + " covers no finding");
+        unusedDecisions(showing.declared, declaredUsed, device, row);
+        for (std::size_t i = 0; i < showing.opened.size(); ++i) {
+            if (tapEach && !openedMet[i])
+                row.findings.push_back(
+                    "the decisions for what the tap at " + showing.opened[i].openedBy + " opens met no such tap");
         }
         for (const auto& text : showing.expectedErrors) {
             if (tapEach && !errorsSeen[text])
@@ -574,6 +731,11 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         if (!row.findings.empty())
             ++failed;
         rows.push_back(row);
+        for (auto& opened : openedRows) {
+            if (!opened.findings.empty())
+                ++failed;
+            rows.push_back(std::move(opened));
+        }
     }
 
     fs::create_directories(table.parent_path());

@@ -76,6 +76,11 @@ struct CensusShowing {
     std::vector<CensusQuietTap> quietTaps;
     // Error boxes that may come up while it shows or is tapped (their text).
     std::vector<std::string> expectedErrors;
+    // What a tap opens (a tab, a panel, a list, a popup) is judged as a row of its own, laid out and
+    // checked as a showing is: the decisions for the row of the tap at `openedBy` (a tappable's path
+    // as a quiet tap names it), written on it as on a showing.
+    std::string openedBy;
+    std::vector<CensusShowing> opened;
 
     CensusShowing& declare(std::string path, std::string rule, std::string reason);
     CensusShowing& declareUnder(
@@ -106,6 +111,8 @@ struct CensusShowing {
     // stage cuts, say).
     CensusShowing& onlyOn(std::vector<std::string> devices);
     CensusShowing& expectError(std::string text);
+    // The decisions for what the tap at `tapPath` opens: `decide` writes them on its row.
+    CensusShowing& afterTap(std::string tapPath, const std::function<void(CensusShowing&)>& decide);
     CensusShowing& standsAs(std::string className);
 };
 
@@ -121,6 +128,9 @@ struct CensusArea {
     std::vector<CensusShowing> showings;
     // Classes never shown on their own: a family's base, an interface; with why.
     std::map<std::string, std::string> bases;
+    // Each of those and the subclass whose showings show it: the coverage run checks that a table
+    // shows that subclass and that it is built on the base.
+    std::map<std::string, std::string> shownThrough;
 
     CensusShowing& show(std::string className, std::string state, std::function<void(Census&)> open);
     void base(std::string className, std::string subclass, std::string reason)
@@ -132,9 +142,6 @@ struct CensusArea {
 
 // Every area's table, by name.
 std::map<std::string, CensusArea>& censusAreas();
-    // Each of those and the subclass whose showings show it: the coverage run checks that a table
-    // shows that subclass and that it is built on the base.
-    std::map<std::string, std::string> shownThrough;
 
 struct CensusAreaRegistration {
     CensusAreaRegistration(const char* name, void (*fill)(CensusArea&));

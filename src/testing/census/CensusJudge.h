@@ -7,13 +7,18 @@
 
 #include "runtime/geom/Rectangle.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rt {
 class BitmapData;
-}
+class Loop;
+class MovieClip;
+class Stage;
+} // namespace rt
 
 namespace brimble::testing {
 
@@ -48,5 +53,52 @@ bool timedTraffic(const CensusRequest& request);
 // page handed to the phone, a field taking the typing. Empty when nothing.
 std::string tapOutcome(
     const CensusWindow& untouched, const CensusWindow& tapped, const rt::Rectangle& judged, double stageWidth);
+
+// What of it opened something to be judged as a showing of its own: another screen or popup on
+// top, or a change of the page as large as a tab, a panel or a list (a tenth of a phone's page),
+// where the untouched showing stood still. Empty when nothing.
+std::string tapOpens(
+    const CensusWindow& untouched, const CensusWindow& tapped, const rt::Rectangle& judged, double stageWidth);
+
+// What of a showing's entrance still runs, looked at once a frame: the tweens and timelines of the
+// game's two tween engines, the timeouts of a few seconds (a button that comes a moment later, a
+// tooltip; the phone's own halves' left aside), the art's clips playing on towards an end, and a
+// tap block. What runs for good is no
+// entrance and runs on: intervals, timers without an end, and a clip once it went back to an
+// earlier frame (a spinner, a looping carousel).
+class CensusEntrance {
+public:
+    // A timeout set for longer waits for something else: a request's time-out, the tracking batch.
+    static constexpr double LONGEST_TIMEOUT_MS = 4000;
+    // How long nothing may run before the showing counts as standing: a reply, a frame script or
+    // a screen's own frame handler may start the next part of an entrance a few frames after the
+    // last one ended (the result's marks drop one by one, two frames apart).
+    static constexpr double STILL_MS = 400;
+    // How often the picture is drawn to see whether it still changes, and how long it may change
+    // once nothing else runs before the motion counts as endless.
+    static constexpr double LOOK_EVERY_MS = 130;
+    static constexpr double MOTION_LIMIT_MS = 3000;
+
+    // What runs now, one line each.
+    std::vector<std::string> running(const rt::Stage& stage, const rt::Loop& loop);
+
+private:
+    struct Seen {
+        std::weak_ptr<const void> clip;
+        int frame {0};
+        bool loops {false};
+    };
+    std::map<const rt::MovieClip*, Seen> _clips;
+};
+
+// Runs `stepFrame` (one frame of the game's loop) until the showing stands: nothing of the entrance
+// has run for STILL_MS, and the pictures `frame` draws every so often have not changed for as long
+// (a screen's own frame handler counting a score up, dropping marks one by one). Motion that goes
+// on for MOTION_LIMIT_MS after the rest has ended runs for good (a spinner turning by its own
+// frame handler) and is left running. Empty once it stands; what still ran, when `limitMs` of
+// loop time passed first.
+std::vector<std::string> awaitEntrance(const rt::Stage& stage, const rt::Loop& loop,
+    const std::function<void()>& stepFrame, const std::function<std::shared_ptr<rt::BitmapData>()>& frame,
+    double limitMs);
 
 } // namespace brimble::testing

@@ -121,6 +121,18 @@ void Animation::_buildRoots()
         rt::Event::ENTER_FRAME, [] { Animation::_updateRoot(); }, false, 0);
 }
 
+std::vector<std::shared_ptr<Animation>> Animation::underWay()
+{
+    std::vector<std::shared_ptr<Animation>> out;
+    for (auto* root : {_rootTimeline.get(), _rootFramesTimeline.get()}) {
+        for (auto child = root ? root->_first : nullptr; child; child = child->_next) {
+            if (!child->_paused && !child->_gc)
+                out.push_back(child);
+        }
+    }
+    return out;
+}
+
 void Animation::_attach()
 {
     if (!_rootTimeline)

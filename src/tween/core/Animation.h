@@ -89,6 +89,9 @@ public:
     static void resetForTesting();
     // Lets go of the self references of animations disabled since the last call (the sweep).
     static void sweepSelfHolders();
+    // The animations on both roots that are still to play through, paused ones left out: the
+    // roots let go of what completes, and no animation of the engine repeats.
+    static std::vector<std::shared_ptr<Animation>> underWay();
 
     // Fields; those beginning with an underscore are for the engine's own classes. What a render
     // reads comes first, so that it touches few cache lines.

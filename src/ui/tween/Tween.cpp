@@ -45,6 +45,13 @@ Tween::Tween(double time, double step)
     _step = std::min(_time, _step);
 }
 
+Tween::~Tween()
+{
+    // Only a loop ending under a running tween frees it while armed.
+    if (_armed)
+        --_running;
+}
+
 std::shared_ptr<Tween> Tween::start()
 {
     _start_time = rt::getTimer();
@@ -58,13 +65,17 @@ void Tween::arm(double delay)
     // The timer keeps the tween alive while it runs, as the original's interval closure did.
     auto self = std::static_pointer_cast<Tween>(shared_from_this());
     _pid = rt::setInterval([self] { self->onInterval(); }, delay);
+    if (!_armed)
+        ++_running;
     _armed = true;
 }
 
 void Tween::disarm()
 {
-    if (_armed)
+    if (_armed) {
         rt::clearInterval(_pid);
+        --_running;
+    }
     _armed = false;
 }
 

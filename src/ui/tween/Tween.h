@@ -53,6 +53,8 @@ public:
 
     double time() const { return _time; }
     double step() const { return _step; }
+    // The tweens started and not yet ended or stopped, each of which ends by itself.
+    static int running() { return _running; }
 
     static std::shared_ptr<Tween> withEasing(
         Update updateFct, double time, Easing easing, double step = std::numeric_limits<double>::quiet_NaN());
@@ -80,6 +82,8 @@ public:
 
     static void resetForTesting() { FRAME_RATE = 60; }
 
+    ~Tween() override;
+
 private:
     Tween(double time, double step);
     void onInterval();
@@ -92,6 +96,7 @@ private:
     std::uint32_t _pid {0};
     bool _armed {false};
     double _start_time {std::numeric_limits<double>::quiet_NaN()};
+    static inline int _running {0};
 };
 
 } // namespace brimble

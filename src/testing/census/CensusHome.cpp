@@ -148,6 +148,11 @@ std::vector<std::string> freeTrials()
     return labels;
 }
 
+// The suggested opponent's picture, which the explanation a tap opens stands over.
+constexpr const char* NOT_VIP_PICTURE
+    = "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` go "
+      "to `onInfoClick` (the picture stays empty).\"";
+
 CENSUS_AREA(home)
 {
     area.show("PvpListScreen", "five row states", freshRows)
@@ -192,10 +197,11 @@ CENSUS_AREA(home)
                 if (auto* pvp = PvPController::instance())
                     pvp->showBestMatchesScreen(nullptr, "CreateGamePage");
             })
-        .declare("oppPic", "placeholder-picture",
-            "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` "
-            "go to "
-            "`onInfoClick` (the picture stays empty).\"");
+        .declare("oppPic", "placeholder-picture", NOT_VIP_PICTURE)
+        .afterTap("Sprite.BestMatchesScreen.Sprite.BestMatchPanel.infoButton",
+            [](CensusShowing& row) { row.declare("oppPic", "placeholder-picture", NOT_VIP_PICTURE); })
+        .afterTap("Sprite.BestMatchesScreen.Sprite.BestMatchPanel.panelInfoAnimation.info.oppPic",
+            [](CensusShowing& row) { row.declare("oppPic", "placeholder-picture", NOT_VIP_PICTURE); });
     area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); });
     area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); })
         .quietItself("Sprite.IOSConnectScreen", NEARBY_SURFACE);

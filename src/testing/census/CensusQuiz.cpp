@@ -155,16 +155,12 @@ CENSUS_AREA(quiz)
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
     // A new random opponent: the pairing's first challenge, which its result offers to send on.
-    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play",
-            [](Census& c) {
-                static std::optional<Played> played;
-                showResult(c, played, [](Census& c) { playRound(c, &startRound); });
-                if (!played->first)
-                    throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
-            })
-        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
-            "the round's song rows, moved into the outro as it plays on: they are tapped "
-            "at their first place in the result's pane");
+    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) { playRound(c, &startRound); });
+        if (!played->first)
+            throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
+    });
     // Theo Brandt's last round: both players had every answer right as fast, a tie, which a
     // round already over shows as won.
     area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
@@ -173,52 +169,50 @@ CENSUS_AREA(quiz)
     });
     // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
     // once beats her.
-    area.show("QuizResultScreen", "second turn, won",
-            [](Census& c) {
-                static std::optional<Played> played;
-                showResult(c, played, [](Census& c) {
-                    auto accept = [](Census& c) {
-                        c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
-                        c.player().waitForText("You've been challenged on", 60000);
-                        c.player().tap("Accept");
-                    };
-                    // Every answer right as soon as it can be tapped, as a player who knows every song.
-                    playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
-                });
-            })
-        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
-            "the round's song rows, moved into the outro as it plays on: they are tapped "
-            "at their first place in the result's pane");
-    // Theo Brandt played his turn with every answer right: the returning player's turn from home.
-    area.show("QuizResultScreen", "second turn, against every answer right",
-            [](Census& c) {
-                static std::optional<Played> played;
-                showResult(c, played, [](Census& c) {
-                    playRound(c, [](Census& c) {
-                        // The round before comes first, as the result of the last round; its Next leads on.
-                        playTheo(c);
-                        auto onQuiz = [&] {
-                            const std::string top = c.player().screenOnTop();
-                            return top == "QuizScreen" || top.ends_with("::QuizScreen");
-                        };
-                        for (int step = 0; step < 6 && !onQuiz(); ++step) {
-                            c.player().tap("Next", 60000);
-                            c.player().idle(1500);
-                        }
-                        c.player().waitForScreen("QuizScreen", 60000);
-                        c.player().waitUntil(
-                            "the first question", [&] { return c.player().tappable("answer0"); }, 60000);
-                    });
-                });
-            })
-        .leaveOutUnder("Sprite.QuizResultScreen.GameOutro", {"gameResult"},
-            "the round's song rows, moved into the outro as it plays on: they are tapped "
-            "at their first place in the result's pane");
-    area.show("QuizScreen", "a question answered", [](Census& c) {
-        startRound(c);
-        c.player().tap("answer0");
-        c.player().idle(600);
+    area.show("QuizResultScreen", "second turn, won", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) {
+            auto accept = [](Census& c) {
+                c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
+                c.player().waitForText("You've been challenged on", 60000);
+                c.player().tap("Accept");
+            };
+            // Every answer right as soon as it can be tapped, as a player who knows every song.
+            playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
+        });
     });
+    // Theo Brandt played his turn with every answer right: the returning player's turn from home.
+    area.show("QuizResultScreen", "second turn, against every answer right", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) {
+            playRound(c, [](Census& c) {
+                // The round before comes first, as the result of the last round; its Next leads on.
+                playTheo(c);
+                auto onQuiz = [&] {
+                    const std::string top = c.player().screenOnTop();
+                    return top == "QuizScreen" || top.ends_with("::QuizScreen");
+                };
+                for (int step = 0; step < 6 && !onQuiz(); ++step) {
+                    c.player().tap("Next", 60000);
+                    c.player().idle(1500);
+                }
+                c.player().waitForScreen("QuizScreen", 60000);
+                c.player().waitUntil(
+                    "the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+            });
+        });
+    });
+    area.show("QuizScreen", "a question answered",
+            [](Census& c) {
+                startRound(c);
+                c.player().tap("answer0");
+                c.player().idle(600);
+            })
+        .afterTap("Sprite.QuizScreen.CoreGame.powerupMc.buttonHere.blue", [](CensusShowing& row) {
+            row.declareUnder("questions", {"answer0", "answer1", "answer2", "answer3"}, "low-contrast",
+                "the power-up dims two wrong answers: \"After the remove-two-answers power-up exactly two wrong "
+                "buttons are at alpha 0.2 and do not take taps\"");
+        });
     // Last: the week's results it seeds stay with the challenges.
     area.show("ResetWeeklyScoreAnimation", "the week's summary", &weekOver);
     area.show("ResetWeeklyScoreAnimation", "the power-ups won", [](Census& c) {

@@ -130,6 +130,7 @@ void swipedTo(Census& c, const std::string& kind, const std::string& text = "")
 }
 
 constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the five row states";
+constexpr const char* BUTTONS_TAPPED = "the home's buttons are tapped on the showing of the five row states";
 // The census names a part by the start of its path, and the list's scrolling surface is the start of
 // every path of the home: the showing of the five row states lets that surface alone pass quietly
 // and checks every other tap; the others let the whole surface pass.
@@ -168,10 +169,13 @@ CENSUS_AREA(home)
                 [kind = std::string(kind), text = std::string(text)](Census& c) { swipedTo(c, kind, text); })
             .standsAs("PvpListScreen")
             .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
+            .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled", {"ShopCreateButtonArea"}, BUTTONS_TAPPED)
+            .leaveOut("Sprite.PvpListScreen.PlayListSettingsButton", BUTTONS_TAPPED)
             .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     };
     slide("HighScoreView", "carousel on the week's best score");
-    slide("GenericCarouselView", "carousel on the servers' welcome slide", "Welcome back");
+    // Its title is the server's, in the game's language ("Bon retour" in French): its kind names it.
+    slide("GenericCarouselView", "carousel on the servers' welcome slide");
     slide("NewPlaylistView", "carousel on the new playlists");
     slide("FlickoryView", "carousel on the sister game's invitation");
     slide("TimeRemainingView", "carousel on the time left in the week");
@@ -188,6 +192,8 @@ CENSUS_AREA(home)
             })
         .standsAs("PvpListScreen")
         .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled.Sprite", {"PvpListElement"}, ROWS_TAPPED)
+        .leaveOutUnder("Sprite.PvpListScreen.Sprite.PlayListAssembled", {"ShopCreateButtonArea"}, BUTTONS_TAPPED)
+        .leaveOut("Sprite.PvpListScreen.PlayListSettingsButton", BUTTONS_TAPPED)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show(
         "CreateGameScreen", "from the home's create button", [](Census& c) { c.screens().showCreateGameScreen(true); });

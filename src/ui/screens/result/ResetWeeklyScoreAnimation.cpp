@@ -214,33 +214,18 @@ void ResetWeeklyScoreAnimation::onLeave()
         scroll->removeScrollControll();
 }
 
-namespace {
-
-// The art's count boxes are a fraction of a pixel shorter than the line of their digits, which
-// would cut the digits' feet.
-void fitLine(rt::TextField& field)
-{
-    field.setHeight(std::max(field.height(), std::ceil(field.textHeight()) + 4));
-}
-
-} // namespace
-
 void ResetWeeklyScoreAnimation::startFillingDiagram()
 {
     weeklyReward->addEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
     // The timeline announces the panels on the frame they come in.
     auto lost = requirePart(weeklyReward, "lostPanel");
-    auto lostAmount = requirePart<rt::TextField>(lost, "amount");
-    lostAmount->setText(decimal(numberOpponent - numberOfWin));
-    fitLine(*lostAmount);
+    requirePart<rt::TextField>(lost, "amount")->setText(decimal(numberOpponent - numberOfWin));
     TranslationManager::setText(
         requirePart<rt::TextField>(lost, "peopleTextfield"), peopleKey(numberOpponent - numberOfWin));
     TranslationManager::setText(requirePart<rt::TextField>(lost, "textfield"), "LOST_AGAINST_DESC");
     createBlackPanel(requirePart<rt::TextField>(lost, "textfield"));
     auto won = requirePart(weeklyReward, "winPanel");
-    auto wonAmount = requirePart<rt::TextField>(won, "amount");
-    wonAmount->setText(decimal(numberOfWin));
-    fitLine(*wonAmount);
+    requirePart<rt::TextField>(won, "amount")->setText(decimal(numberOfWin));
     TranslationManager::setText(requirePart<rt::TextField>(won, "peopleTextfield"), peopleKey(numberOfWin));
     TranslationManager::setText(requirePart<rt::TextField>(won, "textfield"), "WON_AGAINST_DESC");
     createYellowPanel(requirePart<rt::TextField>(won, "textfield"));

@@ -692,9 +692,14 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                         opened.findings.push_back(stillRunning(running));
                     player.idle(0);
                     player.takeFindings();
-                    std::vector<int> used(declared.size(), 0);
-                    for (auto& finding : undecided(player, declared, used, device))
+                    // What the showing's own decisions let pass holds under what the tap
+                    // opened over it (the page under a popup) as well.
+                    std::vector<CensusDeclared> both = declared;
+                    both.insert(both.end(), showing.declared.begin(), showing.declared.end());
+                    std::vector<int> used(both.size(), 0);
+                    for (auto& finding : undecided(player, both, used, device))
                         opened.findings.push_back(std::move(finding));
+                    used.resize(declared.size());
                     unusedDecisions(declared, used, device, opened);
                     opened.snapshot
                         = writeRowSnapshot(player, number + "-" + std::to_string(openedRows.size() + 1), opened);

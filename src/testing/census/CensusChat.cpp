@@ -156,6 +156,15 @@ constexpr const char* LIST_SURFACE
 
 constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
 
+void declareTimeStamps(CensusShowing& row)
+{
+    row.declare("timeTextfield", "low-contrast", TIME_STAMPS);
+}
+
+constexpr const char* MULTI_HEADER
+    = "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` \"click\" → "
+      "`onNext`\", and with none chosen \"`nextButton` disabled\"";
+
 CensusShowing& declareGraph(CensusShowing& showing)
 {
     return showing
@@ -193,10 +202,11 @@ CENSUS_AREA(chat)
     area.seed = seedTalkAndWeeks;
     area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
         .declare("timeTextfield", "low-contrast", TIME_STAMPS)
-        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
-    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) {
-        openStats(c, "play");
-    })).quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE)
+        .afterTap("MoreHeader.TabStatistics", [](CensusShowing& row) { declareGraph(row); });
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }))
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE)
+        .afterTap("MoreHeader.TabMessages", declareTimeStamps);
     area.show("ChatScreen", "a talk both ways, a long message among it",
             [](Census& c) {
                 openChat(c, "nudge");
@@ -204,11 +214,13 @@ CENSUS_AREA(chat)
             })
         .standsAs("ChatAndStatsScreen")
         .declare("timeTextfield", "low-contrast", TIME_STAMPS)
-        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE)
+        .afterTap("MoreHeader.TabStatistics", [](CensusShowing& row) { declareGraphPoints(declareGraph(row)); });
     declareGraphPoints(
         declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
                          .standsAs("ChatAndStatsScreen")))
-        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE)
+        .afterTap("MoreHeader.TabMessages", declareTimeStamps);
     declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network",
                             [](Census& c) {
                                 c.screens().showFriendListScreen();
@@ -223,16 +235,18 @@ CENSUS_AREA(chat)
             })
         .declareUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
-        .quiet("LetterTab", LETTER_HEADING);
+        .quiet("LetterTab", LETTER_HEADING)
+        .afterTap("NTContactsHeader.NatterlyInfoButton", [](CensusShowing& row) {
+            row.pending("storeBtn", "blank-tappable",
+                "the companion apps' explanation shows a plain grey square for its store badge, and an empty blue "
+                "band where the app's panel stands");
+        });
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
             [](Census& c) {
                 c.screens().showSelectMultipleChatFriends();
                 waitForLoaded(c, "Lena Okafor");
             })
-        .declare("natterlyFriends::NTMultiContactsHeader#3", "row-tap-fraction",
-            "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` "
-            "\"click\" → "
-            "`onNext`\", and with none chosen \"`nextButton` disabled\"")
+        .declare("natterlyFriends::NTMultiContactsHeader#3", "row-tap-fraction", MULTI_HEADER)
         .declareUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("LetterTab", LETTER_HEADING)
         .quiet("NTMultiContactsFooter.contactsButton", CHOSEN_FILTER)

@@ -129,8 +129,6 @@ constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps 
 constexpr const char* PALE_TABS = "a tab not chosen draws its description in the paler 0x82A3B4 by design";
 
 // A player with no location yet: the field stands empty under its label, as every empty field does.
-constexpr const char* EMPTY_LOCATION = "the location field of a player who gave none is an empty field, the art's "
-                                       "white box under its label \"Location\", as the name field is once emptied";
 
 CENSUS_AREA(profile)
 {
@@ -254,8 +252,7 @@ CENSUS_AREA(profile)
                 openProfile(c, "", "Robin R.");
                 profiles().editProfile(c.game().getUserId());
             })
-        .quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE)
-        .declare("EditProfileView#0.locationTextfield", "blank-tappable", EMPTY_LOCATION);
+        .quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE);
     area.show("OldEditProfileScreen", "returning player, before the messaging app",
             [](Census& c) {
                 GameConstants::isNatterlyOut = false;
@@ -268,7 +265,6 @@ CENSUS_AREA(profile)
             "the older editor shows a photo from the social network only: \"the picture is loaded only when the "
             "details "
             "carry a Facebook id, with no platform id\"")
-        .declare("OldEditProfileView#0.locationTextfield", "blank-tappable", EMPTY_LOCATION)
         .pendingTap("OldEditProfileView.locationTextfield",
             "a tap on the older editor's location field shows nothing: no keyboard comes up and no text can be "
             "typed")

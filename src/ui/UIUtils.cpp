@@ -327,7 +327,12 @@ bool UIUtils::limitTextFieldLineCount(const std::shared_ptr<rt::TextField>& text
     rt::TextFormat format = textfield->getTextFormat();
     double size = format.size.value_or(textfield->defaultTextFormat().size.value_or(12));
     bool reduced = false;
-    while (textfield->numLines() > lines && size > TextFitting::MIN_FONT_SIZE) {
+    // A field that does not wrap holds its one line whole only inside its width and gutters.
+    auto tooWide = [&textfield] {
+        return !textfield->wordWrap() && textfield->autoSize() == "none"
+            && textfield->textWidth() + 4 > textfield->width();
+    };
+    while ((textfield->numLines() > lines || tooWide()) && size > TextFitting::MIN_FONT_SIZE) {
         size = std::max(TextFitting::MIN_FONT_SIZE, std::trunc(size) - 1);
         format.size = size;
         textfield->setTextFormat(format);

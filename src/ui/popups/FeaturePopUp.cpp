@@ -108,6 +108,8 @@ void FeaturePopUp::setButtonLabel(const std::shared_ptr<rt::TextField>& label, s
         label->setDefaultTextFormat(format);
     }
     FontManager::setFormatedText(label, text);
+    // Nineteen wide letters (Cyrillic's) run past the button at the short caption's size.
+    TranslationManager::adjustLocalizedTextfield(label, false);
     UIUtils::verticalCenterTextfield(label);
 }
 

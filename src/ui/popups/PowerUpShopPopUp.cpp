@@ -58,8 +58,10 @@ void PowerUpShopPopUp::init()
     // before the fields were there, and they would otherwise stay blank.
     if (arrived())
         followCounters();
-    requirePart<rt::TextField>(_popup, "descriptionText")
-        ->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
+    auto description = requirePart<rt::TextField>(_popup, "descriptionText");
+    description->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
+    // Each of its two lines stands on its own: a longer language's may run past the field.
+    TranslationManager::adjustLocalizedTextfield(description, false);
     std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
     requirePart(_popup, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())

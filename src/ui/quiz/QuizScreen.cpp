@@ -408,6 +408,8 @@ void QuizScreen::startQuiz()
                 format.color = 0x1F7896;
                 friendsScore->setDefaultTextFormat(format);
                 friendsScore->setText(TranslationManager::getText("WAITING_LABEL"));
+                // Set for a score's few digits: a longer language's word shrinks to the panel.
+                TranslationManager::adjustLocalizedTextfield(friendsScore, false);
             }
     }
     coreGame->setMouseEnabled(false);

@@ -260,11 +260,13 @@ void AccountSettingsScreen::setUpNotVerified()
             emailTextField->setText(reminders.back()->content().value_or(std::string()));
         TranslationManager::setText(title, "VALIDATE_EMAIL_TITLE");
         FontManager::setFormatedText(body, withReward("VALIDATION_EMAIL_SENT"));
+        TranslationManager::adjustLocalizedTextfield(body, false);
     } else {
         if (emailTextField)
             emailTextField->setText("");
         TranslationManager::setText(title, "SET_UP_EMAIL_DUMMY_TITLE");
         FontManager::setFormatedText(body, withReward("SET_UP_EMAIL_DUMMY_DESC"));
+        TranslationManager::adjustLocalizedTextfield(body, false);
     }
     TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, "emailLabel"), "EMAIL_LABEL");
     auto send = requirePart(_accountSettings, "sendBtn");

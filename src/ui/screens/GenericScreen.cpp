@@ -4,6 +4,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
@@ -44,7 +45,10 @@ void GenericScreen::makeHeader()
     if (_headerText.empty())
         throw rt::Error("Please provide the translation for the header!");
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    FontManager::setFormatedText(requirePart<rt::TextField>(_header, "headerText"), _headerText);
+    auto title = requirePart<rt::TextField>(_header, "headerText");
+    FontManager::setFormatedText(title, _headerText);
+    // A longer language's title shrinks to the header rather than running under its buttons.
+    TranslationManager::adjustLocalizedTextfield(title, false);
     const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _header->setScaleX(stageScale);
     _header->setScaleY(stageScale);

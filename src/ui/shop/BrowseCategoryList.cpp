@@ -4,6 +4,8 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/TrackingController.h"
@@ -34,7 +36,10 @@ void BrowseCategoryList::init()
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistSlideUpButton");
         if (!row)
             break;
-        Screen::requirePart<rt::TextField>(row, "playlistName")->setText(category->label().value_or(""));
+        // The server's label in the player's language: in a font that draws it, shrunk to the row.
+        auto name = Screen::requirePart<rt::TextField>(row, "playlistName");
+        FontManager::setFormatedText(name, category->label().value_or(""));
+        TranslationManager::adjustLocalizedTextfield(name, false);
         auto flags = Screen::requirePart<rt::MovieClip>(row, "flags");
         if (category->id() == "local") {
             _localTab = row;

@@ -7,6 +7,13 @@
 
 namespace brimble {
 
+namespace {
+
+// Below it the sentence a player agrees to by signing up is too small to read.
+constexpr double MIN_PRIVACY_SIZE = 14;
+
+} // namespace
+
 void AuthSignUpAbstractScreen::initialize()
 {
     AuthAbstractScreen::initialize();
@@ -20,9 +27,21 @@ void AuthSignUpAbstractScreen::localize()
     setText("welcomeText.textfield", "WELCOME");
     setText("goButton.textfield", "GO_BTN");
     auto privacy = requirePart<rt::TextField>(_screen, "privacyTextfield");
-    privacy->setText(TranslationManager::getText("YOU_AGREE_PRIVACY_POLICY"));
-    if (MobileAuthController* auth = controller())
-        auth->addTermsAndPrivacyLinks(privacy);
+    const std::string sentence = TranslationManager::getText("YOU_AGREE_PRIVACY_POLICY");
+    MobileAuthController* auth = controller();
+    // A longer language's sentence takes a point off at a time until its lines stand in the field
+    // whole, its links drawn at the same size as the rest.
+    rt::TextFormat format = privacy->defaultTextFormat();
+    for (;;) {
+        privacy->setText(sentence);
+        if (auth)
+            auth->addTermsAndPrivacyLinks(privacy);
+        const double size = format.size.value_or(12);
+        if (privacy->textHeight() <= privacy->height() || size <= MIN_PRIVACY_SIZE)
+            break;
+        format.size = size - 1;
+        privacy->setDefaultTextFormat(format);
+    }
 }
 
 void AuthSignUpAbstractScreen::setupClickHandlers()

@@ -28,6 +28,8 @@ void setFacebookButtonLabel(const std::shared_ptr<rt::DisplayObject>& button)
         label->setDefaultTextFormat(format);
     }
     FontManager::setFormatedText(label, text);
+    // Under 25 letters may still run past the button at that size in a longer language.
+    TranslationManager::adjustLocalizedTextfield(label, false);
     UIUtils::verticalCenterTextfieldWithSibling(label, Screen::requirePart(button, "facebookIcon"));
 }
 

@@ -52,6 +52,7 @@ void FlickoryView::setupFlickory(int count)
         phrase.replace(at, 3, std::to_string(count));
     auto requests = requirePart<rt::TextField>(art(), "pendingRequests");
     FontManager::setFormatedText(requests, phrase);
+    TranslationManager::adjustLocalizedTextfield(requests, false);
     FontManager::setFormatedText(requirePart<rt::TextField>(badge, "textfield"), std::to_string(count));
     auto name = requirePart<rt::TextField>(art(), "flickory");
     FontManager::setFormatedText(name, "Flickory");

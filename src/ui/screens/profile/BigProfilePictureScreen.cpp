@@ -98,7 +98,7 @@ void BigProfilePictureScreen::onArrive()
     _reportButton->setX((UIUtils::stageWidth - _reportButton->width()) / 2);
     _reportButton->setY(UIUtils::stageHeight - _reportButton->height() - 20);
     if (_reportButton->textfield)
-        TranslationManager::setText(_reportButton->textfield, "DELETE_USER_REPORT", rt::Value::null(), false, false);
+        TranslationManager::setText(_reportButton->textfield, "DELETE_USER_REPORT", rt::Value::null(), true, false);
     if (_reportButton->checkMark)
         _reportButton->checkMark->setVisible(false);
     _reportButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
@@ -169,7 +169,7 @@ void BigProfilePictureScreen::onReported()
         return;
     auto label = _reportButton->textfield;
     if (label)
-        TranslationManager::setText(label, "USER_REPORTED_LABEL", rt::Value::null(), false, false);
+        TranslationManager::setText(label, "USER_REPORTED_LABEL", rt::Value::null(), true, false);
     if (auto mark = _reportButton->checkMark) {
         mark->setVisible(true);
         if (label)
@@ -183,7 +183,7 @@ void BigProfilePictureScreen::onReportFailed()
         return;
     _reportButton->reset();
     if (_reportButton->textfield)
-        TranslationManager::setText(_reportButton->textfield, "DELETE_USER_REPORT", rt::Value::null(), false, false);
+        TranslationManager::setText(_reportButton->textfield, "DELETE_USER_REPORT", rt::Value::null(), true, false);
     if (_reportButton->checkMark)
         _reportButton->checkMark->setVisible(false);
     if (IGame* game = IGame::instance(); game && game->screenManager())

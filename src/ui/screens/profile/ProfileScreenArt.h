@@ -19,10 +19,11 @@ inline std::string textOf(const std::optional<std::string>& value)
     return value.value_or("");
 }
 
+// Shrunk to its field when the language writes it longer than the field holds, where it stands.
 inline void setTranslated(const std::shared_ptr<rt::TextField>& field, std::string_view key)
 {
     if (field)
-        TranslationManager::setText(field, key, rt::Value::null(), false, false);
+        TranslationManager::setText(field, key, rt::Value::null(), true, false);
 }
 
 inline void setPlain(const std::shared_ptr<rt::TextField>& field, const std::string& text)

@@ -120,6 +120,8 @@ void ProfileScreen::setupUserBasicInfo()
                                             : replaceFirst(TranslationManager::getText("PROFILE_OFFLINE_STATUS"),
                                                 "{duration}", getDisplayedTimeFromTimestamp(last));
         setPlain(onlineDescription, text);
+        // The phrase and its duration together may run past the field in a longer language.
+        TranslationManager::adjustLocalizedTextfield(onlineDescription, false);
         onlineStatus->gotoAndStop("offline");
     } else {
         show(onlineStatus, false);

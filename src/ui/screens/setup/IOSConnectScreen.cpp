@@ -151,6 +151,8 @@ void IOSConnectScreen::setupTop()
     // The translation writes its markup in braces; only the translation's own text becomes markup.
     bubble->setText(withoutBraceGroups(text));
     UIUtils::reduceFontSizeIfHeightTooBig(bubble, 5);
+    // A line of a longer language may still run past the bubble's sides.
+    TranslationManager::adjustLocalizedTextfield(bubble, false);
     const double size = bubble->getTextFormat().size.value_or(bubble->defaultTextFormat().size.value_or(12));
     auto sheet = rt::StyleSheet::create();
     sheet->parseCSS("p { font-size: " + rt::numberToString(size)

@@ -164,7 +164,8 @@ CENSUS_AREA(shop)
         .declare("#2.#0", "content-off-stage",
             "the background behind the rows is filled \"over x 0, y 0, width 640\" inside the content clip, which is "
             "centred on the rows' own width before it is filled: its right end reaches past the stage, in the colour "
-            "of the screen it stands on");
+            "of the screen it stands on")
+        .onlyOn({"iPhone5", "iPhone4", "Android"});
     area.show("CategoryViewScreen", "one category", [](Census& c) { showCategory(c, "rock", CategoryPage::View); })
         .quiet("buttons.alphabetical", sortedAgain);
     area.show("CategoryViewScreen", "every playlist", [](Census& c) { showCategory(c, "all", CategoryPage::View); })

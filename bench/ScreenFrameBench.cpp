@@ -4,6 +4,7 @@
 // painting one stage-sized picture, the least a frame of that size costs. Prints the ten slowest
 // of each with the goal it must meet: a frame at most 8 ms (half of a 60 fps frame), the first
 // at most 41.7 ms (two and a half frames).
+#include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
 
@@ -14,7 +15,6 @@
 #include "runtime/geom/Matrix.h"
 #include "shell/Program.h"
 #include "testing/DevServer.h"
-#include "ui/PictureManager.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -85,20 +85,9 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
         const auto& showing = area.showings[i];
         if (!only.empty() && showing.className != only)
             continue;
-        const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
         try {
-            census.clearUp(area.player == CensusArea::Player::Returning);
-            for (const auto& text : showing.expectedErrors)
-                player.expectErrorPopup(text);
-            showing.open(census);
-            auto stands = [&] {
-                std::string top = player.screenOnTop();
-                auto at = top.rfind("::");
-                return (at == std::string::npos ? top : top.substr(at + 2)) == onTop;
-            };
-            if (!player.runUntil(stands, 60000))
+            if (!openShowing(census, player, area, showing))
                 continue;
-            player.runUntil([] { return PictureManager::loadsInFlight() == 0; }, 10000);
             Measure m;
             m.showing = showing.className + " (" + showing.state + ")";
             m.firstMs = drawFrame();

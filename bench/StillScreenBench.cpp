@@ -6,6 +6,7 @@
 // shows it on the next one. Each area's showings run twice in order, so that the second pass
 // shows what the first left running (the event list after the board). --only=CLASS measures the
 // areas holding that class; --seconds=N the stretch (10).
+#include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
 
@@ -15,7 +16,6 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Loop.h"
 #include "testing/DevServer.h"
-#include "ui/PictureManager.h"
 
 #include <cairo.h>
 
@@ -83,20 +83,9 @@ void measureArea(
     for (int pass = 1; pass <= passes; ++pass) {
         for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
             const auto& showing = area.showings[i];
-            const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
             try {
-                census.clearUp(area.player == CensusArea::Player::Returning);
-                for (const auto& text : showing.expectedErrors)
-                    player.expectErrorPopup(text);
-                showing.open(census);
-                auto stands = [&] {
-                    std::string top = player.screenOnTop();
-                    auto at = top.rfind("::");
-                    return (at == std::string::npos ? top : top.substr(at + 2)) == onTop;
-                };
-                if (!player.runUntil(stands, 60000))
+                if (!openShowing(census, player, area, showing))
                     continue;
-                player.runUntil([] { return PictureManager::loadsInFlight() == 0; }, 10000);
                 // Its entrance over, it stands.
                 player.runUntil([] { return false; }, 3000);
                 if (!only.empty() && showing.className != only && pass == 1)

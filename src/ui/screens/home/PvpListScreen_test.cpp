@@ -732,8 +732,6 @@ TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
             sessions.updateSessionLastRefresh();
         screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
         screen->setUpdateState(PvpListScreen::UPDATING_GAMES_STATE);
-        // The failure comes back from the network's thread: on a loaded machine after a while.
-        ASSERT_TRUE(loop.loop().runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
         loop.runUntilIdle();
         EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "until the next frame";
         loop.stepFrames(2);

@@ -4,7 +4,8 @@ function(brimble_tests target library)
   if(NOT BRIMBLE_TESTS OR NOT ARGN)
     return()
   endif()
-  add_executable(${target} ${ARGN})
+  # Each test program also carries its own data folders, so that no test reads or writes the player's.
+  add_executable(${target} ${ARGN} ${PROJECT_SOURCE_DIR}/src/testing/OwnDataFolders.cpp)
   target_link_libraries(${target} PRIVATE ${library} brimble_testing GTest::gtest GTest::gtest_main GTest::gmock)
   set_property(GLOBAL APPEND PROPERTY BRIMBLE_CORE_USERS ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
@@ -22,8 +23,10 @@ function(brimble_bench name)
   # leaks at exit are the leak check's business in the tests, not here.
   if(BRIMBLE_TESTS)
     add_test(NAME bench_smoke.${name} COMMAND ${name} --benchmark_min_time=0.0001 --benchmark_repetitions=1)
+    # Its own data folders too, away from the player's and from the other programs run beside it.
+    set(home ${CMAKE_BINARY_DIR}/bench-home/${name})
     set_tests_properties(bench_smoke.${name} PROPERTIES TIMEOUT 300
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache")
   endif()
 endfunction()
 

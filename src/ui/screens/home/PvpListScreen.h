@@ -74,6 +74,8 @@ public:
     // The pull-to-refresh panel and its state.
     const std::shared_ptr<rt::Sprite>& pullToRefresh();
     const std::string& updateState() const { return _updateState; }
+    // Set when a refresh has come back failed or with data: the panel goes back to idle on the next frame.
+    bool pullPanelResetPending() const { return _needsPullToRefreshReset; }
     void setUpdateState(std::string_view value);
 
     // The challenge list's rows.

@@ -714,6 +714,9 @@ TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
 {
     withDeviceServices();
     SessionController sessions;
+    // Signed in: a pull before any start has succeeded is the start again.
+    brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-brim"}}));
+    brim::Brim::setMeID(std::string("me-brim"));
     fiveStates();
     show();
     const auto asked = sessions.refreshes.size();
@@ -732,7 +735,17 @@ TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
             sessions.updateSessionLastRefresh();
         screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
         screen->setUpdateState(PvpListScreen::UPDATING_GAMES_STATE);
-        loop.runUntilIdle();
+        // The refused connections come back from the network's thread in their own time: before each
+        // frame the loop waits a little for them, and no frame may end the wait before they come.
+        bool failed = false;
+        for (int frame = 0; frame < 240 && !failed; ++frame) {
+            failed = loop->runUntil([&] { return screen->pullPanelResetPending(); }, 50);
+            if (!failed) {
+                loop.stepFrames(1);
+                ASSERT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "frame " << frame;
+            }
+        }
+        ASSERT_TRUE(failed);
         EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "until the next frame";
         loop.stepFrames(2);
         EXPECT_EQ(screen->updateState(), c.after);

@@ -1,11 +1,13 @@
 #include "render/FontRegistry.h"
 
 #include "runtime/text/Font.h"
+#include "runtime/text/TextLanguage.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <set>
@@ -28,6 +30,8 @@ struct FontRegistry::State {
     std::map<std::string, PangoFontDescription*> described;
     std::set<std::string> warned;
     std::vector<PangoFontDescription*> retired;
+    // The text language the context was last given (TextLanguage's count of changes).
+    std::uint64_t language {0};
 
     ~State()
     {
@@ -105,6 +109,12 @@ FontRegistry::~FontRegistry() = default;
 PangoContext* FontRegistry::context()
 {
     _state->sync();
+    if (_state->language != rt::TextLanguage::generation()) {
+        _state->language = rt::TextLanguage::generation();
+        const std::string& code = rt::TextLanguage::current();
+        pango_context_set_language(
+            _state->context, code.empty() ? pango_language_get_default() : pango_language_from_string(code.c_str()));
+    }
     return _state->context;
 }
 

@@ -2,6 +2,8 @@
 
 #include "render/FontRegistry.h"
 
+#include "runtime/text/TextLanguage.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -13,8 +15,10 @@ namespace brimble {
 
 std::string PangoTextMetrics::key(const rt::TextFormat& format)
 {
+    // The language too: it chooses among the fonts that hold a character, and so its advance.
     return format.font.value_or("") + '\n' + std::to_string(format.size.value_or(12))
-        + (format.bold.value_or(false) ? "b" : "") + (format.italic.value_or(false) ? "i" : "");
+        + (format.bold.value_or(false) ? "b" : "") + (format.italic.value_or(false) ? "i" : "") + '\n'
+        + rt::TextLanguage::current();
 }
 
 double PangoTextMetrics::advance(char16_t unit, const rt::TextFormat& format)
@@ -144,7 +148,10 @@ rt::TextMetricsProvider::FontMetrics PangoTextMetrics::metrics(const rt::TextFor
     if (it != _metrics.end())
         return it->second;
     FontRegistry& fonts = FontRegistry::instance();
-    PangoFontMetrics* m = pango_context_get_metrics(fonts.context(), fonts.describe(format), nullptr);
+    // A line's height stays the font's whatever the text language: the language's own sample text
+    // would bring the metrics of its fallback font into every line, Latin ones included.
+    PangoFontMetrics* m
+        = pango_context_get_metrics(fonts.context(), fonts.describe(format), pango_language_get_default());
     FontMetrics result {double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE,
         double(pango_font_metrics_get_descent(m)) / PANGO_SCALE};
     pango_font_metrics_unref(m);

@@ -5,6 +5,7 @@
 #include "render/PangoTextMetrics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/text/TextLanguage.h"
 #include "runtime/text/TextMetricsProvider.h"
 #include "runtime/values/Text.h"
 
@@ -38,6 +39,11 @@ void TextPainter::dropGlyphs()
 
 const TextPainter::Glyph& TextPainter::glyph(const PangoFontDescription* font, std::string_view utf8)
 {
+    // Another text language may draw the same characters from another font.
+    if (_glyphsLanguage != rt::TextLanguage::generation()) {
+        dropGlyphs();
+        _glyphsLanguage = rt::TextLanguage::generation();
+    }
     auto key = std::make_pair(font, std::string(utf8));
     auto it = _glyphs.find(key);
     if (it != _glyphs.end())

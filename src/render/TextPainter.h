@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ private:
 
     PangoLayout* _layout {nullptr};
     std::map<std::pair<const PangoFontDescription*, std::string>, Glyph> _glyphs;
+    std::uint64_t _glyphsLanguage {0};
 };
 
 } // namespace brimble

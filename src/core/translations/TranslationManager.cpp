@@ -6,6 +6,7 @@
 #include "core/translations/LanguageSetting.h"
 #include "runtime/display/TextField.h"
 #include "runtime/testing/ResetList.h"
+#include "runtime/text/TextLanguage.h"
 #include "runtime/xml/XML.h"
 
 #include <algorithm>
@@ -225,6 +226,8 @@ void TranslationManager::importTextForLocale(const std::string& requested)
     if (std::find(supported.begin(), supported.end(), locale) == supported.end())
         locale = std::string(DEFAULT_LOCALE);
     s.currentLocale = locale;
+    // The fonts choose the forms of shared characters by it (Japanese, Chinese and Korean ones).
+    rt::TextLanguage::set(locale);
     s.hashMap = std::make_shared<Table>();
     load(locale, *s.hashMap);
     if (!s.defaultHashMap) {
@@ -325,6 +328,7 @@ void TranslationManager::resetForTesting()
 {
     State& s = state();
     s = State();
+    rt::TextLanguage::set({});
 }
 
 } // namespace brimble

@@ -235,12 +235,7 @@ CENSUS_AREA(chat)
             })
         .declareUnder("root.#0.#0.#0.#0.#0.#1", letterTabs(), "empty-group", EMPTY_LETTERS)
         .quiet("NTContactsFooter.allButton", CHOSEN_FILTER)
-        .quiet("LetterTab", LETTER_HEADING)
-        .afterTap("NTContactsHeader.NatterlyInfoButton", [](CensusShowing& row) {
-            row.pending("storeBtn", "blank-tappable",
-                "the companion apps' explanation shows a plain grey square for its store badge, and an empty blue "
-                "band where the app's panel stands");
-        });
+        .quiet("LetterTab", LETTER_HEADING);
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
             [](Census& c) {
                 c.screens().showSelectMultipleChatFriends();

@@ -69,8 +69,11 @@ void seedTournaments(DevServer& server)
             body["completeIn"] = *completeIn;
         server.control("POST", "/live/events", body.dump());
     };
-    event("play-running", "Friday Night Live", -60, 3600, std::nullopt);
-    event("play-waiting", "Counting Scores", -7200, -60, 3600);
+    // Half an hour either side of the servers' clock: it runs on from the area's first showing while
+    // each showing's game clock starts there again, so on a loaded machine the game's fell more than
+    // a minute behind, where an event started (or ended) a minute before was still to come.
+    event("play-running", "Friday Night Live", -1800, 3600, std::nullopt);
+    event("play-waiting", "Counting Scores", -7200, -1800, 3600);
     event("play-complete", "Last Week", -14400, -7200, -3600);
     // The player ranked second in last week's, between two rivals.
     server.control("POST", "/live/standing",

@@ -17,7 +17,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = {"rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
     "trophy", "cross", "check", "note", "plus", "arrow", "arrowDown", "arrowUp", "lens", "flag", "play", "home",
-    "person", "info", "refresh", "envelope", "pin", "camera"};
+    "person", "info", "refresh", "envelope", "pin", "camera", "chat"};
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -233,6 +233,17 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         polygon(g, h,
             {{0.5, 0.06}, {0.96, 0.48}, {0.84, 0.48}, {0.84, 0.94}, {0.6, 0.94}, {0.6, 0.66}, {0.4, 0.66}, {0.4, 0.94},
                 {0.16, 0.94}, {0.16, 0.48}, {0.04, 0.48}});
+        g.endFill();
+    } else if (shape == "chat") {
+        // A button that opens a chat: the pill in the fill, a speech bubble in the ink on it.
+        g.beginFill(fill, alpha);
+        g.drawRoundRect(r.x, r.y, r.width, r.height, side, side);
+        g.endFill();
+        const double w = side * 0.62, h = side * 0.5;
+        const Mapper b {rt::Rectangle(cx - w / 2, cy - h / 2, w, h)};
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        g.drawRoundRect(b.x(0), b.y(0), w, h * 0.76, h * 0.5, h * 0.5);
+        polygon(g, b, {{0.24, 0.7}, {0.16, 1.0}, {0.5, 0.74}});
         g.endFill();
     } else if (shape == "person") {
         // Someone without a picture: a disc with a head and shoulders in the ink.

@@ -20,8 +20,9 @@ namespace brimble {
 //   "plus", "arrow" (pointing left), "lens", "flag" (stripes of "colors", two or three), "play" (a disc
 //   with a white triangle, or one in "ink"), "home" (a pill with a white house, or one in "ink"),
 //   "person" (a disc with a head and shoulders: someone without a picture), "info" (a disc with an
-//   "i"), "refresh" (a disc with two turning arrows), "envelope", "pin" (a map marker) and "camera"; the marks
-//   on a disc are white unless an "ink" is given.
+//   "i"), "refresh" (a disc with two turning arrows), "envelope", "pin" (a map marker), "camera"
+//   and "chat" (a pill with a white speech bubble, or one in "ink"); the marks on a disc are white
+//   unless an "ink" is given.
 // "line" (a colour) draws a 2-unit border in it ("lineWidth" changes the thickness); "ink" is the
 // colour of an icon's inner mark (the coin's ring, the trophy's cup) and defaults to the fill;
 // "fillAlpha" (0 to 1) lets what lies behind show through the fill (a popup's veil); at 0 with no

@@ -5,6 +5,8 @@
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/quiz/Question.h"
+#include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/MovieClip.h"
 #include "testing/census/Census.h"
@@ -14,9 +16,12 @@
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace brimble::testing {
 namespace {
@@ -47,12 +52,40 @@ std::string rightAnswerButton(Census& c)
     return {};
 }
 
+// A person answers once the clip has played a moment: the n-th question is answered by `button`
+// only after its clip has run `listenMs[n]` (the last time for any question after), so each
+// answer on the result carries the time a real round takes rather than the instant it could be
+// tapped. Nothing is answered while the quiz still stands on the question before.
+std::function<std::string(int)> afterListening(
+    Census& c, std::vector<std::int32_t> listenMs, std::function<std::string(int)> button)
+{
+    return [&c, listenMs = std::move(listenMs), button = std::move(button)](int question) -> std::string {
+        auto quiz = std::dynamic_pointer_cast<QuizScreen>(c.screens().getCurrentScreen());
+        if (!quiz || !quiz->quizPresenter || !quiz->quizPresenter->quizModel() || !quiz->currentQuestion)
+            return {};
+        const auto questions = quiz->quizPresenter->quizModel()->getQuestions();
+        if (question < 0 || std::size_t(question) >= questions.size() || questions[question] != quiz->currentQuestion)
+            return {};
+        const std::int32_t wait = listenMs[std::min(std::size_t(question), listenMs.size() - 1)];
+        if (quiz->currentQuestion->getSongPosition() < wait)
+            return {};
+        return button(question);
+    };
+}
+
+// A player who guesses, in the time a guess takes: the n-th question's n % 4-th button.
+std::function<std::string(int)> guessing(Census& c)
+{
+    return afterListening(
+        c, {2300, 3100, 1800, 2700, 2100}, [](int question) { return "answer" + std::to_string(question % 4); });
+}
+
 // The round played to its result, each question answered by `pick` (by default as a player who
-// guesses); Game Center's question over the first result declined.
+// guesses, a few seconds into each clip); Game Center's question over the first result declined.
 void playRound(Census& c, const std::function<void(Census&)>& start, std::function<std::string(int)> pick = {})
 {
     start(c);
-    answerEveryQuestion(c.player(), pick);
+    answerEveryQuestion(c.player(), pick ? pick : guessing(c));
     auto& player = c.player();
     player.waitUntil(
         "the round's result",
@@ -167,8 +200,8 @@ CENSUS_AREA(quiz)
         static std::optional<Played> last;
         showResult(c, last, &playTheo);
     });
-    // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
-    // once beats her.
+    // Margot Finch challenged the player with every answer right in 1.5 s: every answer right a
+    // little faster beats her.
     area.show("QuizResultScreen", "second turn, won", [](Census& c) {
         static std::optional<Played> played;
         showResult(c, played, [](Census& c) {
@@ -177,8 +210,9 @@ CENSUS_AREA(quiz)
                 c.player().waitForText("You've been challenged on", 60000);
                 c.player().tap("Accept");
             };
-            // Every answer right as soon as it can be tapped, as a player who knows every song.
-            playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
+            // Every answer right within a second or so, as a player who knows every song.
+            playRound(
+                c, accept, afterListening(c, {900, 1200, 700, 1100, 1300}, [&c](int) { return rightAnswerButton(c); }));
         });
     });
     // Theo Brandt played his turn with every answer right: the returning player's turn from home.

@@ -655,6 +655,8 @@ TEST_F(QuizResultScreenTest, TheChatButtonMarksTheUnreadCount)
 }
 
 // The chat button beside Next shows what it opens: the art draws a mark on it, not a plain tile.
+// The two stand side by side on one line, centred together under the result, with no band drawn
+// behind them.
 TEST_F(QuizResultScreenTest, TheChatButtonShowsItsMark)
 {
     GameConstants::isChatActivated = true;
@@ -663,13 +665,23 @@ TEST_F(QuizResultScreenTest, TheChatButtonShowsItsMark)
     auto frame = rt::BitmapData::create(640, 960, false, 0xFFFFFF);
     LayoutCheckOptions options;
     options.rules = {std::string(LayoutRule::BlankTappable)};
-    bool seen = false;
-    for (int i = 0; i < screen->gameOutro->numChildren(); ++i)
-        if (auto row = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i)))
-            seen |= ScreenLayout::findPart<>(row, "chatButton") != nullptr;
-    ASSERT_TRUE(seen) << "the action row with the chat button";
+    std::shared_ptr<rt::MovieClip> row;
+    for (int i = 0; i < screen->gameOutro->numChildren() && !row; ++i)
+        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i));
+            clip && ScreenLayout::findPart<>(clip, "chatButton"))
+            row = clip;
+    ASSERT_TRUE(row) << "the action row with the chat button";
     for (const auto& issue : checkLayout(*stage, *frame, "result", options))
         EXPECT_EQ(issue.path.find("chatButton"), std::string::npos) << issue.toString();
+
+    auto chat = ScreenLayout::findPart<>(row, "chatButton");
+    auto next = ScreenLayout::findPart<>(row, "nextButton");
+    ASSERT_TRUE(chat && next);
+    const rt::Rectangle c = chat->getBounds(stage.get()), n = next->getBounds(stage.get());
+    EXPECT_LE(c.right(), n.x) << "the chat button stands left of Next, apart from it";
+    EXPECT_NEAR(c.y + c.height / 2, n.y + n.height / 2, 1) << "on one line";
+    EXPECT_NEAR(c.x, 640 - n.right(), 2) << "the pair centred on the stage";
+    EXPECT_TRUE(row->graphics().empty()) << "no band drawn behind the two buttons";
 }
 
 // The action button after a first turn nudges the opponent through the social network only when

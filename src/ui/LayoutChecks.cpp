@@ -16,6 +16,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
+#include "runtime/geom/Point.h"
 #include "runtime/values/Number.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <variant>
+#include <vector>
 
 namespace brimble {
 
@@ -592,36 +594,184 @@ private:
 
     static bool blankText(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-    // A drawing a player sees as one plain shape filled with one colour, which tells nothing of
-    // what a tap does; nothing when the drawing shows nothing.
+    // One filled part of a drawing, in the drawing's own coordinates: a rectangle (rounded by
+    // its corner radii), an ellipse, or the closed outline of a path.
+    struct FilledPart {
+        enum class Kind { Box, Ellipse, Outline } kind {Kind::Box};
+        rt::Rectangle area; // of a box or an ellipse
+        double corners[4] {}; // top left, top right, bottom left, bottom right
+        std::vector<rt::Point> outline;
+
+        bool contains(double x, double y) const
+        {
+            if (kind != Kind::Outline && (x < area.x || x > area.right() || y < area.y || y > area.bottom()))
+                return false;
+            if (kind == Kind::Ellipse) {
+                const double rx = area.width / 2, ry = area.height / 2;
+                if (rx <= 0 || ry <= 0)
+                    return false;
+                const double dx = (x - area.x - rx) / rx, dy = (y - area.y - ry) / ry;
+                return dx * dx + dy * dy <= 1;
+            }
+            if (kind == Kind::Outline) {
+                bool inside = false;
+                for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+                    const rt::Point &a = outline[i], &b = outline[j];
+                    if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                        inside = !inside;
+                }
+                return inside;
+            }
+            const bool left = x < area.x + area.width / 2, top = y < area.y + area.height / 2;
+            const double r = corners[(top ? 0 : 2) + (left ? 0 : 1)];
+            const double cx = left ? area.x + r : area.right() - r, cy = top ? area.y + r : area.bottom() - r;
+            if ((left ? x >= cx : x <= cx) || (top ? y >= cy : y <= cy))
+                return true;
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+        }
+    };
+
+    // A drawing a player sees as one plain body filled with one colour, which tells nothing of
+    // what a tap does: a rectangle, a pill, a disc, or any outline that fills most of the box it
+    // stands in (a speech bubble with its tail is a body still). A mark is what such a body does
+    // not show: a line drawn on it, a second colour, a gradient or a picture, or an outline whose
+    // shape is itself the sign (a star, a cross or a heart leaves much of its box open). Parts
+    // filled clear are hit areas and show nothing; nothing when the drawing shows nothing.
     enum class Look { Nothing, PlainShape, Mark };
     static Look look(const rt::Graphics& drawing, double alpha)
     {
-        int shapes = 0;
-        bool seen = false, mark = false;
-        double fill = 0;
+        std::vector<FilledPart> parts;
+        std::optional<std::uint32_t> colour;
+        bool mark = false, outlined = false;
+        std::uint32_t fillColour = 0;
+        double fill = 0; // the alpha the fill shows with, 0 with no fill
+        bool line = false;
+        rt::Point pen {0, 0};
+        std::optional<std::size_t> path; // the outline being drawn in a shown fill
+        auto shown = [&] { return fill * alpha >= 0.05; };
+        // A shape drawn: a part of the body when its fill shows, an outline when only its line does.
+        auto add = [&](FilledPart part) {
+            if (!shown()) {
+                outlined = outlined || line;
+                return;
+            }
+            if (colour && *colour != fillColour)
+                mark = true;
+            colour = fillColour;
+            parts.push_back(std::move(part));
+        };
+        // A path's next point: the outline of a part in a shown fill, or else a line drawn.
+        auto extend = [&](rt::Point to) {
+            if (!shown()) {
+                mark = mark || line;
+                path.reset();
+            } else {
+                if (!path) {
+                    FilledPart part;
+                    part.kind = FilledPart::Kind::Outline;
+                    part.outline.push_back(pen);
+                    add(std::move(part));
+                    path = parts.size() - 1;
+                }
+                parts[*path].outline.push_back(to);
+            }
+            pen = to;
+        };
         for (const auto& command : drawing.commands()) {
             if (auto* f = std::get_if<rt::Graphics::BeginFill>(&command)) {
                 fill = f->alpha;
+                fillColour = f->color;
+                path.reset();
             } else if (std::holds_alternative<rt::Graphics::BeginGradientFill>(command)
                 || std::holds_alternative<rt::Graphics::BeginBitmapFill>(command)) {
                 mark = true;
             } else if (std::holds_alternative<rt::Graphics::EndFill>(command)) {
                 fill = 0;
-            } else if (std::holds_alternative<rt::Graphics::LineTo>(command)
-                || std::holds_alternative<rt::Graphics::CurveTo>(command)) {
-                mark = true;
-            } else if (!std::holds_alternative<rt::Graphics::LineStyle>(command)
-                && !std::holds_alternative<rt::Graphics::MoveTo>(command)) {
-                ++shapes;
-                seen = seen || fill * alpha >= 0.05;
+                path.reset();
+            } else if (auto* l = std::get_if<rt::Graphics::LineStyle>(&command)) {
+                line = !std::isnan(l->thickness) && l->alpha * alpha >= 0.05;
+            } else if (auto* m = std::get_if<rt::Graphics::MoveTo>(&command)) {
+                pen = {m->x, m->y};
+                path.reset();
+            } else if (auto* t = std::get_if<rt::Graphics::LineTo>(&command)) {
+                extend({t->x, t->y});
+            } else if (auto* c = std::get_if<rt::Graphics::CurveTo>(&command)) {
+                const rt::Point from = pen;
+                for (int i = 1; i <= 4; ++i) {
+                    const double k = i / 4.0, u = 1 - k;
+                    extend({u * u * from.x + 2 * u * k * c->controlX + k * k * c->anchorX,
+                        u * u * from.y + 2 * u * k * c->controlY + k * k * c->anchorY});
+                }
+            } else {
+                FilledPart part;
+                if (auto* r = std::get_if<rt::Graphics::DrawRect>(&command)) {
+                    part.area = {r->x, r->y, r->width, r->height};
+                } else if (auto* rr = std::get_if<rt::Graphics::DrawRoundRect>(&command)) {
+                    part.area = {rr->x, rr->y, rr->width, rr->height};
+                    const double h = std::isnan(rr->ellipseHeight) ? rr->ellipseWidth : rr->ellipseHeight;
+                    std::fill(std::begin(part.corners), std::end(part.corners),
+                        std::clamp(std::min(rr->ellipseWidth, h) / 2, 0.0, std::min(rr->width, rr->height) / 2));
+                } else if (auto* rc = std::get_if<rt::Graphics::DrawRoundRectComplex>(&command)) {
+                    part.area = {rc->x, rc->y, rc->width, rc->height};
+                    const double cap = std::min(rc->width, rc->height) / 2;
+                    const double radii[]
+                        = {rc->topLeftRadius, rc->topRightRadius, rc->bottomLeftRadius, rc->bottomRightRadius};
+                    for (int i = 0; i < 4; ++i)
+                        part.corners[i] = std::clamp(radii[i], 0.0, cap);
+                } else if (auto* ci = std::get_if<rt::Graphics::DrawCircle>(&command)) {
+                    part.kind = FilledPart::Kind::Ellipse;
+                    part.area = {ci->x - ci->radius, ci->y - ci->radius, 2 * ci->radius, 2 * ci->radius};
+                } else if (auto* e = std::get_if<rt::Graphics::DrawEllipse>(&command)) {
+                    part.kind = FilledPart::Kind::Ellipse;
+                    part.area = {e->x, e->y, e->width, e->height};
+                }
+                path.reset();
+                add(std::move(part));
             }
         }
-        if (mark)
+        if (mark || (outlined && !parts.empty()))
             return Look::Mark;
-        if (!seen)
+        if (parts.empty())
             return Look::Nothing;
-        return shapes == 1 ? Look::PlainShape : Look::Mark;
+        if (parts.size() == 1 && parts.front().kind != FilledPart::Kind::Outline)
+            return Look::PlainShape;
+        return fillsItsBox(parts) ? Look::PlainShape : Look::Mark;
+    }
+
+    // Whether the parts, one colour, cover most of the box they stand in together, sampled on a
+    // grid: a body whose outline tells nothing. A disc covers 79% of its box, a speech bubble with
+    // its tail about 77%; a heart 63% and a star, a cross or an arrow well under half.
+    static bool fillsItsBox(const std::vector<FilledPart>& parts)
+    {
+        rt::Rectangle box;
+        bool first = true;
+        for (const FilledPart& part : parts) {
+            rt::Rectangle area = part.area;
+            if (part.kind == FilledPart::Kind::Outline && !part.outline.empty()) {
+                double left = part.outline[0].x, top = part.outline[0].y, right = left, bottom = top;
+                for (const rt::Point& p : part.outline) {
+                    left = std::min(left, p.x), right = std::max(right, p.x);
+                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+                }
+                area = {left, top, right - left, bottom - top};
+            }
+            box = first ? area : box.unionWith(area);
+            first = false;
+        }
+        if (box.width <= 0 || box.height <= 0)
+            return false;
+        constexpr int Grid = 32;
+        constexpr double Covered = 0.72;
+        int inside = 0;
+        for (int i = 0; i < Grid; ++i) {
+            for (int j = 0; j < Grid; ++j) {
+                const double x = box.x + (i + 0.5) * box.width / Grid, y = box.y + (j + 0.5) * box.height / Grid;
+                inside += std::any_of(parts.begin(), parts.end(), [&](const FilledPart& p) { return p.contains(x, y); })
+                    ? 1
+                    : 0;
+            }
+        }
+        return inside >= Covered * Grid * Grid;
     }
 
     // A button drawn as a bare shape, with no caption, picture or mark: the player cannot tell

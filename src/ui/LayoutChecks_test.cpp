@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -253,6 +254,69 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(share);
             },
             "root.shareButton", LayoutRule::BlankTappable},
+        {"a blue speech bubble that takes taps and shows nothing on it",
+            [](rt::Stage& s) {
+                // A hit area drawn clear over its box, the body and its tail one blue.
+                auto chat = rt::Sprite::create();
+                chat->setName("chatButton");
+                chat->graphics().beginFill(0x00A1D6, 0);
+                chat->graphics().drawRect(0, 0, 150, 88);
+                chat->graphics().endFill();
+                chat->graphics().beginFill(0x00A1D6);
+                chat->graphics().drawRoundRect(0, 0, 150, 68, 35, 35);
+                chat->graphics().moveTo(33, 61);
+                chat->graphics().lineTo(27, 88);
+                chat->graphics().lineTo(67, 63);
+                chat->graphics().lineTo(33, 61);
+                chat->graphics().endFill();
+                chat->setX(20);
+                chat->setY(400);
+                chat->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(chat);
+            },
+            "root.chatButton", LayoutRule::BlankTappable},
+        {"buttons whose outline or second colour is their mark: a star, a heart, a pill with a bubble",
+            [](rt::Stage& s) {
+                auto star = rt::Sprite::create();
+                star->setName("favourite");
+                star->graphics().beginFill(0xFDC83D);
+                for (int i = 0; i <= 10; ++i) {
+                    const double a = -1.5707963 + 3.14159265 * (i % 10) / 5, r = i % 2 ? 17 : 40;
+                    if (i == 0)
+                        star->graphics().moveTo(40 + r * std::cos(a), 40 + r * std::sin(a));
+                    else
+                        star->graphics().lineTo(40 + r * std::cos(a), 40 + r * std::sin(a));
+                }
+                star->graphics().endFill();
+                star->setX(20);
+                star->setY(400);
+                star->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(star);
+                auto heart = rt::Sprite::create();
+                heart->setName("like");
+                heart->graphics().beginFill(0xE5484D);
+                heart->graphics().drawCircle(24, 26, 18);
+                heart->graphics().drawCircle(56, 26, 18);
+                heart->graphics().moveTo(7, 34);
+                heart->graphics().lineTo(40, 76);
+                heart->graphics().lineTo(73, 34);
+                heart->graphics().lineTo(40, 24);
+                heart->graphics().endFill();
+                heart->setX(140);
+                heart->setY(400);
+                heart->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(heart);
+                auto chat = box("chatButton", 0x00A1D6, 260, 400, 130, 70);
+                chat->graphics().beginFill(0xFFFFFF);
+                chat->graphics().drawRoundRect(43, 18, 43, 27, 18, 18);
+                chat->graphics().moveTo(53, 42);
+                chat->graphics().lineTo(50, 53);
+                chat->graphics().lineTo(65, 43);
+                chat->graphics().endFill();
+                chat->addEventListener(rt::MouseEvent::CLICK, [] {});
+                s.addChild(chat);
+            },
+            "", {}},
         {"a button showing its mark, and a veil that closes its popup",
             [](rt::Stage& s) {
                 auto veil = box("veil", 0x000000, 0, 0, 640, 960);

@@ -83,6 +83,30 @@ TEST_F(MusicCompatibilityDetailListTest, MasteredRowsPairEachSideByExperienceAnd
     EXPECT_TRUE(list->view()->getChildByName("userPicture")->visible());
 }
 
+// A tab's frames must not move its label off the line the list centred it on, and only the chosen
+// tab carries the mark that tells it.
+TEST_F(MusicCompatibilityDetailListTest, TheTabLabelsStandInOneLineAndOnlyTheChosenTabIsMarked)
+{
+    auto list = open(twoPlayers());
+    const char* tabs[] = {"masteredTab", "sentTab", "likeTab"};
+    // As the list opens, then after each tap.
+    const char* chosenInTurn[] = {"masteredTab", "sentTab", "likeTab", "masteredTab"};
+    for (std::size_t turn = 0; turn < std::size(chosenInTurn); ++turn) {
+        const std::string chosen = chosenInTurn[turn];
+        SCOPED_TRACE(chosen);
+        if (turn > 0)
+            click(tab(list, chosen.c_str()));
+        const double y = child(tab(list, tabs[0]), "description")->y();
+        for (const char* name : tabs) {
+            SCOPED_TRACE(name);
+            auto label = child(tab(list, name), "description");
+            ASSERT_TRUE(label);
+            EXPECT_DOUBLE_EQ(label->y(), y);
+            EXPECT_EQ(child(tab(list, name), "chosenMark") != nullptr, name == chosen);
+        }
+    }
+}
+
 TEST_F(MusicCompatibilityDetailListTest, TheSentTabLeavesOutWhatNobodySentAndCountsRowsAfterThat)
 {
     auto list = open(twoPlayers());

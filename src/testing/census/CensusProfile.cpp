@@ -18,6 +18,9 @@ constexpr const char* OWN_LIKES[] = {"801", "802", "803", "804", "805", "806", "
 constexpr const char* THEO_LIKES[] = {"801", "805", "201"};
 // An opponent on the social network, whom a report can name: the report carries the Facebook id.
 constexpr const char* THEO_FACEBOOK_ID = "200000000000201";
+// The local game server's playlists: the returning player owns Blue Lounge.
+constexpr const char* QUIET_CORNERS = "7";
+constexpr const char* BLUE_LOUNGE = "8";
 
 std::string opponentId(const Census& c, std::string_view name)
 {
@@ -77,6 +80,18 @@ void openAchievements(Census& c)
     }
 }
 
+// The music compatibility's sent tab, below the gauge: scrolled to on a short stage and tapped, then
+// its rows read down to the tip under them.
+void openSentTab(Census& c)
+{
+    c.player().waitForScreen("MusicCompatibilityScreen", 60000);
+    for (int i = 0; i < 8 && !c.player().tappable("sentTab"); ++i)
+        c.player().scrollDown(200);
+    c.player().tap("sentTab");
+    for (int i = 0; i < 8 && !c.player().shows("Get closer"); ++i)
+        c.player().scrollDown(200);
+}
+
 void seedProfiles(DevServer& server, const nlohmann::json& seeded)
 {
     auto like = [&](const std::string& userId, const auto& songs) {
@@ -103,9 +118,32 @@ void seedProfiles(DevServer& server, const nlohmann::json& seeded)
     } catch (const std::exception&) {
         // Seeded on an earlier start already.
     }
-    // Theo is on the social network too, so that his big picture can be reported.
+    // Theo is on the social network too, so that his big picture can be reported and the pages that
+    // show players by their social-network picture show his.
     server.control("POST", "/social/users",
         nlohmann::json {{"facebookId", THEO_FACEBOOK_ID}, {"firstName", "Theo"}, {"lastName", "Brandt"}}.dump());
+    // Theo shares the returning player's Blue Lounge and has a playlist of his own, each mastered a
+    // little, and both have sent rounds on theirs: his music compatibility has something to compare
+    // and every tab of it a row. A later start finds the rounds there and adds none.
+    const auto theoRecord = nlohmann::json::parse(server.control("GET", "/game/players/" + theo));
+    if (!theoRecord.contains("fuid") || theoRecord["fuid"] != THEO_FACEBOOK_ID) {
+        const std::string own = seeded.value("gameId", std::string());
+        server.control("POST", "/game/weeks",
+            nlohmann::json {{"userId", own}, {"opponentId", theo},
+                {"weeks", {{{"weeksAgo", 1}, {"userWins", 2}, {"opponentWins", 3}, {"genreId", BLUE_LOUNGE}}}}}
+                .dump());
+        server.control("POST", "/game/weeks",
+            nlohmann::json {{"userId", theo}, {"opponentId", lena},
+                {"weeks", {{{"weeksAgo", 2}, {"userWins", 1}, {"opponentWins", 0}, {"genreId", QUIET_CORNERS}}}}}
+                .dump());
+    }
+    auto playlist = [](const char* id, const char* name, int xp) {
+        return nlohmann::json {{"genreId", id}, {"genreName", name}, {"level", xp}, {"activated", true}};
+    };
+    server.control("POST", "/game/players/" + theo,
+        nlohmann::json {{"fuid", THEO_FACEBOOK_ID},
+            {"genres", {playlist(BLUE_LOUNGE, "Blue Lounge", 700), playlist(QUIET_CORNERS, "Quiet Corners", 60)}}}
+            .dump());
     server.control("POST", "/game/achievements",
         nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"progress", {{"quizzer", 12}}}}.dump());
 }
@@ -222,11 +260,23 @@ CENSUS_AREA(profile)
                 openProfile(c, id, "Theo B.");
                 profiles().showMusicCompatibility(id);
             })
-        .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
-        .onlyOn({"iPhone5", "iPhone4", "Android"})
-        .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .declare("opponentPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
+        .onlyOn({"iPhone5", "Android"})
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
+        .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
+    // A tap on the sent tab redraws rows where the mastered ones stood, too little of the page for
+    // the census to judge it as a showing of its own: it is shown as one.
+    area.show("MusicCompatibilityScreen", "opponent with likes, on the sent tab",
+            [](Census& c) {
+                const std::string id = opponentId(c, "Theo Brandt");
+                openProfile(c, id, "Theo B.");
+                profiles().showMusicCompatibility(id);
+                openSentTab(c);
+            })
+        .declare("opponentPlaylist", "low-contrast", ONE_SIDED_PLAYLIST)
+        .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .quiet("MusicCompatibilityDetailListView.sentTab", "the tab already chosen")
         .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
     area.show("MusicCompatibilityScreen", "opponent without likes",
             [](Census& c) {

@@ -2,6 +2,7 @@
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
 #include "runtime/values/Text.h"
 #include "testing/ui/ProfilePageTest.h"
 #include "ui/MusicCompatibilityDetailList.h"
@@ -39,6 +40,39 @@ TEST_F(MusicCompatibilityScreenTest, TheRangeColoursTheTopFadeAndTheSentenceName
         EXPECT_EQ(text(meter, "amount"), std::to_string(c.compatibility));
         EXPECT_EQ(text(screen->compatibilityView(), "description"),
             rt::replaceFirst(TranslationManager::getText("MUSIC_COMP_DESCRIPTION"), "{opponentName}", "Pat"));
+        stage->removeChildren();
+    }
+}
+
+// The server's figure may be fractional or past 100: the gauge shows it rounded and capped, lit up to
+// it, and reads as one "NN%" set about the middle of the gauge, whatever its number of digits.
+TEST_F(MusicCompatibilityScreenTest, TheGaugeShowsTheFigureRoundedAndCappedAsAPercentInItsMiddle)
+{
+    struct Case {
+        double sent;
+        const char* shown;
+        int frame;
+    } cases[] {{49.6, "50", 50}, {7, "7", 7}, {0, "0", 1}, {130, "100", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        auto details = std::make_shared<ProfileDetails>(
+            rt::Value::object({{"id", "p1"}, {"name", "Pat"}, {"musicCompatibility", c.sent}}));
+        auto screen = MusicCompatibilityScreen::create(details);
+        stage->addChild(screen);
+        auto meter = child<rt::MovieClip>(screen->compatibilityView(), "musicCompatibility");
+        ASSERT_TRUE(meter);
+        EXPECT_EQ(meter->currentFrame(), c.frame);
+        auto amount = child<rt::TextField>(meter, "amount");
+        auto percent = child<rt::TextField>(meter, "percent");
+        ASSERT_TRUE(amount && percent);
+        EXPECT_EQ(amount->text(), c.shown);
+        EXPECT_EQ(percent->text(), "%");
+        const rt::Rectangle gauge = meter->getBounds(meter.get());
+        const double left = amount->x();
+        const double right = percent->x() + percent->textWidth() + 4;
+        EXPECT_GE(left, gauge.x);
+        EXPECT_LE(right, gauge.x + gauge.width);
+        EXPECT_NEAR((left + right) / 2, gauge.x + gauge.width / 2, gauge.width * 0.15);
         stage->removeChildren();
     }
 }

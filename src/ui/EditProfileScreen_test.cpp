@@ -8,6 +8,7 @@
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/ProfileController.h"
@@ -26,7 +27,6 @@
 #include "ui/NativeText.h"
 #include "ui/OldEditProfileScreen.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>

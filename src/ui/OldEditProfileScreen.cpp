@@ -7,6 +7,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
 #include "logic/User.h"
@@ -25,7 +26,6 @@
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 

@@ -1,12 +1,12 @@
 #include "live/display/LiveScreenRegistration.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "live/display/ChoosePowerupsScreen.h"
 #include "live/display/EventDetailsScreen.h"
 #include "live/display/EventListScreen.h"
 #include "live/display/LeaderboardScreen.h"
 #include "live/display/LiveQuizScreen.h"
 #include "live/display/TournamentFinalScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 

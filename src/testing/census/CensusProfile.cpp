@@ -2,11 +2,11 @@
 #include "testing/census/Census.h"
 
 #include "app/game/Game.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/ProfileController.h"
 #include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/PlaylistOwnedScreen.h"
 
 namespace brimble::testing {

@@ -10,6 +10,7 @@
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/Stage.h"
@@ -18,7 +19,6 @@
 #include "runtime/testing/ResetList.h"
 #include "ui/NativeText.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/Stage.h"
@@ -15,7 +16,6 @@
 #include "runtime/values/Random.h"
 #include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -21,7 +22,6 @@
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupScreens.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
@@ -15,7 +16,6 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 #include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 

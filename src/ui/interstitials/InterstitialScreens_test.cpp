@@ -1,5 +1,6 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/interstitials/InterstitialManager.h"
 #include "testing/RecordingMobileAuthController.h"
@@ -7,7 +8,6 @@
 #include "testing/RecordingSocialControllers.h"
 #include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/PromptInterstitials.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 namespace {

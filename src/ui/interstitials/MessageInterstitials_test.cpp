@@ -1,5 +1,6 @@
 // The rating, thank-you and conversation-starter screens: what each tap sends and where it leaves
 // the player.
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
@@ -11,7 +12,6 @@
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 namespace {

@@ -1,6 +1,7 @@
 // The three playlist offers between games: their wait, their close button's delay, their pictures
 // and where their buttons lead.
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
@@ -12,7 +13,6 @@
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 namespace {

@@ -1,5 +1,6 @@
 // The sponsored playlist, the star rewards, the companion-app promotions, the free coins offer and
 // the guest sign-up: what each button opens, reports and hands back.
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/User.h"
@@ -20,7 +21,6 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 #include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,6 @@
 // The best matches pages and the invitation for a free playlist.
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/User.h"
 #include "logic/vo/OpponentDetails.h"
 #include "testing/RecordingShopController.h"
@@ -8,7 +9,6 @@
 #include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {

@@ -7,6 +7,7 @@
 #include "art/SymbolManifest.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
@@ -20,7 +21,6 @@
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ShopController.h"
@@ -15,7 +16,6 @@
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/shop/ShopClasses.h"

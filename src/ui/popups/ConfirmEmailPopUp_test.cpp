@@ -4,6 +4,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
@@ -18,7 +19,6 @@
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/reflect/Reflection.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "ui/popups/BonusPopUp.h"
 #include "ui/popups/ConfirmEmailPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"
@@ -15,7 +16,6 @@
 #include "ui/popups/NotSignedWithFBPopUp.h"
 #include "ui/popups/NudgePopUp.h"
 #include "ui/popups/PickAPlaylistPopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 #include "ui/popups/ShareBrimbleup.h"
 #include "ui/popups/ShopDudeAllowPermissionPopUp.h"

@@ -3,6 +3,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -27,7 +28,6 @@
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
@@ -11,7 +12,6 @@
 #include "runtime/values/Number.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"

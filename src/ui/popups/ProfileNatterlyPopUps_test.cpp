@@ -5,6 +5,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirCapabilities.h"
@@ -20,7 +21,6 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/ProfileScreens.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -37,7 +38,6 @@
 #include "ui/generic/Screen.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 

@@ -3,12 +3,13 @@
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/Interstitial.h"
+#include "logic/vo/PowerUpPack.h"
 #include "media/Song.h"
 #include "runtime/display/Sprite.h"
-#include "ui/popups/ScreenRegistry.h"
 
 // What the screen manager shows and forwards by name, each screen or popup built from its slot in the
 // registry.

@@ -7,6 +7,7 @@
 #include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -38,7 +39,6 @@
 #include "ui/NativeText.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 

@@ -3,6 +3,7 @@
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -14,7 +15,6 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/generic/Screen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreen.h"
 

@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "core/display/BrimUtil.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -18,7 +19,6 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -5,6 +5,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
@@ -19,7 +20,6 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -4,6 +4,7 @@
 #include "art/widgets/Button.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
@@ -16,7 +17,6 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 

@@ -7,6 +7,7 @@
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
@@ -19,7 +20,6 @@
 #include "ui/RadialBackground.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/tween/Tween.h"
 
 namespace brimble {

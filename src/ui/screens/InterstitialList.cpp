@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/interstitials/Interstitial.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
 #include "runtime/display/MouseEvent.h"
@@ -11,7 +12,6 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {

@@ -1,10 +1,10 @@
 #include "ui/screens/SelectLocaleScreen.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 
 namespace brimble {

@@ -1,5 +1,6 @@
 #include "ui/screens/VersionInfoScreen.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
 #include "runtime/display/MovieClip.h"
@@ -8,7 +9,6 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <cmath>
 

@@ -17,6 +17,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -40,7 +41,6 @@
 #include "testing/core/FakeGame.h"
 #include "ui/NativeText.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

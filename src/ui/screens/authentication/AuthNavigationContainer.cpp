@@ -1,6 +1,7 @@
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"
@@ -9,7 +10,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"

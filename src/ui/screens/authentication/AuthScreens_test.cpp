@@ -18,6 +18,7 @@
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -36,7 +37,6 @@
 #include "testing/core/FakeGame.h"
 #include "ui/NativeText.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/FriendScreens.h"
 
-#include "ui/popups/ScreenRegistry.h"
+#include "core/seams/ScreenRegistry.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"

@@ -1,6 +1,7 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
@@ -19,7 +20,6 @@
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfilePageParts.h"

@@ -2,13 +2,13 @@
 
 #include "art/Symbol.h"
 #include "art/SymbolManifest.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/User.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "testing/ui/ProfilePageTest.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/ProfileScreens.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -33,7 +34,6 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/ProfileScreens.h"
 

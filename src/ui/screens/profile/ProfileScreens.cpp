@@ -1,11 +1,11 @@
 #include "ui/screens/profile/ProfileScreens.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "ui/EditProfileScreen.h"
 #include "ui/OldEditProfileScreen.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/LikedSongScreen.h"

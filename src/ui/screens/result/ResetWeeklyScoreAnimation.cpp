@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -29,7 +30,6 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/HorizontalScrollController.h"
 
 #include <algorithm>

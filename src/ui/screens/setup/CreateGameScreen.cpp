@@ -6,6 +6,7 @@
 #include "core/seams/IBBFacebook.h"
 #include "core/seams/IGame.h"
 #include "core/seams/ILocalDiscovery.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -28,7 +29,6 @@
 #include "ui/PictureManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField4.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -12,7 +13,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {

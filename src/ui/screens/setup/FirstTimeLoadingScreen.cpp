@@ -1,6 +1,7 @@
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenRegistry.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -9,7 +10,6 @@
 #include "runtime/loop/TimerEvent.h"
 #include "ui/RadialBackground.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {

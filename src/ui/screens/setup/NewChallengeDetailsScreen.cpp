@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
@@ -26,7 +27,6 @@
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -4,6 +4,7 @@
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -23,7 +24,6 @@
 #include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "art/widgets/KivTextField4.h"
 #include "art/widgets/WidgetBases.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
@@ -41,7 +42,6 @@
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>

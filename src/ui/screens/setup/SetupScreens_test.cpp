@@ -20,6 +20,7 @@
 #include "brimsdk/core/Store.h"
 #include "core/log/Logger.h"
 #include "core/seams/ILocalDiscovery.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -51,7 +52,6 @@
 #include "testing/platform/FakePlatformServices.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
 

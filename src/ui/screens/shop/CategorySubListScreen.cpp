@@ -1,11 +1,11 @@
 #include "ui/screens/shop/CategorySubListScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/ShopClasses.h"

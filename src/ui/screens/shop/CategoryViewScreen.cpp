@@ -1,9 +1,9 @@
 #include "ui/screens/shop/CategoryViewScreen.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/vo/MusicShopCategory.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/shop/ShopClasses.h"
 
 namespace brimble {

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/SettingsController.h"
@@ -13,7 +14,6 @@
 #include "runtime/display/Shape.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"

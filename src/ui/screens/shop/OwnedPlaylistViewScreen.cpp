@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Genre.h"
@@ -11,7 +12,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/LocaleCompare.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/shop/ShopClasses.h"

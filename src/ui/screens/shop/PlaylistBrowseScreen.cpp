@@ -1,10 +1,10 @@
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/ShopClasses.h"

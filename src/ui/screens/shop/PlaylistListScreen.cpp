@@ -1,9 +1,9 @@
 #include "ui/screens/shop/PlaylistListScreen.h"
 
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Playlist.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/shop/ShopClasses.h"
 
 namespace brimble {

@@ -1,8 +1,8 @@
 #include "ui/screens/shop/ShopCoinsScreen.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/tab/CoinsList.h"
 

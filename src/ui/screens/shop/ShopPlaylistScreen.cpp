@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
@@ -9,7 +10,6 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
 #include "ui/scroll/ScrollController.h"

@@ -1,9 +1,9 @@
 #include "ui/screens/shop/ShopPowerupsScreen.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/tab/PowerUpList.h"
 

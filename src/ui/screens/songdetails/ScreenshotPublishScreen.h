@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/seams/ScreenRegistry.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/Screen.h"
-#include "ui/popups/ScreenRegistry.h"
 
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "art/widgets/KivTextField.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenRegistry.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/Bitmap.h"
@@ -12,7 +13,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <string>

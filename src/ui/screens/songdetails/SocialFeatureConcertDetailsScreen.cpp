@@ -4,6 +4,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -22,7 +23,6 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 

@@ -1,7 +1,7 @@
 #include "ui/screens/songdetails/SongDetailsScreens.h"
 
+#include "core/seams/ScreenRegistry.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/songdetails/PlaylistInfoScreen.h"
 #include "ui/screens/songdetails/ReportSongScreen.h"
 #include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"

@@ -12,6 +12,7 @@
 #include "art/widgets/SendButton.h"
 #include "art/widgets/WidgetBases.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -56,7 +57,6 @@
 #include "ui/generic/Screen.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/FeaturePopUps.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/popups/ScreenRegistry.h"
+#include "core/seams/ScreenRegistry.h"
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/reflect/Reflection.h"

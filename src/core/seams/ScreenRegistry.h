@@ -6,7 +6,6 @@
 // registration file; until then a slot stays empty and the manager's operation reports it.
 
 #include "core/seams/IScreenManager.h"
-#include "logic/vo/PowerUpPack.h"
 
 #include <functional>
 #include <memory>
@@ -48,7 +47,7 @@ template<typename... A> using On = std::function<void(rt::DisplayObject&, A...)>
 struct ScreenRegistry {
     using V = const rt::Value&;
     using S = const std::string&;
-    using Packs = const std::optional<PowerUpPacks>&;
+    using Packs = const std::optional<std::vector<PowerUpPack>>&;
     using Callback = IScreenManager::Callback;
 
     // The one registry of the game; tests reset it.

@@ -1,7 +1,9 @@
 #include "ui/generic/Screen.h"
 
 #include "art/SymbolLibrary.h"
+#include "async/Signal.h"
 #include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -36,11 +38,16 @@ TEST_F(SubscriptionsTest, EveryKindOfRegistrationIsUndoneByOneRelease)
         std::function<void()> provoke;
     };
     auto target = rt::Sprite::create();
+    Signal<int> signal;
     // A clock or a counter: it updates every enrolled item.
     std::vector<std::shared_ptr<Hear>> keeper;
     const Case cases[] = {
         {"a listener on a display object", [&](Subscriptions& s, Hear hear) { s.listen(target, "ping", hear); },
             [&] { target->dispatchEvent("ping"); }},
+        {"a tap", [&](Subscriptions& s, Hear hear) { s.click(target, hear); },
+            [&] { target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK)); }},
+        {"a signal connection", [&](Subscriptions& s, Hear hear) { s.connect(signal, hear); },
+            [&] { signal.dispatch(1); }},
         {"a listener on the application",
             [&](Subscriptions& s, Hear hear) { s.listen(rt::NativeApplication::instance(), "ping", hear); },
             [&] { rt::NativeApplication::instance().dispatchEvent("ping"); }},
@@ -73,7 +80,55 @@ TEST_F(SubscriptionsTest, EveryKindOfRegistrationIsUndoneByOneRelease)
         EXPECT_EQ(heard, 1);
     }
     EXPECT_FALSE(target->hasEventListener("ping"));
+    EXPECT_FALSE(target->hasEventListener(rt::MouseEvent::CLICK));
+    EXPECT_EQ(signal.numListeners(), 0);
     EXPECT_TRUE(keeper.empty());
+}
+
+TEST_F(SubscriptionsTest, ASignalIsHeardWithItsValuesOnceOrUntilDisconnected)
+{
+    Signal<int> first;
+    Signal<int> second;
+    std::vector<std::string> heard;
+    Subscriptions subscriptions;
+    subscriptions.connect(first, [&](int n) { heard.push_back("first " + std::to_string(n)); });
+    subscriptions.connectOnce(first, [&](int n) { heard.push_back("once " + std::to_string(n)); });
+    subscriptions.connect(second, [&] { heard.push_back("second"); });
+    first.dispatch(1);
+    first.dispatch(2);
+    subscriptions.disconnect(first);
+    first.dispatch(3);
+    second.dispatch(4);
+    EXPECT_EQ(heard, (std::vector<std::string> {"once 1", "first 1", "first 2", "second"}));
+    EXPECT_EQ(first.numListeners(), 0);
+    EXPECT_EQ(subscriptions.size(), 1u);
+}
+
+TEST_F(SubscriptionsTest, AReleasedConnectionIsSilentAtOnceEvenWithinTheDispatchUnderWay)
+{
+    Signal<> signal;
+    std::vector<std::string> heard;
+    Subscriptions subscriptions;
+    subscriptions.connect(signal, [&] { heard.push_back("first"); });
+    subscriptions.connect(signal, [&] {
+        heard.push_back("second");
+        subscriptions.release();
+    });
+    signal.dispatch();
+    signal.dispatch();
+    // Signals run their newest listener first.
+    EXPECT_EQ(heard, std::vector<std::string> {"second"});
+}
+
+TEST_F(SubscriptionsTest, TheHoldersLifetimeOutlivesAReleaseAndEndsWithTheHolder)
+{
+    auto subscriptions = std::make_unique<Subscriptions>();
+    const auto lifetime = subscriptions->lifetime();
+    subscriptions->release();
+    EXPECT_FALSE(lifetime.expired());
+    EXPECT_FALSE(subscriptions->lifetime().owner_before(lifetime) || lifetime.owner_before(subscriptions->lifetime()));
+    subscriptions.reset();
+    EXPECT_TRUE(lifetime.expired());
 }
 
 TEST_F(SubscriptionsTest, AReleasedListenerIsSilentAtOnceEvenWithinTheDispatchUnderWay)

@@ -26,6 +26,11 @@ void Subscriptions::undo(Entry& entry)
 
 void Subscriptions::stopListening(const rt::EventDispatcher* target, std::string_view type)
 {
+    drop(target, type);
+}
+
+void Subscriptions::drop(const void* target, std::string_view type)
+{
     std::vector<Entry> kept;
     std::vector<Entry> dropped;
     for (Entry& entry : _entries)

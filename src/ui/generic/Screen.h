@@ -1,29 +1,19 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "ui/ScreenLayout.h"
-#include "ui/generic/Subscriptions.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace rt {
-class Event;
-}
-
 namespace brimble {
 
-// What every screen and popup is: a sprite told once when each stay on the stage begins
-// (onArrive) and ends (onLeave), holding what it registers with others in one place that is
-// released as the stay ends and when the screen dies, and finding the parts of its art one way.
-class Screen : public rt::Sprite {
+// What every screen and popup is: a part with its stays on the stage (onArrive, onLeave) and its
+// subscriptions, that finds the parts of its art one way.
+class Screen : public Part {
 public:
     ~Screen() override;
-
-    // Whether a stay on the stage is under way: between onArrive and the end of onLeave.
-    bool arrived() const { return _arrived; }
-    Subscriptions& subscriptions() { return _subscriptions; }
 
     // A part the screen cannot show itself without, at `path` ("button.textfield") under `from`:
     // rt::ArgumentError naming the symbol and the part when the art lacks it or holds another kind.
@@ -57,19 +47,6 @@ public:
 
 protected:
     Screen();
-
-    // Once per stay, after the screen reached the stage.
-    virtual void onArrive() { }
-    // Once per stay, as the screen leaves the stage and before its subscriptions are released.
-    virtual void onLeave() { }
-
-    Subscriptions _subscriptions;
-
-private:
-    void stageReached(rt::Event& event);
-    void stageLeft(rt::Event& event);
-
-    bool _arrived {false};
 };
 
 } // namespace brimble

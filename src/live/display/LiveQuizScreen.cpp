@@ -122,25 +122,18 @@ void LiveQuizScreen::build()
         button->setMouseChildren(false);
         _answerButtons.push_back(button);
     }
-    _scoreTickTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    requirePart(_sprite, "_final._backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBack(); });
-    requirePart(_sprite, "_final._playAgainButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
-        onPlayAgainClicked();
-    });
-    requirePart(_sprite, "_final._leaderboardButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
-        onLeaderboardClicked();
-    });
+    // A timer ticks only while started: the listeners stay, the round starts and stops the clocks.
+    _heard.listen(_scoreTickTimer, rt::TimerEvent::TIMER, [this] { onScoreTickTimer(); });
+    _heard.listen(_nextQTimer, rt::TimerEvent::TIMER, [this] { onNextQTimer(); });
+    _heard.listen(_countdownTimer, rt::TimerEvent::TIMER, [this] { onCount(); });
+    _heard.click(requirePart(_sprite, "_final._backButton"), [this] { onBack(); });
+    _heard.click(requirePart(_sprite, "_final._playAgainButton"), [this] { onPlayAgainClicked(); });
+    _heard.click(requirePart(_sprite, "_final._leaderboardButton"), [this] { onLeaderboardClicked(); });
 }
 
 LiveQuizScreen::~LiveQuizScreen()
 {
     teardown();
-    _scoreTickTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
-    listenToAnswers(false);
-    for (auto* list : {&_freezeListeners, &_remove2Listeners})
-        for (auto& [target, id] : *list)
-            target->removeEventListener(id);
 }
 
 void LiveQuizScreen::init()
@@ -167,22 +160,16 @@ void LiveQuizScreen::teardown()
         player->close();
     }
     _soundPlayers.clear();
-    if (_nextQListening)
-        _nextQTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
-    _nextQListening = false;
     _nextQTimer->stop();
     _countdownTimer->stop();
-    if (_countdownListening)
-        _countdownTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
-    _countdownListening = false;
     // A tick or a flash after the screen has left the stage would find no question clock.
     _scoreTickTimer->stop();
     killBonusTween();
     if (_playlistReveal)
         _playlistReveal->abort();
     _playlistReveal = nullptr;
-    _doubleDownConnection.clear();
-    _freezeConnection.clear();
+    _doubleDown.release();
+    _unfreeze.release();
     if (_quizTimer)
         _quizTimer->dispose();
     _quizTimer = nullptr;
@@ -221,14 +208,15 @@ void LiveQuizScreen::setData(const std::shared_ptr<LiveEvent>& evt, const std::s
         bool failed {false};
     };
     auto loading = std::make_shared<Loading>();
-    std::weak_ptr<int> alive = _alive;
-    auto done = [this, alive, loading] {
-        if (alive.expired() || loading->failed || loading->left != 0)
+    auto weak = weakSelf(this);
+    auto done = [weak, loading] {
+        auto self = weak.lock();
+        if (!self || loading->failed || loading->left != 0)
             return;
-        countDown();
+        self->countDown();
     };
-    auto failed = [alive, loading] {
-        if (alive.expired() || loading->failed)
+    auto failed = [weak, loading] {
+        if (weak.expired() || loading->failed)
             return;
         loading->failed = true;
         if (auto* manager = BBLiveManager::current())
@@ -263,10 +251,10 @@ void LiveQuizScreen::setProgress(const std::shared_ptr<LiveQuizPlaythrough>& p)
 {
     if (p == _progress)
         return;
-    _progressConnection.clear();
+    _round.release();
     _progress = p;
     if (_progress) {
-        _progressConnection.add(_progress->stateChanged, [this] { onStateChange(); });
+        _round.connect(_progress->stateChanged, [this] { onStateChange(); });
         updatePlayerViews();
         onStateChange();
     } else {
@@ -279,9 +267,6 @@ void LiveQuizScreen::countDown()
     _counter = 3;
     _countdownTimer->reset();
     _countdownTimer->start();
-    if (!_countdownListening)
-        _countdownTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
-    _countdownListening = true;
     auto count = requirePart<rt::TextField>(_sprite, "_countdownText");
     count->setVisible(true);
     count->setText("3");
@@ -293,8 +278,7 @@ void LiveQuizScreen::onCount()
 {
     --_counter;
     if (_counter <= 0) {
-        _countdownTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
-        _countdownListening = false;
+        _countdownTimer->stop();
         LiveArt::setVisible(_sprite, "_countdownText", false);
         start();
         return;
@@ -352,9 +336,6 @@ void LiveQuizScreen::onStateChange()
                 _answerButtons[i]->gotoAndStop("right");
         }
         _scoreTickTimer->stop();
-        if (!_nextQListening)
-            _nextQTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
-        _nextQListening = true;
         _nextQTimer->reset();
         _nextQTimer->start();
     } else if (state == LiveQuizPlaythrough::ROUND_COMPLETE) {
@@ -370,10 +351,9 @@ void LiveQuizScreen::onStateChange()
         std::vector<std::shared_ptr<LiveEventAnswer>> answers;
         if (prog->myQuizAnswers())
             answers = prog->myQuizAnswers()->answers();
-        std::weak_ptr<int> alive = _alive;
-        service->finishQuiz(_quiz, answers)->onResult([this, alive] {
-            if (!alive.expired())
-                showFinal();
+        service->finishQuiz(_quiz, answers)->onResult([weak = weakSelf(this)] {
+            if (auto self = weak.lock())
+                self->showFinal();
         });
     }
 }
@@ -400,8 +380,8 @@ void LiveQuizScreen::setQuestion(const std::shared_ptr<LiveEventQuestion>& q)
     auto bonus = requirePart(_sprite, "_songTimer._fill._bonusFill");
     const double width = requirePart(_sprite, "_songTimer")->width();
     if (dd) {
-        _doubleDownConnection.clear();
-        _doubleDownConnection.addOnce(_quizTimer->onDoubleDownTimeout, [this] { onDoubleDownTimeout(); });
+        _doubleDown.release();
+        _doubleDown.connectOnce(_quizTimer->onDoubleDownTimeout, [this] { onDoubleDownTimeout(); });
         const double standardWidth = width
             * (ScoreController::timeToMinScore - QuizQuestionController::DOUBLE_DOWN_TIME)
             / ScoreController::timeToMinScore;
@@ -457,47 +437,34 @@ void LiveQuizScreen::updateQuestionScore()
 
 void LiveQuizScreen::listenToAnswers(bool on)
 {
-    _answerClicks.resize(_answerButtons.size(), 0);
-    // The destructor withdraws them too, when the screen can no longer be watched.
-    const std::weak_ptr<rt::DisplayObject> self = on ? sharedDisplayObject() : nullptr;
-    for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
-        if (_answerClicks[i])
-            _answerButtons[i]->removeEventListener(_answerClicks[i]);
-        _answerClicks[i] = 0;
-        if (on && i < _choices.size())
-            _answerClicks[i] = _answerButtons[i]->addEventListener(
-                rt::MouseEvent::CLICK, self, [this](rt::Event& e) { onButtonClicked(e); });
-    }
+    _answerClicks.release();
+    if (!on)
+        return;
+    for (std::size_t i = 0; i < _answerButtons.size() && i < _choices.size(); ++i)
+        _answerClicks.click(_answerButtons[i], [this](rt::Event& e) { onButtonClicked(e); });
 }
 
 void LiveQuizScreen::listenToFreeze(bool on)
 {
-    for (auto& [target, id] : _freezeListeners)
-        target->removeEventListener(id);
-    _freezeListeners.clear();
-    if (on) {
-        const std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-        auto button = requirePart(_sprite, "_powerup_1");
-        _freezeListeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::CLICK, self, [this] { onFreezeClicked(); }));
-        _freezeListeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, self, [this] { onFreezeRollover(); }));
-    }
+    listenToPowerup(
+        _freezeButton, "_powerup_1", &LiveQuizScreen::onFreezeClicked, &LiveQuizScreen::onFreezeRollover, on);
 }
 
 void LiveQuizScreen::listenToRemove2(bool on)
 {
-    for (auto& [target, id] : _remove2Listeners)
-        target->removeEventListener(id);
-    _remove2Listeners.clear();
-    if (on) {
-        const std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-        auto button = requirePart(_sprite, "_powerup_2");
-        _remove2Listeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::CLICK, self, [this] { onRemove2Clicked(); }));
-        _remove2Listeners.emplace_back(
-            button, button->addEventListener(rt::MouseEvent::ROLL_OVER, self, [this] { onRemove2Rollover(); }));
-    }
+    listenToPowerup(
+        _remove2Button, "_powerup_2", &LiveQuizScreen::onRemove2Clicked, &LiveQuizScreen::onRemove2Rollover, on);
+}
+
+void LiveQuizScreen::listenToPowerup(Subscriptions& button, std::string_view path, void (LiveQuizScreen::*clicked)(),
+    void (LiveQuizScreen::*rolledOver)(), bool on)
+{
+    button.release();
+    if (!on)
+        return;
+    auto target = requirePart(_sprite, path);
+    button.click(target, [this, clicked] { (this->*clicked)(); });
+    button.listen(target, rt::MouseEvent::ROLL_OVER, [this, rolledOver] { (this->*rolledOver)(); });
 }
 
 void LiveQuizScreen::updateAnswerButtons()
@@ -555,7 +522,7 @@ void LiveQuizScreen::onButtonClicked(rt::Event& e)
 
 void LiveQuizScreen::handleAnswer(bool isCorrect)
 {
-    _doubleDownConnection.clear();
+    _doubleDown.release();
     auto question = _question;
     deleteSoundController(question);
     disablePowerupButtons();
@@ -599,10 +566,9 @@ void LiveQuizScreen::showBonusAnim()
     _bonusText->setY(_bonusTextY);
     _bonusText->setVisible(true);
     _bonusText->setAlpha(1);
-    std::weak_ptr<int> alive = _alive;
-    auto done = rt::Value(rt::Function::create([this, alive] {
-        if (!alive.expired())
-            bonusDone();
+    auto done = rt::Value(rt::Function::create([weak = weakSelf(this)] {
+        if (auto self = weak.lock())
+            self->bonusDone();
     }));
     _bonusTextTween = FrameTween::to(rt::Value(std::static_pointer_cast<rt::DisplayObject>(_bonusText)), 0.75,
         rt::Value::object({{"y", _bonusTextY - 15}, {"alpha", 0}, {"delay", 0.75}, {"onComplete", done}}));
@@ -634,8 +600,6 @@ void LiveQuizScreen::deleteSoundController(const std::shared_ptr<LiveEventQuesti
 
 void LiveQuizScreen::onNextQTimer()
 {
-    _nextQTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
-    _nextQListening = false;
     if (_progress)
         _progress->nextQuestion();
 }
@@ -677,8 +641,8 @@ void LiveQuizScreen::onFreezeClicked()
     _quizTimer->freeze(static_cast<std::int32_t>(QuizQuestionController::FREEZE_TIME));
     requirePart<rt::MovieClip>(_sprite, "_powerup_1._button")->gotoAndStop("clicked");
     listenToFreeze(false);
-    _freezeConnection.clear();
-    _freezeConnection.addOnce(_quizTimer->onFreezeDone, [this] { onUnFrozen(); });
+    _unfreeze.release();
+    _unfreeze.connectOnce(_quizTimer->onFreezeDone, [this] { onUnFrozen(); });
 }
 
 void LiveQuizScreen::onUnFrozen()

@@ -97,6 +97,8 @@ private:
     void listenToAnswers(bool on);
     void listenToFreeze(bool on);
     void listenToRemove2(bool on);
+    void listenToPowerup(Subscriptions& button, std::string_view path, void (LiveQuizScreen::*clicked)(),
+        void (LiveQuizScreen::*rolledOver)(), bool on);
     void killBonusTween();
     static void playSound(std::string_view sound);
 
@@ -124,16 +126,18 @@ private:
     std::shared_ptr<rt::DisplayObject> _timerMask;
     int _counter {3};
     std::shared_ptr<rt::Timer> _countdownTimer;
-    SignalConnections _progressConnection;
-    SignalConnections _doubleDownConnection;
-    SignalConnections _freezeConnection;
-    std::vector<rt::ListenerId> _answerClicks;
-    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _freezeListeners;
-    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _remove2Listeners;
-    bool _countdownListening {false};
-    bool _nextQListening {false};
-    // The clips' loading, the round's reply and the bonus tween may answer after the screen died.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // Declared last, so that each lets go before the timers, buttons and models it listens to.
+    // For the screen's life: the final panel's buttons and the three timers.
+    Subscriptions _heard;
+    // The round's changes of state, while the screen shows the round.
+    Subscriptions _round;
+    // While a question's choices show: its answer buttons, and each power-up's button until used.
+    Subscriptions _answerClicks;
+    Subscriptions _freezeButton;
+    Subscriptions _remove2Button;
+    // The current question's clock: the end of its bonus window, and of a freeze.
+    Subscriptions _doubleDown;
+    Subscriptions _unfreeze;
 };
 
 } // namespace brimble

@@ -24,7 +24,6 @@ PlayerProgressView::PlayerProgressView(std::shared_ptr<rt::DisplayObject> spr)
 PlayerProgressView::~PlayerProgressView()
 {
     cancelReveal();
-    _roundConnection.clear();
 }
 
 void PlayerProgressView::setProgress(
@@ -40,10 +39,10 @@ void PlayerProgressView::setProgress(
         }
     }
     if (round != _roundProgress) {
-        _roundConnection.clear();
+        _round.release();
         _roundProgress = round;
         if (_roundProgress)
-            _roundConnection.add(_roundProgress->stateChanged, [this] { updateView(); });
+            _round.connect(_roundProgress->stateChanged, [this] { updateView(); });
     }
     updateView();
 }
@@ -97,8 +96,7 @@ void PlayerProgressView::updateView()
             return;
         _guessTimer->setDelay(answer->time > 1 ? answer->time : 1);
         _guessTimer->reset();
-        _guessTimer->addEventListener(rt::TimerEvent::TIMER, this, &PlayerProgressView::showGuessed);
-        _listening = true;
+        _reveal.listen(_guessTimer, rt::TimerEvent::TIMER, [this] { showGuessed(); });
         _guessTimer->start();
     } else {
         cancelReveal();
@@ -131,15 +129,13 @@ void PlayerProgressView::showIndicator(const LiveEventAnswer* answer)
 
 void PlayerProgressView::cancelReveal()
 {
-    if (_listening)
-        _guessTimer->removeEventListener(rt::TimerEvent::TIMER, this, &PlayerProgressView::showGuessed);
-    _listening = false;
+    _reveal.release();
     _guessTimer->stop();
 }
 
 bool PlayerProgressView::revealPending() const
 {
-    return _listening;
+    return !_reveal.empty();
 }
 
 } // namespace brimble

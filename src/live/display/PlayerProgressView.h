@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/controller/SignalConnections.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,8 +48,10 @@ private:
     std::shared_ptr<LiveQuizPlaythrough> _roundProgress;
     std::shared_ptr<rt::DisplayObject> _sprite;
     std::shared_ptr<rt::Timer> _guessTimer;
-    bool _listening {false};
-    SignalConnections _roundConnection;
+    // Declared after the round and the timer they listen to, so that they let go first.
+    Subscriptions _round;
+    // While an opponent's guess waits for its time.
+    Subscriptions _reveal;
 };
 
 } // namespace brimble

@@ -15,19 +15,16 @@ EventListProfileViewController::EventListProfileViewController(IEventListProfile
         _profileView->setLevelDataVisible(false);
 }
 
-EventListProfileViewController::~EventListProfileViewController()
-{
-    _dataConnection.clear();
-}
+EventListProfileViewController::~EventListProfileViewController() = default;
 
 void EventListProfileViewController::setData(const std::shared_ptr<MyLiveEventData>& data)
 {
     if (data == _data)
         return;
-    _dataConnection.clear();
+    _dataConnection.release();
     _data = data;
     if (_data)
-        _dataConnection.add(*_data->updated(), [this] { onDataUpdated(); });
+        _dataConnection.connect(*_data->updated(), [this] { onDataUpdated(); });
     onDataUpdated();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/controller/SignalConnections.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 
@@ -26,7 +26,8 @@ private:
 
     IEventListProfileView* _profileView {nullptr};
     std::shared_ptr<MyLiveEventData> _data;
-    SignalConnections _dataConnection;
+    // Declared after the record it listens to, so that it lets go first.
+    Subscriptions _dataConnection;
 };
 
 } // namespace brimble

@@ -13,20 +13,17 @@ LevelProgressViewController::LevelProgressViewController(ILevelProgressView* vie
 {
 }
 
-LevelProgressViewController::~LevelProgressViewController()
-{
-    _dataConnection.clear();
-}
+LevelProgressViewController::~LevelProgressViewController() = default;
 
 void LevelProgressViewController::setMyLiveEventData(const std::shared_ptr<MyLiveEventData>& data)
 {
     if (data == _myData)
         return;
-    _dataConnection.clear();
+    _dataConnection.release();
     _myData = data;
     if (!_myData)
         return;
-    _dataConnection.add(*_myData->updated(), [this] { updateDisplay(); });
+    _dataConnection.connect(*_myData->updated(), [this] { updateDisplay(); });
     updateDisplay();
 }
 

@@ -23,12 +23,12 @@ TicketViewController::TicketViewController(ITicketView* view)
     : _view(view)
 {
     _ticketRefreshTimer = rt::Timer::create(1000, 0);
-    _ticketRefreshTimer->addEventListener(rt::TimerEvent::TIMER, this, &TicketViewController::updateTickets);
+    _connections.listen(_ticketRefreshTimer, rt::TimerEvent::TIMER, [this] { updateTickets(); });
     _ticketRefreshTimer->start();
     if (auto* manager = BBLiveManager::current())
         _tickets = manager->ticketService();
     if (_tickets)
-        _connections.add(_tickets->ticketsUpdated, [this] { updateTickets(); });
+        _connections.connect(_tickets->ticketsUpdated, [this] { updateTickets(); });
     if (_view) {
         _coinsField = _view->coinsTextField();
         _powerupsField = _view->powerupsTextField();
@@ -36,15 +36,15 @@ TicketViewController::TicketViewController(ITicketView* view)
             CashAmountUIManager::addInstance(_coinsField);
         if (_powerupsField)
             PowerUpUIManager::addTextfieldInstance(_powerupsField);
-        _connections.add(_view->onMoreCoinsClicked(), [] {
+        _connections.connect(_view->onMoreCoinsClicked(), [] {
             if (auto* shop = ShopController::instance())
                 shop->openCashShop();
         });
-        _connections.add(_view->onMorePowerupsClicked(), [] {
+        _connections.connect(_view->onMorePowerupsClicked(), [] {
             if (auto* shop = ShopController::instance())
                 shop->openPowerupShop();
         });
-        _connections.add(_view->onBuyClicked(), [] {
+        _connections.connect(_view->onBuyClicked(), [] {
             if (auto* manager = BBLiveManager::current())
                 manager->showBuyTicketsPopup();
         });
@@ -69,7 +69,7 @@ void TicketViewController::updateTickets()
 
 void TicketViewController::dispose()
 {
-    _connections.clear();
+    _connections.release();
     _tickets = nullptr;
     if (_coinsField)
         CashAmountUIManager::removeInstance(_coinsField);
@@ -79,7 +79,6 @@ void TicketViewController::dispose()
     _powerupsField = nullptr;
     if (_ticketRefreshTimer) {
         _ticketRefreshTimer->stop();
-        _ticketRefreshTimer->removeEventListener(rt::TimerEvent::TIMER, this, &TicketViewController::updateTickets);
         _ticketRefreshTimer = nullptr;
     }
     _view = nullptr;

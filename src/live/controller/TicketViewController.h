@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/controller/SignalConnections.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 
@@ -34,7 +34,9 @@ private:
     std::shared_ptr<rt::TextField> _powerupsField;
     // Held while listened to: a screen kept in the history may outlive the live manager at the end.
     std::shared_ptr<TicketService> _tickets;
-    SignalConnections _connections;
+    // The refresh timer, the service's refills and the view's buttons; declared last, so that it
+    // lets go before what it listens to.
+    Subscriptions _connections;
 };
 
 } // namespace brimble

@@ -30,19 +30,19 @@ ChoosePowerupsScreenController::ChoosePowerupsScreenController(
         return;
     if (auto* service = LiveServices::liveEvents())
         _view->setShopItems(service->getPregamePowerups());
-    _viewConnections.add(_view->buyPowerupClicked(), [this](const std::string& id) { onPowerupClicked(id); });
-    _viewConnections.add(_view->playClicked(), [this] { onPlayButtonClicked(); });
+    _subscriptions.connect(_view->buyPowerupClicked(), [this](const std::string& id) { onPowerupClicked(id); });
+    _subscriptions.connect(_view->playClicked(), [this] { onPlayButtonClicked(); });
     if (auto user = player()) {
         _tempCoinBalance = user->cash();
         _tempPowerupBalance = user->powerups();
     }
     _view->setCoinBalance(_tempCoinBalance);
     _view->setPowerupBalance(_tempPowerupBalance);
-    _viewConnections.add(_view->morePowerupsClicked(), [] {
+    _subscriptions.connect(_view->morePowerupsClicked(), [] {
         if (auto* shop = ShopController::instance())
             shop->openPowerupShop();
     });
-    _viewConnections.add(_view->moreCoinsClicked(), [] {
+    _subscriptions.connect(_view->moreCoinsClicked(), [] {
         if (auto* shop = ShopController::instance())
             shop->openCashShop();
     });
@@ -121,7 +121,7 @@ void ChoosePowerupsScreenController::onPlayButtonClicked()
     }
     if (popups)
         popups->showLoadingScreen();
-    std::weak_ptr<int> alive = _alive;
+    auto alive = _subscriptions.lifetime();
     service->getQuiz(_event, playlist->id(), getSelectedPowerups())
         ->onResult([this, alive](const Either<Failure, std::shared_ptr<LiveEventQuiz>>& r) {
             if (!alive.expired()) {
@@ -154,7 +154,7 @@ void ChoosePowerupsScreenController::getQuizFailed(const Failure& e)
 
 void ChoosePowerupsScreenController::dispose()
 {
-    _viewConnections.clear();
+    _subscriptions.release();
 }
 
 } // namespace brimble

@@ -2,8 +2,8 @@
 
 #include "async/Failure.h"
 #include "live/controller/ILiveEventScreenController.h"
-#include "live/controller/SignalConnections.h"
 #include "live/display/IChoosePowerupsScreen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 #include <set>
@@ -42,9 +42,9 @@ private:
     std::shared_ptr<IChoosePowerupsScreen> _view;
     std::shared_ptr<LiveEvent> _event;
     std::set<std::string> _selectedPowerups;
-    SignalConnections _viewConnections;
-    // Answers of the server reach this controller only while it lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // The view's signals until disposed; declared last, so that the server's answers reach this
+    // controller only while it lives (its lifetime).
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

@@ -18,10 +18,11 @@ EventListScreenController::EventListScreenController(std::shared_ptr<IEventListS
 {
     refreshEvents();
     if (_view) {
-        _viewConnections.add(_view->onBackClicked(), [this] { backClicked(); });
-        _viewConnections.add(_view->onEventClicked(), [this](const std::shared_ptr<LiveEvent>& e) { eventClicked(e); });
-        _viewConnections.add(_view->onAdded(), [this] { refreshEvents(); });
-        _viewConnections.add(_view->onRemoved(), [this] { removeTimeWatchers(); });
+        _subscriptions.connect(_view->onBackClicked(), [this] { backClicked(); });
+        _subscriptions.connect(
+            _view->onEventClicked(), [this](const std::shared_ptr<LiveEvent>& e) { eventClicked(e); });
+        _subscriptions.connect(_view->onAdded(), [this] { refreshEvents(); });
+        _subscriptions.connect(_view->onRemoved(), [this] { removeTimeWatchers(); });
         _ticketViewController = std::make_unique<TicketViewController>(_view->ticketView());
         _profileViewController = std::make_unique<EventListProfileViewController>(_view->profileView());
         if (auto* service = LiveServices::liveEvents())
@@ -60,7 +61,7 @@ void EventListScreenController::refreshEvents()
     _isLoading = true;
     if (auto* manager = LiveServices::screens())
         manager->showLoadingScreen();
-    std::weak_ptr<int> alive = _alive;
+    auto alive = _subscriptions.lifetime();
     service->getLiveEvents()->onResult([this, alive](const Either<Failure, LiveEventList>& r) {
         if (alive.expired()) {
             // The list is gone: a popup now could send the player home from any screen.
@@ -132,7 +133,7 @@ void EventListScreenController::removeTimeWatchers()
 void EventListScreenController::dispose()
 {
     _isLoading = false;
-    _viewConnections.clear();
+    _subscriptions.release();
     removeTimeWatchers();
     _view = nullptr;
     if (_ticketViewController)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "live/controller/ILiveEventScreenController.h"
-#include "live/controller/SignalConnections.h"
 #include "live/display/IEventListScreen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <map>
 #include <memory>
@@ -40,9 +40,9 @@ private:
     std::unique_ptr<TicketViewController> _ticketViewController;
     std::unique_ptr<EventListProfileViewController> _profileViewController;
     std::map<const LiveEvent*, std::unique_ptr<LiveEventTimeWatcher>> _timeWatchers;
-    SignalConnections _viewConnections;
-    // Answers of the server reach this controller only while it lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // The view's signals until disposed; declared last, so that the server's answers reach this
+    // controller only while it lives (its lifetime).
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

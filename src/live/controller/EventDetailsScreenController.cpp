@@ -20,10 +20,10 @@ EventDetailsScreenController::EventDetailsScreenController(
     if (!_view)
         return;
     _view->setEvent(_event);
-    _viewConnections.add(_view->onBackClicked(), [this] { onBackClicked(); });
-    _viewConnections.add(_view->onLeaderboardClicked(), [this] { onLeaderboardClicked(); });
-    _viewConnections.add(_view->onPlayClicked(), [this] { onPlayButtonClicked(); });
-    _viewConnections.add(_view->onAdded(), [this] { refreshEvents(); });
+    _subscriptions.connect(_view->onBackClicked(), [this] { onBackClicked(); });
+    _subscriptions.connect(_view->onLeaderboardClicked(), [this] { onLeaderboardClicked(); });
+    _subscriptions.connect(_view->onPlayClicked(), [this] { onPlayButtonClicked(); });
+    _subscriptions.connect(_view->onAdded(), [this] { refreshEvents(); });
     _eventWatcher = std::make_unique<LiveEventTimeWatcher>();
     _eventWatcher->addEventListener(LiveEventTimeWatcher::UPDATE_TIME, [this] {
         if (_view)
@@ -31,7 +31,7 @@ EventDetailsScreenController::EventDetailsScreenController(
     });
     _eventWatcher->setEvent(_event);
     if (_event)
-        _eventConnection.add(*_event->updated(), [this] {
+        _eventConnection.connect(*_event->updated(), [this] {
             if (_view)
                 _view->updateEventDisplay();
         });
@@ -51,7 +51,7 @@ void EventDetailsScreenController::refreshEvents()
     auto* manager = BBLiveManager::current();
     if (!manager)
         return;
-    std::weak_ptr<int> alive = _alive;
+    auto alive = _subscriptions.lifetime();
     // A failed refresh leaves the screen as it is, without a word.
     manager->liveEventService()->getLiveEvents()->onSuccess([this, alive] {
         if (!alive.expired())
@@ -96,9 +96,9 @@ void EventDetailsScreenController::dispose()
     if (_eventWatcher)
         _eventWatcher->dispose();
     _eventWatcher = nullptr;
-    _eventConnection.clear();
+    _eventConnection.release();
     _event = nullptr;
-    _viewConnections.clear();
+    _subscriptions.release();
     if (_ticketViewController)
         _ticketViewController->dispose();
     _ticketViewController = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "live/controller/ILiveEventScreenController.h"
-#include "live/controller/SignalConnections.h"
 #include "live/display/IEventDetailsScreen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 
@@ -32,10 +32,11 @@ private:
     std::shared_ptr<LiveEvent> _event;
     std::unique_ptr<LiveEventTimeWatcher> _eventWatcher;
     std::unique_ptr<TicketViewController> _ticketViewController;
-    SignalConnections _viewConnections;
-    SignalConnections _eventConnection;
-    // Answers of the server reach this controller only while it lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // Declared last, so that they let go before what they listen to: the event's updates, and the
+    // view's signals until disposed, whose holder also lets the server's answers reach this
+    // controller only while it lives (its lifetime).
+    Subscriptions _eventConnection;
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

@@ -16,10 +16,7 @@ EventListItemView::EventListItemView(std::shared_ptr<rt::DisplayObject> spr, boo
     LiveArt::setVisible(_sprite, "_waitingText", false);
 }
 
-EventListItemView::~EventListItemView()
-{
-    listenToClicks(false);
-}
+EventListItemView::~EventListItemView() = default;
 
 void EventListItemView::setEvent(const std::shared_ptr<LiveEvent>& value)
 {
@@ -35,16 +32,13 @@ void EventListItemView::setEvent(const std::shared_ptr<LiveEvent>& value)
 
 void EventListItemView::listenToClicks(bool on)
 {
+    _click.release();
     if (!_sprite)
         return;
-    if (_click) {
-        _sprite->removeEventListener(_click);
-        _click = 0;
-    }
     // A row without buttons only names the event above its leaderboard; nothing there follows a tap
     // on it, so it takes none.
     if (on && _showButtons)
-        _click = _sprite->addEventListener(rt::MouseEvent::CLICK, [this] { dispatchEvent(rt::MouseEvent::CLICK); });
+        _click.click(_sprite, [this] { dispatchEvent(rt::MouseEvent::CLICK); });
 }
 
 void EventListItemView::dispose()

@@ -2,6 +2,7 @@
 
 #include "live/controller/LiveEventTimeWatcher.h"
 #include "runtime/geom/ColorTransform.h"
+#include "ui/generic/Subscriptions.h"
 
 namespace rt {
 class DisplayObject;
@@ -34,7 +35,8 @@ private:
     bool _showButtons {true};
     std::shared_ptr<rt::DisplayObject> _sprite;
     rt::ColorTransform _colorTransform;
-    rt::ListenerId _click {0};
+    // The row's tap, while it shows an event.
+    Subscriptions _click;
 };
 
 } // namespace brimble

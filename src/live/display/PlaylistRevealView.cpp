@@ -10,11 +10,10 @@
 namespace brimble {
 
 namespace {
-template<typename F> rt::Value callback(const std::shared_ptr<int>& alive, F f)
+template<typename F> rt::Value callback(std::weak_ptr<const void> alive, F f)
 {
-    std::weak_ptr<int> weak = alive;
-    return rt::Value(rt::Function::create([weak, f] {
-        if (!weak.expired())
+    return rt::Value(rt::Function::create([alive, f] {
+        if (!alive.expired())
             f();
     }));
 }
@@ -27,7 +26,6 @@ PlaylistRevealView::PlaylistRevealView(std::shared_ptr<rt::DisplayObject> spr)
 
 PlaylistRevealView::~PlaylistRevealView()
 {
-    _alive.reset();
     killTween();
 }
 
@@ -50,7 +48,7 @@ FuturePtr<rt::Value> PlaylistRevealView::start(const std::string& plsid)
     }
     LiveArt::untint(Screen::requirePart(_sprite, "_bg"));
     LiveArt::setText(_sprite, "textfield", WAITING_TEXT);
-    _tween = FrameTween::delayedCall(0.75, callback(_alive, [this] { stepOne(); }));
+    _tween = FrameTween::delayedCall(0.75, callback(_tweens.lifetime(), [this] { stepOne(); }));
     return finish;
 }
 
@@ -59,7 +57,7 @@ void PlaylistRevealView::stepOne()
     if (!_sprite)
         return;
     _tween = FrameTween::to(rt::Value(_sprite), 0.2,
-        rt::Value::object({{"scaleY", 0}, {"onComplete", callback(_alive, [this] { stepTwo(); })}}));
+        rt::Value::object({{"scaleY", 0}, {"onComplete", callback(_tweens.lifetime(), [this] { stepTwo(); })}}));
 }
 
 void PlaylistRevealView::stepTwo()
@@ -67,7 +65,7 @@ void PlaylistRevealView::stepTwo()
     LiveArt::tint(Screen::requirePart(_sprite, "_bg"), COLOR_REVEALED);
     LiveArt::setText(_sprite, "textfield", _name);
     _tween = FrameTween::to(rt::Value(_sprite), 0.2,
-        rt::Value::object({{"scaleY", 1}, {"onComplete", callback(_alive, [this] { finish(); })}}));
+        rt::Value::object({{"scaleY", 1}, {"onComplete", callback(_tweens.lifetime(), [this] { finish(); })}}));
 }
 
 void PlaylistRevealView::finish()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Future.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 #include <string>
@@ -40,8 +41,8 @@ private:
     std::string _name;
     std::shared_ptr<Animation> _tween;
     std::shared_ptr<TriggerFuture<rt::Value>> _finish;
-    // The tween engine's callbacks reach this view only while it lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // Declared last: the tween engine's callbacks reach this view only while it lives.
+    Subscriptions _tweens;
 };
 
 } // namespace brimble

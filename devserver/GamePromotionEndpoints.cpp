@@ -4,6 +4,7 @@
 #include "App.h"
 #include "Clock.h"
 #include "GameCatalogue.h"
+#include "GameChallenges.h"
 #include "GameDailyBonus.h"
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
@@ -187,23 +188,32 @@ Reply featuredPlaylist(Request& r)
     return Reply::json(json {{"featuredPlaylist", featured}});
 }
 
-Reply dailyBonusReply(const GameDailyBonus::Outcome& outcome)
+// The record the spin changed; its owned playlists carry the player's experience on them, as in
+// the payload, the one the claim added too.
+Reply dailyBonusReply(Request& r, const GameDailyBonus::Outcome& outcome)
 {
     if (!outcome.record)
         return gameError(outcome.error);
-    return Reply::json(json {{"user", *outcome.record}});
+    json record = *outcome.record;
+    if (record.contains("genres") && record["genres"].is_array()) {
+        for (auto& genre : record["genres"]) {
+            if (genre.is_object() && genre.contains("genreId") && genre["genreId"].is_string())
+                genre["level"] = r.challenges.mastery(r.userId, genre["genreId"].get<std::string>());
+        }
+    }
+    return Reply::json(json {{"user", record}});
 }
 
 Reply claimDailyBonus(Request& r)
 {
     GameDailyBonus bonus(r.call.app.database(), r.players, r.catalogue);
-    return dailyBonusReply(bonus.claim(r.userId));
+    return dailyBonusReply(r, bonus.claim(r.userId));
 }
 
 Reply tradeDailyBonus(Request& r)
 {
     GameDailyBonus bonus(r.call.app.database(), r.players, r.catalogue);
-    return dailyBonusReply(bonus.trade(r.userId));
+    return dailyBonusReply(r, bonus.trade(r.userId));
 }
 
 Reply userConfig(Request& r)

@@ -56,7 +56,20 @@ std::vector<std::string> split(const std::string& path)
         start = dot + 1;
     }
     parts.push_back(path.substr(start));
-    return parts;
+    // A step of lists within lists ("rows[][]", "{}[]") walks one at a time: each suffix past the
+    // first is a nameless step of its own.
+    std::vector<std::string> steps;
+    for (auto& part : parts) {
+        std::vector<std::string> more;
+        while (part.size() >= 4 && (part.ends_with("[]") || part.ends_with("{}"))
+            && (part.compare(part.size() - 4, 2, "[]") == 0 || part.compare(part.size() - 4, 2, "{}") == 0)) {
+            more.push_back(part.substr(part.size() - 2));
+            part.resize(part.size() - 2);
+        }
+        steps.push_back(part);
+        steps.insert(steps.end(), more.rbegin(), more.rend());
+    }
+    return steps;
 }
 
 struct Walk {
@@ -74,30 +87,47 @@ struct Walk {
             return;
         }
         std::string name = parts[part];
-        const bool each = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
-        if (each)
+        const bool list = name.ends_with("[]");
+        const bool map = name.ends_with("{}");
+        if (list || map)
             name.resize(name.size() - 2);
-        if (!node.is_object()) {
-            faults.push_back((where.empty() ? std::string("the reply") : where) + ": not an object");
+        const std::string here = where.empty() || name.empty() ? where + name : where + "." + name;
+        const json* found = &node;
+        // A nameless step is the node itself: the reply, or an entry of the list above, is the
+        // list or the map.
+        if (!name.empty()) {
+            if (!node.is_object()) {
+                faults.push_back((where.empty() ? std::string("the reply") : where) + ": not an object");
+                return;
+            }
+            auto it = node.find(name);
+            if (it == node.end()) {
+                if (!member.sometimes)
+                    faults.push_back(here + ": missing");
+                return;
+            }
+            found = &*it;
+        }
+        const std::string shown = here.empty() ? std::string("the reply") : here;
+        if (list) {
+            if (!found->is_array()) {
+                faults.push_back(shown + ": not a list");
+                return;
+            }
+            for (std::size_t i = 0; i < found->size(); ++i)
+                at((*found)[i], part + 1, here + "[" + std::to_string(i) + "]");
             return;
         }
-        const std::string here = where.empty() ? name : where + "." + name;
-        auto found = node.find(name);
-        if (found == node.end()) {
-            if (!member.sometimes)
-                faults.push_back(here + ": missing");
+        if (map) {
+            if (!found->is_object()) {
+                faults.push_back(shown + ": not an object");
+                return;
+            }
+            for (const auto& [key, value] : found->items())
+                at(value, part + 1, here + "{" + key + "}");
             return;
         }
-        if (!each) {
-            at(*found, part + 1, here);
-            return;
-        }
-        if (!found->is_array()) {
-            faults.push_back(here + ": not a list");
-            return;
-        }
-        for (std::size_t i = 0; i < found->size(); ++i)
-            at((*found)[i], part + 1, here + "[" + std::to_string(i) + "]");
+        at(*found, part + 1, here);
     }
 };
 

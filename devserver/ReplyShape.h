@@ -8,7 +8,9 @@
 namespace devserver {
 
 // One member of a reply that the game client reads, by its path from the reply's top: names joined
-// by ".", with "[]" after a list's name for each of its entries ("powerupList[].price").
+// by ".", with "[]" after a list's name for each of its entries ("powerupList[].price") and "{}"
+// after a map's name for each of its values, whatever their keys ("data{}.name"). A path that
+// starts with "[]" or "{}" walks a reply that is itself a list or a map ("[].type").
 struct ReplyMember {
     enum class Kind { Text, Number, Boolean, List, Object, Any };
     std::string path;

@@ -53,6 +53,22 @@ TEST(ReplyShape, NamesEachMemberAReplyMissesOrCarriesInAnotherKind)
     EXPECT_EQ(
         replyShapeFaults(json::parse(R"({"rows":[{"names":["a"]},{"names":["b",3]}]})"), {{"rows[].names[]", K::Text}}),
         Lines {"rows[1].names[1]: not a text"});
+    // A reply that is itself a list or a map, maps keyed by ids, and lists within them.
+    struct Walked {
+        const char* reply;
+        ReplyShape shape;
+        Lines faults;
+    } walked[] {
+        {R"([{"type":"a"},{"type":3}])", {{"[].type", K::Text}}, {"[1].type: not a text"}},
+        {R"({"type":"a"})", {{"[].type", K::Text}}, {"the reply: not a list"}},
+        {R"({"101":["1","2"],"102":[3]})", {{"{}", K::List}, {"{}[]", K::Text}}, {"{102}[0]: not a text"}},
+        {R"({"data":{"u":{"name":"A"},"v":{}}})", {{"data{}.name", K::Text}}, {"data{v}.name: missing"}},
+        {R"({"data":[]})", {{"data{}.name", K::Text}}, {"data: not an object"}},
+        {R"({"data":{}})", {{"data{}.name", K::Text}}, {"data{}.name: carried by no entry"}},
+        {R"({"rows":[[1],[2,"x"]]})", {{"rows[][]", K::Number}}, {"rows[1][1]: not a number"}},
+    };
+    for (const auto& c : walked)
+        EXPECT_EQ(replyShapeFaults(json::parse(c.reply), c.shape), c.faults) << c.reply;
 }
 
 TEST(ReplyShape, OnlyAnAddedRouteTakesADescription)
@@ -77,42 +93,181 @@ protected:
     }
 };
 
-// Every reply the game server's table describes, asked for as a signed-in player would ask,
-// carries the members listed for it.
-TEST_F(GameRepliesTest, EveryDescribedReplyCarriesItsMembers)
+// Every route of the game server has its reply described, and each, asked for as a signed-in
+// player would ask on seeded data, carries the members listed for it: a member the seed leaves out
+// fails here as much as one the server misses.
+TEST_F(GameRepliesTest, EveryRouteIsDescribedAndEachReplyCarriesItsMembers)
 {
-    // How each described reply is asked for: a form posted with the player's id and session token
-    // besides what is named, or a document fetched as it stands.
-    struct Request {
-        std::string method;
-        httplib::Params form;
+    // Every service answers these two, which the game never calls.
+    EXPECT_EQ(app->service("game")->routes().undescribedRoutes(), (Lines {"* /echo", "* /redirect"}));
+    std::map<std::string, const ReplyShape*> shapes;
+    for (const auto& reply : app->service("game")->routes().describedReplies())
+        shapes[reply.method + " " + reply.path] = reply.shape;
+
+    // The players: fay asks; gil, a social-network friend, started a round against her and plays
+    // the profile she looks at; kim waits for her turn, max played a whole round with her; hal,
+    // ivy, jo and lou never met her, and are her best matches.
+    auto seed = [&](json account) {
+        const std::string platformToken = control("/users", account)["authToken"].get<std::string>();
+        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
+        return Player {
+            payload["user"]["id"].get<std::string>(), payload["user"]["token"].get<std::string>(), platformToken};
     };
-    const std::map<std::string, Request> requests {
-        {"/user/powerup/get", {"POST", {}}},
-        {"/interstitial/playlists/", {"POST", {}}},
-        {"/interstitial/new-playlists/", {"POST", {}}},
-        {"/user/genre/categories", {"GET", {}}},
-    };
-    auto fetch = [this](const std::string& path) {
-        auto got = client(app->service("game")->url()).Get(path, httplib::Params {}, httplib::Headers {});
-        EXPECT_TRUE(got && got->status == 200) << path;
-        return got && got->status == 200 ? json::parse(got->body) : json();
-    };
-    Player fay = player("fay");
-    auto described = app->service("game")->routes().describedReplies();
-    ASSERT_FALSE(described.empty());
+    const Player fay = seed({{"username", "fay"}, {"firstName", "Fay"}, {"lastName", "Moss"},
+        {"email", "fay@example.com"}, {"pendingEmails", {"fay.new@example.com"}}, {"facebookId", "1001"}});
+    const Player gil = seed({{"username", "gil"}, {"firstName", "Gil"}, {"facebookId", "1002"}});
+    const Player kim = seed({{"username", "kim"}});
+    const Player max = seed({{"username", "max"}});
+    for (const char* name : {"hal", "ivy", "jo", "lou"})
+        seed({{"username", name}});
+    control("/game/players/" + fay.id, {{"cash", 10000}});
+    // A playlist of the shop's own, so that the catalogue carries the player's experience on one.
+    ASSERT_FALSE(call(fay, "/user/genre/add", {{"genreId", "10184"}}).contains("error"));
+    control("/game/challenges", {{"userId", gil.id}, {"opponentId", fay.id}, {"state", "secondPlayerTurn"}});
+    control("/game/challenges", {{"userId", fay.id}, {"opponentId", kim.id}, {"state", "secondPlayerTurn"}});
+    control("/game/challenges", {{"userId", max.id}, {"opponentId", fay.id}, {"state", "completed"}});
+    control("/game/weeks",
+        {{"userId", fay.id}, {"opponentId", max.id},
+            {"weeks", json::array({{{"weeksAgo", 1}, {"userWins", 2}, {"opponentWins", 1}}})}});
+    control("/game/achievements", {{"userId", gil.id}, {"progress", {{"quizzer", 12}}}});
+    json liked = json::array();
+    for (int song = 101; song <= 112; ++song)
+        liked.push_back(std::to_string(song));
+    control("/game/likes", {{"userId", gil.id}, {"songs", liked}});
+    control("/game/likes", {{"userId", fay.id}, {"songs", json::array({"101"})}});
+    control("/music/concerts", {{"artist", "Ada"}, {"event", json::object()}});
+    json board = json::array();
+    for (int i = 0; i < 9; ++i)
+        board.push_back(i == 4 ? json {{"label", "Playlist 2"}, {"frameName", ""}, {"picUrl", "cover.png"},
+                            {"name", {{"en", "Playlist 2"}}}, {"genreId", "2"}}
+                               : json {{"label", "10"}, {"frameName", "smCoins"}, {"name", {{"en", "10 coins"}}}});
+    control("/game/daily-bonus", {{"userId", fay.id}, {"items", board}, {"winner", 4}});
+
     std::set<std::string> checked;
-    for (const auto& reply : described) {
-        SCOPED_TRACE(reply.path);
-        auto request = requests.find(reply.path);
-        ASSERT_NE(request, requests.end()) << "a described reply with no request here to check it";
-        ASSERT_EQ(reply.method, request->second.method);
-        json answer = reply.method == "GET" ? fetch(reply.path) : call(fay, reply.path, request->second.form);
-        ASSERT_FALSE(answer.contains("error")) << answer.dump();
-        EXPECT_EQ(replyShapeFaults(answer, *reply.shape), Lines {}) << answer.dump();
-        checked.insert(reply.path);
-    }
-    EXPECT_EQ(checked.size(), requests.size()) << "every request here names a described reply";
+    // The route's reply to `who` (a document fetched with the player in its query, a form posted
+    // with the player's id and token), held against its description.
+    auto check
+        = [&](const std::string& method, const std::string& path, httplib::Params form, const Player* who = nullptr) {
+              SCOPED_TRACE(method + " " + path);
+              json answer;
+              if (method == "GET") {
+                  if (who) {
+                      form.emplace("userId", who->id);
+                      form.emplace("authToken", who->token);
+                  }
+                  auto got = client(app->service("game")->url()).Get(path, form, httplib::Headers {});
+                  EXPECT_TRUE(got && got->status == 200);
+                  answer = got && got->status == 200 ? json::parse(got->body) : json();
+              } else {
+                  answer = who ? call(*who, path, form) : post(path, form);
+              }
+              checked.insert(method + " " + path);
+              auto shape = shapes.find(method + " " + path);
+              if (shape == shapes.end()) {
+                  ADD_FAILURE() << "no description";
+                  return answer;
+              }
+              EXPECT_FALSE(answer.is_object() && answer.contains("error")) << answer.dump();
+              EXPECT_EQ(replyShapeFaults(answer, *shape->second), Lines {}) << answer.dump();
+              return answer;
+          };
+
+    // The start: the version check, the record, the catalogue and the player's flags.
+    check("POST", "/version/", {});
+    check("POST", "/user/get-create-grando/", {{"authToken", fay.platformToken}});
+    check("POST", "/user/data/", {}, &fay);
+    check("GET", "/user/genre/categories", {});
+    check("GET", "/user/genre/shop", {}, &fay);
+    check("GET", "/user/genre/list", {}, &fay);
+    check("POST", "/user/config/", {}, &fay);
+    check("POST", "/user/flags/update/", {{"flags", R"({"seen":true})"}}, &fay);
+    check("POST", "/user/flags/get/", {}, &fay);
+    check("POST", "/user/flags/delete/", {{"flags", R"(["seen"])"}}, &fay);
+    check("POST", "/user/grandwell/authenticate/", {}, &fay);
+    check("POST", "/user/ping/", {}, &fay);
+    check("POST", "/user/pushToken/", {{"deviceType", "ios"}, {"pushToken", "t"}}, &fay);
+
+    // The account's settings and mails.
+    check("POST", "/user/update/", {{"description", "Hello"}}, &fay);
+    check("POST", "/user/updatepassword/", {{"password", "secret"}}, &fay);
+    check("POST", "/user/check-email/", {{"email", "new@example.com"}});
+    check("POST", "/user/check-login/", {{"login", "nobody"}});
+    check("POST", "/user/passwordemail/", {{"email", "fay@example.com"}});
+    check("POST", "/user/verify-email/", {{"email", "fay.new@example.com"}, {"mailType", "validation"}}, &fay);
+    check("POST", "/user/rate-feedback/", {{"feedback", "Fun"}, {"rate", "5"}}, &fay);
+    check("POST", "/user/updatepush-status/", {{"shouldPush", "true"}}, &fay);
+    check("POST", "/user/updatefilter-chat-status/", {{"filterChatStatus", "true"}}, &fay);
+
+    // The shop: power-ups, playlists and their songs, the free playlists.
+    check("POST", "/user/powerup/get", {}, &fay);
+    check("POST", "/user/powerup/add", {{"productId", "powerup_3"}}, &fay);
+    check("POST", "/user/powerup/use", {}, &fay);
+    check("POST", "/user/genre/add", {{"genreId", "1"}}, &fay);
+    check("POST", "/user/genre/deactivate", {{"genreId", "5"}}, &fay);
+    check("POST", "/user/genre/activate", {{"genreId", "5"}}, &fay);
+    check("POST", "/user/freePlaylist/add", {}, &fay);
+    check("POST", "/user/freePlaylist/invite-friends",
+        {{"InvitedFacebookFriendsForPlaylist", R"(["11","12","13","14","15"])"}}, &fay);
+    check("POST", "/user/genre/details", {{"genreId", "1"}}, &fay);
+    check("POST", "/music/playlists/song-details/", {{"genreId", "1"}, {"page", "0"}}, &fay);
+
+    // The rounds, the chat and the opponents.
+    const json round = check("POST", "/quiz/get/", {{"opponentId", gil.id}}, &fay);
+    json answers = json::array();
+    for (std::size_t i = 0; i < round["quiz"]["questions"].size(); ++i)
+        answers.push_back({{"answerTime", 1500}, {"answerIndex", round["quiz"]["questions"][i]["answerIndex"]}});
+    check("POST", "/quiz/finish/", {{"opponentId", gil.id}, {"answers", answers.dump()}}, &fay);
+    check("POST", "/quiz/stats/", {{"opponentId", max.id}}, &fay);
+    check("POST", "/user/nudge/", {{"opponentId", kim.id}}, &fay);
+    check("POST", "/user/nudge-batch/", {{"opponentIds", json::array({kim.id}).dump()}}, &fay);
+    check("POST", "/chat/get", {{"opponentId", max.id}}, &fay);
+    check("POST", "/chat/send", {{"opponentId", max.id}, {"message", "Hi"}}, &fay);
+    check("POST", "/chat/send-grando/", {{"opponentId", max.id}, {"message", "Hi again"}}, &fay);
+    check("POST", "/achievement/progress/", {}, &fay);
+    check("POST", "/best-matches/matches/", {}, &fay);
+    const json matches = call(fay, "/best-matches/matches/");
+    check("POST", "/best-matches/details/", {{"opponentIds", json::array({gil.id, max.id}).dump()}}, &fay);
+    check("POST", "/best-matches/shuffle/", {{"opponentId", matches["details"][0]["id"].get<std::string>()}}, &fay);
+    check("POST", "/user/profile/details/", {{"profileId", gil.id}}, &fay);
+    check("POST", "/user/profile/opponent-details/", {{"profileId", gil.id}}, &fay);
+    check("POST", "/user/friends/select/", {{"playingFriends", R"(["1002"])"}}, &fay);
+    check("POST", "/user/profile/report/", {{"fbId", "1002"}}, &fay);
+    check("POST", "/quiz/delete/", {{"opponentId", kim.id}}, &fay);
+
+    // The songs.
+    check("POST", "/user/likes/is-liking/",
+        {{"users", json::array({fay.id, gil.id}).dump()}, {"songs", R"(["101","102"])"}}, &fay);
+    check("POST", "/user/likes/like/", {{"songs", R"(["103"])"}}, &fay);
+    check("POST", "/user/likes/unlike/", {{"songs", R"(["103"])"}}, &fay);
+    check("POST", "/user/albumid/", {{"albumId", "album"}}, &fay);
+    check("POST", "/youtube/permalink/", {{"songId", "101"}}, &fay);
+    check("POST", "/music/songs/details/", {{"profileId", gil.id}, {"page", "0"}}, &fay);
+    check("POST", "/music/bandsintown/", {{"artists", R"(["Ada","Bo"])"}}, &fay);
+    check("POST", "/music/songs/report/", {{"song", "101"}, {"reason", "Other"}}, &fay);
+    check("POST", "/analytics/events/", {{"events", "[]"}}, &fay);
+
+    // The offers, the campaigns and the daily spin.
+    check("POST", "/interstitial/playlists/", {}, &fay);
+    check("POST", "/interstitial/new-playlists/", {}, &fay);
+    check("POST", "/interstitial/mobile-version-email/", {{"emailAddress", "fay@example.com"}}, &fay);
+    check("POST", "/interstitial/mobile-version-text/", {{"phoneNumber", "5550100"}}, &fay);
+    check("POST", "/interstitial/one-time-offer/", {{"offerType", "4stars"}}, &fay);
+    const json featured = check("POST", "/campaign/featured-playlist/", {{"isPremium", "false"}}, &fay);
+    check("POST", "/campaign/featured-playlist/log-event/",
+        {{"ref", featured["featuredPlaylist"].value("ref", std::string())}, {"type", "interView"}});
+    check("POST", "/campaign/track/", {{"clicks", "1"}, {"cId", "c1"}});
+    check("POST", "/user/daily-bonus/claim/", {}, &fay);
+    check("POST", "/user/daily-bonus/trade/", {}, &fay);
+    check("POST", "/analytics/increment-counter/", {{"counter", "opened"}});
+
+    // Last, as it ends every session of the player.
+    check("POST", "/user/logout/", {{"deviceType", "ios"}}, &fay);
+
+    std::vector<std::string> unchecked;
+    for (const auto& [route, shape] : shapes)
+        if (!checked.contains(route))
+            unchecked.push_back(route);
+    EXPECT_EQ(unchecked, Lines {}) << "a described reply with no request here to check it";
 }
 
 // The live tables write "{}" for each entry of a map keyed by ids ("event{}.name"). The checker

@@ -11,7 +11,7 @@ void Router::add(std::string method, std::string path, Handler handler, Holds ho
     bool prefix = path.back() == '*';
     if (prefix)
         path.pop_back();
-    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler), holds, {}});
+    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler), holds, std::nullopt});
 }
 
 void Router::describeReply(const std::string& method, const std::string& path, ReplyShape shape)
@@ -29,9 +29,18 @@ std::vector<Router::DescribedReply> Router::describedReplies() const
 {
     std::vector<DescribedReply> described;
     for (const auto& route : _routes)
-        if (!route.reply.empty())
-            described.push_back({route.method, route.path, &route.reply});
+        if (route.reply)
+            described.push_back({route.method, route.path, &*route.reply});
     return described;
+}
+
+std::vector<std::string> Router::undescribedRoutes() const
+{
+    std::vector<std::string> undescribed;
+    for (const auto& route : _routes)
+        if (!route.reply)
+            undescribed.push_back(route.method + " " + route.path + (route.prefix ? "*" : ""));
+    return undescribed;
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const

@@ -4,6 +4,7 @@
 #include "ReplyShape.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     Match find(const std::string& method, const std::string& path) const;
 
     // What the client reads of a route's reply, kept on the route's row, so that a test can hold
-    // every described reply against the row; throws for a route that was never added.
+    // every described reply against the row; throws for a route that was never added. An empty
+    // shape describes a reply the client reads nothing of.
     void describeReply(const std::string& method, const std::string& path, ReplyShape shape);
     struct DescribedReply {
         std::string method;
@@ -40,6 +42,8 @@ public:
     };
     // In the order the routes were added.
     std::vector<DescribedReply> describedReplies() const;
+    // The routes no reply was described for, as "METHOD path", in the order they were added.
+    std::vector<std::string> undescribedRoutes() const;
 
 private:
     struct Route {
@@ -48,7 +52,7 @@ private:
         bool prefix {false};
         Handler handler;
         Holds holds {Holds::Transaction};
-        ReplyShape reply;
+        std::optional<ReplyShape> reply;
     };
     std::vector<Route> _routes;
 };

@@ -174,11 +174,7 @@ CENSUS_AREA(interstitials)
             if (entry->id() == id)
                 className = entry->displayClass.substr(entry->displayClass.find("::") + 2);
         }
-        auto& prompt = area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
-        if (std::string_view(id) == "connectFacebook")
-            prompt.pending("InterstitialFacebook#1.button", "blank-tappable",
-                "the prompt's connect button is a blank blue bar: the art gives its label no text and the screen "
-                "sets none, so a player is not told what the button does");
+        area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
     }
 
     // Last: the sign-in tap of this offer pairs the returning player with Facebook, and the

@@ -2,8 +2,8 @@
 // 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, the
 // same raw requests to a minimal TLS server written here with OpenSSL (so that a delay in the
 // devserver's replies shows as a ratio; also with the two taking turns, which a shared machine's
-// changing load moves less), and 10,000 inserts through the asynchronous
-// SQLStatement beside raw prepared SQLite inserts.
+// changing load moves less), and 10,000 inserts through the asynchronous SQLStatement
+// beside raw prepared SQLite inserts, one by one and in one transaction (an SQLBatch).
 // The requests go to the devserver's echo, which the bench starts itself.
 #include "runtime/files/File.h"
 #include "runtime/loop/IOErrorEvent.h"
@@ -11,6 +11,7 @@
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/sql/SQLBatch.h"
 #include "runtime/sql/SQLConnection.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
@@ -38,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -407,8 +409,87 @@ BENCHMARK(BM_URLLoaderInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime()
 constexpr const char* CREATE = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, flag BOOLEAN, score REAL)";
 constexpr const char* INSERT = "INSERT INTO t (id, name, flag, score) VALUES (:id, :name, :flag, :score)";
 
-// One insert after the other, each in its own implicit transaction, as the model database
-// writes. Both sides skip the disk flush so that the per-statement cost shows.
+// A fresh database through the runtime, its table made, ready for the inserts. Both sides skip
+// the disk flush so that the per-statement cost shows.
+std::shared_ptr<rt::SQLConnection> openOurs(rt::Loop& loop, const char* name)
+{
+    auto connection = rt::SQLConnection::create();
+    rt::File file(scratch(name).string());
+    bool ready = false;
+    connection->addEventListener(rt::SQLEvent::OPEN, [&] { ready = true; });
+    connection->openAsync(&file, rt::SQLMode::CREATE, false, 1024);
+    loop.runUntil([&] { return ready; }, 10000);
+    for (const char* text : {"PRAGMA synchronous=OFF", CREATE}) {
+        auto s = rt::SQLStatement::create();
+        s->setSqlConnection(connection);
+        s->setText(text);
+        s->addEventListener(rt::SQLEvent::RESULT, [&] { ready = true; });
+        ready = false;
+        s->execute();
+        loop.runUntil([&] { return ready; }, 10000);
+    }
+    return connection;
+}
+
+// The same through raw SQLite, with the insert prepared.
+struct RawInserts {
+    sqlite3* db {nullptr};
+    sqlite3_stmt* stmt {nullptr};
+    int id {0}, name {0}, flag {0}, score {0};
+
+    explicit RawInserts(const char* file)
+    {
+        sqlite3_open(scratch(file).c_str(), &db);
+        sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, CREATE, nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, INSERT, -1, &stmt, nullptr);
+        id = sqlite3_bind_parameter_index(stmt, ":id");
+        name = sqlite3_bind_parameter_index(stmt, ":name");
+        flag = sqlite3_bind_parameter_index(stmt, ":flag");
+        score = sqlite3_bind_parameter_index(stmt, ":score");
+    }
+    ~RawInserts()
+    {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    RawInserts(const RawInserts&) = delete;
+    RawInserts& operator=(const RawInserts&) = delete;
+
+    // Whether every insert succeeded.
+    bool run(bool oneTransaction)
+    {
+        bool ok = !oneTransaction || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (int i = 0; i < INSERTS; ++i) {
+            sqlite3_bind_int64(stmt, id, i);
+            sqlite3_bind_text(stmt, name, "a model name", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, flag, i % 2 == 0);
+            sqlite3_bind_double(stmt, score, 12.5);
+            ok &= sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+        }
+        return ok && (!oneTransaction || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK);
+    }
+};
+
+void rawInserts(benchmark::State& state, const char* file, bool oneTransaction)
+{
+    bool failed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto raw = std::make_unique<RawInserts>(file);
+        state.ResumeTiming();
+        failed |= !raw->run(oneTransaction);
+        state.PauseTiming();
+        raw.reset();
+        state.ResumeTiming();
+    }
+    if (failed)
+        state.SkipWithError("an insert failed");
+}
+
+// One insert after the other, each in its own implicit transaction.
 void BM_SQLStatementInserts(benchmark::State& state)
 {
     rt::Loop loop(rt::Loop::Driver::Manual);
@@ -416,22 +497,7 @@ void BM_SQLStatementInserts(benchmark::State& state)
     bool failed = false;
     for (auto _ : state) {
         state.PauseTiming();
-        auto connection = rt::SQLConnection::create();
-        rt::File file(scratch("ours.db").string());
-        bool open = false;
-        connection->addEventListener(rt::SQLEvent::OPEN, [&] { open = true; });
-        connection->openAsync(&file, rt::SQLMode::CREATE, false, 1024);
-        loop.runUntil([&] { return open; }, 10000);
-        bool ready = false;
-        for (const char* text : {"PRAGMA synchronous=OFF", CREATE}) {
-            auto s = rt::SQLStatement::create();
-            s->setSqlConnection(connection);
-            s->setText(text);
-            s->addEventListener(rt::SQLEvent::RESULT, [&] { ready = true; });
-            ready = false;
-            s->execute();
-            loop.runUntil([&] { return ready; }, 10000);
-        }
+        auto connection = openOurs(loop, "ours.db");
         auto insert = rt::SQLStatement::create();
         insert->setSqlConnection(connection);
         insert->setText(INSERT);
@@ -461,38 +527,51 @@ BENCHMARK(BM_SQLStatementInserts)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_RawSQLiteInserts(benchmark::State& state)
 {
+    rawInserts(state, "raw.db", false);
+}
+BENCHMARK(BM_RawSQLiteInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// How the model database writes: the rows of a unit in one SQLBatch, one compiled statement and
+// one transaction, beside the same raw prepared inserts between BEGIN and COMMIT.
+void BM_SQLBatchInserts(benchmark::State& state)
+{
+    rt::Loop loop(rt::Loop::Driver::Manual);
+    rt::Loop* previous = rt::Loop::install(&loop);
     bool failed = false;
     for (auto _ : state) {
         state.PauseTiming();
-        sqlite3* db = nullptr;
-        sqlite3_open(scratch("raw.db").c_str(), &db);
-        sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, CREATE, nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, INSERT, -1, &stmt, nullptr);
-        int id = sqlite3_bind_parameter_index(stmt, ":id");
-        int name = sqlite3_bind_parameter_index(stmt, ":name");
-        int flag = sqlite3_bind_parameter_index(stmt, ":flag");
-        int score = sqlite3_bind_parameter_index(stmt, ":score");
+        auto connection = openOurs(loop, "batch.db");
+        auto batch = rt::SQLBatch::create(connection);
+        bool done = false;
+        batch->addEventListener(rt::SQLEvent::RESULT, [&] { done = true; });
+        batch->addEventListener(rt::SQLErrorEvent::ERROR, [&] { done = failed = true; });
+        auto parameters = rt::Object::create();
+        parameters->set(":name", rt::Value("a model name"));
+        parameters->set(":score", rt::Value(12.5));
         state.ResumeTiming();
         for (int i = 0; i < INSERTS; ++i) {
-            sqlite3_bind_int64(stmt, id, i);
-            sqlite3_bind_text(stmt, name, "a model name", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(stmt, flag, i % 2 == 0);
-            sqlite3_bind_double(stmt, score, 12.5);
-            failed |= sqlite3_step(stmt) != SQLITE_DONE;
-            sqlite3_reset(stmt);
+            parameters->set(":id", rt::Value(i));
+            parameters->set(":flag", rt::Value(i % 2 == 0));
+            batch->add(INSERT, *parameters);
         }
+        batch->execute();
+        loop.runUntil([&] { return done; }, 60000);
         state.PauseTiming();
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+        batch.reset();
+        connection.reset();
         state.ResumeTiming();
     }
     if (failed)
         state.SkipWithError("an insert failed");
+    rt::Loop::install(previous);
 }
-BENCHMARK(BM_RawSQLiteInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SQLBatchInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawSQLiteInsertsInOneTransaction(benchmark::State& state)
+{
+    rawInserts(state, "rawbatch.db", true);
+}
+BENCHMARK(BM_RawSQLiteInsertsInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -524,8 +603,11 @@ int main(int argc, char** argv)
         std::printf("raw curl, local servers / minimal OpenSSL server, taking turns (median of rounds, %.0f / %.0f us "
                     "per request): %.2f (goal 2.2)\n",
             interleaved.oursMicroseconds, interleaved.baseMicroseconds, interleaved.ratio);
-    times.printRatio(
-        "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 1.5);
+    times.printRatio("BM_SQLBatchInserts/real_time", "BM_RawSQLiteInsertsInOneTransaction/real_time", 1.5);
+    // No goal: a statement waited for one at a time pays a hand-over to the SQL worker and one
+    // back to the loop for each insert (two thread wake-ups, about 10 us on a shared machine),
+    // which raw SQLite on the calling thread does not; the model database writes in batches.
+    times.printRatio("BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time");
     std::error_code ec;
     std::filesystem::remove_all(scratch("x").parent_path(), ec);
     return 0;

@@ -200,18 +200,15 @@ int main(int argc, char** argv)
 {
     std::printf("reply: %zu bytes\n", replyText().size());
     auto times = brimble::bench::runBenchmarks(argc, argv);
-    auto ours = times.time("BM_RtJsonParse");
-    auto library = times.time("BM_SimdjsonDomParse");
     // Goal 0.25, not 0.5: simdjson's DOM is its tape alone, while parse hands back a tree of
     // owning values (an allocation per object, array and long string, and freeing them again,
     // about a seventh of the time). Values backed by the tape and built on first use would not
     // keep the values' meaning: arrays and objects hand their items and members out as plain
     // containers that callers walk and change directly, and the tape is the reader's own,
     // reused by the next parse on the thread.
-    if (ours && library)
-        std::printf("ratio rt::JSON::parse / simdjson DOM throughput: %.2f (goal 0.25)\n", *library / *ours);
-    auto building = times.time("BM_RtJsonParseWithoutFree");
-    if (ours && building)
-        std::printf("share of rt::JSON::parse spent freeing the tree: %.2f\n", 1 - *building / *ours);
+    times.printThroughputRatio(
+        "ratio rt::JSON::parse / simdjson DOM throughput", "BM_RtJsonParse", "BM_SimdjsonDomParse", 0.25);
+    if (auto building = times.ratio("BM_RtJsonParseWithoutFree", "BM_RtJsonParse"))
+        std::printf("share of rt::JSON::parse spent freeing the tree: %.2f\n", 1 - building->median);
     return 0;
 }

@@ -80,9 +80,7 @@ int main(int argc, char** argv)
 {
     std::printf("feed: %zu bytes\n", feedText().size());
     auto times = brimble::bench::runBenchmarks(argc, argv);
-    auto ours = times.time("BM_JsonOldDecode");
-    auto library = times.time("BM_RtJsonParse");
-    if (ours && library)
-        std::printf("ratio JSONOld.decode / rt::JSON::parse throughput: %.2f (goal 0.5)\n", *library / *ours);
+    times.printThroughputRatio(
+        "ratio JSONOld.decode / rt::JSON::parse throughput", "BM_JsonOldDecode", "BM_RtJsonParse", 0.5);
     return 0;
 }

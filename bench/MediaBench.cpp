@@ -155,11 +155,8 @@ int main(int argc, char** argv)
     const char* names[] = {"AAC", "MP3"};
     for (int i = 0; i < 2; ++i) {
         const std::string arg = std::string("/").append(std::to_string(i)).append("/real_time");
-        auto ours = times.time("BM_RtSoundDecode" + arg);
-        auto library = times.time("BM_FFmpegDecode" + arg);
-        if (ours && library)
-            std::printf(
-                "ratio rt::Sound / FFmpeg decode throughput, 30-s %s: %.2f (goal 0.8)\n", names[i], *library / *ours);
+        const std::string label = std::string("ratio rt::Sound / FFmpeg decode throughput, 30-s ") + names[i];
+        times.printThroughputRatio(label.c_str(), "BM_RtSoundDecode" + arg, "BM_FFmpegDecode" + arg, 0.8);
     }
     return 0;
 }

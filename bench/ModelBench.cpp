@@ -158,10 +158,6 @@ int main(int argc, char** argv)
     auto times = brimble::bench::runBenchmarks(argc, argv);
     const std::string ours = "BM_StoreAndDatabaseUpdates/iterations:3/real_time";
     const std::string raw = "BM_RawSQLiteInserts/iterations:3/real_time";
-    times.printRatio(ours, raw);
-    auto a = times.time(ours);
-    auto b = times.time(raw);
-    if (a && b)
-        std::printf("throughput store and database / raw SQLite: %.3f (goal 0.5)\n", *b / *a);
+    times.printThroughputRatio("throughput store and database / raw SQLite", ours, raw, 0.5);
     return 0;
 }

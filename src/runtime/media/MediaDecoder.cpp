@@ -216,7 +216,6 @@ public:
             if (DecodeFailure f = convert(nullptr, 0); f != DecodeFailure::None)
                 return f;
         }
-        flushReport(true);
         if (readRc != AVERROR_EOF || _frames == 0)
             return DecodeFailure::NotMedia;
         // A container that promises more than its bytes hold was cut short.
@@ -298,25 +297,17 @@ private:
         int room = swr_get_out_samples(_r->resampler, count);
         if (room <= 0)
             return DecodeFailure::None;
-        _out.resize(static_cast<std::size_t>(room) * PcmTrack::CHANNELS);
-        auto* out = reinterpret_cast<std::uint8_t*>(_out.data());
+        // Straight into the track: the audio is kept whole, and a copy through a buffer of our
+        // own would cost a second pass over all of it.
+        auto* out = reinterpret_cast<std::uint8_t*>(_s.track->tail(static_cast<std::size_t>(room)));
         int got = swr_convert(_r->resampler, &out, room, in, count);
         if (got <= 0)
             return DecodeFailure::None;
-        _s.track->append(_out.data(), static_cast<std::size_t>(got));
+        _s.track->commit(static_cast<std::size_t>(got));
         _frames += static_cast<std::size_t>(got);
         if (static_cast<double>(_frames) * 1000.0 / PcmTrack::RATE > MediaDecoder::maxDurationMs())
             return DecodeFailure::TooLong;
-        flushReport(false);
         return DecodeFailure::None;
-    }
-
-    void flushReport(bool force)
-    {
-        if (force ? _frames != _reported : _frames >= _reported + PcmTrack::RATE / 4) {
-            _reported = _frames;
-            _s.report({DecodeReport::Kind::Data, 0, DecodeFailure::None});
-        }
     }
 
     State& _s;
@@ -325,9 +316,7 @@ private:
     AVChannelLayout _layout {};
     int _format {-1};
     int _rate {0};
-    std::vector<float> _out;
     std::size_t _frames {0};
-    std::size_t _reported {0};
 };
 
 } // namespace

@@ -26,9 +26,10 @@ enum class DecodeFailure : std::uint8_t {
 };
 
 // What the worker tells the loop, in this order: one Header (the container's duration in ms,
-// 0 when it does not say), Data whenever more audio is decoded, and one End.
+// 0 when it does not say) and one End. The audio decoded meanwhile shows in the track, which
+// players read as it grows, so the loop is not woken for each piece of it.
 struct DecodeReport {
-    enum class Kind : std::uint8_t { Header, Data, End } kind {Kind::Data};
+    enum class Kind : std::uint8_t { Header, End } kind {Kind::End};
     double durationMs {0};
     DecodeFailure failure {DecodeFailure::None};
 };

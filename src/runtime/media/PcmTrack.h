@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace rt::media {
 
@@ -14,6 +14,11 @@ public:
     static constexpr int CHANNELS = 2;
 
     void append(const float* interleaved, std::size_t frames);
+    // Room for `frames` more frames at the end, for the one thread that appends to write into
+    // before commit() makes them part of the track: a decoder writes its output there directly
+    // instead of into a buffer of its own that is then copied. Readers see only committed frames.
+    float* tail(std::size_t frames);
+    void commit(std::size_t frames);
     void finish();
     // Room for `frames` frames in all, so a decode of known length does not move the samples as it grows.
     void reserve(std::size_t frames);
@@ -26,8 +31,14 @@ public:
 
 private:
     mutable std::mutex _mutex;
-    std::vector<float> _samples;
+    // Samples, not frames. Past _size the buffer is left unwritten: the decoder fills it, so
+    // zeroing it first would only cost a pass over the whole track.
+    std::unique_ptr<float[]> _samples;
+    std::size_t _size {0};
+    std::size_t _capacity {0};
     bool _finished {false};
+
+    void grow(std::size_t samples); // with the lock held
 };
 
 } // namespace rt::media

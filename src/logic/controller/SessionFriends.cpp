@@ -28,14 +28,28 @@ using namespace session;
 
 namespace {
 
-// A friend of the friends array as the screens read it.
-rt::Value friendValue(const FacebookFriend& f)
+rt::Value movedTextOrNull(std::optional<std::string>&& text)
 {
-    return rt::Value::object(
-        {{"id", f.id}, {"firstName", f.firstName}, {"lastName", f.lastName}, {"pictureUrl", textOrNull(f.pictureUrl)},
-            {"isPlaying", f.isPlaying}, {"isPlayingAgainstUser", f.isPlayingAgainstUser},
-            {"isWaitingForHisTurn", f.isWaitingForHisTurn}, {"isVip", f.isVip},
-            {"opponentId", textOrNull(f.opponentId)}, {"opponentBrimId", textOrNull(f.opponentBrimId)}});
+    return text ? rt::Value(std::move(*text)) : rt::Value::null();
+}
+
+// A friend of the friends array as the screens read it, made of the record it no longer needs:
+// the array of a long friends list is two thousand of these, each member's name known distinct.
+rt::Value friendValue(FacebookFriend&& f)
+{
+    auto entry = rt::Object::create();
+    entry->reserve(10);
+    entry->append("id", std::move(f.id));
+    entry->append("firstName", std::move(f.firstName));
+    entry->append("lastName", std::move(f.lastName));
+    entry->append("pictureUrl", movedTextOrNull(std::move(f.pictureUrl)));
+    entry->append("isPlaying", f.isPlaying);
+    entry->append("isPlayingAgainstUser", f.isPlayingAgainstUser);
+    entry->append("isWaitingForHisTurn", f.isWaitingForHisTurn);
+    entry->append("isVip", f.isVip);
+    entry->append("opponentId", movedTextOrNull(std::move(f.opponentId)));
+    entry->append("opponentBrimId", movedTextOrNull(std::move(f.opponentBrimId)));
+    return rt::Value(std::move(entry));
 }
 
 // The challenge with a friend, marked as one with a friend; null when there is none.
@@ -194,9 +208,10 @@ void SessionController::fillInFriendsArray(const rt::Value& response)
     std::vector<FacebookFriend> others;
     rt::Value list = response.get("data");
     const std::size_t count = list.isArray() ? list.asArray()->length() : 0;
+    lettered.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         FacebookFriend f;
-        f.fillWithFbData(list.at(i));
+        f.fillWithFbData(list.asArray()->items[i]);
         std::shared_ptr<PvPStatus> status = challengeWithFriend(f.id);
         f.fillWithPvpStatusData(status.get());
         (f.startWithEnglishLetter() ? lettered : others).push_back(std::move(f));
@@ -204,17 +219,19 @@ void SessionController::fillInFriendsArray(const rt::Value& response)
     // Those that start with a Latin capital, by first name in character-code order (stable: equal
     // names keep the reply's order); the others after them as the social network sent them.
     // Sorted through pointers: a friend record is too big to move about at every step.
-    std::vector<const FacebookFriend*> order;
+    std::vector<FacebookFriend*> order;
     order.reserve(lettered.size());
-    for (const auto& f : lettered)
+    for (auto& f : lettered)
         order.push_back(&f);
     std::stable_sort(order.begin(), order.end(),
         [](const FacebookFriend* a, const FacebookFriend* b) { return a->firstName < b->firstName; });
-    rt::Value friends = rt::Value::newArray();
-    for (const FacebookFriend* f : order)
-        friends.asArray()->push(friendValue(*f));
-    for (const auto& f : others)
-        friends.asArray()->push(friendValue(f));
+    auto friendsList = rt::Array::create();
+    friendsList->items.reserve(count);
+    for (FacebookFriend* f : order)
+        friendsList->push(friendValue(std::move(*f)));
+    for (auto& f : others)
+        friendsList->push(friendValue(std::move(f)));
+    rt::Value friends(std::move(friendsList));
     if (session)
         session->setFriendsArray(friends);
     if (const auto& screen = screens())

@@ -5,7 +5,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
@@ -29,12 +28,12 @@ Toast::Toast(std::string message, std::string type)
     : _message(std::move(message))
     , _type(std::move(type))
 {
-    // The toast is no screen: it hears its own arrival, and builds its strip on the first unless
-    // it was played before.
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (!_graphic)
-            build();
-    });
+}
+
+void Toast::onArrive()
+{
+    if (!_graphic)
+        build();
 }
 
 void Toast::build()

@@ -4,8 +4,8 @@
 // It takes no input; the screen manager removes it once its play has finished.
 
 #include "async/Future.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ class MovieClip;
 
 namespace brimble {
 
-class Toast : public rt::Sprite {
+class Toast : public Part {
 public:
     static constexpr std::string_view INFO = "info";
     static constexpr std::string_view WARN = "warn";
@@ -37,6 +37,8 @@ public:
 
 private:
     Toast(std::string message, std::string type);
+    // The strip is built on the first arrival, unless the toast was played before.
+    void onArrive() override;
     void build();
 
     std::string _message;

@@ -37,11 +37,12 @@ AchievementNotification::AchievementNotification(std::string title, std::string 
     : _title(std::move(title))
     , _imageUrl(std::move(imageUrl))
 {
-    // The banner is no screen: it hears its own arrival, and builds its animation on the first.
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (!_animation)
-            build();
-    });
+}
+
+void AchievementNotification::onArrive()
+{
+    if (!_animation)
+        build();
 }
 
 double AchievementNotification::pictureX(double titleWidth)

@@ -3,7 +3,7 @@
 // The banner announcing an unlocked achievement at the top edge, with its picture and title. Its
 // art timeline plays once and the banner then takes itself off the stage.
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@ class MovieClip;
 
 namespace brimble {
 
-class AchievementNotification : public rt::Sprite {
+class AchievementNotification : public Part {
 public:
     static constexpr std::string_view NOTIFICATION_END = "NOTIFICATION_END";
     // The centre of the picture-and-title group on the banner's content, and the picture's slot.
@@ -43,6 +43,8 @@ public:
 
 private:
     AchievementNotification(std::string title, std::string imageUrl);
+    // The animation is built on the first arrival.
+    void onArrive() override;
     void build();
     void removeFromStage();
 

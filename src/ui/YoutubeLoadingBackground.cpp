@@ -36,13 +36,15 @@ const rt::ClassInfo& YoutubeLoadingBackground::classInfo() const
 YoutubeLoadingBackground::YoutubeLoadingBackground(Callback cb)
     : callback(std::move(cb))
 {
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (!textField)
-            addedToStage();
-    });
 }
 
-void YoutubeLoadingBackground::addedToStage()
+void YoutubeLoadingBackground::onArrive()
+{
+    if (!textField)
+        build();
+}
+
+void YoutubeLoadingBackground::build()
 {
     double s = UIUtils::scaleRatio;
     addChild(fullStageBackdrop());

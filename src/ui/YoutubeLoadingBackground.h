@@ -3,7 +3,7 @@
 // A full-screen black panel saying that content is loading, with a turning wheel and, when given
 // a callback, a close button.
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ class TextField;
 
 namespace brimble {
 
-class YoutubeLoadingBackground : public rt::Sprite {
+class YoutubeLoadingBackground : public Part {
 public:
     using Callback = std::function<void()>;
 
@@ -32,7 +32,9 @@ public:
 
 private:
     explicit YoutubeLoadingBackground(Callback callback);
-    void addedToStage();
+    // The panel is built on the first arrival.
+    void onArrive() override;
+    void build();
 
     Callback callback;
 };

@@ -34,13 +34,15 @@ YoutubeNoResultBackground::YoutubeNoResultBackground(std::string name, Callback 
     , callback(std::move(cb))
     , type(std::move(kind))
 {
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (!content)
-            addedToStage();
-    });
 }
 
-void YoutubeNoResultBackground::addedToStage()
+void YoutubeNoResultBackground::onArrive()
+{
+    if (!content)
+        build();
+}
+
+void YoutubeNoResultBackground::build()
 {
     double s = UIUtils::scaleRatio;
     addChild(YoutubeLoadingBackground::fullStageBackdrop());

@@ -2,7 +2,7 @@
 
 // A full-screen black panel saying that nothing could be found or loaded, with an OK button.
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ class MovieClip;
 
 namespace brimble {
 
-class YoutubeNoResultBackground : public rt::Sprite {
+class YoutubeNoResultBackground : public Part {
 public:
     using Callback = std::function<void()>;
     static constexpr std::string_view SPOTIFY_TYPE = "SpotifyType";
@@ -30,7 +30,9 @@ public:
 
 private:
     YoutubeNoResultBackground(std::string songName, Callback callback, std::string type);
-    void addedToStage();
+    // The panel is built on the first arrival.
+    void onArrive() override;
+    void build();
 
     std::string songName;
     Callback callback;

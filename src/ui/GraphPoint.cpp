@@ -2,7 +2,6 @@
 
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
-#include "runtime/loop/Event.h"
 
 namespace brimble {
 
@@ -10,16 +9,7 @@ RT_DISPLAY_CLASS_INFO(GraphPoint, "ui::GraphPoint")
 
 std::shared_ptr<GraphPoint> GraphPoint::create(int score, const rt::Point& centerPoint, bool isUser, bool isFull)
 {
-    std::shared_ptr<GraphPoint> point(new GraphPoint(score, centerPoint, isUser, isFull));
-    std::weak_ptr<GraphPoint> weak = point;
-    auto id = std::make_shared<rt::ListenerId>();
-    *id = point->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-        if (auto self = weak.lock()) {
-            self->removeEventListener(*id);
-            self->addedToStage();
-        }
-    });
-    return point;
+    return std::shared_ptr<GraphPoint>(new GraphPoint(score, centerPoint, isUser, isFull));
 }
 
 GraphPoint::GraphPoint(int score, const rt::Point& centerPoint, bool isUser, bool isFull)
@@ -35,7 +25,7 @@ rt::Point GraphPoint::getCenter() const
     return localToGlobal(_center);
 }
 
-void GraphPoint::addedToStage()
+void GraphPoint::onFirstArrival()
 {
     const std::uint32_t color = _isUser ? USER_COLOR : OPPONENT_COLOR;
     if (_isFull) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/geom/Point.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ namespace brimble {
 
 // One weekly score on the head-to-head graph: a disc in its player's colour, or a ring for the
 // week still running (whose inside takes taps too). It draws itself on its first arrival on stage.
-class GraphPoint : public rt::Sprite {
+class GraphPoint : public Part {
 public:
     static constexpr std::uint32_t USER_COLOR = 0x1A8ECB;
     static constexpr std::uint32_t OPPONENT_COLOR = 0x92C709;
@@ -29,7 +29,7 @@ public:
 
 private:
     GraphPoint(int score, const rt::Point& centerPoint, bool isUser, bool isFull);
-    void addedToStage();
+    void onFirstArrival() override;
 
     int _score {0};
     bool _isFull {true};

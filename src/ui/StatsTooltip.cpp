@@ -4,7 +4,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
 
 namespace brimble {
@@ -41,16 +40,7 @@ std::shared_ptr<rt::TextField> amountField(int amount, double y)
 
 std::shared_ptr<StatsTooltip> StatsTooltip::create(int amount, bool isPointingToUser, int secondAmount)
 {
-    std::shared_ptr<StatsTooltip> tooltip(new StatsTooltip(amount, isPointingToUser, secondAmount));
-    std::weak_ptr<StatsTooltip> weak = tooltip;
-    auto id = std::make_shared<rt::ListenerId>();
-    *id = tooltip->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-        if (auto self = weak.lock()) {
-            self->removeEventListener(*id);
-            self->addedToStage();
-        }
-    });
-    return tooltip;
+    return std::shared_ptr<StatsTooltip>(new StatsTooltip(amount, isPointingToUser, secondAmount));
 }
 
 StatsTooltip::StatsTooltip(int amount, bool isPointingToUser, int secondAmount)
@@ -97,7 +87,7 @@ std::shared_ptr<rt::Sprite> StatsTooltip::createTwoPieceBackground(bool isUserOn
     return sprite;
 }
 
-void StatsTooltip::addedToStage()
+void StatsTooltip::onFirstArrival()
 {
     auto pointer = createTriangle(_isPointingToUser);
     pointer->setY(-17);

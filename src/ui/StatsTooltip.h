@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace brimble {
 
 // The score bubble over a tapped graph point; with a second amount it shows both players' scores
 // of that week. Its origin is the point's centre; it draws itself on its first arrival on stage.
-class StatsTooltip : public rt::Sprite {
+class StatsTooltip : public Part {
 public:
     static constexpr std::uint32_t USER_COLOR = 0x188FCD;
     static constexpr std::uint32_t OPPONENT_COLOR = 0x92C709;
@@ -30,7 +30,7 @@ public:
 
 private:
     StatsTooltip(int amount, bool isPointingToUser, int secondAmount);
-    void addedToStage();
+    void onFirstArrival() override;
 
     int _playerAmount {0};
     int _secondPlayerAmount {-1};

@@ -6,7 +6,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/geom/Matrix.h"
-#include "runtime/loop/Event.h"
 #include "runtime/values/Random.h"
 #include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
@@ -24,16 +23,13 @@ std::shared_ptr<SmileyBoard> SmileyBoard::create()
 {
     std::shared_ptr<SmileyBoard> board(new SmileyBoard());
     board->build();
-    auto id = std::make_shared<rt::ListenerId>();
-    std::weak_ptr<SmileyBoard> weak = board;
-    *id = board->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-        if (auto self = weak.lock()) {
-            self->removeEventListener(*id);
-            if (IGame* game = IGame::instance())
-                game->logEvent("Natterly Smiley Keyboard Display", rt::Value::newObject());
-        }
-    });
     return board;
+}
+
+void SmileyBoard::onFirstArrival()
+{
+    if (IGame* game = IGame::instance())
+        game->logEvent("Natterly Smiley Keyboard Display", rt::Value::newObject());
 }
 
 SmileyBoard::SmileyBoard()

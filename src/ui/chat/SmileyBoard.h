@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ namespace brimble {
 // The panel shown in place of the soft keyboard by the composer's smiley toggle: up to three rows
 // of the messaging app's smileys in a random order, its banner under them, on a grey gradient. It
 // inserts nothing: the composer reads a tap on it as a wish to open the messaging app.
-class SmileyBoard : public rt::Sprite {
+class SmileyBoard : public Part {
 public:
     static std::shared_ptr<SmileyBoard> create();
     const rt::ClassInfo& classInfo() const override;
@@ -29,6 +29,8 @@ public:
 private:
     SmileyBoard();
     void build();
+    // The first showing is counted.
+    void onFirstArrival() override;
 
     std::vector<std::string> _smileysList;
     int _columns {0};

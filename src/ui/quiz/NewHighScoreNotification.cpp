@@ -7,7 +7,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
@@ -18,13 +17,7 @@ namespace brimble {
 std::shared_ptr<NewHighScoreNotification> NewHighScoreNotification::create(
     std::uint32_t oldScore, std::uint32_t newScore)
 {
-    std::shared_ptr<NewHighScoreNotification> self(new NewHighScoreNotification(oldScore, newScore));
-    std::weak_ptr<NewHighScoreNotification> weak = self;
-    self->_addedListener = self->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto notice = weak.lock())
-            notice->onAddedToStage();
-    });
-    return self;
+    return std::shared_ptr<NewHighScoreNotification>(new NewHighScoreNotification(oldScore, newScore));
 }
 
 NewHighScoreNotification::NewHighScoreNotification(std::uint32_t oldScore, std::uint32_t newScore)
@@ -35,9 +28,8 @@ NewHighScoreNotification::NewHighScoreNotification(std::uint32_t oldScore, std::
 
 NewHighScoreNotification::~NewHighScoreNotification() = default;
 
-void NewHighScoreNotification::onAddedToStage()
+void NewHighScoreNotification::onFirstArrival()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     overlay = rt::Shape::create();
     overlay->graphics().beginFill(0x000000, 0.5);
     overlay->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
@@ -56,8 +48,7 @@ void NewHighScoreNotification::onAddedToStage()
     newHighScore->setScaleY(scale);
     addChild(newHighScore);
 
-    std::weak_ptr<NewHighScoreNotification> weak
-        = std::static_pointer_cast<NewHighScoreNotification>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     auto leave = [weak] {
         if (auto notice = weak.lock())
             notice->removeFromStage();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ namespace brimble {
 
 // The full-screen notice of a new best score over a half-dark veil: the player's picture, the old
 // and the new score. It leaves its parent when its clip ends or when tapped.
-class NewHighScoreNotification : public rt::Sprite {
+class NewHighScoreNotification : public Part {
 public:
     static constexpr std::string_view NOTIFICATION_END = "NOTIFICATION_END";
 
@@ -30,9 +30,8 @@ public:
 
 private:
     NewHighScoreNotification(std::uint32_t oldScore, std::uint32_t newScore);
-    void onAddedToStage();
+    void onFirstArrival() override;
 
-    std::uint64_t _addedListener {0};
     std::uint64_t _endListener {0};
     std::uint64_t _clickListener {0};
 };

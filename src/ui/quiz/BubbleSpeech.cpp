@@ -20,9 +20,7 @@ namespace brimble {
 std::shared_ptr<BubbleSpeech> BubbleSpeech::create(
     const std::string& textMsg, std::function<void()> callback, bool animation)
 {
-    std::shared_ptr<BubbleSpeech> bubble(new BubbleSpeech(textMsg, std::move(callback), animation));
-    bubble->attach();
-    return bubble;
+    return std::shared_ptr<BubbleSpeech>(new BubbleSpeech(textMsg, std::move(callback), animation));
 }
 
 BubbleSpeech::BubbleSpeech(const std::string& textMsg, std::function<void()> cb, bool animation)
@@ -45,13 +43,10 @@ BubbleSpeech::~BubbleSpeech()
         timerBeforeShriking->stop();
 }
 
-void BubbleSpeech::attach()
+void BubbleSpeech::onArrive()
 {
-    std::weak_ptr<BubbleSpeech> weak = std::static_pointer_cast<BubbleSpeech>(sharedDisplayObject());
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock(); self && !self->_built)
-            self->build();
-    });
+    if (!_built)
+        build();
 }
 
 void BubbleSpeech::build()
@@ -127,7 +122,7 @@ std::shared_ptr<rt::Sprite> BubbleSpeech::createTriangle()
 void BubbleSpeech::appear()
 {
     currentFrame = 0;
-    std::weak_ptr<BubbleSpeech> weak = std::static_pointer_cast<BubbleSpeech>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto self = weak.lock())
             self->onSlideFrame();
@@ -145,7 +140,7 @@ void BubbleSpeech::onSlideFrame()
     if (shouldAnimate) {
         double ms = textMessage.empty() ? 2300 : std::trunc(rt::utf16Length(textMessage) * MS_PER_CHARACTERS + 0.5);
         timerBeforeShriking = rt::Timer::create(ms, 1);
-        std::weak_ptr<BubbleSpeech> weak = std::static_pointer_cast<BubbleSpeech>(sharedDisplayObject());
+        auto weak = weakSelf(this);
         timerBeforeShriking->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
             auto self = weak.lock();
             if (!self)
@@ -197,7 +192,7 @@ void BubbleSpeech::startResize(double width, double height, bool shrinking)
     targetHeight = height;
     _shrinking = shrinking;
     currentFrame = 0;
-    std::weak_ptr<BubbleSpeech> weak = std::static_pointer_cast<BubbleSpeech>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto self = weak.lock())
             self->onResizeFrame();
@@ -227,7 +222,7 @@ void BubbleSpeech::onResizeFrame()
         textfield->setVisible(true);
     }
     setMouseEnabled(true);
-    std::weak_ptr<BubbleSpeech> weak = std::static_pointer_cast<BubbleSpeech>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     bool shrunk = _shrinking;
     _tapListener = addEventListener(rt::MouseEvent::CLICK, weak, [weak, shrunk] {
         if (auto self = weak.lock()) {

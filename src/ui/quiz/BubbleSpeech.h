@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,7 @@ namespace brimble {
 // The challenge message as a comic speech bubble drawn in code: it slides in, shows the whole
 // message for a reading time that grows with its length, then shrinks to its first words; a tap
 // opens it again and a further tap shrinks it.
-class BubbleSpeech : public rt::Sprite {
+class BubbleSpeech : public Part {
 public:
     static constexpr double MS_PER_CHARACTERS = 60;
     static constexpr double TARGET_WIDTH_MIN = 185.95;
@@ -57,7 +57,8 @@ protected:
     BubbleSpeech(const std::string& textMsg, std::function<void()> callback, bool animation);
 
 private:
-    void attach();
+    // The bubble is built on its first arrival.
+    void onArrive() override;
     void build();
     void onSlideFrame();
     void onResizeFrame();

@@ -4,20 +4,13 @@
 #include "core/display/Futura.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {
 
 std::shared_ptr<LoadingOverlay> LoadingOverlay::create(double width, double height, double scale)
 {
-    auto overlay = std::shared_ptr<LoadingOverlay>(new LoadingOverlay(width, height, scale));
-    std::weak_ptr<LoadingOverlay> weak = overlay;
-    overlay->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return overlay;
+    return std::shared_ptr<LoadingOverlay>(new LoadingOverlay(width, height, scale));
 }
 
 LoadingOverlay::LoadingOverlay(double width, double height, double scale)
@@ -27,7 +20,7 @@ LoadingOverlay::LoadingOverlay(double width, double height, double scale)
 {
 }
 
-void LoadingOverlay::addedToStage()
+void LoadingOverlay::onArrive()
 {
     graphics().beginFill(0x000000, 0.8);
     graphics().drawRect(0, 0, desiredWidth, desiredHeight);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ namespace brimble {
 
 // Covers a screen's content area while it waits for data: a dark veil, the loading wheel in its
 // middle and the loading text under it, built when the overlay reaches the stage.
-class LoadingOverlay : public rt::Sprite {
+class LoadingOverlay : public Part {
 public:
     static std::shared_ptr<LoadingOverlay> create(double width, double height, double scale = 1);
 
@@ -16,7 +16,7 @@ protected:
     LoadingOverlay(double width, double height, double scale);
 
 private:
-    void addedToStage();
+    void onArrive() override;
 
     double desiredWidth;
     double desiredHeight;

@@ -6,7 +6,6 @@
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
-#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/tab/OfferWall.h"
@@ -15,19 +14,11 @@ namespace brimble {
 
 std::shared_ptr<CoinsList> CoinsList::create()
 {
-    std::shared_ptr<CoinsList> list(new CoinsList());
-    std::weak_ptr<CoinsList> weak = list;
-    list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->addedToStage();
-    });
-    return list;
+    return std::shared_ptr<CoinsList>(new CoinsList());
 }
 
-void CoinsList::addedToStage()
+void CoinsList::onFirstArrival()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     // Invisible: gives the list the full design size.
     auto background = rt::Shape::create();
     background->graphics().beginFill(0x000000, 0);
@@ -38,7 +29,7 @@ void CoinsList::addedToStage()
     _freeCoins = SymbolLibrary::instance().createAs<Button>("EarnFreeCoinsButton");
     if (!_freeCoins)
         return;
-    std::weak_ptr<CoinsList> weak = std::static_pointer_cast<CoinsList>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     _freeCoins->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onClickFreeCoins();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ namespace brimble {
 class Button;
 
 // The content of the coins tab: the free-coins button, which opens the outside offer wall.
-class CoinsList : public rt::Sprite {
+class CoinsList : public Part {
 public:
     static std::shared_ptr<CoinsList> create();
 
@@ -17,11 +17,10 @@ public:
 
 private:
     CoinsList() = default;
-    void addedToStage();
+    void onFirstArrival() override;
     void onClickFreeCoins();
 
     std::shared_ptr<Button> _freeCoins;
-    rt::ListenerId _addedListener {};
 };
 
 } // namespace brimble

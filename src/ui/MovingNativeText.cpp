@@ -24,9 +24,7 @@ NativeText::Instances& instances()
 
 std::shared_ptr<MovingNativeText> MovingNativeText::create(unsigned numberOfLines)
 {
-    auto field = std::shared_ptr<MovingNativeText>(new MovingNativeText(numberOfLines));
-    field->attach();
-    return field;
+    return std::shared_ptr<MovingNativeText>(new MovingNativeText(numberOfLines));
 }
 
 std::shared_ptr<MovingNativeText> MovingNativeText::replaceInstance(const std::shared_ptr<rt::TextField>& toReplace,

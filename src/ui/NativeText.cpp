@@ -59,9 +59,7 @@ void callValue(const rt::Value& value)
 
 std::shared_ptr<NativeText> NativeText::create(unsigned numberOfLines)
 {
-    auto field = std::shared_ptr<NativeText>(new NativeText(numberOfLines));
-    field->attach();
-    return field;
+    return std::shared_ptr<NativeText>(new NativeText(numberOfLines));
 }
 
 NativeText::NativeText(unsigned numberOfLines)
@@ -72,19 +70,6 @@ NativeText::NativeText(unsigned numberOfLines)
 }
 
 NativeText::~NativeText() = default;
-
-void NativeText::attach()
-{
-    std::weak_ptr<NativeText> weak = self<NativeText>();
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto field = weak.lock())
-            field->onAddedToStage();
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto field = weak.lock())
-            field->onRemovedFromStage();
-    });
-}
 
 void NativeText::takePlaceOf(rt::TextField& toReplace)
 {
@@ -464,7 +449,7 @@ void NativeText::onChange()
         onChangeCallback();
 }
 
-void NativeText::onAddedToStage()
+void NativeText::onArrive()
 {
     if (st->disposed())
         return;
@@ -476,7 +461,7 @@ void NativeText::onAddedToStage()
     render();
 }
 
-void NativeText::onRemovedFromStage()
+void NativeText::onLeave()
 {
     // A disposed input has nothing left to hide.
     if (st->disposed())

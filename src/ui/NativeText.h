@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Part.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +28,7 @@ namespace brimble {
 // the native viewport over the placeholder, drives the text-field symbol's states on focus, and can
 // be frozen into a picture so that popups can be drawn over it. Every field is registered under an
 // identifier ("Screen.fieldName") so that screens find, freeze and dispose theirs.
-class NativeText : public rt::Sprite {
+class NativeText : public Part {
 public:
     using Instances = std::vector<std::pair<std::string, std::shared_ptr<NativeText>>>;
     using FocusCallback = std::function<void(const std::shared_ptr<NativeText>&)>;
@@ -83,8 +83,6 @@ public:
 
 protected:
     explicit NativeText(unsigned numberOfLines);
-    // Listens to its own stage moves; every create() calls it.
-    void attach();
     // Copies the placeholder's place, size and text, hides it and takes its place.
     void takePlaceOf(rt::TextField& toReplace);
     virtual void onFocusIn();
@@ -106,8 +104,9 @@ protected:
 
 private:
     void applyFormat();
-    void onAddedToStage();
-    void onRemovedFromStage();
+    // The native field shows on the stage only while the part stands on it.
+    void onArrive() override;
+    void onLeave() override;
 
     [[maybe_unused]] unsigned _numberOfLines;
     unsigned _width {0};

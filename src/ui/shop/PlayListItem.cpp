@@ -11,7 +11,6 @@
 #include "logic/vo/Playlist.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
@@ -21,14 +20,12 @@ namespace brimble {
 
 std::shared_ptr<PlayListItem> PlayListItem::create()
 {
-    std::shared_ptr<PlayListItem> item(new PlayListItem());
-    std::weak_ptr<PlayListItem> weak = item;
-    item->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->resetChangingPlaylistInfo();
-    });
-    return item;
+    return std::shared_ptr<PlayListItem>(new PlayListItem());
+}
+
+void PlayListItem::onArrive()
+{
+    resetChangingPlaylistInfo();
 }
 
 void PlayListItem::setData(const std::shared_ptr<Playlist>& playlist, bool whiteLineVisible, bool grayLineVisible,

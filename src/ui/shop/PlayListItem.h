@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class Playlist;
 // A row of the old category list: picture, name fitted with "...", mastery stars, the region's
 // flag, and either the on-off state of an owned playlist or its price ("free" while the player has
 // free playlists to take). Each display on the stage shows the ownership as it is then.
-class PlayListItem : public rt::Sprite {
+class PlayListItem : public Part {
 public:
     static std::shared_ptr<PlayListItem> create();
 
@@ -30,6 +30,7 @@ public:
 
 private:
     PlayListItem() = default;
+    void onArrive() override;
 
     std::shared_ptr<rt::MovieClip> _slot;
     std::shared_ptr<Playlist> _playlist;

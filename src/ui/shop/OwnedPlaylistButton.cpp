@@ -9,7 +9,6 @@
 #include "logic/controller/ProfileController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 
@@ -37,12 +36,12 @@ std::shared_ptr<OwnedPlaylistButton> OwnedPlaylistButton::create()
         profiles->fetchProfileDetails(ProfileId::createFromId(game->getUserId()))->onSuccess(update);
     if (MusicShopController* catalogue = MusicShopController::instance())
         catalogue->refreshPlaylistsCatalogIfNecessary(false)->onSuccess(update);
-    owned->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->updateData();
-    });
     return owned;
+}
+
+void OwnedPlaylistButton::onArrive()
+{
+    updateData();
 }
 
 bool OwnedPlaylistButton::isActive()

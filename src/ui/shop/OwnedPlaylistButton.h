@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace brimble {
 
 // The shop home's way into the player's owned playlists, with how many of the catalogue they own
 // as text and as a bar of 100 frames.
-class OwnedPlaylistButton : public rt::Sprite {
+class OwnedPlaylistButton : public Part {
 public:
     static std::shared_ptr<OwnedPlaylistButton> create();
 
@@ -25,6 +25,8 @@ public:
 
 private:
     OwnedPlaylistButton() = default;
+    // Each showing counts the owned playlists as they are then.
+    void onArrive() override;
 
     std::shared_ptr<rt::MovieClip> _button;
 };

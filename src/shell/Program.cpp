@@ -50,9 +50,10 @@ namespace brimble {
 
 namespace {
 
+// A desktop's display, or a video driver named for SDL (its "dummy" or "offscreen" one needs none).
 bool displayPresent()
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
         if (value && *value)
             return true;
@@ -307,6 +308,7 @@ void Program::openWindow()
     }
     std::cout << "brimble: opened a window of " << _window->pixelWidth() << " x " << _window->pixelHeight()
               << std::endl;
+    _windowOpenedAt = _loop.elapsed();
     std::weak_ptr<int> alive = _alive;
     _window->setCloseHandler([this, alive] {
         if (!alive.expired())
@@ -316,9 +318,23 @@ void Program::openWindow()
         if (alive.expired() || !_window)
             return;
         _window->pumpEvents();
-        if (_window)
-            _window->present();
+        if (!_window || !firstFrameDue())
+            return;
+        const bool first = _window->framesDrawn() == 0;
+        _window->present();
+        if (first && _window->framesDrawn() > 0)
+            std::cout << "brimble: drew the first frame" << std::endl;
     });
+}
+
+// The window's first frame is the game's first picture: a frame of the bare stage, drawn while the
+// splash is still being decoded, would flash the stage's colour before it. A game that puts nothing
+// on the stage gets its frames after a short wait all the same.
+bool Program::firstFrameDue() const
+{
+    if (_window->framesDrawn() > 0 || _loop.elapsed() - _windowOpenedAt >= FIRST_FRAME_WAIT_MS)
+        return true;
+    return !_stage->getBounds(_stage.get()).isEmpty();
 }
 
 // A snapshot that cannot be written is a bad flag, found before the game starts.

@@ -22,7 +22,9 @@ class SdlWindow;
 // reads the application descriptor, creates the stage at the device's full-screen size, plugs
 // in image fetching and decoding and the renderer, opens the window when there is a display,
 // hands the stage to the start hook (which puts the game on it) and runs the
-// loop until something quits it: SIGINT, SIGTERM, --exit-after or --exit-after-ms.
+// loop until something quits it: SIGINT, SIGTERM, --exit-after or --exit-after-ms. The window's
+// first frame waits for the stage to show something (FIRST_FRAME_WAIT_MS at most), and the
+// program says on its standard output when it drew it.
 //
 //   rt::Loop loop;                           // the real driver; a manual one in tests
 //   Program program(settings, commandLine, loop);
@@ -32,6 +34,8 @@ class SdlWindow;
 class Program {
 public:
     static constexpr double FRAME_RATE = 24;
+    // How long the window waits at most for the stage to show something before its first frame.
+    static constexpr double FIRST_FRAME_WAIT_MS = 500;
     // Called once by start(), with the stage ready, before the loop runs.
     using StartHook = std::function<void(const std::shared_ptr<rt::Stage>& stage)>;
 
@@ -80,6 +84,7 @@ private:
     void launchFromNotification();
     void watchForExit();
     void openWindow();
+    bool firstFrameDue() const;
     void checkSnapshotFolder() const;
     void startSnapshots();
     // Writes a snapshot and, with --layout-report, adds the layout checks' findings on it to the report.
@@ -94,6 +99,7 @@ private:
     std::shared_ptr<rt::Stage> _stage;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<SdlWindow> _window;
+    double _windowOpenedAt {0};
     int _snapshotCount {0};
     bool _started {false};
     bool _quitRequested {false};

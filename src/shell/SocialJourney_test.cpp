@@ -6,6 +6,7 @@
 // log, in the servers' request logs or in a file of the run, beyond the owner-only stores made
 // to hold them.
 #include "shell/Program.h"
+#include "shell/WholeGameJourney.h"
 
 #include "app/game/Game.h"
 #include "app/main/Main.h"
@@ -100,40 +101,20 @@ protected:
         run = pattern;
         server.clearScripts();
         mark = server.logMark();
-        Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
         // The device log after the program's own filter, as the console shows it.
         rt::Trace::setSink([this](std::string_view line) { traced.emplace_back(line); });
         native::DeviceLog::clear();
 
-        // What scripts/play's launcher writes for a fresh run.
-        settings.gameUrl = server.url("game");
-        settings.platformUrl = server.url("platform");
-        settings.realtimeUrl = server.url("realtime");
-        settings.musicUrl = server.url("music");
-        settings.storageUrl = server.url("storage");
-        settings.sdkUrl = server.url("sdk");
-        settings.webUrl = server.url("web");
-        settings.graphUrl = server.url("social");
-        settings.realtimeOriginSuffix
-            = ".realtime.localhost:" + settings.realtimeUrl.substr(settings.realtimeUrl.rfind(':') + 1);
-        settings.caFile = server.caFile();
-        settings.storageDir = (run / "storage").string();
-        settings.cacheDir = (run / "cache").string();
-        settings.deviceDir = (run / "device").string();
-        settings.keychainDir = (run / "keychain").string();
+        testing::useLocalServers(settings, server, run);
         settings.device = "iPhone5";
         options.headless = true;
         program = std::make_unique<Program>(settings, options, loop.loop());
-        program->setStartHook([](const std::shared_ptr<rt::Stage>& stage) {
-            BrimblePreloader::create(stage, [] { return Main::create(); });
-            rt::NativeApplication::instance().invoke({});
-            stage->dispatchEvent(rt::Event::RESIZE);
-        });
+        program->setStartHook(testing::startWholeGame);
     }
     ~SocialJourney() override
     {
         if (HasFailure())
-            for (const auto& line : printed)
+            for (const auto& line : printed.lines())
                 std::fprintf(stderr, "%s\n", line.c_str());
         if (auto stage = program ? program->stage() : nullptr)
             stage->removeChildren();
@@ -142,28 +123,12 @@ protected:
         testing::settleGameWork(loop.loop());
         program.reset();
         rt::Trace::setSink(nullptr);
-        Logger::setConsole(nullptr);
         server.clearScripts();
         fs::remove_all(run);
     }
 
-    // Frames, and the network between them, until done.
-    bool pump(const std::function<bool()>& done, int frames = 400)
-    {
-        for (int i = 0; i < frames && !done(); ++i) {
-            loop->runUntil(done, 50);
-            if (!done())
-                loop.stepFrames(1);
-        }
-        return done();
-    }
-    bool printedLine(std::string_view text) const
-    {
-        for (const auto& line : printed)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool pump(const std::function<bool()>& done) { return testing::pumpFrames(loop, done); }
+    bool printedLine(std::string_view text) const { return printed.contains(text); }
     // Lets a screen's slide end and the debounce of taps pass.
     void settle()
     {
@@ -192,7 +157,7 @@ protected:
     Settings settings;
     CommandLine options;
     std::unique_ptr<Program> program;
-    std::vector<std::string> printed;
+    testing::PrintedLines printed;
     std::vector<std::string> traced;
 };
 
@@ -325,7 +290,7 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
             }
         }
     };
-    for (const auto& line : printed)
+    for (const auto& line : printed.lines())
         check("the program's log: " + line, line);
     for (const auto& line : traced)
         check("the device log: " + line, line);

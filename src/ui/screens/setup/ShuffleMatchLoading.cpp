@@ -4,7 +4,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/setup/SetupArt.h"
 
@@ -14,9 +13,7 @@ RT_DISPLAY_CLASS_INFO(ShuffleMatchLoading, "ui.screens.home::ShuffleMatchLoading
 
 std::shared_ptr<ShuffleMatchLoading> ShuffleMatchLoading::create(double desiredWidth, double desiredHeight)
 {
-    std::shared_ptr<ShuffleMatchLoading> overlay(new ShuffleMatchLoading(desiredWidth, desiredHeight));
-    overlay->addEventListener(rt::Event::ADDED_TO_STAGE, overlay.get(), &ShuffleMatchLoading::onAddedToStage);
-    return overlay;
+    return std::shared_ptr<ShuffleMatchLoading>(new ShuffleMatchLoading(desiredWidth, desiredHeight));
 }
 
 ShuffleMatchLoading::ShuffleMatchLoading(double desiredWidth, double desiredHeight)
@@ -25,7 +22,7 @@ ShuffleMatchLoading::ShuffleMatchLoading(double desiredWidth, double desiredHeig
 {
 }
 
-void ShuffleMatchLoading::onAddedToStage()
+void ShuffleMatchLoading::onArrive()
 {
     if (_shuffleTextfield)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace brimble {
 
 // The cover over the best-match pages while the game server looks for a replacement: a black
 // area of the given size with the search element in its middle, whose text the pager changes.
-class ShuffleMatchLoading : public rt::Sprite {
+class ShuffleMatchLoading : public Part {
 public:
     static std::shared_ptr<ShuffleMatchLoading> create(double desiredWidth, double desiredHeight);
     const rt::ClassInfo& classInfo() const override;
@@ -27,7 +27,8 @@ public:
 
 private:
     ShuffleMatchLoading(double desiredWidth, double desiredHeight);
-    void onAddedToStage();
+    // The cover is built on arriving.
+    void onArrive() override;
 
     double _desiredWidth;
     double _desiredHeight;

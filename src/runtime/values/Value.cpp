@@ -559,7 +559,11 @@ bool Value::deepEquals(const Value& other) const
 
 namespace {
 
-constexpr std::size_t kScanLimit = 8;
+// Up to this many members an object is scanned: a reply's records mostly hold ten or so, and a
+// scan of that many compares lengths before text, while an index costs each such record an
+// allocation and a hash of every name as it is built, which a reader of a long list pays for
+// thousands of records.
+constexpr std::size_t kScanLimit = 16;
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
 std::size_t hashKey(std::string_view key)

@@ -2,7 +2,9 @@
 
 // A recording double of the screen manager for the tests of the start-up and the service locator:
 // it records every call by name, keeps the message boxes asked for so that a test can press their
-// buttons, and logs one line per screen or popup shown as the manager does.
+// buttons, and logs one line per screen or popup shown as the manager does. What the interface's
+// operations open or pass on through the generic operation is recorded under the operation's name,
+// and nothing is built.
 
 #include "core/log/Logger.h"
 #include "core/seams/IScreenManager.h"
@@ -131,26 +133,17 @@ public:
         return Future<rt::Value>::create();
     }
     void updateLoading() override { record("updateLoading"); }
-    void refreshCrossPromoCount(int) override { record("refreshCrossPromoCount"); }
     void showSignupScreen() override { shown("showSignupScreen"); }
     void showSignupWithFacebookScreen(const std::string&) override { record("showSignupWithFacebookScreen"); }
     void showReturningUser() override { shown("showReturningUser"); }
     void updateWelcomeDisplayForNewUser() override { record("updateWelcomeDisplayForNewUser"); }
     void showPlayScreen(const rt::Value&, const rt::Value&) override { shown("showPlayScreen"); }
-    void refreshPlayScreen(const rt::Value&, const rt::Value&) override { record("refreshPlayScreen"); }
-    void refreshFriendsList(const rt::Value&) override { record("refreshFriendsList"); }
-    void refreshDisplayedFriends(const rt::Value&) override { record("refreshDisplayedFriends"); }
-    void coverPvpListOnPlayScreen() override { record("coverPvpListOnPlayScreen"); }
-    void refreshPvpListAfterNudge(const rt::Value&) override { record("refreshPvpListAfterNudge"); }
     bool isPlayScreen() override
     {
         record("isPlayScreen");
         return playScreen;
     }
     void showDailySpinScreen() override { record("showDailySpinScreen"); }
-    void showSelectGenreScreen() override { record("showSelectGenreScreen"); }
-    void showSelectGenreScreenBeginner() override { record("showSelectGenreScreenBeginner"); }
-    void updateLoadingScreenQuizData(const std::string&, bool, bool) override { record("updateLoadingScreenQuizData"); }
     std::shared_ptr<IPlayQuizScreen> getQuizView() override
     {
         record("getQuizView");
@@ -162,7 +155,6 @@ public:
         record("showQuizLoadingScreen");
         return nullptr;
     }
-    void updateLoadingScreenCounter() override { record("updateLoadingScreenCounter"); }
     bool isShopScreen() override
     {
         record("isShopScreen");
@@ -174,99 +166,31 @@ public:
         record("showResultScreen");
         return nullptr;
     }
-    void showFriendListScreen() override { record("showFriendListScreen"); }
-    void showNatterlyFriendsList() override { record("showNatterlyFriendsList"); }
-    std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override
-    {
-        record("showSelectMultipleChatFriends");
-        return nullptr;
-    }
-    std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() override
-    {
-        record("showSelectMultipleFacebookFriends");
-        return nullptr;
-    }
     FuturePtr showShareVuriVirup(const std::shared_ptr<Song>&) override
     {
         record("showShareVuriVirup");
         return Future<rt::Value>::create();
     }
-    void showSocialFeaturesFriendListScreen() override { record("showSocialFeaturesFriendListScreen"); }
     void updateFriendsList(const rt::Value&, DataCallback, Callback) override { record("updateFriendsList"); }
     void showCashScreen(const rt::Value&) override { record("showCashScreen"); }
     void updateCashList(const rt::Value&) override { record("updateCashList"); }
     void showPowerUpsScreen() override { record("showPowerUpsScreen"); }
     void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>&) override { record("updatePowerUpList"); }
     void showShopScreen(const std::string&) override { record("showShopScreen"); }
-    void showPlaylistBrowseScreen() override { record("showPlaylistBrowseScreen"); }
-    void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>&) override
-    {
-        record("showCategorySubListScreen");
-    }
-    void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override
-    {
-        record("showCategoryViewScreen");
-    }
-    void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>&) override
-    {
-        record("showOldCategoryViewScreen");
-    }
-    void showPlaylistListViewScreen(const rt::Value&, const std::string&) override
-    {
-        record("showPlaylistListViewScreen");
-    }
-    void updateGenreList(const rt::Value&, const rt::Value&) override { record("updateGenreList"); }
-    void showAccountSettingsScreen(const std::shared_ptr<User>&) override { record("showAccountSettingsScreen"); }
-    void showAccountSettingsFBScreen(const std::shared_ptr<User>&) override { record("showAccountSettingsFBScreen"); }
-    void showChangePasswordScreen() override { record("showChangePasswordScreen"); }
-    void showLegalTermsScreen() override { record("showLegalTermsScreen"); }
-    void showCreateGameScreen(bool) override { record("showCreateGameScreen"); }
     void showEmailInputScreen() override { record("showEmailInputScreen"); }
     void showUsernameInputScreen() override { record("showUsernameInputScreen"); }
-    void showEmailUsernameInputScreen() override { record("showEmailUsernameInputScreen"); }
-    void showSelectLocaleScreen() override { record("showSelectLocaleScreen"); }
-    void showPlaylistRegionScreen() override { record("showPlaylistRegionScreen"); }
-    void showResetWeeklyScoreAnimation() override { record("showResetWeeklyScoreAnimation"); }
-    void showAchievements(bool) override { record("showAchievements"); }
-    void showAchievementsList(const rt::Value&) override { record("showAchievementsList"); }
     void toggleCurrentSongUI(bool) override { record("toggleCurrentSongUI"); }
-    void showArtistEventDetailsScreen(const std::shared_ptr<BandsInTownEventData>&, Callback) override
-    {
-        record("showArtistEventDetailsScreen");
-    }
-    void showSettingsScreen() override { record("showSettingsScreen"); }
     bool canDisplayReferralScreen() override
     {
         record("canDisplayReferralScreen");
         return false;
     }
     void showValidationEmailSentPopup() override { record("showValidationEmailSentPopup"); }
-    void showNotSignedWithFBPopUp(const std::string&, Callback) override { record("showNotSignedWithFBPopUp"); }
-    void showSocialFeaturePopUp(const std::string&, bool, const rt::Value&, Callback) override
-    {
-        record("showSocialFeaturePopUp");
-    }
-    void showInviteFriendPopUp() override { record("showInviteFriendPopUp"); }
-    void showEmailActionPopUp() override { record("showEmailActionPopUp"); }
-    void showTooManyChallengesVipPopUp() override { record("showTooManyChallengesVipPopUp"); }
-    void showTooManyChallengesPopUp() override { record("showTooManyChallengesPopUp"); }
     void showYouTubePopUp(const std::shared_ptr<Song>&, const std::string&, Callback) override
     {
         record("showYouTubePopUp");
     }
-    void cancelYouTubeSearch() override { record("cancelYouTubeSearch"); }
-    void showFreeCoinsPopUp() override { shown("showFreeCoinsPopUp"); }
-    void showBonusPopUp(const std::string&, int) override { record("showBonusPopUp"); }
     void showEditPicturePopup() override { record("showEditPicturePopup"); }
-    void removeYoutubeVideo() override { record("removeYoutubeVideo"); }
-    void showVipPopUp() override { record("showVipPopUp"); }
-    void showValidateEmailPopUp() override { record("showValidateEmailPopUp"); }
-    void showPickAPlaylistPopUp() override { record("showPickAPlaylistPopUp"); }
-    void showShopFreeCoinsOrPlaylistPopUp() override { record("showShopFreeCoinsOrPlaylistPopUp"); }
-    void showShopDudeFreePlaylistPopUp() override { record("showShopDudeFreePlaylistPopUp"); }
-    void showShopDudeAllowPermissionPopUp() override { record("showShopDudeAllowPermissionPopUp"); }
-    void showShopFreePlaylistThanksPopUp() override { record("showShopFreePlaylistThanksPopUp"); }
-    void showBuyCoinsPopUp(const rt::Value&) override { record("showBuyCoinsPopUp"); }
     void showBuyCoinsForPackPopUp(const PowerUpPack&) override { record("showBuyCoinsPopUp"); }
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override
     {
@@ -304,36 +228,15 @@ public:
         shown("showPostToFriendPopUp");
         return nullptr;
     }
-    void showChatScreen(const std::shared_ptr<PvPStatus>&, const std::shared_ptr<User>&, const std::string&,
-        const std::string&) override
-    {
-        record("showChatScreen");
-    }
     bool shouldDisplayBanner() override
     {
         record("shouldDisplayBanner");
         return false;
     }
-    void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>&) override { record("showAdvancedSettings"); }
-    void showVersionInfoScreen() override { record("showVersionInfoScreen"); }
-    void updateChatScreen(const MessageList&, bool, bool) override { record("updateChatScreen"); }
-    void undoLastMessage() override { record("undoLastMessage"); }
-    void showInfoChatMessageEnabledInPopup(const std::string&, int, int) override
-    {
-        record("showInfoChatMessageEnabledInPopup");
-    }
-    void showInfoBannedUserPopup() override { record("showInfoBannedUserPopup"); }
-    void showUserPowerUpConfirmationPopup(Callback, Callback) override { record("showUserPowerUpConfirmationPopup"); }
-    void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>&) override
-    {
-        record("showDeleteUserConfirmationPopUp");
-    }
-    void updateStatsScreen(const rt::Value&) override { record("updateStatsScreen"); }
     void showSendMessageError() override { record("showSendMessageError"); }
     void showSendMessageSuccess() override { record("showSendMessageSuccess"); }
     void showStandaloneGetNatterlyIntersitial() override { record("showStandaloneGetNatterlyIntersitial"); }
     void showGenreListAtLocale(const rt::Value&) override { record("showGenreListAtLocale"); }
-    void showBestMatchesScreen(const rt::Value&, int) override { record("showBestMatchesScreen"); }
     void updateBestMatchesList(const rt::Value&, const rt::Value&) override { record("updateBestMatchesList"); }
     bool isBestMatchesScreen() override
     {
@@ -345,71 +248,20 @@ public:
         record("showNewChallengeDetailsScreen");
         return nullptr;
     }
-    void showNoPictureExplanationPopUp() override { record("showNoPictureExplanationPopUp"); }
-    void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>&) override
-    {
-        record("showScreenshotPublishOptions");
-    }
-    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>&) override
-    {
-        record("showScreenshotPublishFacebook");
-    }
-    void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>&) override
-    {
-        record("showScreenshotPublishTwitter");
-    }
-    void showNudgePopup(const std::string&, const rt::Value&) override { record("showNudgePopup"); }
-    void showPlaylistInfo(const std::string&, const std::string&, bool) override { record("showPlaylistInfo"); }
-    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>&) override
-    {
-        record("updatePlaylistInfoWithDetails");
-    }
-    void setPlaylistActivationState(bool, bool) override { record("setPlaylistActivationState"); }
-    void hasBoughtPlaylist(const std::shared_ptr<Genre>&) override { record("hasBoughtPlaylist"); }
-    void updatePlaylistInfoWithSongs(const rt::Value&, bool, bool) override { record("updatePlaylistInfoWithSongs"); }
-    void showProfileScreen(const std::shared_ptr<ProfileId>&, const std::shared_ptr<PvPStatus>&) override
-    {
-        record("showProfileScreen");
-    }
-    void updateProfileScreen(const std::shared_ptr<ProfileDetails>&) override { record("updateProfileScreen"); }
-    void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>&) override
-    {
-        record("showMusicCompatibilityScreen");
-    }
-    void showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>&, bool) override
-    {
-        record("showOwnedPlaylistsScreen");
-    }
-    void showLikedSongScreen(const std::shared_ptr<ProfileDetails>&) override { record("showLikedSongScreen"); }
-    void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>&) override
-    {
-        record("showCurrentOpponentsScreen");
-    }
     void showEditProfileScreen(const std::shared_ptr<ProfileDetails>&, const std::shared_ptr<User>&,
         const std::shared_ptr<brim::BrimMe>&) override
     {
         record("showEditProfileScreen");
     }
-    void updateOpponentListScreen(const rt::Value&) override { record("updateOpponentListScreen"); }
-    void showProfileBigPicture(const std::string&, const std::string&) override { record("showProfileBigPicture"); }
     void updateLikedSongs() override { record("updateLikedSongs"); }
     void closePlaylistInfo() override { record("closePlaylistInfo"); }
     void removeLowPopup() override { record("removeLowPopup"); }
     void showOwnedPlaylists() override { record("showOwnedPlaylists"); }
-    void showLocalMatchScreen(const ProfileDetailsList&) override { record("showLocalMatchScreen"); }
-    void updateLocalMatchScreen(const ProfileDetailsList&) override { record("updateLocalMatchScreen"); }
-    void showInterstitials() override { record("showInterstitials"); }
-    void showReportSongScreen(const std::shared_ptr<Song>&, const std::string&) override
-    {
-        record("showReportSongScreen");
-    }
     bool isCurrentScreen(const rt::ClassInfo&) override
     {
         record("isCurrentScreen");
         return false;
     }
-    void pausePvpCarousel() override { record("pausePvpCarousel"); }
-    void resumePvpCarousel() override { record("resumePvpCarousel"); }
     void showBigOneButtonPopup(
         const std::string&, const std::string&, Callback, const std::string&, bool, bool) override
     {
@@ -420,34 +272,18 @@ public:
     {
         record("showBigTwoButtonPopup");
     }
-    std::shared_ptr<IEventListScreen> setupEventListScreen() override
+
+protected:
+    std::shared_ptr<rt::Sprite> place(
+        std::string_view operation, const ScreenClass&, const std::function<std::shared_ptr<rt::Sprite>()>&) override
     {
-        record("setupEventListScreen");
+        shown(std::string(operation));
         return nullptr;
     }
-    std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override
+    void forward(
+        std::string_view operation, const ScreenClass&, const std::function<void(rt::DisplayObject&)>&) override
     {
-        record("setupEventDetailsScreen");
-        return nullptr;
-    }
-    std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override
-    {
-        record("setupChoosePowerupsScreen");
-        return nullptr;
-    }
-    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>&, const std::shared_ptr<LiveEventQuiz>&) override
-    {
-        record("startLiveEventQuiz");
-    }
-    std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override
-    {
-        record("setupLeaderboardScreen");
-        return nullptr;
-    }
-    std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override
-    {
-        record("setupTournamentFinalScreen");
-        return nullptr;
+        record(std::string(operation));
     }
 
 private:

@@ -2,15 +2,25 @@
 
 // What the controllers and screens see of the screen manager: every operation that opens a screen
 // or a popup, forwards fresh data to the one on display, or asks what is on display.
+//
+// Any screen or popup opens through one generic operation, `open`, over the class's slot
+// (ScreenSlot.h): it builds the class with its typed arguments and places it as the slot says.
+// A class that declares its own slot opens with `show<Class>(arguments...)`. The operations named
+// by the game are one-line calls of it over the registry's slots (ScreenRegistry.h), written once
+// in IScreenManager.cpp, so that neither the manager nor a test double spells them out again; the
+// ones left abstract below do more than open one slot. A manager places what is built (`place`) and
+// passes calls on to what it shows (`forward`); a test double records both by operation name.
 
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/seams/ScreenSlot.h"
 #include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -69,6 +79,32 @@ public:
 
     virtual ~IScreenManager() = default;
 
+    // The one way to open a screen or popup: builds the slot's class with the arguments and places
+    // it as the slot says, reported under `operation`. Null when the slot is empty (an error names
+    // it) or when the manager builds nothing (a test double).
+    template<typename... Args, typename... A>
+    std::shared_ptr<rt::Sprite> open(std::string_view operation, const ScreenSlot<Args...>& slot, A&&... args)
+    {
+        return place(
+            operation, slot, [&]() -> std::shared_ptr<rt::Sprite> { return slot.factory(std::forward<A>(args)...); });
+    }
+    // A class with a slot of its own (ScreenDeclaration.h), reported as "show" and its name.
+    template<typename T, typename... A> std::shared_ptr<T> show(A&&... args)
+    {
+        const auto& slot = T::slot();
+        return std::dynamic_pointer_cast<T>(open("show" + slot.name(), slot, std::forward<A>(args)...));
+    }
+    // Runs the forward on the screen on display (on a popup's slot, the popup) when it is of the
+    // slot's class and the class has filled the forward; does nothing otherwise.
+    template<typename... H, typename... A>
+    void forwardTo(std::string_view operation, const ScreenClass& slot, const On<H...>& handler, A&&... args)
+    {
+        forward(operation, slot, [&](rt::DisplayObject& target) {
+            if (handler)
+                handler(target, std::forward<A>(args)...);
+        });
+    }
+
     // Screens and history.
     virtual std::shared_ptr<rt::DisplayObject> getCurrentScreen() = 0;
     virtual void showScreen(const rt::ClassInfo& screenClass, bool keepPreviousScreen = false) = 0;
@@ -116,45 +152,43 @@ public:
     virtual void removeLoadingScreen() = 0;
 
     // Show and update operations.
-    virtual void refreshCrossPromoCount(int count) = 0;
+    virtual void refreshCrossPromoCount(int count);
     virtual void showSignupScreen() = 0;
     virtual void showSignupWithFacebookScreen(const std::string& email) = 0;
     virtual void showReturningUser() = 0;
     virtual void updateWelcomeDisplayForNewUser() = 0;
     // The home screen with the player's social-network friends and the friends it displays.
     virtual void showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) = 0;
-    virtual void refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null())
-        = 0;
-    virtual void refreshFriendsList(const rt::Value& fbFriends) = 0;
-    virtual void refreshDisplayedFriends(const rt::Value& displayedFriends) = 0;
-    virtual void coverPvpListOnPlayScreen() = 0;
-    virtual void refreshPvpListAfterNudge(const rt::Value& opponentIds) = 0;
+    virtual void refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null());
+    virtual void refreshFriendsList(const rt::Value& fbFriends);
+    virtual void refreshDisplayedFriends(const rt::Value& displayedFriends);
+    virtual void coverPvpListOnPlayScreen();
+    virtual void refreshPvpListAfterNudge(const rt::Value& opponentIds);
     virtual bool isPlayScreen() = 0;
     virtual void showDailySpinScreen() = 0;
-    virtual void showSelectGenreScreen() = 0;
-    virtual void showSelectGenreScreenBeginner() = 0;
+    virtual void showSelectGenreScreen();
+    virtual void showSelectGenreScreenBeginner();
     virtual void updateLoadingScreenQuizData(
-        const std::string& message = "", bool isOpponentPremium = false, bool isOpponentOnline = false)
-        = 0;
+        const std::string& message = "", bool isOpponentPremium = false, bool isOpponentOnline = false);
     virtual std::shared_ptr<IPlayQuizScreen> getQuizView() = 0;
     virtual std::shared_ptr<IPlayQuizScreen> showQuizLoadingScreen(const std::string& opponentName,
         const std::string& genreName, const std::string& opponentfbuid = "", const std::string& opponentBrimId = "",
         bool isOpponentVip = false, const std::string& userfbuid = "", bool isQuizDataReady = false,
         const std::string& message = "")
         = 0;
-    virtual void updateLoadingScreenCounter() = 0;
+    virtual void updateLoadingScreenCounter();
     virtual bool isShopScreen() = 0;
     // The result screen built, which may wait under a page the player has open; null when it
     // cannot be built.
     virtual std::shared_ptr<rt::DisplayObject> showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter,
         const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false)
         = 0;
-    virtual void showFriendListScreen() = 0;
-    virtual void showNatterlyFriendsList() = 0;
-    virtual std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() = 0;
-    virtual std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() = 0;
+    virtual void showFriendListScreen();
+    virtual void showNatterlyFriendsList();
+    virtual std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends();
+    virtual std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends();
     virtual FuturePtr showShareVuriVirup(const std::shared_ptr<Song>& song) = 0;
-    virtual void showSocialFeaturesFriendListScreen() = 0;
+    virtual void showSocialFeaturesFriendListScreen();
     virtual void updateFriendsList(
         const rt::Value& friendsArray, DataCallback selectionCallback = nullptr, Callback closeCallback = nullptr)
         = 0;
@@ -164,62 +198,59 @@ public:
     // None until the packs come, or after a sign-out.
     virtual void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) = 0;
     virtual void showShopScreen(const std::string& tracker = "") = 0;
-    virtual void showPlaylistBrowseScreen() = 0;
-    virtual void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category) = 0;
-    virtual void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category) = 0;
-    virtual void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category) = 0;
-    virtual void showPlaylistListViewScreen(const rt::Value& data, const std::string& name) = 0;
+    virtual void showPlaylistBrowseScreen();
+    virtual void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category);
+    virtual void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category);
+    virtual void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category);
+    virtual void showPlaylistListViewScreen(const rt::Value& data, const std::string& name);
     virtual void updateGenreList(
-        const rt::Value& genreList = rt::Value::null(), const rt::Value& availableLocales = rt::Value::null())
-        = 0;
-    virtual void showAccountSettingsScreen(const std::shared_ptr<User>& user) = 0;
-    virtual void showAccountSettingsFBScreen(const std::shared_ptr<User>& user) = 0;
-    virtual void showChangePasswordScreen() = 0;
-    virtual void showLegalTermsScreen() = 0;
-    virtual void showCreateGameScreen(bool showBestMatch) = 0;
+        const rt::Value& genreList = rt::Value::null(), const rt::Value& availableLocales = rt::Value::null());
+    virtual void showAccountSettingsScreen(const std::shared_ptr<User>& user);
+    virtual void showAccountSettingsFBScreen(const std::shared_ptr<User>& user);
+    virtual void showChangePasswordScreen();
+    virtual void showLegalTermsScreen();
+    virtual void showCreateGameScreen(bool showBestMatch);
     virtual void showEmailInputScreen() = 0;
     virtual void showUsernameInputScreen() = 0;
-    virtual void showEmailUsernameInputScreen() = 0;
-    virtual void showSelectLocaleScreen() = 0;
-    virtual void showPlaylistRegionScreen() = 0;
-    virtual void showResetWeeklyScoreAnimation() = 0;
-    virtual void showAchievements(bool isOwnProfile = true) = 0;
-    virtual void showAchievementsList(const rt::Value& achievements) = 0;
+    virtual void showEmailUsernameInputScreen();
+    virtual void showSelectLocaleScreen();
+    virtual void showPlaylistRegionScreen();
+    virtual void showResetWeeklyScoreAnimation();
+    virtual void showAchievements(bool isOwnProfile = true);
+    virtual void showAchievementsList(const rt::Value& achievements);
     virtual void toggleCurrentSongUI(bool stop) = 0;
     virtual void showArtistEventDetailsScreen(
-        const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback)
-        = 0;
+        const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback);
     // A null song opens the screen empty.
     virtual void showSongDetailScreen(const std::shared_ptr<Song>& song, bool startPlaying = true,
         const std::optional<std::string>& playlist = std::nullopt, bool disposeSong = true)
         = 0;
-    virtual void showSettingsScreen() = 0;
+    virtual void showSettingsScreen();
     virtual bool canDisplayReferralScreen() = 0;
     virtual void showValidationEmailSentPopup() = 0;
-    virtual void showNotSignedWithFBPopUp(const std::string& type = "", Callback closeCallback = nullptr) = 0;
+    virtual void showNotSignedWithFBPopUp(const std::string& type = "", Callback closeCallback = nullptr);
     virtual void showSocialFeaturePopUp(const std::string& type, bool isSignedOnFB,
-        const rt::Value& data = rt::Value::null(), Callback closeCallback = nullptr)
-        = 0;
-    virtual void showInviteFriendPopUp() = 0;
-    virtual void showEmailActionPopUp() = 0;
-    virtual void showTooManyChallengesVipPopUp() = 0;
-    virtual void showTooManyChallengesPopUp() = 0;
+        const rt::Value& data = rt::Value::null(), Callback closeCallback = nullptr);
+    virtual void showInviteFriendPopUp();
+    virtual void showEmailActionPopUp();
+    virtual void showTooManyChallengesVipPopUp();
+    virtual void showTooManyChallengesPopUp();
     virtual void showYouTubePopUp(
         const std::shared_ptr<Song>& songData, const std::string& userId, Callback onCloseCallback)
         = 0;
-    virtual void cancelYouTubeSearch() = 0;
-    virtual void showFreeCoinsPopUp() = 0;
-    virtual void showBonusPopUp(const std::string& type = "", int amount = 0) = 0;
+    virtual void cancelYouTubeSearch();
+    virtual void showFreeCoinsPopUp();
+    virtual void showBonusPopUp(const std::string& type = "", int amount = 0);
     virtual void showEditPicturePopup() = 0;
-    virtual void removeYoutubeVideo() = 0;
-    virtual void showVipPopUp() = 0;
-    virtual void showValidateEmailPopUp() = 0;
-    virtual void showPickAPlaylistPopUp() = 0;
-    virtual void showShopFreeCoinsOrPlaylistPopUp() = 0;
-    virtual void showShopDudeFreePlaylistPopUp() = 0;
-    virtual void showShopDudeAllowPermissionPopUp() = 0;
-    virtual void showShopFreePlaylistThanksPopUp() = 0;
-    virtual void showBuyCoinsPopUp(const rt::Value& purchase) = 0;
+    virtual void removeYoutubeVideo();
+    virtual void showVipPopUp();
+    virtual void showValidateEmailPopUp();
+    virtual void showPickAPlaylistPopUp();
+    virtual void showShopFreeCoinsOrPlaylistPopUp();
+    virtual void showShopDudeFreePlaylistPopUp();
+    virtual void showShopDudeAllowPermissionPopUp();
+    virtual void showShopFreePlaylistThanksPopUp();
+    virtual void showBuyCoinsPopUp(const rt::Value& purchase);
     // The coin page for a pack of power-ups the player's coins do not reach.
     virtual void showBuyCoinsForPackPopUp(const PowerUpPack& pack) = 0;
     virtual FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr)
@@ -237,24 +268,23 @@ public:
         = 0;
     virtual std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool setPopUp = false) = 0;
     virtual void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
-        const std::string& additionalContext = "", const std::string& currentState = "")
-        = 0;
+        const std::string& additionalContext = "", const std::string& currentState = "");
     virtual bool shouldDisplayBanner() = 0;
-    virtual void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& advancedSettingsData) = 0;
-    virtual void showVersionInfoScreen() = 0;
-    virtual void updateChatScreen(const MessageList& messages, bool hasMore = false, bool scrollToBottom = false) = 0;
-    virtual void undoLastMessage() = 0;
+    virtual void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& advancedSettingsData);
+    virtual void showVersionInfoScreen();
+    virtual void updateChatScreen(const MessageList& messages, bool hasMore = false, bool scrollToBottom = false);
+    virtual void undoLastMessage();
     virtual bool isChatScreen() = 0;
-    virtual void showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target) = 0;
-    virtual void showInfoBannedUserPopup() = 0;
-    virtual void showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback) = 0;
-    virtual void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus) = 0;
-    virtual void updateStatsScreen(const rt::Value& pvpWeeklyStats) = 0;
+    virtual void showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target);
+    virtual void showInfoBannedUserPopup();
+    virtual void showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback);
+    virtual void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus);
+    virtual void updateStatsScreen(const rt::Value& pvpWeeklyStats);
     virtual void showSendMessageError() = 0;
     virtual void showSendMessageSuccess() = 0;
     virtual void showStandaloneGetNatterlyIntersitial() = 0;
     virtual void showGenreListAtLocale(const rt::Value& locales) = 0;
-    virtual void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex) = 0;
+    virtual void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex);
     virtual void updateBestMatchesList(
         const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails)
         = 0;
@@ -262,43 +292,41 @@ public:
     virtual std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
         const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing)
         = 0;
-    virtual void showNoPictureExplanationPopUp() = 0;
-    virtual void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData) = 0;
-    virtual void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData) = 0;
-    virtual void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData) = 0;
-    virtual void showNudgePopup(const std::string& opponentId, const rt::Value& messages) = 0;
-    virtual void showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton) = 0;
-    virtual void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre) = 0;
-    virtual void setPlaylistActivationState(bool activated, bool transition = true) = 0;
-    virtual void hasBoughtPlaylist(const std::shared_ptr<Genre>& genre) = 0;
-    virtual void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool hasLooped) = 0;
+    virtual void showNoPictureExplanationPopUp();
+    virtual void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData);
+    virtual void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData);
+    virtual void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData);
+    virtual void showNudgePopup(const std::string& opponentId, const rt::Value& messages);
+    virtual void showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton);
+    virtual void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre);
+    virtual void setPlaylistActivationState(bool activated, bool transition = true);
+    virtual void hasBoughtPlaylist(const std::shared_ptr<Genre>& genre);
+    virtual void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool hasLooped);
     virtual void showProfileScreen(
-        const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr)
-        = 0;
-    virtual void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr) = 0;
-    virtual void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;
+        const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr);
+    virtual void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr);
+    virtual void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails);
     virtual void showOwnedPlaylistsScreen(
-        const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false)
-        = 0;
-    virtual void showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;
-    virtual void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails) = 0;
+        const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false);
+    virtual void showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails);
+    virtual void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails);
     virtual void showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
         const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
         = 0;
-    virtual void updateOpponentListScreen(const rt::Value& data) = 0;
-    virtual void showProfileBigPicture(const std::string& facebookId = "", const std::string& brimId = "") = 0;
+    virtual void updateOpponentListScreen(const rt::Value& data);
+    virtual void showProfileBigPicture(const std::string& facebookId = "", const std::string& brimId = "");
     virtual void updateLikedSongs() = 0;
     virtual void closePlaylistInfo() = 0;
     virtual void removeLowPopup() = 0;
     virtual void showOwnedPlaylists() = 0;
-    virtual void showLocalMatchScreen(const ProfileDetailsList& foundPeers) = 0;
-    virtual void updateLocalMatchScreen(const ProfileDetailsList& peers) = 0;
-    virtual void showInterstitials() = 0;
-    virtual void showReportSongScreen(const std::shared_ptr<Song>& song, const std::string& playlist = "") = 0;
+    virtual void showLocalMatchScreen(const ProfileDetailsList& foundPeers);
+    virtual void updateLocalMatchScreen(const ProfileDetailsList& peers);
+    virtual void showInterstitials();
+    virtual void showReportSongScreen(const std::shared_ptr<Song>& song, const std::string& playlist = "");
     virtual bool isCurrentScreen(const rt::ClassInfo& testScreen) = 0;
     // Stop and restart the auto-scrolling banner carousel of the challenge list screen.
-    virtual void pausePvpCarousel() = 0;
-    virtual void resumePvpCarousel() = 0;
+    virtual void pausePvpCarousel();
+    virtual void resumePvpCarousel();
     virtual void showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
         const std::string& buttonText, bool error = false, bool useNative = false)
         = 0;
@@ -309,13 +337,24 @@ public:
         = 0;
 
     // The live-event screens.
-    virtual std::shared_ptr<IEventListScreen> setupEventListScreen() = 0;
-    virtual std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() = 0;
-    virtual std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() = 0;
-    virtual void startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz)
+    virtual std::shared_ptr<IEventListScreen> setupEventListScreen();
+    virtual std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen();
+    virtual std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen();
+    virtual void startLiveEventQuiz(
+        const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz);
+    virtual std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen();
+    virtual std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen();
+
+protected:
+    // Builds (when the slot is filled) and shows what `build` makes as the slot says; the shown
+    // object, or null.
+    virtual std::shared_ptr<rt::Sprite> place(
+        std::string_view operation, const ScreenClass& slot, const std::function<std::shared_ptr<rt::Sprite>()>& make)
         = 0;
-    virtual std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() = 0;
-    virtual std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() = 0;
+    // Hands `call` the screen (or popup) on display when it is of the slot's class.
+    virtual void forward(
+        std::string_view operation, const ScreenClass& slot, const std::function<void(rt::DisplayObject&)>& call)
+        = 0;
 };
 
 } // namespace brimble

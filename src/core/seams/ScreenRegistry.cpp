@@ -1,17 +1,14 @@
 #include "core/seams/ScreenRegistry.h"
 
-#include "runtime/display/DisplayObject.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/testing/ResetList.h"
+
+#include <new>
 
 namespace brimble {
 
-bool isInstanceOfClass(const rt::DisplayObject* object, std::string_view qualifiedName)
+ScreenRegistry::ScreenRegistry()
 {
-    if (!object)
-        return false;
-    const rt::ClassInfo* cls = rt::ClassInfo::forName(qualifiedName);
-    return cls && object->classInfo().isSubclassOf(*cls);
+    endCollecting();
 }
 
 ScreenRegistry& ScreenRegistry::instance()
@@ -23,7 +20,11 @@ ScreenRegistry& ScreenRegistry::instance()
 
 void ScreenRegistry::resetForTesting()
 {
-    instance() = ScreenRegistry {};
+    // Built again where it stands: its slots hold the list of their forwards, and the registry the
+    // list of its slots, so that it is neither copied nor moved.
+    ScreenRegistry& registry = instance();
+    registry.~ScreenRegistry();
+    new (&registry) ScreenRegistry();
 }
 
 } // namespace brimble

@@ -1,11 +1,15 @@
 #pragma once
 
-// The screens and popups the screen manager builds, one typed slot per class: its qualified name,
-// a factory taking that class's constructor arguments, and the handlers of the operations the
-// manager forwards to it while it is on display. Each feature fills its classes' slots in one
-// registration file; until then a slot stays empty and the manager's operation reports it.
+// The screens and popups that the screen manager's named operations build without seeing their
+// classes, one typed slot per class (ScreenSlot.h): its qualified name, how it takes the stage, a
+// factory taking that class's constructor arguments, and the forwards of the operations the manager
+// passes on to it while it is on display. Each class fills its slot beside itself, called by its
+// feature's registration; until then the slot stays empty and the manager's operation reports it.
+// A class that no named operation builds needs no slot here: it declares its own
+// (ScreenDeclaration.h).
 
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenSlot.h"
 
 #include <functional>
 #include <memory>
@@ -15,36 +19,10 @@
 
 namespace brimble {
 
-// Whether the object is of the named class or derives from it; false for a class not built yet.
-bool isInstanceOfClass(const rt::DisplayObject* object, std::string_view qualifiedName);
+// A step the manager takes on a screen it builds, before or after showing it, or on a popup's page.
+template<typename... A> using Step = std::function<void(rt::DisplayObject&, A...)>;
 
-template<typename... Args> struct ScreenSlot {
-    using Ptr = std::shared_ptr<rt::Sprite>;
-    using Handler = std::function<void(rt::DisplayObject&)>;
-
-    explicit ScreenSlot(std::string qualified)
-        : qualifiedName(std::move(qualified))
-    {
-    }
-
-    std::string qualifiedName;
-    std::function<Ptr(Args...)> factory;
-
-    // The class name without its package.
-    std::string name() const
-    {
-        auto at = qualifiedName.rfind("::");
-        return at == std::string::npos ? qualifiedName : qualifiedName.substr(at + 2);
-    }
-    bool matches(const rt::DisplayObject* object) const { return isInstanceOfClass(object, qualifiedName); }
-    bool matches(const std::shared_ptr<rt::DisplayObject>& object) const { return matches(object.get()); }
-};
-
-using SimpleScreenSlot = ScreenSlot<>;
-
-template<typename... A> using On = std::function<void(rt::DisplayObject&, A...)>;
-
-struct ScreenRegistry {
+struct ScreenRegistry : ScreenSlotList {
     using V = const rt::Value&;
     using S = const std::string&;
     using Packs = const std::optional<std::vector<PowerUpPack>>&;
@@ -53,6 +31,8 @@ struct ScreenRegistry {
     // The one registry of the game; tests reset it.
     static ScreenRegistry& instance();
     static void resetForTesting();
+
+    ScreenRegistry();
 
     // Session, sign-in and settings.
     SimpleScreenSlot SettingsScreen {"ui.screens.settings::SettingsScreen"};
@@ -63,7 +43,7 @@ struct ScreenRegistry {
     SimpleScreenSlot ChangePasswordScreen {"ui.screens.settings::ChangePasswordScreen"};
     ScreenSlot<const std::shared_ptr<User>&> AccountSettingsScreen {"ui.screens.settings::AccountSettingsScreen"};
     ScreenSlot<const std::shared_ptr<User>&> AccountSettingsFBScreen {"ui.screens.settings::AccountSettingsFBScreen"};
-    SimpleScreenSlot SelectLocaleScreen {"ui.screens.settings::SelectLocaleScreen"};
+    SimpleScreenSlot SelectLocaleScreen {"ui.screens.settings::SelectLocaleScreen", Placement::Screen};
     SimpleScreenSlot InterstitialList {"ui.screens.settings::InterstitialList"};
     // The sign-in screen stack has one instance, which the slot hands out.
     struct : SimpleScreenSlot {
@@ -72,50 +52,50 @@ struct ScreenRegistry {
         Handler showSignUpWithFacebookScreen;
         // The e-mail address of the social-network sign-up in progress.
         std::function<void(S)> setCurrentFacebookEmail;
-    } AuthNavigationContainer {"ui.screens.signin::AuthNavigationContainer"};
+    } AuthNavigationContainer {"ui.screens.signin::AuthNavigationContainer", Placement::Screen};
 
     // Home and game set-up.
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V, V> refreshPvpList;
-        On<V> refreshFriendsList;
-        On<V> refreshDisplayedFriends;
-        Handler coverPvpList;
-        On<V> refreshPvpListAfterNudge;
-        On<int> refreshCrossPromoCount;
-        Handler pausePvpCarousel;
-        Handler resumePvpCarousel;
-    } PvpListScreen {"ui.screens.home::PvpListScreen"};
-    SimpleScreenSlot EmailUsernameInputScreen {"ui.screens.home::EmailUsernameInputScreen"};
-    ScreenSlot<bool> CreateGameScreen {"ui.screens.home::CreateGameScreen"};
+        On<V, V> refreshPvpList {"refreshPvpList"};
+        On<V> refreshFriendsList {"refreshFriendsList"};
+        On<V> refreshDisplayedFriends {"refreshDisplayedFriends"};
+        On<> coverPvpList {"coverPvpList"};
+        On<V> refreshPvpListAfterNudge {"refreshPvpListAfterNudge"};
+        On<int> refreshCrossPromoCount {"refreshCrossPromoCount"};
+        On<> pausePvpCarousel {"pausePvpCarousel"};
+        On<> resumePvpCarousel {"resumePvpCarousel"};
+    } PvpListScreen {"ui.screens.home::PvpListScreen", Placement::Screen};
+    SimpleScreenSlot EmailUsernameInputScreen {"ui.screens.home::EmailUsernameInputScreen", Placement::Screen};
+    ScreenSlot<bool> CreateGameScreen {"ui.screens.home::CreateGameScreen", Placement::Screen};
     struct : ScreenSlot<const IScreenManager::ProfileDetailsList&> {
         using ScreenSlot::ScreenSlot;
-        On<const IScreenManager::ProfileDetailsList&> update;
+        On<const IScreenManager::ProfileDetailsList&> update {"update"};
     } IOSConnectScreen {"ui.screens.home::IOSConnectScreen"};
     struct : ScreenSlot<V, int> {
         using ScreenSlot::ScreenSlot;
-        On<V> updateBestMatchesList;
+        On<V> updateBestMatchesList {"updateBestMatchesList"};
     } BestMatchesScreen {"ui.screens.home::BestMatchesScreen"};
     ScreenSlot<V, V, bool> NewChallengeDetailsScreen {"ui.screens.home::NewChallengeDetailsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        Handler updateLoadingCount;
-        Handler startLoadingSongs;
-    } FirstTimeLoadingScreen {"ui.screens.home::FirstTimeLoadingScreen"};
-    SimpleScreenSlot SelectGenreScreenBeginner {"ui.screens.home::SelectGenreScreenBeginner"};
-    SimpleScreenSlot PickAPlaylistScreen {"ui.screens.home::PickAPlaylistScreen"};
+        On<> updateLoadingCount {"updateLoadingCount"};
+        On<> startLoadingSongs {"startLoadingSongs"};
+    } FirstTimeLoadingScreen {"ui.screens.home::FirstTimeLoadingScreen", Placement::Screen};
+    SimpleScreenSlot SelectGenreScreenBeginner {"ui.screens.home::SelectGenreScreenBeginner", Placement::Screen};
+    SimpleScreenSlot PickAPlaylistScreen {"ui.screens.home::PickAPlaylistScreen", Placement::Screen};
 
     // Chat and friends.
     struct : ScreenSlot<const std::shared_ptr<PvPStatus>&, const std::shared_ptr<User>&, S, S> {
         using ScreenSlot::ScreenSlot;
-        On<const IScreenManager::MessageList&, bool, bool> updateChatScreen;
-        Handler undoLastMessage;
-        On<V> updateStatsScreen;
+        On<const IScreenManager::MessageList&, bool, bool> updateChatScreen {"updateChatScreen"};
+        On<> undoLastMessage {"undoLastMessage"};
+        On<V> updateStatsScreen {"updateStatsScreen"};
     } ChatAndStatsScreen {"ui.screens.chat::ChatAndStatsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
         std::function<std::shared_ptr<IScreenManager::SelectionSignal>(rt::DisplayObject&)> onSelectionDone;
-        On<V> loadFriends;
+        On<V> loadFriends {"loadFriends"};
     } SelectMultipleFacebookFriendsScreen {"ui.screens.chat::SelectMultipleFacebookFriendsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
@@ -126,30 +106,30 @@ struct ScreenRegistry {
     SimpleScreenSlot NatterlyFriendsListScreen {"ui.screens.chat::NatterlyFriendsListScreen"};
     struct : ScreenSlot<V> {
         using ScreenSlot::ScreenSlot;
-        On<IScreenManager::DataCallback> setSelectionCallback;
-        On<Callback> setCloseCallback;
+        Step<IScreenManager::DataCallback> setSelectionCallback;
+        Step<Callback> setCloseCallback;
     } SocialFeaturesFriendSelectorScreen {"ui.screens.chat::SocialFeaturesFriendSelectorScreen"};
 
     // Profile and social features.
     struct : ScreenSlot<const std::shared_ptr<PvPStatus>&> {
         using ScreenSlot::ScreenSlot;
-        On<const std::shared_ptr<ProfileId>&> setProfileId;
-        On<const std::shared_ptr<ProfileDetails>&> update;
-        Handler showSendMessageSuccess;
-        Handler showSendMessageError;
+        Step<const std::shared_ptr<ProfileId>&> setProfileId;
+        On<const std::shared_ptr<ProfileDetails>&> update {"update"};
+        On<> showSendMessageSuccess {"showSendMessageSuccess"};
+        On<> showSendMessageError {"showSendMessageError"};
     } ProfileScreen {"ui.screens.profile::ProfileScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<const std::shared_ptr<ProfileDetails>&> setProfileDetails;
-        On<V> update;
+        Step<const std::shared_ptr<ProfileDetails>&> setProfileDetails;
+        On<V> update {"update"};
     } CurrentOpponentsScreen {"ui.screens.profile::CurrentOpponentsScreen"};
     struct : ScreenSlot<const std::shared_ptr<ProfileDetails>&> {
         using ScreenSlot::ScreenSlot;
-        Handler onLikedSongsUpdated;
+        On<> onLikedSongsUpdated {"onLikedSongsUpdated"};
     } LikedSongScreen {"ui.screens.profile::LikedSongScreen"};
     struct : ScreenSlot<const std::shared_ptr<ProfileDetails>&> {
         using ScreenSlot::ScreenSlot;
-        Handler onLikedSongsUpdated;
+        On<> onLikedSongsUpdated {"onLikedSongsUpdated"};
     } MusicCompatibilityScreen {"ui.screens.profile::MusicCompatibilityScreen"};
     ScreenSlot<S, S> BigProfilePictureScreen {"ui.screens.profile::BigProfilePictureScreen"};
     using EditProfileSlot = ScreenSlot<const std::shared_ptr<ProfileDetails>&, const std::shared_ptr<User>&,
@@ -158,11 +138,11 @@ struct ScreenRegistry {
     EditProfileSlot OldEditProfileScreen {"ui.screens.profile::OldEditProfileScreen"};
     struct : ScreenSlot<bool> {
         using ScreenSlot::ScreenSlot;
-        On<V> setAchievementsList;
+        On<V> setAchievementsList {"setAchievementsList"};
     } AchievementsScreen {"ui.screens.profile::AchievementsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        Handler refreshPlaylists;
+        On<> refreshPlaylists {"refreshPlaylists"};
     } PlaylistOwnedScreen {"ui.screens.profile::PlaylistOwnedScreen"};
     // The messaging-app popups of the profile pages, opened through showPopUpWithFuture.
     IScreenManager::PopUpWithFutureFactory OpenProfileNatterlyPopUp;
@@ -182,56 +162,56 @@ struct ScreenRegistry {
     SimpleScreenSlot ShopPlaylistScreen {"ui.shop::ShopPlaylistScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<Packs> updatePowerupsList;
+        On<Packs> updatePowerupsList {"updatePowerupsList"};
     } ShopPowerupsScreen {"ui.shop::ShopPowerupsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> updateCashList;
+        On<V> updateCashList {"updateCashList"};
     } ShopCoinsScreen {"ui.shop::ShopCoinsScreen"};
     // The shop's slide-up sheet, hosting a page of the named class.
     struct : ScreenSlot<S, V, const std::shared_ptr<TriggerFuture<rt::Value>>&> {
         using ScreenSlot::ScreenSlot;
         std::function<std::shared_ptr<rt::DisplayObject>(rt::DisplayObject&)> contentPopUp;
-    } GenericPopUp {"ui.shop::GenericPopUp"};
+    } GenericPopUp {"ui.shop::GenericPopUp", Placement::PopUp};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<Packs> refreshPowerups;
-    } PowerUpShopPopUp {"ui.shop::PowerUpShopPopUp"};
+        Step<Packs> refreshPowerups;
+    } PowerUpShopPopUp {"ui.shop::PowerUpShopPopUp", Placement::PopUp};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> refreshCoins;
-    } CoinShopPopUp {"ui.shop::CoinShopPopUp"};
+        Step<V> refreshCoins;
+    } CoinShopPopUp {"ui.shop::CoinShopPopUp", Placement::PopUp};
 
     // Interstitials.
     ScreenSlot<const std::shared_ptr<Interstitial>&> NatterlyInterstitial1 {"ui.interstitials::NatterlyInterstitial1"};
     ScreenSlot<const std::shared_ptr<PlaylistInterstitial>&> PlaylistInterstitialScreen {
-        "ui.interstitials::PlaylistInterstitialScreen"};
+        "ui.interstitials::PlaylistInterstitialScreen", Placement::Screen};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> updateBestMatchesList;
+        On<V> updateBestMatchesList {"updateBestMatchesList"};
     } BestMatchesInterstitial {"ui.interstitials::BestMatchesInterstitial"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        Handler showSendMessageSuccess;
-        Handler showSendMessageError;
+        On<> showSendMessageSuccess {"showSendMessageSuccess"};
+        On<> showSendMessageError {"showSendMessageError"};
     } ThankYouInterstitialScreen {"ui.interstitials::ThankYouInterstitialScreen"};
 
     // Song details and music services.
     struct : ScreenSlot<const std::shared_ptr<Song>&, bool, const std::optional<std::string>&, bool> {
         using ScreenSlot::ScreenSlot;
-        On<const std::shared_ptr<Song>&> updateContent;
+        On<const std::shared_ptr<Song>&> updateContent {"updateContent"};
     } SongDetailScreen {"ui.screens.song::SongDetailScreen"};
     struct : ScreenSlot<const std::shared_ptr<BandsInTownEventData>&> {
         using ScreenSlot::ScreenSlot;
-        On<Callback> setCloseCallback;
+        Step<Callback> setCloseCallback;
     } SocialFeatureConcertDetailsScreen {"ui.screens.song::SocialFeatureConcertDetailsScreen"};
     ScreenSlot<const std::shared_ptr<Song>&, S> ReportSongScreen {"ui.screens.song::ReportSongScreen"};
     struct : ScreenSlot<S, S, bool> {
         using ScreenSlot::ScreenSlot;
-        On<const std::shared_ptr<Genre>&> updateWithPlaylist;
-        On<V, bool> updateWithSongs;
-        On<const std::shared_ptr<Genre>&> hasBoughtPlaylist;
-        On<bool> displayActivationState;
+        On<const std::shared_ptr<Genre>&> updateWithPlaylist {"updateWithPlaylist"};
+        On<V, bool> updateWithSongs {"updateWithSongs"};
+        On<const std::shared_ptr<Genre>&> hasBoughtPlaylist {"hasBoughtPlaylist"};
+        On<bool> displayActivationState {"displayActivationState"};
     } PlaylistInfoScreen {"ui.screens.song::PlaylistInfoScreen"};
     ScreenSlot<const std::shared_ptr<ScreenshotData>&> ScreenshotPublishFacebookScreen {
         "ui.screens.song::ScreenshotPublishFacebookScreen"};
@@ -242,10 +222,10 @@ struct ScreenRegistry {
 
     // Quiz play and results.
     ScreenSlot<const std::shared_ptr<QuizPresenter>&, V, bool, bool, bool> QuizResultScreen {
-        "ui.quiz::QuizResultScreen"};
-    ScreenSlot<S, S, S, S, bool> QuizScreen {"ui.quiz::QuizScreen"};
-    SimpleScreenSlot ResetWeeklyScoreAnimation {"ui.quiz::ResetWeeklyScoreAnimation"};
-    SimpleScreenSlot DailySpinScreen {"ui.screens::DailySpinScreen"};
+        "ui.quiz::QuizResultScreen", Placement::Screen};
+    ScreenSlot<S, S, S, S, bool> QuizScreen {"ui.quiz::QuizScreen", Placement::Screen};
+    SimpleScreenSlot ResetWeeklyScoreAnimation {"ui.quiz::ResetWeeklyScoreAnimation", Placement::Screen};
+    SimpleScreenSlot DailySpinScreen {"ui.screens::DailySpinScreen", Placement::Screen};
     // The quiz view a screen offers, or null when it offers none.
     std::function<std::shared_ptr<IPlayQuizScreen>(const std::shared_ptr<rt::DisplayObject>&)> playQuizScreenOf;
 
@@ -261,47 +241,49 @@ struct ScreenRegistry {
     LiveSlot<ITournamentFinalScreen> TournamentFinalScreen {"live.screens::TournamentFinalScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<const std::shared_ptr<LiveEvent>&, const std::shared_ptr<LiveEventQuiz>&> setData;
+        Step<const std::shared_ptr<LiveEvent>&, const std::shared_ptr<LiveEventQuiz>&> setData;
     } LiveQuizScreen {"live.screens::LiveQuizScreen"};
 
     // The feature popups.
-    ScreenSlot<S, V> NudgePopUp {"ui.popups::NudgePopUp"};
+    ScreenSlot<S, V> NudgePopUp {"ui.popups::NudgePopUp", Placement::PopUp};
     ScreenSlot<const std::shared_ptr<ScreenshotData>&> ScreenshotPublishOptionsPopUp {
-        "ui.popups::ScreenshotPublishOptionsPopUp"};
-    SimpleScreenSlot NoPictureExplanationPopUp {"ui.popups::NoPictureExplanationPopUp"};
+        "ui.popups::ScreenshotPublishOptionsPopUp", Placement::PopUp};
+    SimpleScreenSlot NoPictureExplanationPopUp {"ui.popups::NoPictureExplanationPopUp", Placement::PopUp};
     ScreenSlot<const std::shared_ptr<PvPStatus>&> DeleteUserConfirmationPopup {
-        "ui.popups::DeleteUserConfirmationPopup"};
-    ScreenSlot<Callback, Callback> UsePowerUpConfirmationPopup {"ui.popups::UsePowerUpConfirmationPopup"};
-    SimpleScreenSlot InfoBannedUserPopup {"ui.popups::InfoBannedUserPopup"};
-    ScreenSlot<S, int, int> InfoChatMessageEnabledInPopup {"ui.popups::InfoChatMessageEnabledInPopup"};
-    SimpleScreenSlot ShopFreePlaylistThanksPopUp {"ui.popups::ShopFreePlaylistThanksPopUp"};
-    SimpleScreenSlot ShopDudeAllowPermissionPopUp {"ui.popups::ShopDudeAllowPermissionPopUp"};
-    SimpleScreenSlot ShopDudeFreePlaylistPopUp {"ui.popups::ShopDudeFreePlaylistPopUp"};
-    SimpleScreenSlot ShopFreeCoinsOrPlaylistPopUp {"ui.popups::ShopFreeCoinsOrPlaylistPopUp"};
-    SimpleScreenSlot ValidateEmailPopUp {"ui.popups::ValidateEmailPopUp"};
-    SimpleScreenSlot WhatsVipPopUp {"ui.popups::WhatsVipPopUp"};
-    ScreenSlot<S, int> BonusPopUp {"ui.popups::BonusPopUp"};
-    SimpleScreenSlot FreeCoinsPopUp {"ui.popups::FreeCoinsPopUp"};
-    SimpleScreenSlot TooManyChallengesPopUp {"ui.popups::TooManyChallengesPopUp"};
-    SimpleScreenSlot TooManyChallengesVipPopUp {"ui.popups::TooManyChallengesVipPopUp"};
-    SimpleScreenSlot EmailActionPopUp {"ui.popups::EmailActionPopUp"};
-    SimpleScreenSlot InviteFriendPopUp {"ui.popups::InviteFriendPopUp"};
-    ScreenSlot<S, Callback> NotSignedWithFBPopUp {"ui.popups::NotSignedWithFBPopUp"};
+        "ui.popups::DeleteUserConfirmationPopup", Placement::PopUp};
+    ScreenSlot<Callback, Callback> UsePowerUpConfirmationPopup {
+        "ui.popups::UsePowerUpConfirmationPopup", Placement::PopUp};
+    SimpleScreenSlot InfoBannedUserPopup {"ui.popups::InfoBannedUserPopup", Placement::PopUp};
+    ScreenSlot<S, int, int> InfoChatMessageEnabledInPopup {
+        "ui.popups::InfoChatMessageEnabledInPopup", Placement::PopUp};
+    SimpleScreenSlot ShopFreePlaylistThanksPopUp {"ui.popups::ShopFreePlaylistThanksPopUp", Placement::PopUp};
+    SimpleScreenSlot ShopDudeAllowPermissionPopUp {"ui.popups::ShopDudeAllowPermissionPopUp", Placement::PopUp};
+    SimpleScreenSlot ShopDudeFreePlaylistPopUp {"ui.popups::ShopDudeFreePlaylistPopUp", Placement::PopUp};
+    SimpleScreenSlot ShopFreeCoinsOrPlaylistPopUp {"ui.popups::ShopFreeCoinsOrPlaylistPopUp", Placement::PopUp};
+    SimpleScreenSlot ValidateEmailPopUp {"ui.popups::ValidateEmailPopUp", Placement::PopUp};
+    SimpleScreenSlot WhatsVipPopUp {"ui.popups::WhatsVipPopUp", Placement::PopUp};
+    ScreenSlot<S, int> BonusPopUp {"ui.popups::BonusPopUp", Placement::PopUp};
+    SimpleScreenSlot FreeCoinsPopUp {"ui.popups::FreeCoinsPopUp", Placement::PopUp};
+    SimpleScreenSlot TooManyChallengesPopUp {"ui.popups::TooManyChallengesPopUp", Placement::PopUp};
+    SimpleScreenSlot TooManyChallengesVipPopUp {"ui.popups::TooManyChallengesVipPopUp", Placement::PopUp};
+    SimpleScreenSlot EmailActionPopUp {"ui.popups::EmailActionPopUp", Placement::PopUp};
+    SimpleScreenSlot InviteFriendPopUp {"ui.popups::InviteFriendPopUp", Placement::PopUp};
+    ScreenSlot<S, Callback> NotSignedWithFBPopUp {"ui.popups::NotSignedWithFBPopUp", Placement::PopUp};
     struct : ScreenSlot<S, bool> {
         using ScreenSlot::ScreenSlot;
-        On<V> setData;
-        On<Callback> setCloseCallback;
-    } SocialFeaturePopUp {"ui.popups::SocialFeaturePopUp"};
+        Step<V> setData;
+        Step<Callback> setCloseCallback;
+    } SocialFeaturePopUp {"ui.popups::SocialFeaturePopUp", Placement::PopUp};
     struct : ScreenSlot<S, S, Callback> {
         using ScreenSlot::ScreenSlot;
-        Handler closeVideo;
-        Handler cancelYouTubeSearch;
-    } YouTubePopUp {"ui.popups::YouTubePopUp"};
+        On<> closeVideo {"closeVideo"};
+        On<> cancelYouTubeSearch {"cancelYouTubeSearch"};
+    } YouTubePopUp {"ui.popups::YouTubePopUp", Placement::PopUp};
     struct : ScreenSlot<const std::shared_ptr<Song>&> {
         using ScreenSlot::ScreenSlot;
         std::function<IScreenManager::FuturePtr(rt::DisplayObject&)> onComplete;
-    } ShareVuriVirup {"ui.popups::ShareVuriVirup"};
-    SimpleScreenSlot PickAPlaylistPopUp {"ui.popups::PickAPlaylistPopUp"};
+    } ShareBrimbleup {"ui.popups::ShareBrimbleup", Placement::PopUp};
+    SimpleScreenSlot PickAPlaylistPopUp {"ui.popups::PickAPlaylistPopUp", Placement::TutorialOverlay};
 };
 
 } // namespace brimble

@@ -260,23 +260,23 @@ const std::vector<FrameRow>& frameRows()
     return rows;
 }
 
+// Every popup slot of the registry's feature popups is filled by their registration, and a popup of
+// the frame built with empty arguments has built nothing of its display.
 TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
 {
-    ScreenRegistry& r = ScreenRegistry::instance();
-    std::vector<std::shared_ptr<rt::Sprite>> made {r.NotSignedWithFBPopUp.factory("default", nullptr),
-        r.InfoChatMessageEnabledInPopup.factory("Ann", 1, 2), r.NoPictureExplanationPopUp.factory(),
-        r.InfoBannedUserPopup.factory(), r.BonusPopUp.factory("coin", 1),
-        r.DeleteUserConfirmationPopup.factory(nullptr), r.UsePowerUpConfirmationPopup.factory(nullptr, nullptr),
-        r.TooManyChallengesPopUp.factory(), r.TooManyChallengesVipPopUp.factory(),
-        r.ShopFreePlaylistThanksPopUp.factory(), r.ScreenshotPublishOptionsPopUp.factory(nullptr),
-        r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory(),
-        r.NudgePopUp.factory("opp", rt::Value::null()), r.WhatsVipPopUp.factory(), r.FreeCoinsPopUp.factory(),
-        r.EmailActionPopUp.factory(), r.ShopFreeCoinsOrPlaylistPopUp.factory(),
-        r.ShopDudeAllowPermissionPopUp.factory(), r.ShopDudeFreePlaylistPopUp.factory()};
-    for (const auto& popup : made) {
-        ASSERT_TRUE(popup);
-        EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
+    int frames = 0;
+    for (const ScreenClass* slot : ScreenRegistry::instance().slots()) {
+        if (slot->qualifiedName.rfind("ui.popups::", 0) != 0)
+            continue;
+        ASSERT_TRUE(slot->available()) << slot->name();
+        auto popup = slot->buildForTesting();
+        ASSERT_TRUE(popup) << slot->name();
+        if (!popup->classInfo().isSubclassOf(FeaturePopUp::classRecord()))
+            continue;
+        ++frames;
+        EXPECT_EQ(popup->numChildren(), 0) << slot->name();
     }
+    EXPECT_GE(frames, static_cast<int>(frameRows().size()));
 }
 
 TEST_F(FeaturePopUpTest, EveryPopupStandsOnTheBottomEdgeScaledToTheStageWidth)

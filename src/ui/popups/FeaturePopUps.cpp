@@ -1,5 +1,6 @@
 #include "ui/popups/FeaturePopUps.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -35,67 +36,38 @@ namespace brimble {
 void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
 {
     FeaturePopUp::setScreenManager(manager);
-    // The manager tells its popups by class name: the classes are known before any is built.
-    const rt::ClassInfo* classes[] = {
-        &BonusPopUp::classRecord(),
-        &ConfirmEmailPopUp::classRecord(),
-        &DeleteUserConfirmationPopup::classRecord(),
-        &InfoBannedUserPopup::classRecord(),
-        &InfoChatMessageEnabledInPopup::classRecord(),
-        &InviteFriendPopUp::classRecord(),
-        &NoPictureExplanationPopUp::classRecord(),
-        &NotSignedWithFBPopUp::classRecord(),
-        &PickAPlaylistPopUp::classRecord(),
-        &ScreenshotPublishOptionsPopUp::classRecord(),
-        &ShareBrimbleup::classRecord(),
-        &ShopFreePlaylistThanksPopUp::classRecord(),
-        &SocialFeaturePopUp::classRecord(),
-        &TooManyChallengesPopUp::classRecord(),
-        &TooManyChallengesVipPopUp::classRecord(),
-        &UsePowerUpConfirmationPopup::classRecord(),
-        &ValidateEmailPopUp::classRecord(),
-        &YouTubePopUp::classRecord(),
-        &NudgePopUp::classRecord(),
-        &WhatsVipPopUp::classRecord(),
-        &FreeCoinsPopUp::classRecord(),
-        &EmailActionPopUp::classRecord(),
-        &ShopFreeCoinsOrPlaylistPopUp::classRecord(),
-        &ShopDudeAllowPermissionPopUp::classRecord(),
-        &ShopDudeFreePlaylistPopUp::classRecord(),
-    };
-    (void)classes;
     MobileAuthController::confirmEmailPopUpClass = ConfirmEmailPopUp::popUpClass();
     ScreenRegistry& r = ScreenRegistry::instance();
-    using Callback = IScreenManager::Callback;
-    r.NotSignedWithFBPopUp.factory = [](const std::string& type, Callback closeCallback) {
-        return NotSignedWithFBPopUp::create(type, std::move(closeCallback));
-    };
-    r.InfoChatMessageEnabledInPopup.factory = [](const std::string& opponentName, int remaining, int target) {
-        return InfoChatMessageEnabledInPopup::create(opponentName, remaining, target);
-    };
-    r.NoPictureExplanationPopUp.factory = [] { return NoPictureExplanationPopUp::create(); };
-    r.InfoBannedUserPopup.factory = [] { return InfoBannedUserPopup::create(); };
-    r.BonusPopUp.factory = [](const std::string& type, int amount) { return BonusPopUp::create(type, amount); };
-    r.DeleteUserConfirmationPopup.factory
-        = [](const std::shared_ptr<PvPStatus>& pvpStatus) { return DeleteUserConfirmationPopup::create(pvpStatus); };
-    r.UsePowerUpConfirmationPopup.factory
-        = [](Callback yes, Callback no) { return UsePowerUpConfirmationPopup::create(std::move(yes), std::move(no)); };
-    r.TooManyChallengesPopUp.factory = [] { return TooManyChallengesPopUp::create(); };
-    r.TooManyChallengesVipPopUp.factory = [] { return TooManyChallengesVipPopUp::create(); };
-    r.ScreenshotPublishOptionsPopUp.factory = [](const std::shared_ptr<ScreenshotData>& screenshotData) {
-        return ScreenshotPublishOptionsPopUp::create(screenshotData);
-    };
-    r.ShareVuriVirup.factory = [](const std::shared_ptr<Song>& song) { return ShareBrimbleup::create(song); };
-    r.ShareVuriVirup.onComplete = [](rt::DisplayObject& popup) -> IScreenManager::FuturePtr {
+    // Each fill also makes its class known by name: the manager tells its popups by class name,
+    // before any is built.
+    ConfirmEmailPopUp::classRecord();
+    fillScreenSlot<BonusPopUp>(r.BonusPopUp);
+    fillScreenSlot<DeleteUserConfirmationPopup>(r.DeleteUserConfirmationPopup);
+    fillScreenSlot<EmailActionPopUp>(r.EmailActionPopUp);
+    fillScreenSlot<FreeCoinsPopUp>(r.FreeCoinsPopUp);
+    fillScreenSlot<InfoBannedUserPopup>(r.InfoBannedUserPopup);
+    fillScreenSlot<InfoChatMessageEnabledInPopup>(r.InfoChatMessageEnabledInPopup);
+    fillScreenSlot<InviteFriendPopUp>(r.InviteFriendPopUp);
+    fillScreenSlot<NoPictureExplanationPopUp>(r.NoPictureExplanationPopUp);
+    fillScreenSlot<NotSignedWithFBPopUp>(r.NotSignedWithFBPopUp);
+    fillScreenSlot<NudgePopUp>(r.NudgePopUp);
+    fillScreenSlot<PickAPlaylistPopUp>(r.PickAPlaylistPopUp);
+    fillScreenSlot<ScreenshotPublishOptionsPopUp>(r.ScreenshotPublishOptionsPopUp);
+    fillScreenSlot<ShopDudeAllowPermissionPopUp>(r.ShopDudeAllowPermissionPopUp);
+    fillScreenSlot<ShopDudeFreePlaylistPopUp>(r.ShopDudeFreePlaylistPopUp);
+    fillScreenSlot<ShopFreeCoinsOrPlaylistPopUp>(r.ShopFreeCoinsOrPlaylistPopUp);
+    fillScreenSlot<ShopFreePlaylistThanksPopUp>(r.ShopFreePlaylistThanksPopUp);
+    fillScreenSlot<TooManyChallengesPopUp>(r.TooManyChallengesPopUp);
+    fillScreenSlot<TooManyChallengesVipPopUp>(r.TooManyChallengesVipPopUp);
+    fillScreenSlot<UsePowerUpConfirmationPopup>(r.UsePowerUpConfirmationPopup);
+    fillScreenSlot<ValidateEmailPopUp>(r.ValidateEmailPopUp);
+    fillScreenSlot<WhatsVipPopUp>(r.WhatsVipPopUp);
+    fillScreenSlot<ShareBrimbleup>(r.ShareBrimbleup);
+    r.ShareBrimbleup.onComplete = [](rt::DisplayObject& popup) -> IScreenManager::FuturePtr {
         auto* share = dynamic_cast<ShareSomethingPopup*>(&popup);
         return share ? share->onComplete : nullptr;
     };
-    r.ShopFreePlaylistThanksPopUp.factory = [] { return ShopFreePlaylistThanksPopUp::create(); };
-    r.InviteFriendPopUp.factory = [] { return InviteFriendPopUp::create(); };
-    r.PickAPlaylistPopUp.factory = [] { return PickAPlaylistPopUp::create(); };
-    r.YouTubePopUp.factory = [](const std::string& artist, const std::string& track, Callback onClose) {
-        return YouTubePopUp::create(artist, track, std::move(onClose));
-    };
+    fillScreenSlot<YouTubePopUp>(r.YouTubePopUp);
     r.YouTubePopUp.closeVideo = [](rt::DisplayObject& popup) {
         if (auto* video = dynamic_cast<YouTubePopUp*>(&popup))
             video->closeVideo();
@@ -104,26 +76,15 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
         if (auto* video = dynamic_cast<YouTubePopUp*>(&popup))
             video->cancelYouTubeSearch();
     };
-    r.ValidateEmailPopUp.factory = [] { return ValidateEmailPopUp::create(); };
-    r.SocialFeaturePopUp.factory
-        = [](const std::string& type, bool isSignedOnFB) { return SocialFeaturePopUp::create(type, isSignedOnFB); };
+    fillScreenSlot<SocialFeaturePopUp>(r.SocialFeaturePopUp);
     r.SocialFeaturePopUp.setData = [](rt::DisplayObject& popup, const rt::Value& data) {
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
             social->setData(data);
     };
-    r.SocialFeaturePopUp.setCloseCallback = [](rt::DisplayObject& popup, Callback closeCallback) {
+    r.SocialFeaturePopUp.setCloseCallback = [](rt::DisplayObject& popup, IScreenManager::Callback closeCallback) {
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
             social->closeCallback = std::move(closeCallback);
     };
-    r.NudgePopUp.factory = [](const std::string& opponentId, const rt::Value& messages) {
-        return NudgePopUp::create(opponentId, messages);
-    };
-    r.WhatsVipPopUp.factory = [] { return WhatsVipPopUp::create(); };
-    r.FreeCoinsPopUp.factory = [] { return FreeCoinsPopUp::create(); };
-    r.EmailActionPopUp.factory = [] { return EmailActionPopUp::create(); };
-    r.ShopFreeCoinsOrPlaylistPopUp.factory = [] { return ShopFreeCoinsOrPlaylistPopUp::create(); };
-    r.ShopDudeAllowPermissionPopUp.factory = [] { return ShopDudeAllowPermissionPopUp::create(); };
-    r.ShopDudeFreePlaylistPopUp.factory = [] { return ShopDudeFreePlaylistPopUp::create(); };
 }
 
 } // namespace brimble

@@ -2,7 +2,8 @@
 
 // The game's one navigation and dialog authority: five layers on the stage holding the current
 // screen, the veil, the loading screen, the popup and the notifications; the back history; the
-// message boxes; the banner rule; and every operation that opens a screen or popup by name.
+// message boxes; the banner rule; and the placing of every screen or popup the interface's
+// operations open. The operations declared here do more than open one slot of the registry.
 
 #include "core/seams/IScreenManager.h"
 
@@ -87,40 +88,24 @@ public:
     void unfreezeNativeTexts(std::string_view reason);
 
     // Show and update operations.
-    void refreshCrossPromoCount(int count) override;
     void showSignupScreen() override;
     void showSignupWithFacebookScreen(const std::string& email) override;
     void showReturningUser() override { }
     void updateWelcomeDisplayForNewUser() override { }
     void showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) override;
-    void refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) override;
-    void refreshFriendsList(const rt::Value& fbFriends) override;
-    void refreshDisplayedFriends(const rt::Value& displayedFriends) override;
-    void coverPvpListOnPlayScreen() override;
-    void refreshPvpListAfterNudge(const rt::Value& opponentIds) override;
     bool isPlayScreen() override;
     void showDailySpinScreen() override;
-    void showSelectGenreScreen() override;
-    void showSelectGenreScreenBeginner() override;
     void showFirstTimeLoadingScreen();
-    void updateLoadingScreenQuizData(
-        const std::string& message = "", bool isOpponentPremium = false, bool isOpponentOnline = false) override;
     std::shared_ptr<IPlayQuizScreen> getQuizView() override;
     std::shared_ptr<IPlayQuizScreen> showQuizLoadingScreen(const std::string& opponentName,
         const std::string& genreName, const std::string& opponentfbuid = "", const std::string& opponentBrimId = "",
         bool isOpponentVip = false, const std::string& userfbuid = "", bool isQuizDataReady = false,
         const std::string& message = "") override;
-    void updateLoadingScreenCounter() override;
     bool isShopScreen() override { return false; }
     void showAnswersScreen() { }
     std::shared_ptr<rt::DisplayObject> showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter,
         const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false) override;
-    void showFriendListScreen() override;
-    void showNatterlyFriendsList() override;
-    std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override;
-    std::shared_ptr<SelectionSignal> showSelectMultipleFacebookFriends() override;
     FuturePtr showShareVuriVirup(const std::shared_ptr<Song>& song) override;
-    void showSocialFeaturesFriendListScreen() override;
     void updateFriendsList(const rt::Value& friendsArray, DataCallback selectionCallback = nullptr,
         Callback closeCallback = nullptr) override;
     void showCashScreen(const rt::Value& cashList = rt::Value::null()) override;
@@ -128,57 +113,17 @@ public:
     void showPowerUpsScreen() override;
     void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) override;
     void showShopScreen(const std::string& tracker = "") override;
-    void showPlaylistBrowseScreen() override;
-    void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category) override;
-    void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category) override;
-    void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category) override;
-    void showPlaylistListViewScreen(const rt::Value& data, const std::string& name) override;
-    void updateGenreList(
-        const rt::Value& genreList = rt::Value::null(), const rt::Value& availableLocales = rt::Value::null()) override;
-    void showAccountSettingsScreen(const std::shared_ptr<User>& user) override;
-    void showAccountSettingsFBScreen(const std::shared_ptr<User>& user) override;
-    void showChangePasswordScreen() override;
-    void showLegalTermsScreen() override;
-    void showCreateGameScreen(bool showBestMatch) override;
     void showEmailInputScreen() override { }
     void showUsernameInputScreen() override { }
-    void showEmailUsernameInputScreen() override;
-    void showSelectLocaleScreen() override;
-    void showPlaylistRegionScreen() override;
-    void showResetWeeklyScoreAnimation() override;
-    void showAchievements(bool isOwnProfile = true) override;
-    void showAchievementsList(const rt::Value& achievements) override;
     void toggleCurrentSongUI(bool) override { }
-    void showArtistEventDetailsScreen(
-        const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback) override;
     void showSongDetailScreen(const std::shared_ptr<Song>& song, bool startPlaying = true,
         const std::optional<std::string>& playlist = std::nullopt, bool disposeSong = true) override;
-    void showSettingsScreen() override;
     bool canDisplayReferralScreen() override;
     void showValidationEmailSentPopup() override;
-    void showNotSignedWithFBPopUp(const std::string& type = "", Callback closeCallback = nullptr) override;
-    void showSocialFeaturePopUp(const std::string& type, bool isSignedOnFB, const rt::Value& data = rt::Value::null(),
-        Callback closeCallback = nullptr) override;
-    void showInviteFriendPopUp() override;
-    void showEmailActionPopUp() override;
     void onShownValidationSentPopup() { }
-    void showTooManyChallengesVipPopUp() override;
-    void showTooManyChallengesPopUp() override;
     void showYouTubePopUp(
         const std::shared_ptr<Song>& songData, const std::string& userId, Callback onCloseCallback) override;
-    void cancelYouTubeSearch() override;
-    void showFreeCoinsPopUp() override;
-    void showBonusPopUp(const std::string& type = "", int amount = 0) override;
     void showEditPicturePopup() override { }
-    void removeYoutubeVideo() override;
-    void showVipPopUp() override;
-    void showValidateEmailPopUp() override;
-    void showPickAPlaylistPopUp() override;
-    void showShopFreeCoinsOrPlaylistPopUp() override;
-    void showShopDudeFreePlaylistPopUp() override;
-    void showShopDudeAllowPermissionPopUp() override;
-    void showShopFreePlaylistThanksPopUp() override;
-    void showBuyCoinsPopUp(const rt::Value& purchase) override;
     void showBuyCoinsForPackPopUp(const PowerUpPack& pack) override;
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr) override;
 
@@ -193,80 +138,35 @@ public:
     std::shared_ptr<rt::Sprite> showPlaylistInterstitial(
         const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
     std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool = false) override { return nullptr; }
-    void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
-        const std::string& additionalContext = "", const std::string& currentState = "") override;
     bool shouldDisplayBanner() override;
     void updateAd(rt::Event* event = nullptr);
     void onOrientationChanging(rt::Event& event);
     // Above the screens' own back-key listeners (priority 0).
     static constexpr int BACK_KEY_PRIORITY = 10;
     void onBackKey(rt::KeyboardEvent& event);
-    void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& advancedSettingsData) override;
-    void showVersionInfoScreen() override;
-    void updateChatScreen(const MessageList& messages, bool hasMore = false, bool scrollToBottom = false) override;
-    void undoLastMessage() override;
     bool isChatScreen() override;
-    void showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target) override;
-    void showInfoBannedUserPopup() override;
-    void showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback) override;
-    void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus) override;
-    void updateStatsScreen(const rt::Value& pvpWeeklyStats) override;
     void showSendMessageError() override;
     void showSendMessageSuccess() override;
     void showStandaloneGetNatterlyIntersitial() override;
     void showGenreListAtLocale(const rt::Value&) override { }
-    void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex) override;
     void updateBestMatchesList(
         const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails) override;
     bool isBestMatchesScreen() override;
     std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
         const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing) override;
-    void showNoPictureExplanationPopUp() override;
-    void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData) override;
-    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData) override;
-    void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData) override;
-    void showNudgePopup(const std::string& opponentId, const rt::Value& messages) override;
-    void showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton) override;
-    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre) override;
-    void setPlaylistActivationState(bool activated, bool transition = true) override;
-    void hasBoughtPlaylist(const std::shared_ptr<Genre>& genre) override;
-    void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool hasLooped) override;
-    void showProfileScreen(
-        const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr) override;
-    void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr) override;
-    void showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
-    void showOwnedPlaylistsScreen(
-        const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist = false) override;
-    void showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
-    void showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails) override;
     void showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails, const std::shared_ptr<User>& user,
         const std::shared_ptr<brim::BrimMe>& brimUser) override;
-    void updateOpponentListScreen(const rt::Value& data) override;
-    void showProfileBigPicture(const std::string& facebookId = "", const std::string& brimId = "") override;
     void updateLikedSongs() override;
     void closePlaylistInfo() override { }
     void removeLowPopup() override { }
     void showOwnedPlaylists() override { }
-    void showLocalMatchScreen(const ProfileDetailsList& foundPeers) override;
-    void updateLocalMatchScreen(const ProfileDetailsList& peers) override;
-    void showInterstitials() override;
-    void showReportSongScreen(const std::shared_ptr<Song>& song, const std::string& playlist = "") override;
     bool isCurrentScreen(const rt::ClassInfo& testScreen) override;
-    void pausePvpCarousel() override;
-    void resumePvpCarousel() override;
     void showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
         const std::string& buttonText, bool error = false, bool useNative = false) override;
     void showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
         Callback buttonNoCallback, const std::optional<std::string>& buttonYesText = std::nullopt,
         const std::optional<std::string>& buttonNoText = std::nullopt, bool useNative = false,
         TextProcessFunction textProcessFunction = nullptr) override;
-    std::shared_ptr<IEventListScreen> setupEventListScreen() override;
-    std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override;
-    std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override;
-    void startLiveEventQuiz(
-        const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override;
-    std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override;
-    std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override;
 
     // What the layers and the history hold (tests and the diagnostics read them).
     const std::shared_ptr<rt::Sprite>& currentScreenLayer() const { return _currentScreenLayer; }
@@ -283,11 +183,17 @@ public:
     }
 
 private:
+    // Places what is built as the slot says and reports it, or reports the empty slot.
+    std::shared_ptr<rt::Sprite> place(std::string_view operation, const ScreenClass& slot,
+        const std::function<std::shared_ptr<rt::Sprite>()>& make) override;
+    void forward(std::string_view operation, const ScreenClass& slot,
+        const std::function<void(rt::DisplayObject&)>& call) override;
     struct PendingBox;
     // Builds the screen with the slot's factory and shows it, or reports the empty slot.
     template<typename Slot, typename... A>
     std::shared_ptr<rt::Sprite> build(std::string_view operation, const Slot& slot, A&&... args);
     void shown(std::string_view operation, std::string_view detail = {});
+    void showShopTab(std::string_view operation, const SimpleScreenSlot& tab);
     // A playlist page the player opened is shown: what the flow brings meanwhile waits under it.
     bool playlistPageOnTop() const;
     void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);

@@ -11,8 +11,8 @@
 #include "media/Song.h"
 #include "runtime/display/Sprite.h"
 
-// What the screen manager shows and forwards by name, each screen or popup built from its slot in the
-// registry.
+// How the screen manager places what the interface's operations open, and the operations that do more
+// than open one slot of the registry (IScreenManager.cpp holds the others).
 namespace brimble {
 
 namespace {
@@ -32,6 +32,42 @@ std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, con
         return nullptr;
     }
     return slot.factory(std::forward<A>(args)...);
+}
+
+std::shared_ptr<rt::Sprite> ScreenManager::place(
+    std::string_view operation, const ScreenClass& slot, const std::function<std::shared_ptr<rt::Sprite>()>& make)
+{
+    if (!slot.available()) {
+        Logger::error(std::string(operation) + ": " + slot.name() + " is not available yet");
+        return nullptr;
+    }
+    auto built = make();
+    if (!built)
+        return nullptr;
+    switch (slot.placement) {
+    case Placement::Screen:
+        setCurrentScreen(built, false);
+        break;
+    case Placement::StoredScreen:
+        setCurrentScreen(built, true);
+        break;
+    case Placement::PopUp:
+        setCurrentPopUp(built);
+        break;
+    case Placement::TutorialOverlay:
+        setCurrentTutorialOverlay(built);
+        break;
+    }
+    shown(operation);
+    return built;
+}
+
+void ScreenManager::forward(
+    std::string_view, const ScreenClass& slot, const std::function<void(rt::DisplayObject&)>& call)
+{
+    const auto& target = slot.isPopUp() ? _currentPopUp : _currentScreen;
+    if (slot.matches(target))
+        call(*target);
 }
 
 // ---- Show and update operations ----
@@ -71,76 +107,8 @@ std::shared_ptr<rt::DisplayObject> ScreenManager::showResultScreen(const std::sh
     return screen;
 }
 
-#define SHOW_SCREEN(op, slot, keep, ...)                                                                               \
-    if (auto screen = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                              \
-        setCurrentScreen(screen, keep);                                                                                \
-        shown(op);                                                                                                     \
-    }
-#define SHOW_POPUP(op, slot, ...)                                                                                      \
-    if (auto popup = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                               \
-        setCurrentPopUp(popup);                                                                                        \
-        shown(op);                                                                                                     \
-    }
-#define FORWARD(slot, handler, ...)                                                                                    \
-    do {                                                                                                               \
-        auto& s = reg().slot;                                                                                          \
-        if (s.handler && s.matches(_currentScreen))                                                                    \
-            s.handler(*_currentScreen __VA_OPT__(, ) __VA_ARGS__);                                                     \
-    } while (false)
-
-void ScreenManager::showSettingsScreen()
-{
-    SHOW_SCREEN("showSettingsScreen", SettingsScreen, true)
-}
-void ScreenManager::showVersionInfoScreen()
-{
-    SHOW_SCREEN("showVersionInfoScreen", VersionInfoScreen, true)
-}
-void ScreenManager::showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& data)
-{
-    SHOW_SCREEN("showAdvancedSettings", AdvancedSettingsScreen, true, data)
-}
-void ScreenManager::showLegalTermsScreen()
-{
-    SHOW_SCREEN("showLegalTermsScreen", LegalTermsScreen, true)
-}
-void ScreenManager::showChangePasswordScreen()
-{
-    SHOW_SCREEN("showChangePasswordScreen", ChangePasswordScreen, true)
-}
-void ScreenManager::showAccountSettingsScreen(const std::shared_ptr<User>& user)
-{
-    SHOW_SCREEN("showAccountSettingsScreen", AccountSettingsScreen, true, user)
-}
-void ScreenManager::showAccountSettingsFBScreen(const std::shared_ptr<User>& user)
-{
-    SHOW_SCREEN("showAccountSettingsFBScreen", AccountSettingsFBScreen, true, user)
-}
-void ScreenManager::showSelectLocaleScreen()
-{
-    SHOW_SCREEN("showSelectLocaleScreen", SelectLocaleScreen, false)
-}
-void ScreenManager::showInterstitials()
-{
-    SHOW_SCREEN("showInterstitials", InterstitialList, true)
-}
-void ScreenManager::showEmailUsernameInputScreen()
-{
-    SHOW_SCREEN("showEmailUsernameInputScreen", EmailUsernameInputScreen, false)
-}
-void ScreenManager::showCreateGameScreen(bool showBestMatch)
-{
-    SHOW_SCREEN("showCreateGameScreen", CreateGameScreen, false, showBestMatch)
-}
-void ScreenManager::showLocalMatchScreen(const ProfileDetailsList& foundPeers)
-{
-    SHOW_SCREEN("showLocalMatchScreen", IOSConnectScreen, true, foundPeers)
-}
-void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selectedIndex) {
-    SHOW_SCREEN("showBestMatchesScreen", BestMatchesScreen, true, details,
-        selectedIndex)} std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(const rt::Value&
-                                                                                                            oppDetails,
-    const rt::Value& pvpStatusArray, bool startWhenClosing)
+std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(
+    const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing)
 {
     auto screen = build(
         "showNewChallengeDetailsScreen", reg().NewChallengeDetailsScreen, oppDetails, pvpStatusArray, startWhenClosing);
@@ -156,123 +124,37 @@ void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selected
     shown("showNewChallengeDetailsScreen");
     return screen;
 }
-void ScreenManager::showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
-    const std::string& additionalContext, const std::string& currentState) {SHOW_SCREEN("showChatScreen",
-    ChatAndStatsScreen, true, pvpStatus, user, additionalContext,
-    currentState)} std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleFacebookFriends()
-{
-    auto& slot = reg().SelectMultipleFacebookFriendsScreen;
-    auto screen = build("showSelectMultipleFacebookFriends", slot);
-    if (!screen)
-        return nullptr;
-    setCurrentScreen(screen, true);
-    shown("showSelectMultipleFacebookFriends");
-    return slot.onSelectionDone ? slot.onSelectionDone(*screen) : nullptr;
-}
-std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleChatFriends()
-{
-    auto& slot = reg().SelectMultipleChatFriendsScreen;
-    auto screen = build("showSelectMultipleChatFriends", slot);
-    if (!screen)
-        return nullptr;
-    setCurrentScreen(screen, true);
-    shown("showSelectMultipleChatFriends");
-    return slot.onSelectionDone ? slot.onSelectionDone(*screen) : nullptr;
-}
-void ScreenManager::showProfileScreen(
-    const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus)
-{
-    auto& slot = reg().ProfileScreen;
-    if (auto screen = build("showProfileScreen", slot, pvpStatus)) {
-        if (slot.setProfileId)
-            slot.setProfileId(*screen, profileId);
-        setCurrentScreen(screen, true);
-        shown("showProfileScreen");
-    }
-}
-void ScreenManager::showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
-{
-    auto& slot = reg().CurrentOpponentsScreen;
-    if (auto screen = build("showCurrentOpponentsScreen", slot)) {
-        if (slot.setProfileDetails)
-            slot.setProfileDetails(*screen, profileDetails);
-        setCurrentScreen(screen, true);
-        shown("showCurrentOpponentsScreen");
-    }
-}
-void ScreenManager::showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
-{
-    SHOW_SCREEN("showLikedSongScreen", LikedSongScreen, true, profileDetails)
-}
-void ScreenManager::showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
-{
-    SHOW_SCREEN("showMusicCompatibilityScreen", MusicCompatibilityScreen, true, profileDetails)
-}
-void ScreenManager::showProfileBigPicture(const std::string& facebookId, const std::string& brimId)
-{
-    SHOW_SCREEN("showProfileBigPicture", BigProfilePictureScreen, true, facebookId, brimId)
-}
 void ScreenManager::showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
     const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
 {
-    if (GameConstants::isNatterlyOut) {
-        SHOW_SCREEN("showEditProfileScreen", EditProfileScreen, true, profileDetails, user, brimUser)
-    } else {
-        SHOW_SCREEN("showEditProfileScreen", OldEditProfileScreen, true, profileDetails, user, brimUser)
-    }
-}
-void ScreenManager::showAchievements(bool isOwnProfile)
-{
-    SHOW_SCREEN("showAchievements", AchievementsScreen, true, isOwnProfile)
-}
-void ScreenManager::showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist)
-{
-    SHOW_SCREEN("showOwnedPlaylistsScreen", OwnedPlaylistViewScreen, true, profileDetails, pickPlaylist)
-}
-void ScreenManager::showPlaylistBrowseScreen()
-{
-    SHOW_SCREEN("showPlaylistBrowseScreen", PlaylistBrowseScreen, true)
-}
-void ScreenManager::showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category)
-{
-    SHOW_SCREEN("showCategoryViewScreen", CategoryViewScreen, true, category)
-}
-void ScreenManager::showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category)
-{
-    SHOW_SCREEN("showOldCategoryViewScreen", CategoryViewScreenOld, true, category)
-}
-void ScreenManager::showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category)
-{
-    SHOW_SCREEN("showCategorySubListScreen", CategorySubListScreen, true, category)
-}
-void ScreenManager::showPlaylistListViewScreen(const rt::Value& data, const std::string& name)
-{
-    SHOW_SCREEN("showPlaylistListViewScreen", PlaylistListScreen, true, data, name)
-}
-void ScreenManager::showPlaylistRegionScreen()
-{
-    SHOW_SCREEN("showPlaylistRegionScreen", SelectPlaylistRegionScreen, true)
+    auto& slot = GameConstants::isNatterlyOut ? reg().EditProfileScreen : reg().OldEditProfileScreen;
+    open("showEditProfileScreen", slot, profileDetails, user, brimUser);
 }
 // Moving between the shop's tabs adds no history: going back leaves the shop.
-void ScreenManager::showShopScreen(const std::string&)
+void ScreenManager::showShopTab(std::string_view operation, const SimpleScreenSlot& tab)
 {
     bool keep = !reg().BaseShopScreen.matches(_currentScreen);
-    SHOW_SCREEN("showShopScreen", ShopPlaylistScreen, keep)
+    if (auto screen = build(operation, tab)) {
+        setCurrentScreen(screen, keep);
+        shown(operation);
+    }
+}
+void ScreenManager::showShopScreen(const std::string&)
+{
+    showShopTab("showShopScreen", reg().ShopPlaylistScreen);
 }
 void ScreenManager::showPowerUpsScreen()
 {
-    bool keep = !reg().BaseShopScreen.matches(_currentScreen);
-    SHOW_SCREEN("showPowerUpsScreen", ShopPowerupsScreen, keep)
+    showShopTab("showPowerUpsScreen", reg().ShopPowerupsScreen);
 }
 void ScreenManager::showCashScreen(const rt::Value&)
 {
-    bool keep = !reg().BaseShopScreen.matches(_currentScreen);
-    SHOW_SCREEN("showCashScreen", ShopCoinsScreen, keep)
+    showShopTab("showCashScreen", reg().ShopCoinsScreen);
 }
 void ScreenManager::showStandaloneGetNatterlyIntersitial()
 {
-    auto record = std::make_shared<Interstitial>("getNatterly");
-    SHOW_SCREEN("showStandaloneGetNatterlyIntersitial", NatterlyInterstitial1, true, record)
+    open("showStandaloneGetNatterlyIntersitial", reg().NatterlyInterstitial1,
+        std::make_shared<Interstitial>("getNatterly"));
 }
 std::shared_ptr<rt::Sprite> ScreenManager::showInterstitial(const std::shared_ptr<Interstitial>& interstitial)
 {
@@ -326,101 +208,13 @@ void ScreenManager::showSongDetailScreen(
             slot.updateContent(*_currentScreen, song);
         return;
     }
-    SHOW_SCREEN("showSongDetailScreen", SongDetailScreen, true, song, startPlaying, playlist, disposeSong)
-}
-void ScreenManager::showArtistEventDetailsScreen(
-    const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback)
-{
-    auto& slot = reg().SocialFeatureConcertDetailsScreen;
-    if (auto screen = build("showArtistEventDetailsScreen", slot, event)) {
-        if (slot.setCloseCallback)
-            slot.setCloseCallback(*screen, std::move(onCloseCallback));
-        setCurrentScreen(screen, true);
-        shown("showArtistEventDetailsScreen");
-    }
-}
-void ScreenManager::showReportSongScreen(const std::shared_ptr<Song>& song, const std::string& playlist)
-{
-    SHOW_SCREEN("showReportSongScreen", ReportSongScreen, true, song, playlist)
-}
-void ScreenManager::showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton)
-{
-    SHOW_SCREEN("showPlaylistInfo", PlaylistInfoScreen, true, genreId, refScreen, showOnOffButton)
-}
-void ScreenManager::showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData)
-{
-    SHOW_SCREEN("showScreenshotPublishFacebook", ScreenshotPublishFacebookScreen, true, screenshotData)
-}
-void ScreenManager::showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData)
-{
-    SHOW_SCREEN("showScreenshotPublishTwitter", ScreenshotPublishTwitterScreen, true, screenshotData)
-}
-
-namespace {
-template<typename I, typename Slot>
-std::shared_ptr<I> asInterface(const Slot& slot, const std::shared_ptr<rt::Sprite>& screen)
-{
-    return screen && slot.asInterface ? slot.asInterface(screen) : nullptr;
-}
-} // namespace
-
-#define SETUP_LIVE(op, slot, Interface)                                                                                \
-    std::shared_ptr<Interface> ScreenManager::op()                                                                     \
-    {                                                                                                                  \
-        auto screen = build(#op, reg().slot);                                                                          \
-        if (!screen)                                                                                                   \
-            return nullptr;                                                                                            \
-        setCurrentScreen(screen, true);                                                                                \
-        shown(#op);                                                                                                    \
-        return asInterface<Interface>(reg().slot, screen);                                                             \
-    }
-SETUP_LIVE(setupEventListScreen, EventListScreen, IEventListScreen)
-SETUP_LIVE(setupEventDetailsScreen, EventDetailsScreen, IEventDetailsScreen)
-SETUP_LIVE(setupChoosePowerupsScreen, ChoosePowerupsScreen, IChoosePowerupsScreen)
-SETUP_LIVE(setupLeaderboardScreen, LeaderboardScreen, ILiveEventLeaderboardScreen)
-SETUP_LIVE(setupTournamentFinalScreen, TournamentFinalScreen, ITournamentFinalScreen)
-#undef SETUP_LIVE
-
-void ScreenManager::startLiveEventQuiz(
-    const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz)
-{
-    auto& slot = reg().LiveQuizScreen;
-    if (auto screen = build("startLiveEventQuiz", slot)) {
-        setCurrentScreen(screen, true);
-        shown("startLiveEventQuiz");
-        if (slot.setData)
-            slot.setData(*screen, event, quiz);
-    }
+    open("showSongDetailScreen", slot, song, startPlaying, playlist, disposeSong);
 }
 
 // Screens shown by class.
-void ScreenManager::showFriendListScreen()
-{
-    SHOW_SCREEN("showFriendListScreen", FriendsListScreen, true, rt::Value::null())
-}
-void ScreenManager::showNatterlyFriendsList()
-{
-    SHOW_SCREEN("showNatterlyFriendsList", NatterlyFriendsListScreen, true)
-}
-void ScreenManager::showSocialFeaturesFriendListScreen()
-{
-    SHOW_SCREEN("showSocialFeaturesFriendListScreen", SocialFeaturesFriendSelectorScreen, true, rt::Value::null())
-}
-void ScreenManager::showResetWeeklyScoreAnimation()
-{
-    SHOW_SCREEN("showResetWeeklyScoreAnimation", ResetWeeklyScoreAnimation, false)
-}
 void ScreenManager::showFirstTimeLoadingScreen()
 {
-    SHOW_SCREEN("showFirstTimeLoadingScreen", FirstTimeLoadingScreen, false)
-}
-void ScreenManager::showSelectGenreScreenBeginner()
-{
-    SHOW_SCREEN("showSelectGenreScreenBeginner", SelectGenreScreenBeginner, false)
-}
-void ScreenManager::showSelectGenreScreen()
-{
-    SHOW_SCREEN("showSelectGenreScreen", PickAPlaylistScreen, false)
+    open("showFirstTimeLoadingScreen", reg().FirstTimeLoadingScreen);
 }
 void ScreenManager::showDailySpinScreen()
 {
@@ -428,7 +222,7 @@ void ScreenManager::showDailySpinScreen()
         return;
     if (IGame* game = IGame::instance())
         game->logEvent("Daily Spin Show Screen", rt::Value::null());
-    SHOW_SCREEN("showDailySpinScreen", DailySpinScreen, false)
+    open("showDailySpinScreen", reg().DailySpinScreen);
 }
 void ScreenManager::showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
 {
@@ -488,105 +282,12 @@ void ScreenManager::updateFriendsList(
         if (auto screen = build("updateFriendsList", r.FriendsListScreen, friendsArray))
             setCurrentScreen(screen, false);
     } else {
-        FORWARD(SelectMultipleFacebookFriendsScreen, loadFriends, friendsArray);
+        forwardTo("updateFriendsList", r.SelectMultipleFacebookFriendsScreen,
+            r.SelectMultipleFacebookFriendsScreen.loadFriends, friendsArray);
     }
 }
 
 // Popups.
-void ScreenManager::showNudgePopup(const std::string& opponentId, const rt::Value& messages)
-{
-    SHOW_POPUP("showNudgePopup", NudgePopUp, opponentId, messages)
-}
-void ScreenManager::showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData)
-{
-    SHOW_POPUP("showScreenshotPublishOptions", ScreenshotPublishOptionsPopUp, screenshotData)
-}
-void ScreenManager::showNoPictureExplanationPopUp()
-{
-    SHOW_POPUP("showNoPictureExplanationPopUp", NoPictureExplanationPopUp)
-}
-void ScreenManager::showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus)
-{
-    SHOW_POPUP("showDeleteUserConfirmationPopUp", DeleteUserConfirmationPopup, pvpStatus)
-}
-void ScreenManager::showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback)
-{
-    SHOW_POPUP(
-        "showUserPowerUpConfirmationPopup", UsePowerUpConfirmationPopup, std::move(yesCallback), std::move(noCallback))
-}
-void ScreenManager::showInfoBannedUserPopup()
-{
-    SHOW_POPUP("showInfoBannedUserPopup", InfoBannedUserPopup)
-}
-void ScreenManager::showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target)
-{
-    SHOW_POPUP("showInfoChatMessageEnabledInPopup", InfoChatMessageEnabledInPopup, opponentName, remaining, target)
-}
-void ScreenManager::showShopFreePlaylistThanksPopUp()
-{
-    SHOW_POPUP("showShopFreePlaylistThanksPopUp", ShopFreePlaylistThanksPopUp)
-}
-void ScreenManager::showShopDudeAllowPermissionPopUp()
-{
-    SHOW_POPUP("showShopDudeAllowPermissionPopUp", ShopDudeAllowPermissionPopUp)
-}
-void ScreenManager::showShopDudeFreePlaylistPopUp()
-{
-    SHOW_POPUP("showShopDudeFreePlaylistPopUp", ShopDudeFreePlaylistPopUp)
-}
-void ScreenManager::showShopFreeCoinsOrPlaylistPopUp()
-{
-    SHOW_POPUP("showShopFreeCoinsOrPlaylistPopUp", ShopFreeCoinsOrPlaylistPopUp)
-}
-void ScreenManager::showValidateEmailPopUp()
-{
-    SHOW_POPUP("showValidateEmailPopUp", ValidateEmailPopUp)
-}
-void ScreenManager::showVipPopUp()
-{
-    SHOW_POPUP("showVipPopUp", WhatsVipPopUp)
-}
-void ScreenManager::showBonusPopUp(const std::string& type, int amount)
-{
-    SHOW_POPUP("showBonusPopUp", BonusPopUp, type, amount)
-}
-void ScreenManager::showFreeCoinsPopUp()
-{
-    SHOW_POPUP("showFreeCoinsPopUp", FreeCoinsPopUp)
-}
-void ScreenManager::showTooManyChallengesPopUp()
-{
-    SHOW_POPUP("showTooManyChallengesPopUp", TooManyChallengesPopUp)
-}
-void ScreenManager::showTooManyChallengesVipPopUp()
-{
-    SHOW_POPUP("showTooManyChallengesVipPopUp", TooManyChallengesVipPopUp)
-}
-void ScreenManager::showEmailActionPopUp()
-{
-    SHOW_POPUP("showEmailActionPopUp", EmailActionPopUp)
-}
-void ScreenManager::showInviteFriendPopUp()
-{
-    SHOW_POPUP("showInviteFriendPopUp", InviteFriendPopUp)
-}
-void ScreenManager::showNotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
-{
-    SHOW_POPUP("showNotSignedWithFBPopUp", NotSignedWithFBPopUp, type, std::move(closeCallback))
-}
-void ScreenManager::showSocialFeaturePopUp(
-    const std::string& type, bool isSignedOnFB, const rt::Value& data, Callback closeCallback)
-{
-    auto& slot = reg().SocialFeaturePopUp;
-    if (auto popup = build("showSocialFeaturePopUp", slot, type, isSignedOnFB)) {
-        if (slot.setData)
-            slot.setData(*popup, data);
-        if (slot.setCloseCallback)
-            slot.setCloseCallback(*popup, std::move(closeCallback));
-        setCurrentPopUp(popup);
-        shown("showSocialFeaturePopUp");
-    }
-}
 void ScreenManager::showYouTubePopUp(
     const std::shared_ptr<Song>& songData, const std::string&, Callback onCloseCallback)
 {
@@ -594,16 +295,16 @@ void ScreenManager::showYouTubePopUp(
         Logger::error("showYouTubePopUp: no song");
         return;
     }
-    SHOW_POPUP("showYouTubePopUp", YouTubePopUp, songData->getArtist().value_or(""), songData->getTitle().value_or(""),
-        std::move(onCloseCallback))
+    open("showYouTubePopUp", reg().YouTubePopUp, songData->getArtist().value_or(""), songData->getTitle().value_or(""),
+        std::move(onCloseCallback));
 }
 IScreenManager::FuturePtr ScreenManager::showShareVuriVirup(const std::shared_ptr<Song>& song)
 {
-    auto& slot = reg().ShareVuriVirup;
+    auto& slot = reg().ShareBrimbleup;
     auto popup = build("showShareVuriVirup", slot, song);
     if (!popup) {
         auto failed = TriggerFuture<rt::Value>::create();
-        failed->fail(Failure(rt::Value("ShareVuriVirup is not available yet")));
+        failed->fail(Failure(rt::Value("ShareBrimbleup is not available yet")));
         return failed;
     }
     setCurrentPopUp(popup);
@@ -623,20 +324,9 @@ IScreenManager::FuturePtr ScreenManager::showBuyPowerUpsPopUp(const std::shared_
     shown("showBuyPowerUpsPopUp");
     return future;
 }
-void ScreenManager::showBuyCoinsPopUp(const rt::Value& purchase)
-{
-    SHOW_POPUP("showBuyCoinsPopUp", GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase, nullptr)
-}
 void ScreenManager::showBuyCoinsForPackPopUp(const PowerUpPack& pack)
 {
     showBuyCoinsPopUp(pack.asValue());
-}
-void ScreenManager::showPickAPlaylistPopUp()
-{
-    if (auto popup = build("showPickAPlaylistPopUp", reg().PickAPlaylistPopUp)) {
-        setCurrentTutorialOverlay(popup);
-        shown("showPickAPlaylistPopUp");
-    }
 }
 void ScreenManager::showValidationEmailSentPopup()
 {
@@ -651,94 +341,25 @@ void ScreenManager::showValidationEmailSentPopup()
 }
 
 // Forwards to the screen on display.
-void ScreenManager::refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
-{
-    FORWARD(PvpListScreen, refreshPvpList, fbFriends, displayedFriends);
-}
-void ScreenManager::refreshFriendsList(const rt::Value& fbFriends)
-{
-    FORWARD(PvpListScreen, refreshFriendsList, fbFriends);
-}
-void ScreenManager::refreshDisplayedFriends(const rt::Value& displayedFriends)
-{
-    FORWARD(PvpListScreen, refreshDisplayedFriends, displayedFriends);
-}
-void ScreenManager::coverPvpListOnPlayScreen()
-{
-    FORWARD(PvpListScreen, coverPvpList);
-}
-void ScreenManager::refreshPvpListAfterNudge(const rt::Value& opponentIds)
-{
-    FORWARD(PvpListScreen, refreshPvpListAfterNudge, opponentIds);
-}
-void ScreenManager::refreshCrossPromoCount(int count)
-{
-    FORWARD(PvpListScreen, refreshCrossPromoCount, count);
-}
-void ScreenManager::pausePvpCarousel()
-{
-    FORWARD(PvpListScreen, pausePvpCarousel);
-}
-void ScreenManager::resumePvpCarousel()
-{
-    FORWARD(PvpListScreen, resumePvpCarousel);
-}
-void ScreenManager::updateLocalMatchScreen(const ProfileDetailsList& peers)
-{
-    FORWARD(IOSConnectScreen, update, peers);
-}
 void ScreenManager::updateBestMatchesList(const rt::Value& details, const rt::Value& availableDetails)
 {
-    FORWARD(BestMatchesScreen, updateBestMatchesList, details);
-    FORWARD(BestMatchesInterstitial, updateBestMatchesList, availableDetails);
-}
-void ScreenManager::updateLoadingScreenCounter()
-{
-    FORWARD(FirstTimeLoadingScreen, updateLoadingCount);
-}
-void ScreenManager::updateLoadingScreenQuizData(const std::string&, bool, bool)
-{
-    FORWARD(FirstTimeLoadingScreen, startLoadingSongs);
-}
-void ScreenManager::updateChatScreen(const MessageList& messages, bool hasMore, bool scrollToBottom)
-{
-    FORWARD(ChatAndStatsScreen, updateChatScreen, messages, hasMore, scrollToBottom);
-}
-void ScreenManager::undoLastMessage()
-{
-    FORWARD(ChatAndStatsScreen, undoLastMessage);
-}
-void ScreenManager::updateStatsScreen(const rt::Value& stats)
-{
-    FORWARD(ChatAndStatsScreen, updateStatsScreen, stats);
-}
-void ScreenManager::updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
-{
-    FORWARD(ProfileScreen, update, profileDetails);
-}
-void ScreenManager::updateOpponentListScreen(const rt::Value& data)
-{
-    FORWARD(CurrentOpponentsScreen, update, data);
+    auto& r = reg();
+    forwardTo("updateBestMatchesList", r.BestMatchesScreen, r.BestMatchesScreen.updateBestMatchesList, details);
+    forwardTo("updateBestMatchesList", r.BestMatchesInterstitial, r.BestMatchesInterstitial.updateBestMatchesList,
+        availableDetails);
 }
 void ScreenManager::updateLikedSongs()
 {
-    if (reg().LikedSongScreen.matches(_currentScreen))
-        FORWARD(LikedSongScreen, onLikedSongsUpdated);
+    auto& r = reg();
+    if (r.LikedSongScreen.matches(_currentScreen))
+        forwardTo("updateLikedSongs", r.LikedSongScreen, r.LikedSongScreen.onLikedSongsUpdated);
     else
-        FORWARD(MusicCompatibilityScreen, onLikedSongsUpdated);
-}
-void ScreenManager::showAchievementsList(const rt::Value& achievements)
-{
-    FORWARD(AchievementsScreen, setAchievementsList, achievements);
-}
-void ScreenManager::updateGenreList(const rt::Value&, const rt::Value&)
-{
-    FORWARD(PlaylistOwnedScreen, refreshPlaylists);
+        forwardTo("updateLikedSongs", r.MusicCompatibilityScreen, r.MusicCompatibilityScreen.onLikedSongsUpdated);
 }
 void ScreenManager::updatePowerUpList(const std::optional<PowerUpPacks>& powerUpsList)
 {
-    FORWARD(ShopPowerupsScreen, updatePowerupsList, powerUpsList);
     auto& r = reg();
+    forwardTo("updatePowerUpList", r.ShopPowerupsScreen, r.ShopPowerupsScreen.updatePowerupsList, powerUpsList);
     if (r.GenericPopUp.matches(_currentPopUp) && r.GenericPopUp.contentPopUp) {
         auto content = r.GenericPopUp.contentPopUp(*_currentPopUp);
         if (content && r.PowerUpShopPopUp.matches(content) && r.PowerUpShopPopUp.refreshPowerups)
@@ -747,8 +368,8 @@ void ScreenManager::updatePowerUpList(const std::optional<PowerUpPacks>& powerUp
 }
 void ScreenManager::updateCashList(const rt::Value& cashList)
 {
-    FORWARD(ShopCoinsScreen, updateCashList, cashList);
     auto& r = reg();
+    forwardTo("updateCashList", r.ShopCoinsScreen, r.ShopCoinsScreen.updateCashList, cashList);
     if (r.GenericPopUp.matches(_currentPopUp) && r.GenericPopUp.contentPopUp) {
         auto content = r.GenericPopUp.contentPopUp(*_currentPopUp);
         if (content && r.CoinShopPopUp.matches(content) && r.CoinShopPopUp.refreshCoins)
@@ -757,45 +378,21 @@ void ScreenManager::updateCashList(const rt::Value& cashList)
 }
 void ScreenManager::showSendMessageSuccess()
 {
-    if (reg().ThankYouInterstitialScreen.matches(_currentScreen))
-        FORWARD(ThankYouInterstitialScreen, showSendMessageSuccess);
+    auto& r = reg();
+    if (r.ThankYouInterstitialScreen.matches(_currentScreen))
+        forwardTo("showSendMessageSuccess", r.ThankYouInterstitialScreen,
+            r.ThankYouInterstitialScreen.showSendMessageSuccess);
     else
-        FORWARD(ProfileScreen, showSendMessageSuccess);
+        forwardTo("showSendMessageSuccess", r.ProfileScreen, r.ProfileScreen.showSendMessageSuccess);
 }
 void ScreenManager::showSendMessageError()
 {
-    if (reg().ThankYouInterstitialScreen.matches(_currentScreen))
-        FORWARD(ThankYouInterstitialScreen, showSendMessageError);
+    auto& r = reg();
+    if (r.ThankYouInterstitialScreen.matches(_currentScreen))
+        forwardTo(
+            "showSendMessageError", r.ThankYouInterstitialScreen, r.ThankYouInterstitialScreen.showSendMessageError);
     else
-        FORWARD(ProfileScreen, showSendMessageError);
-}
-void ScreenManager::updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre)
-{
-    FORWARD(PlaylistInfoScreen, updateWithPlaylist, genre);
-}
-void ScreenManager::updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool)
-{
-    FORWARD(PlaylistInfoScreen, updateWithSongs, songs, hasReachedEnd);
-}
-void ScreenManager::hasBoughtPlaylist(const std::shared_ptr<Genre>& genre)
-{
-    FORWARD(PlaylistInfoScreen, hasBoughtPlaylist, genre);
-}
-void ScreenManager::setPlaylistActivationState(bool activated, bool)
-{
-    FORWARD(PlaylistInfoScreen, displayActivationState, activated);
-}
-void ScreenManager::removeYoutubeVideo()
-{
-    auto& slot = reg().YouTubePopUp;
-    if (slot.closeVideo && slot.matches(_currentPopUp))
-        slot.closeVideo(*_currentPopUp);
-}
-void ScreenManager::cancelYouTubeSearch()
-{
-    auto& slot = reg().YouTubePopUp;
-    if (slot.cancelYouTubeSearch && slot.matches(_currentPopUp))
-        slot.cancelYouTubeSearch(*_currentPopUp);
+        forwardTo("showSendMessageError", r.ProfileScreen, r.ProfileScreen.showSendMessageError);
 }
 
 // Queries.
@@ -819,9 +416,5 @@ std::shared_ptr<IPlayQuizScreen> ScreenManager::getQuizView()
 {
     return _currentScreen && reg().playQuizScreenOf ? reg().playQuizScreenOf(_currentScreen) : nullptr;
 }
-
-#undef SHOW_SCREEN
-#undef SHOW_POPUP
-#undef FORWARD
 
 } // namespace brimble

@@ -7,6 +7,7 @@
 #include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -39,10 +40,12 @@
 #include "ui/NativeText.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUp.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
 #include "runtime/testing/ResetList.h"
+#include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +133,32 @@ const rt::ClassInfo& FakeProfile::profileClass()
     return info;
 }
 
+// A popup that no named operation builds: it declares a slot of its own and opens with show<>().
+class OwnSlotPopUp final : public FeaturePopUp {
+public:
+    static std::shared_ptr<OwnSlotPopUp> create(const std::string& name, int count)
+    {
+        return std::shared_ptr<OwnSlotPopUp>(new OwnSlotPopUp(name, count));
+    }
+    static ScreenSlot<const std::string&, int>& slot();
+    static const rt::ClassInfo& classRecord();
+    const rt::ClassInfo& classInfo() const override;
+
+    std::string name;
+    int count;
+    int builds {0};
+
+private:
+    OwnSlotPopUp(std::string n, int c)
+        : name(std::move(n))
+        , count(c)
+    {
+    }
+    void build() override { ++builds; }
+};
+
+BRIMBLE_SCREEN_CLASS(OwnSlotPopUp, "testing::OwnSlotPopUp", FeaturePopUp, Placement::PopUp)
+
 struct ScreenManagerTest : ::testing::Test {
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
@@ -175,49 +204,23 @@ struct ScreenManagerTest : ::testing::Test {
         return Field::replaceInstance(placeholder, identifier);
     }
 
-    template<typename... A> void fill(ScreenSlot<A...>& slot)
+    // A recording fake of the slot's class.
+    void fill(ScreenClass& slot)
     {
         const rt::ClassInfo& cls = classNamed(slot.qualifiedName);
-        slot.factory = [this, &cls, name = slot.name()](A...) -> std::shared_ptr<rt::Sprite> {
+        slot.fillForTesting([this, &cls, name = slot.name()]() -> std::shared_ptr<rt::Sprite> {
             built.push_back(name);
             return FakeScreen::create(cls);
-        };
+        });
     }
-    // Every slot filled with a recording fake.
+    // Every slot of the registry filled with a recording fake.
     void fillAll()
     {
         ScreenRegistry& r = ScreenRegistry::instance();
-        // A table laid out by hand, one entry per name.
-        // clang-format off
-#define FILL(slot) fill(r.slot);
-        FILL(SettingsScreen) FILL(VersionInfoScreen) FILL(AdvancedSettingsScreen) FILL(LegalTermsScreen)
-        FILL(ChangePasswordScreen) FILL(AccountSettingsScreen) FILL(AccountSettingsFBScreen) FILL(SelectLocaleScreen)
-        FILL(InterstitialList) FILL(PvpListScreen) FILL(EmailUsernameInputScreen) FILL(CreateGameScreen)
-        FILL(IOSConnectScreen) FILL(BestMatchesScreen) FILL(NewChallengeDetailsScreen) FILL(FirstTimeLoadingScreen)
-        FILL(SelectGenreScreenBeginner) FILL(PickAPlaylistScreen) FILL(ChatAndStatsScreen)
-        FILL(SelectMultipleFacebookFriendsScreen) FILL(SelectMultipleChatFriendsScreen) FILL(FriendsListScreen)
-        FILL(NatterlyFriendsListScreen) FILL(SocialFeaturesFriendSelectorScreen) FILL(CurrentOpponentsScreen)
-        FILL(LikedSongScreen) FILL(MusicCompatibilityScreen) FILL(BigProfilePictureScreen) FILL(EditProfileScreen)
-        FILL(OldEditProfileScreen) FILL(AchievementsScreen) FILL(OwnedPlaylistViewScreen) FILL(PlaylistBrowseScreen)
-        FILL(CategoryViewScreen) FILL(CategoryViewScreenOld) FILL(CategorySubListScreen) FILL(PlaylistListScreen)
-        FILL(SelectPlaylistRegionScreen) FILL(ShopPlaylistScreen) FILL(ShopPowerupsScreen) FILL(ShopCoinsScreen)
-        FILL(GenericPopUp) FILL(NatterlyInterstitial1) FILL(PlaylistInterstitialScreen) FILL(SongDetailScreen)
-        FILL(SocialFeatureConcertDetailsScreen) FILL(ReportSongScreen) FILL(PlaylistInfoScreen)
-        FILL(ScreenshotPublishFacebookScreen) FILL(ScreenshotPublishTwitterScreen) FILL(QuizResultScreen)
-        FILL(QuizScreen) FILL(ResetWeeklyScoreAnimation) FILL(DailySpinScreen) FILL(EventListScreen)
-        FILL(EventDetailsScreen) FILL(ChoosePowerupsScreen) FILL(LeaderboardScreen) FILL(TournamentFinalScreen)
-        FILL(LiveQuizScreen) FILL(NudgePopUp) FILL(ScreenshotPublishOptionsPopUp) FILL(NoPictureExplanationPopUp)
-        FILL(DeleteUserConfirmationPopup) FILL(UsePowerUpConfirmationPopup) FILL(InfoBannedUserPopup)
-        FILL(InfoChatMessageEnabledInPopup) FILL(ShopFreePlaylistThanksPopUp) FILL(ShopDudeAllowPermissionPopUp)
-        FILL(ShopDudeFreePlaylistPopUp) FILL(ShopFreeCoinsOrPlaylistPopUp) FILL(ValidateEmailPopUp)
-        FILL(WhatsVipPopUp) FILL(BonusPopUp) FILL(FreeCoinsPopUp) FILL(TooManyChallengesPopUp)
-        FILL(TooManyChallengesVipPopUp) FILL(EmailActionPopUp) FILL(InviteFriendPopUp) FILL(NotSignedWithFBPopUp)
-        FILL(SocialFeaturePopUp) FILL(YouTubePopUp) FILL(ShareVuriVirup) FILL(PickAPlaylistPopUp)
-#undef FILL
-            // clang-format on
-            // The sign-in stack has one instance.
-            auto container
-            = FakeScreen::create(classNamed(r.AuthNavigationContainer.qualifiedName));
+        for (ScreenClass* slot : r.slots())
+            fill(*slot);
+        // The sign-in stack has one instance.
+        auto container = FakeScreen::create(classNamed(r.AuthNavigationContainer.qualifiedName));
         r.AuthNavigationContainer.factory = [this, container] {
             built.push_back("AuthNavigationContainer");
             return container;
@@ -227,32 +230,13 @@ struct ScreenManagerTest : ::testing::Test {
             return FakeProfile::create();
         };
     }
-    // Every forward handler records its name.
+    // Every forward of the registry records its name.
     void recordForwards()
     {
-        ScreenRegistry& r = ScreenRegistry::instance();
-        // A table laid out by hand, one entry per name.
-        // clang-format off
-#define REC(slot, handler) r.slot.handler = [this](rt::DisplayObject&, auto&&...) { forwarded.push_back(#handler); };
-        REC(PvpListScreen, refreshPvpList) REC(PvpListScreen, refreshFriendsList)
-        REC(PvpListScreen, refreshDisplayedFriends) REC(PvpListScreen, coverPvpList)
-        REC(PvpListScreen, refreshPvpListAfterNudge) REC(PvpListScreen, refreshCrossPromoCount)
-        REC(PvpListScreen, pausePvpCarousel) REC(PvpListScreen, resumePvpCarousel) REC(IOSConnectScreen, update)
-        REC(BestMatchesScreen, updateBestMatchesList) REC(BestMatchesInterstitial, updateBestMatchesList)
-        REC(FirstTimeLoadingScreen, updateLoadingCount) REC(FirstTimeLoadingScreen, startLoadingSongs)
-        REC(ChatAndStatsScreen, updateChatScreen) REC(ChatAndStatsScreen, undoLastMessage)
-        REC(ChatAndStatsScreen, updateStatsScreen) REC(ProfileScreen, update)
-        REC(ProfileScreen, showSendMessageSuccess) REC(ProfileScreen, showSendMessageError)
-        REC(ThankYouInterstitialScreen, showSendMessageSuccess) REC(ThankYouInterstitialScreen, showSendMessageError)
-        REC(CurrentOpponentsScreen, update) REC(LikedSongScreen, onLikedSongsUpdated)
-        REC(MusicCompatibilityScreen, onLikedSongsUpdated) REC(AchievementsScreen, setAchievementsList)
-        REC(PlaylistOwnedScreen, refreshPlaylists) REC(ShopPowerupsScreen, updatePowerupsList)
-        REC(ShopCoinsScreen, updateCashList) REC(PlaylistInfoScreen, updateWithPlaylist)
-        REC(PlaylistInfoScreen, updateWithSongs) REC(PlaylistInfoScreen, hasBoughtPlaylist)
-        REC(PlaylistInfoScreen, displayActivationState) REC(SelectMultipleFacebookFriendsScreen, loadFriends)
-        REC(YouTubePopUp, closeVideo) REC(YouTubePopUp, cancelYouTubeSearch) REC(SongDetailScreen, updateContent)
-#undef REC
-        // clang-format on
+        for (ScreenClass* slot : ScreenRegistry::instance().slots()) {
+            for (ScreenForward* forward : slot->forwards())
+                forward->replaceForTesting([this, name = forward->name] { forwarded.push_back(name); });
+        }
     }
     std::string currentName() const
     {
@@ -264,10 +248,7 @@ struct ScreenManagerTest : ::testing::Test {
         auto popup = manager->getCurrentPopUp();
         return popup ? std::string(popup->classInfo().name()) : "(none)";
     }
-    std::size_t history() const
-    {
-        return manager->previousScreens() ? manager->previousScreens()->size() : 0;
-    }
+    std::size_t history() const { return manager->previousScreens() ? manager->previousScreens()->size() : 0; }
     bool printedLine(const std::string& line) const
     {
         return std::find(printed.begin(), printed.end(), line) != printed.end();
@@ -302,10 +283,7 @@ struct ScreenManagerTest : ::testing::Test {
         button(container, name)->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     }
     // Past the box's exit animation.
-    void exitAnimation()
-    {
-        loop.stepFrames(12);
-    }
+    void exitAnimation() { loop.stepFrames(12); }
 };
 
 enum class Kind { Stored, NotStored, Popup, Tutorial };
@@ -446,7 +424,7 @@ const std::vector<Operation>& operations()
             Kind::Popup},
         {"showYouTubePopUp", [](M& m) { m.showYouTubePopUp(std::make_shared<Song>(), "u", nullptr); }, "YouTubePopUp",
             Kind::Popup},
-        {"showShareVuriVirup", [](M& m) { m.showShareVuriVirup(nullptr); }, "ShareVuriVirup", Kind::Popup},
+        {"showShareVuriVirup", [](M& m) { m.showShareVuriVirup(nullptr); }, "ShareBrimbleup", Kind::Popup},
         {"showBuyPowerUpsPopUp", [](M& m) { m.showBuyPowerUpsPopUp(); }, "GenericPopUp", Kind::Popup},
         {"showBuyCoinsPopUp", [](M& m) { m.showBuyCoinsPopUp(rt::Value::null()); }, "GenericPopUp", Kind::Popup},
         {"showPickAPlaylistPopUp", [](M& m) { m.showPickAPlaylistPopUp(); }, "PickAPlaylistPopUp", Kind::Tutorial},
@@ -1316,6 +1294,58 @@ TEST_F(ScreenManagerTest, BeforeTheFirstScreen)
     ASSERT_NE(fresh->getCurrentScreen(), nullptr);
     EXPECT_EQ(fresh->getCurrentScreen()->stage(), nullptr);
     EXPECT_EQ(fresh->previousScreens(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, AClassWithItsOwnSlotOpensWithItsArgumentsAsItsSlotSays)
+{
+    auto popup = manager->show<OwnSlotPopUp>("Robin", 3);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(manager->getCurrentPopUp(), popup);
+    EXPECT_EQ(popup->name, "Robin");
+    EXPECT_EQ(popup->count, 3);
+    EXPECT_EQ(popup->builds, 1);
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 1);
+    EXPECT_EQ(currentName(), "StartScreen");
+    EXPECT_TRUE(printedLine("[Info] - ScreenManager.showOwnSlotPopUp"));
+    // Known by name on its base's record, as the manager tells it.
+    EXPECT_TRUE(OwnSlotPopUp::slot().matches(manager->getCurrentPopUp()));
+    EXPECT_TRUE(isInstanceOfClass(popup.get(), "ui.popups::FeaturePopUp"));
+}
+
+TEST_F(ScreenManagerTest, AFakeInAClassesOwnSlotLastsUntilTheTestsReset)
+{
+    int fakes = 0;
+    OwnSlotPopUp::slot().fillForTesting([&]() -> std::shared_ptr<rt::Sprite> {
+        ++fakes;
+        return nullptr;
+    });
+    EXPECT_EQ(manager->show<OwnSlotPopUp>("Robin", 3), nullptr);
+    EXPECT_EQ(fakes, 1);
+    EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+    rt::testing::resetAll();
+    EXPECT_TRUE(std::dynamic_pointer_cast<OwnSlotPopUp>(OwnSlotPopUp::slot().buildForTesting()));
+    EXPECT_EQ(fakes, 1);
+}
+
+// The test double records what the generic operation opens or passes on by the operation's name and
+// builds nothing, whether a named operation or a class's own slot asks.
+TEST(RecordingScreenManagerTest, RecordsTheGenericOperationByNameAndBuildsNothing)
+{
+    rt::testing::resetAll();
+    int built = 0;
+    ScreenRegistry::instance().DeleteUserConfirmationPopup.fillForTesting([&]() -> std::shared_ptr<rt::Sprite> {
+        ++built;
+        return rt::Sprite::create();
+    });
+    testing::RecordingScreenManager screens;
+    EXPECT_EQ(screens.show<OwnSlotPopUp>("Robin", 3), nullptr);
+    screens.showDeleteUserConfirmationPopUp(nullptr);
+    screens.refreshFriendsList(rt::Value::null());
+    EXPECT_EQ(screens.calls,
+        (std::vector<std::string> {"showOwnSlotPopUp", "showDeleteUserConfirmationPopUp", "refreshFriendsList"}));
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(screens.getCurrentPopUp(), nullptr);
+    rt::testing::resetAll();
 }
 
 } // namespace

@@ -104,8 +104,13 @@ void LikedSongScreen::renderProgress(bool animated)
     if (!_profileDetails || !_loadingProgress)
         return;
     const int total = _profileDetails->getNumberOfLikes();
-    if (total < 1)
+    // A player who likes nothing has nothing to load: a bar left at its first frame would stand in
+    // the header for good in place of the title.
+    if (total < 1) {
+        _loadingProgress->setVisible(false);
+        requirePart(_header, "headerText")->setVisible(true);
         return;
+    }
     const double loaded = static_cast<double>(_profileDetails->getLikes().size());
     const int pct = rt::toInt32(loaded * 100 / total);
     int frame = _profileDetails->getHasReachedSongListEnd(ProfileDetails::PROFILE_LIKES_MODE) ? 100 : pct + 1;

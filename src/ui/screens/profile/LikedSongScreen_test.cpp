@@ -199,9 +199,9 @@ TEST_F(LikedSongScreenTest, AnEmptyListHasNoRowsAndNothingToRecycle)
     fling(screen, -700);
     screen->onLikedSongsUpdated();
     EXPECT_EQ(screen->firstItemPosition(), 0);
-    // No likes at all: the bar stays as first shown, the title hidden.
-    EXPECT_TRUE(screen->loadingProgress()->visible());
-    EXPECT_FALSE(child(screen->header(), "headerText")->visible());
+    // No likes at all: nothing to load, so the title stands where the bar would.
+    EXPECT_FALSE(screen->loadingProgress()->visible());
+    EXPECT_TRUE(child(screen->header(), "headerText")->visible());
 }
 
 TEST_F(LikedSongScreenTest, AShortListNeverMovesAndATapOpensTheSongPlayingLeftOfOneHundred)

@@ -9,8 +9,12 @@
 #include "logic/vo/ScreenshotData.h"
 #include "media/Song.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Stage.h"
 #include "runtime/json/JSON.h"
+#include "runtime/values/Number.h"
 #include "testing/DevServer.h"
+#include "testing/journeys/ScriptedPlayer.h"
+#include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 
 #include <tuple>
@@ -88,11 +92,15 @@ std::shared_ptr<BandsInTownEventData> concert(Census& c, const std::string& regi
     return std::make_shared<BandsInTownEventData>(rt::JSON::parse(reply["event"].dump()));
 }
 
-std::shared_ptr<ScreenshotData> screenshot()
+std::shared_ptr<ScreenshotData> screenshot(Census& c)
 {
     auto data = std::make_shared<ScreenshotData>();
-    // A phone's stage, as the result screen takes it.
-    data->screenshot = rt::BitmapData::create(640, 1136, false, 0xFF2A6FB0);
+    // The phone's stage as it stands, taken as the result screen takes its own.
+    auto stage = c.player().stage();
+    data->screenshot = rt::BitmapData::create(
+        rt::toInt32(UIUtils::stageWidth), rt::toInt32(UIUtils::stageHeight), false, 0xFFE9F1F5);
+    if (stage)
+        data->screenshot->draw(*stage);
     data->description = "I scored 1840 on Blue Lounge";
     data->twitterDefaultText = "I scored 1840 on Blue Lounge #brimble";
     return data;
@@ -147,11 +155,11 @@ CENSUS_AREA(song)
         c.screens().showShareVuriVirup(touringSong(c));
     });
     area.show("ScreenshotPublishOptionsPopUp", "a result's screenshot",
-        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishOptions(screenshot()); });
+        [](Census& c) { controller<ScreenshotController>("screenshot").showScreenshotPublishOptions(screenshot(c)); });
     area.show("ScreenshotPublishFacebookScreen", "a result's screenshot",
-        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishFacebook(screenshot()); });
+        [](Census& c) { controller<ScreenshotController>("screenshot").showScreenshotPublishFacebook(screenshot(c)); });
     area.show("ScreenshotPublishTwitterScreen", "a result's screenshot",
-        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishTwitter(screenshot()); });
+        [](Census& c) { controller<ScreenshotController>("screenshot").showScreenshotPublishTwitter(screenshot(c)); });
 }
 
 } // namespace brimble::testing

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <iostream>
+#include <malloc.h>
 
 namespace {
 
@@ -27,10 +28,17 @@ void startGame(const std::shared_ptr<rt::Stage>& stage, const std::vector<std::s
     stage->dispatchEvent(rt::Event::RESIZE);
 }
 
+// Blocks from this size on are mapped for themselves and go back to the system once freed. glibc
+// otherwise raises the size to the largest block freed so far, and from then on a picture's pixels
+// (a stage-sized bitmap is megabytes) come from the heap, where one freed below a later block stays
+// resident.
+constexpr int OWN_MAPPING_BYTES = 256 * 1024;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
     brimble::CommandLine commandLine;
     brimble::Settings settings;
     try {

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/display/BitmapUtil.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
 #include "runtime/display/Bitmap.h"
@@ -47,7 +48,8 @@ std::shared_ptr<NavigationContainer> NavigationContainer::create()
 
 const rt::ClassInfo& NavigationContainer::classInfo() const
 {
-    static const rt::ClassInfo& info = registerScreenClass("ui.generic::NavigationContainer", [] { return create(); });
+    static const rt::ClassInfo& info
+        = declareScreenClass("ui.generic::NavigationContainer", nullptr, [] { return create(); });
     return info;
 }
 
@@ -150,7 +152,7 @@ std::shared_ptr<AbstractScreen> NavigationContainer::getOrCreateScreen(std::stri
             return instance;
     }
     // The base class is known from the start.
-    registerScreenClass("ui.generic::AbstractScreen", [] { return AbstractScreen::create(); });
+    declareScreenClass("ui.generic::AbstractScreen", nullptr, [] { return AbstractScreen::create(); });
     const rt::ClassInfo* info = rt::ClassInfo::forName(screenClass);
     std::shared_ptr<rt::ScriptObject> object = info && info->canCreate() ? info->create() : nullptr;
     auto screen = std::dynamic_pointer_cast<AbstractScreen>(object);
@@ -194,14 +196,14 @@ void NavigationContainer::takeSnapshotOfScreen(const std::shared_ptr<AbstractScr
     holder->addChildAt(background, 0);
     rt::Matrix remembered = screen->matrix();
     placeScreen(*screen);
-    auto snapshot = BitmapUtil::takeSnapshot(*holder, UIUtils::scaleRatio);
+    PackedPixels snapshot(*BitmapUtil::takeSnapshot(*holder, UIUtils::scaleRatio));
     std::string key = classOfScreen(*screen);
     auto stored = std::find_if(
         _screensSnapshots.begin(), _screensSnapshots.end(), [&](const auto& entry) { return entry.first == key; });
     if (stored != _screensSnapshots.end())
-        stored->second = snapshot;
+        stored->second = std::move(snapshot);
     else
-        _screensSnapshots.emplace_back(key, snapshot);
+        _screensSnapshots.emplace_back(key, std::move(snapshot));
     UIUtils::removeFromParent(holder);
     screen->setMatrix(remembered);
 }
@@ -217,7 +219,7 @@ std::shared_ptr<rt::BitmapData> NavigationContainer::getSnapshotOfScreen(const s
         [&](const auto& entry) { return entry.first == key && entry.second && entry.second != screen; });
     if (find() == _screensSnapshots.end() || otherInstance)
         takeSnapshotOfScreen(screen);
-    return find()->second;
+    return find()->second.unpack();
 }
 
 void NavigationContainer::change(const std::shared_ptr<AbstractScreen>& out, const std::shared_ptr<AbstractScreen>& in,

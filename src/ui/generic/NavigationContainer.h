@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/generic/AbstractScreen.h"
+#include "ui/generic/PackedPixels.h"
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ namespace brimble {
 // A header (top banner, back button, premium badge) over a stack of screens: screens are pushed
 // and popped by class ("pkg::Class", built through the class registry's factories), one instance
 // per class, and each change slides horizontally between bitmap snapshots of the two screens.
+// The snapshots wait for their slides packed: a stage-sized picture of each screen preloaded
+// would hold megabytes that show only for the few frames of a slide.
 class NavigationContainer : public AbstractScreen {
 public:
     static constexpr double DEFAULT_HEIGHT_FOR_HEADER = 90;
@@ -43,6 +46,8 @@ public:
     // Throws rt::Error "Failed to create screen: <class> is not a subclass of AbstractScreen" for a
     // class of another base, and for a class nobody registered.
     std::shared_ptr<AbstractScreen> getOrCreateScreen(std::string_view screenClass);
+    // The snapshot kept for the screen's class (taken first when there is none, or when another
+    // instance of the class is cached), unpacked into a new bitmap.
     std::shared_ptr<rt::BitmapData> getSnapshotOfScreen(const std::shared_ptr<AbstractScreen>& screen);
     void takeSnapshotOfScreen(const std::shared_ptr<AbstractScreen>& screen);
     void transitionLeft(
@@ -82,7 +87,7 @@ private:
     std::shared_ptr<rt::DisplayObject> _premiumBadge;
     std::shared_ptr<rt::Sprite> _screensContainer;
     // By class, in the order first made, so that lookups are deterministic.
-    std::vector<std::pair<std::string, std::shared_ptr<rt::BitmapData>>> _screensSnapshots;
+    std::vector<std::pair<std::string, PackedPixels>> _screensSnapshots;
     std::shared_ptr<rt::Bitmap> _transitionBitmap;
     std::vector<std::pair<std::string, std::shared_ptr<AbstractScreen>>> _screens;
     std::shared_ptr<AbstractScreen> _currentScreen;

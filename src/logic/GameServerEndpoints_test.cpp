@@ -7,6 +7,14 @@
 #include "logic/ServerCall.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
+#include "logic/vo/Achievement.h"
+#include "logic/vo/BestMatches.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/OpponentDetails.h"
+#include "logic/vo/PlaylistSongPage.h"
+#include "logic/vo/PresetMessage.h"
+#include "logic/vo/WeeklyStats.h"
+#include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
@@ -20,6 +28,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace brimble {
@@ -52,9 +61,11 @@ protected:
     };
 
     // A platform account with its game record and a session, as the start-up makes them.
-    Player newPlayer(const std::string& name)
+    Player newPlayer(const std::string& name, const std::string& facebookId = {})
     {
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
+        const std::string social = facebookId.empty() ? std::string() : R"(,"facebookId":")" + facebookId + "\"";
+        auto seeded
+            = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + "\"" + social + "}"));
         rt::Value user;
         // A connection an earlier test left in the pool may fail the first send.
         for (int attempt = 0; attempt < 3 && user.isUndefined(); ++attempt) {
@@ -805,6 +816,87 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     Answer unknown
         = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
     EXPECT_EQ(unknown.error, "UnknownUser");
+}
+
+// Each reply a screen reads through a record, as the local game server answers it to a seeded
+// player, reads whole into its typed members.
+TEST_F(GameServerEndpointsTest, EachReplyAScreenReadsReadsThroughItsRecord)
+{
+    // Names and a social id of this run's own: the shared server keeps the players of earlier tests.
+    static int run = 0;
+    const std::string tag = std::to_string(::getpid()) + std::to_string(++run);
+    const std::string joFuid = "77" + tag;
+    const Player fay = newPlayer("fay" + tag);
+    const Player gil = newPlayer("gil" + tag);
+    // Players who never met fay, so that the best matches have someone to list; jo is a friend of
+    // hers on the social network.
+    newPlayer("jo" + tag, joFuid);
+    newPlayer("hal" + tag);
+    newPlayer("ivy" + tag);
+    server.control("POST", "/game/challenges",
+        R"({"userId":")" + fay.id + R"(","opponentId":")" + gil.id + R"(","state":"completed"})");
+    server.control("POST", "/game/weeks",
+        R"({"userId":")" + fay.id + R"(","opponentId":")" + gil.id
+            + R"(","weeks":[{"weeksAgo":1,"userWins":2,"opponentWins":1},{"weeksAgo":0,"userWins":1,"opponentWins":0}]})");
+    server.control("POST", "/game/achievements", R"({"userId":")" + fay.id + R"(","progress":{"quizzer":12}})");
+
+    auto badges = Achievement::listFromJson(
+        as(fay, [&](auto done) { calls.getAchievementsProgress(fay.id, done); }).value, "Achievements");
+    ASSERT_TRUE(badges);
+    ASSERT_EQ(badges->size(), 1u);
+    EXPECT_EQ(badges->front().name, "ACHIEVEMENT_QUIZZER");
+    EXPECT_EQ(badges->front().progress, 12);
+    EXPECT_EQ(badges->front().goal, 50);
+    EXPECT_TRUE(badges->front().completed);
+    EXPECT_TRUE(badges->front().image);
+
+    auto weeks = WeeklyStats::listFromJson(
+        as(fay,
+            [&](auto done) {
+                calls.getStats(rt::Value::object({{"userId", fay.id}, {"opponentId", gil.id}}), done);
+            })
+            .value,
+        "Stats");
+    ASSERT_TRUE(weeks);
+    ASSERT_EQ(weeks->size(), 2u) << "oldest first, this week last";
+    EXPECT_EQ(weeks->front().userScore, 2);
+    EXPECT_EQ(weeks->front().opponentScore, 1);
+    ASSERT_EQ(weeks->front().playlists.size(), 1u);
+    EXPECT_EQ(weeks->front().playlists[0].genreId, "1");
+    EXPECT_FALSE(weeks->front().playlists[0].name.empty());
+    EXPECT_EQ(weeks->front().playlists[0].user + weeks->front().playlists[0].opponent, 3);
+
+    auto page = PlaylistSongPage::fromJson(
+        as(fay, [&](auto done) { calls.getNextSongsInfo(fay.id, "1", 2, done); }).value, "Songs");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->songs.size(), 2u) << "the last two of twelve songs, five a page";
+    EXPECT_TRUE(page->hasReachedEnd);
+    EXPECT_TRUE(page->songs[0]->getArtist());
+
+    auto matches = BestMatches::fromJson(
+        as(fay, [&](auto done) { calls.getBestMatchesDetails(fay.id, done); }).value, "Best Matches");
+    ASSERT_TRUE(matches);
+    ASSERT_FALSE(matches->details.empty());
+    EXPECT_TRUE(matches->details.front()->getOpponentId());
+    EXPECT_GT(matches->reset, 0);
+
+    const rt::Value config = as(fay, [&](auto done) {
+        calls.getUserConfig(rt::Value::object({{"userId", fay.id}}), done);
+    }).value.get("config");
+    auto nudges = PresetMessage::listFromValue(config.get("nudgeMessages"), "Nudges");
+    ASSERT_EQ(nudges.size(), 3u);
+    EXPECT_EQ(nudges[0]->getMessage(), "Your turn!");
+
+    auto slots = DisplayedFriends::fromJson(
+        as(fay,
+            [&](auto done) {
+                calls.getDisplayedFriends(fay.id, rt::Value::array({joFuid}), done, [](const rt::Value&) {});
+            })
+            .value,
+        "Displayed Friends");
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(slots->slots, (std::vector<std::string> {joFuid, "bestMatch", "bestMatch"}))
+        << "a playing friend without a game with the player, then best matches";
 }
 
 } // namespace

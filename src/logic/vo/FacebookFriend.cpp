@@ -1,10 +1,14 @@
 #include "logic/vo/FacebookFriend.h"
 
+#include "core/log/Logger.h"
 #include "logic/User.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/ReplyList.h"
+#include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brimble {
 
@@ -29,6 +33,68 @@ void FacebookFriend::fillWithFbData(const rt::Value& data)
     }
     if (data.hasOwn("installed") && data.get("installed").toBoolean())
         isPlaying = true;
+}
+
+std::optional<FacebookFriend> FacebookFriend::fromJson(const rt::Value& entry)
+{
+    if (!entry.isObject())
+        return std::nullopt;
+    const rt::Object& fields = *entry.asObject();
+    const rt::Value* id = fields.find("id");
+    if (!id || id->isNullish())
+        return std::nullopt;
+    auto text = [&](const char* name) -> std::optional<std::string> {
+        const rt::Value* v = fields.find(name);
+        return v && !v->isNullish() ? std::optional<std::string>(v->toString()) : std::nullopt;
+    };
+    auto mark = [&](const char* name) {
+        const rt::Value* v = fields.find(name);
+        return v && v->toBoolean();
+    };
+    FacebookFriend f;
+    f.id = id->toString();
+    f.firstName = text("firstName").value_or("");
+    f.lastName = text("lastName").value_or("");
+    f.pictureUrl = text("pictureUrl");
+    f.isPlaying = mark("isPlaying");
+    f.isPlayingAgainstUser = mark("isPlayingAgainstUser");
+    f.isWaitingForHisTurn = mark("isWaitingForHisTurn");
+    f.isVip = mark("isVip");
+    f.opponentId = text("opponentId");
+    f.opponentBrimId = text("opponentBrimId");
+    return f;
+}
+
+std::vector<FacebookFriend> FacebookFriend::listFromValue(const rt::Value& list, std::string_view logTitle)
+{
+    return list.isArray() ? readReplyList<FacebookFriend>(*list.asArray(), logTitle) : std::vector<FacebookFriend> {};
+}
+
+std::vector<std::pair<std::string, std::int32_t>> FacebookFriend::mutualCountsFromJson(
+    const rt::Value& response, std::size_t limit, std::string_view logTitle)
+{
+    std::vector<std::pair<std::string, std::int32_t>> counts;
+    if (!response.isObject() || !response.hasOwn("data"))
+        return counts;
+    const rt::Value data = response.get("data");
+    if (!data.isArray()) {
+        Logger::warn(logTitle, "the mutual friends' \"data\" is not a list: no counts");
+        return counts;
+    }
+    const std::size_t n = std::min(limit, data.asArray()->length());
+    for (std::size_t i = 0; i < n; ++i) {
+        const rt::Value record = data.at(i);
+        if (!record.isObject() || !record.hasOwn("mutual_friend_count") || !record.hasOwn("uid"))
+            continue;
+        const rt::Value count = record.get("mutual_friend_count");
+        const double number = count.isNumber() || count.isString() ? count.toNumber() : NAN;
+        if (!std::isfinite(number)) {
+            Logger::warn(logTitle, "a mutual friend count is not a number: ignored");
+            continue;
+        }
+        counts.emplace_back(record.get("uid").toString(), rt::toInt32(number));
+    }
+    return counts;
 }
 
 void FacebookFriend::fillWithPvpStatusData(const PvPStatus* pvpStatus)

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brimble {
 
@@ -21,6 +24,23 @@ public:
 
     void fillWithFbData(const rt::Value& data);
     void fillWithPvpStatusData(const PvPStatus* pvpStatus);
+
+    static constexpr std::string_view DROPPED = "dropped a friend that is no record with an id";
+
+    // A friend of the list the session keeps and the home is handed, with the members it gave each
+    // entry ("firstName", "isPlaying", ...): texts of any kind but null, marks by their truth. None
+    // for an entry that is no record or has no id.
+    static std::optional<FacebookFriend> fromJson(const rt::Value& entry);
+    // The friends of that list, the unreadable ones dropped with a warning under `logTitle`; none
+    // for a value that is no list.
+    static std::vector<FacebookFriend> listFromValue(const rt::Value& list, std::string_view logTitle);
+
+    // The mutual-friend counts of the social network's answer to the friends query, as (friend id,
+    // count) in its order, from its first `limit` entries: an entry without both is passed over,
+    // one whose count is no number (nor the text of one) with a warning under `logTitle`, as is an
+    // answer whose "data" is no list.
+    static std::vector<std::pair<std::string, std::int32_t>> mutualCountsFromJson(
+        const rt::Value& response, std::size_t limit, std::string_view logTitle);
 
     const std::string& getFirstName() const { return firstName; }
     const std::string& getLastName() const { return lastName; }

@@ -1,7 +1,15 @@
+#include "logic/vo/Achievement.h"
 #include "logic/vo/AdvertisedPlaylist.h"
+#include "logic/vo/BestMatches.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "logic/vo/NewReleasePlaylist.h"
+#include "logic/vo/OpponentDetails.h"
+#include "logic/vo/PlaylistSongPage.h"
 #include "logic/vo/PowerUpPack.h"
+#include "logic/vo/PresetMessage.h"
 #include "logic/vo/ShopHomeSection.h"
+#include "logic/vo/WeeklyStats.h"
 
 #include "core/log/Logger.h"
 #include "runtime/json/JSON.h"
@@ -291,6 +299,139 @@ TEST(ShopCategoryLinkTest, TheIdReadsAsTextAndTheLinkKeepsItsPicturesAsTheyCame)
         EXPECT_EQ(link.id, c.id);
         EXPECT_EQ(!link.urls.isNullish(), c.pictures);
     }
+}
+
+// The records of the replies the screens are handed.
+
+using Texts = std::vector<std::string>;
+
+TEST(ScreenRecordTest, AnAchievementNeedsATextNameAndReadsTheRestByKind)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool read;
+        double level, progress, goal;
+        std::string value;
+        bool completed;
+        std::optional<std::string> image;
+    } cases[] {
+        {"every member",
+            R"({"id":"quizzer","name":"Q","level":1,"description":"D","value":10,"completed":true,"rank":2,
+                "image":"a.png","started":true,"maxType":true,"progress":12,"goal":50})",
+            true, 1, 12, 50, "10", true, "a.png"},
+        {"only a name", R"({"name":"Q"})", true, 0, 0, 0, "", false, std::nullopt},
+        {"counts of another kind", R"({"name":"Q","level":"2","progress":null,"goal":true,"image":3})", true, 0, 0, 0,
+            "", false, std::nullopt},
+        {"a numeric name", R"({"name":7})", false, 0, 0, 0, "", false, std::nullopt},
+        {"no name", R"({"id":"quizzer","level":1})", false, 0, 0, 0, "", false, std::nullopt},
+        {"a list", R"(["Q"])", false, 0, 0, 0, "", false, std::nullopt},
+        {"null", "null", false, 0, 0, 0, "", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto badge = Achievement::fromJson(json(c.entry));
+        ASSERT_EQ(badge.has_value(), c.read);
+        if (!badge)
+            continue;
+        EXPECT_EQ(badge->level, c.level);
+        EXPECT_EQ(badge->progress, c.progress);
+        EXPECT_EQ(badge->goal, c.goal);
+        EXPECT_EQ(badge->value, c.value);
+        EXPECT_EQ(badge->completed, c.completed);
+        EXPECT_EQ(badge->image, c.image);
+    }
+    LoggedLines log;
+    auto kept = Achievement::listFromValue(json(R"([{"name":"A"}, 3, {"name":"B"}])"), "Achievements");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].name, "B");
+    EXPECT_EQ(
+        log.lines, Texts {std::to_string(Logger::LEVEL_WARN) + " Achievements: " + std::string(Achievement::DROPPED)});
+    EXPECT_TRUE(Achievement::listFromValue(json(R"({"name":"A"})"), "Achievements").empty());
+    EXPECT_FALSE(Achievement::listFromJson(json(R"({"achievements":{}})"), "Achievements"));
+}
+
+TEST(ScreenRecordTest, AWeekCountsEachPlaylistInTheOrderSent)
+{
+    auto week = WeeklyStats::fromJson(json(R"({"weekId":3,"userScore":2,"opponentScore":"1",
+        "playlistsPlayed":{"9":{"name":"Rock","user":2,"opponent":"3"},"4":{"name":null,"user":"x"},"5":7}})"));
+    ASSERT_TRUE(week);
+    EXPECT_EQ(week->weekId, 3);
+    EXPECT_EQ(week->userScore, 2);
+    EXPECT_EQ(week->opponentScore, 1);
+    ASSERT_EQ(week->playlists.size(), 2u) << "an entry that is no record is left out";
+    EXPECT_EQ(week->playlists[0].genreId, "9");
+    EXPECT_EQ(week->playlists[0].name, "Rock");
+    EXPECT_EQ(week->playlists[0].user, 2);
+    EXPECT_EQ(week->playlists[0].opponent, 3) << "decimal text counts";
+    EXPECT_EQ(week->playlists[1].name, "");
+    EXPECT_EQ(week->playlists[1].user, 0) << "text that is no number counts 0";
+    for (const char* noPlaylists : {R"({"weekId":1})", R"({"playlistsPlayed":[1]})", R"({"playlistsPlayed":"x"})"})
+        EXPECT_TRUE(WeeklyStats::fromJson(json(noPlaylists))->playlists.empty()) << noPlaylists;
+    LoggedLines log;
+    EXPECT_EQ(WeeklyStats::listFromValue(json(R"([{}, "w", {}])"), "Stats").size(), 2u);
+    EXPECT_EQ(log.lines, Texts {std::to_string(Logger::LEVEL_WARN) + " Stats: " + std::string(WeeklyStats::DROPPED)});
+    EXPECT_FALSE(WeeklyStats::listFromJson(json(R"({"error":"UnkownOpponent"})"), "Stats"));
+}
+
+TEST(ScreenRecordTest, TheSmallListsReadWhatTheyCanAndRefuseWhatIsNoList)
+{
+    auto page = PlaylistSongPage::fromJson(json(R"({"songs":[{"id":"1"},5,{"id":"2"}],"hasReachedEnd":true})"), "P");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->songs.size(), 2u);
+    EXPECT_TRUE(page->hasReachedEnd);
+    EXPECT_FALSE(page->looping);
+    LoggedLines log;
+    for (const char* bad : {R"({"songs":{}})", R"({})", "[]", "null"})
+        EXPECT_FALSE(PlaylistSongPage::fromJson(json(bad), "P")) << bad;
+    EXPECT_EQ(log.lines.size(), 4u) << "each refused page is logged";
+    for (const char* noList : {R"({"0":{}})", R"("songs")", "null"})
+        EXPECT_FALSE(PlaylistSongPage::songsFromValue(json(noList))) << noList;
+    EXPECT_TRUE(PlaylistSongPage::songsFromValue(json("[]"))->empty());
+
+    auto matches = BestMatches::fromJson(json(R"({"details":[{"id":"7","name":"Ann"},"x"],"reset":99})"), "B");
+    ASSERT_TRUE(matches);
+    ASSERT_EQ(matches->details.size(), 1u);
+    EXPECT_EQ(matches->details[0]->getOpponentId(), "7");
+    EXPECT_EQ(matches->reset, 99);
+    EXPECT_FALSE(BestMatches::fromJson(json(R"({"details":[],"reset":"soon"})"), "B"));
+    EXPECT_FALSE(BestMatches::fromJson(json(R"({"reset":1})"), "B"));
+    EXPECT_EQ(BestMatches::idsFromValue(json(R"(["7",null,8])")), (Texts {"7", "8"}));
+    EXPECT_FALSE(BestMatches::idsFromValue(json(R"({"0":"7"})")));
+
+    auto slots = DisplayedFriends::fromJson(json(R"({"display":["1002","bestMatch",3]})"), "D");
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(slots->slots, (Texts {"1002", std::string(DisplayedFriends::BEST_MATCH)}));
+    EXPECT_FALSE(DisplayedFriends::fromJson(json(R"({"display":"bestMatch"})"), "D"));
+    EXPECT_FALSE(DisplayedFriends::fromValue(rt::Value::null()));
+
+    auto nudges = PresetMessage::listFromValue(json(R"([{"id":"n1","text":"Your turn!"},"Hurry",4])"), "Nudge");
+    ASSERT_EQ(nudges.size(), 2u);
+    EXPECT_EQ(nudges[0]->getId(), "n1");
+    EXPECT_EQ(nudges[1]->getMessage(), "Hurry");
+    EXPECT_EQ(nudges[1]->getId(), std::nullopt);
+    EXPECT_TRUE(PresetMessage::listFromValue(json(R"({"0":"Hurry"})"), "Nudge").empty());
+}
+
+TEST(ScreenRecordTest, AFriendOfTheSessionsListNeedsAnId)
+{
+    auto friendOf = FacebookFriend::fromJson(json(R"({"id":1002,"firstName":"Gil","lastName":null,
+        "pictureUrl":"p.png","isPlaying":true,"isPlayingAgainstUser":0,"isVip":"yes","opponentId":null})"));
+    ASSERT_TRUE(friendOf);
+    EXPECT_EQ(friendOf->id, "1002");
+    EXPECT_EQ(friendOf->firstName, "Gil");
+    EXPECT_EQ(friendOf->lastName, "");
+    EXPECT_EQ(friendOf->pictureUrl, "p.png");
+    EXPECT_TRUE(friendOf->isPlaying);
+    EXPECT_FALSE(friendOf->isPlayingAgainstUser);
+    EXPECT_TRUE(friendOf->isVip) << "a mark by its truth";
+    EXPECT_EQ(friendOf->opponentId, std::nullopt);
+    for (const char* bad : {R"({"firstName":"Gil"})", R"({"id":null})", R"("1002")"})
+        EXPECT_FALSE(FacebookFriend::fromJson(json(bad))) << bad;
+    LoggedLines log;
+    EXPECT_EQ(FacebookFriend::listFromValue(json(R"([{"id":"a"},{},{"id":"b"}])"), "Friends").size(), 2u);
+    EXPECT_EQ(
+        log.lines, Texts {std::to_string(Logger::LEVEL_WARN) + " Friends: " + std::string(FacebookFriend::DROPPED)});
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "logic/vo/BestMatches.h"
+
+#include "core/log/Logger.h"
+#include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ReplyList.h"
+
+namespace brimble {
+
+std::optional<BestMatches> BestMatches::fromJson(const rt::Value& reply, std::string_view logTitle)
+{
+    auto list = replyList(reply, "details", logTitle);
+    if (!list)
+        return std::nullopt;
+    const rt::Value reset = reply.get("reset");
+    if (!reset.isNumber()) {
+        Logger::warn(logTitle, "the reply's \"reset\" is not a number");
+        return std::nullopt;
+    }
+    BestMatches matches;
+    matches.reset = static_cast<std::int64_t>(reset.asNumber());
+    for (const auto& item : list->items)
+        if (item.isObject())
+            matches.details.push_back(std::make_shared<OpponentDetails>(item));
+    return matches;
+}
+
+std::optional<std::vector<std::string>> BestMatches::idsFromValue(const rt::Value& ids)
+{
+    if (!ids.isArray())
+        return std::nullopt;
+    std::vector<std::string> read;
+    for (const auto& id : ids.asArray()->items)
+        if (!id.isNullish())
+            read.push_back(id.toString());
+    return read;
+}
+
+} // namespace brimble

@@ -271,7 +271,8 @@ int main(int argc, char** argv)
     Screen screen;
     brimble::testing::DevServer::shared();
     auto times = brimble::bench::runBenchmarks(argc, argv);
-    times.printRatio("BM_GameFirstFrame", "BM_BareWindowFirstFrame");
-    times.printRatio("BM_GameReady", "BM_BareWindowFirstFrame");
+    // Timed by hand, as the benchmarks' names say.
+    times.printRatio("BM_GameFirstFrame/manual_time", "BM_BareWindowFirstFrame/manual_time");
+    times.printRatio("BM_GameReady/manual_time", "BM_BareWindowFirstFrame/manual_time");
     return 0;
 }

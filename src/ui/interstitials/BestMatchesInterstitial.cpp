@@ -9,6 +9,7 @@
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
+#include "logic/vo/BestMatches.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/Bitmap.h"
@@ -23,6 +24,8 @@
 #include "ui/scroll/ScrollController.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace brimble {
 
@@ -54,11 +57,10 @@ void BestMatchesInterstitial::updateBestMatchesIds(const rt::Value& ids)
     PvPController* pvp = PvPController::instance();
     const DetailsList known = pvp ? pvp->getAvailableBestMatches() : DetailsList();
     DetailsList list;
-    if (ids.isArray())
-        for (const rt::Value& id : ids.asArray()->items)
-            for (const auto& details : known)
-                if (details && details->getOpponentId() && *details->getOpponentId() == id.toString())
-                    list.push_back(details);
+    for (const auto& id : BestMatches::idsFromValue(ids).value_or(std::vector<std::string> {}))
+        for (const auto& details : known)
+            if (details && details->getOpponentId() && *details->getOpponentId() == id)
+                list.push_back(details);
     updateBestMatchesList(list);
 }
 

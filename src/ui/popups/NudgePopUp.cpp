@@ -1,6 +1,5 @@
 #include "ui/popups/NudgePopUp.h"
 
-#include "core/log/Logger.h"
 #include "logic/controller/ChatController.h"
 #include "logic/vo/PresetMessage.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -47,17 +46,8 @@ const rt::ClassInfo& NudgePopUp::classInfo() const
 
 NudgePopUp::NudgePopUp(std::string opponentId, const rt::Value& messages)
     : _opponentId(std::move(opponentId))
+    , _messages(PresetMessage::listFromValue(messages, "NudgePopUp"))
 {
-    if (!messages.isArray())
-        return;
-    for (const rt::Value& entry : messages.asArray()->items) {
-        if (entry.isString())
-            _messages.push_back(std::make_shared<PresetMessage>(rt::Value::object({{"text", entry}})));
-        else if (entry.isObject())
-            _messages.push_back(std::make_shared<PresetMessage>(entry));
-        else
-            Logger::warn("NudgePopUp", "a nudge message is neither a record nor a text: " + entry.toString());
-    }
 }
 
 void NudgePopUp::build()

@@ -9,6 +9,7 @@
 #include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPWeeklyStats.h"
+#include "logic/vo/WeeklyStats.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -51,22 +52,6 @@ void addDropShadow(const std::shared_ptr<rt::DisplayObject>& block)
     shadow.strength = 0.3;
     shadow.quality = 1;
     block->setFilters({shadow});
-}
-
-// A playlist count given by the server as a number or as decimal text; anything else counts 0.
-int countOf(const rt::Value& value)
-{
-    if (value.isNumber()) {
-        const double n = value.toNumber();
-        return std::isfinite(n) ? static_cast<int>(std::trunc(n)) : 0;
-    }
-    if (value.isString()) {
-        const std::string text = value.asString();
-        char* end = nullptr;
-        const long n = std::strtol(text.c_str(), &end, 10);
-        return end != text.c_str() ? static_cast<int>(n) : 0;
-    }
-    return 0;
 }
 
 std::string amountText(int count)
@@ -121,13 +106,16 @@ int StatsScreen::scoreY(int score, int step)
 void StatsScreen::update(const rt::Value& array)
 {
     _weeks.clear();
+    _weekRecords.clear();
     if (array.isArray()) {
         for (const auto& entry : array.asArray()->items) {
-            if (!entry.isObject()) {
-                Logger::warn("StatsScreen", "a week that is not a record is left out");
+            auto week = WeeklyStats::fromJson(entry);
+            if (!week) {
+                Logger::warn("StatsScreen", WeeklyStats::DROPPED);
                 continue;
             }
             _weeks.push_back(std::make_shared<PvPWeeklyStats>(entry));
+            _weekRecords.push_back(std::move(*week));
         }
     }
     if (_scrollableContent && _scrollableContent->parent().get() == this)
@@ -222,22 +210,15 @@ void StatsScreen::computeAllTimeResult()
     // Keys in the order first met, so that equal counts keep the server's order.
     std::vector<std::string> order;
     std::map<std::string, Total> totals;
-    for (const auto& week : _weeks) {
-        const rt::Value& raw = week->getRawPlaylists();
-        if (!raw.isObject())
-            continue;
-        for (const auto& key : raw.asObject()->keys()) {
-            const rt::Value entry = raw.get(key);
-            if (!entry.isObject())
-                continue;
-            auto [it, added] = totals.try_emplace(key);
+    for (const auto& week : _weekRecords) {
+        for (const auto& played : week.playlists) {
+            auto [it, added] = totals.try_emplace(played.genreId);
             if (added) {
-                order.push_back(key);
-                const rt::Value name = entry.get("name");
-                it->second.name = name.isNullish() ? std::string() : name.toString();
+                order.push_back(played.genreId);
+                it->second.name = played.name;
             }
-            it->second.user += countOf(entry.get("user"));
-            it->second.opponent += countOf(entry.get("opponent"));
+            it->second.user += played.user;
+            it->second.opponent += played.opponent;
         }
     }
     for (const auto& key : order) {

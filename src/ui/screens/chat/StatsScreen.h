@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/controller/ChosenPlaylist.h"
+#include "logic/vo/WeeklyStats.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
@@ -88,6 +89,8 @@ private:
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::vector<std::shared_ptr<PvPWeeklyStats>> _weeks;
+    // The same weeks read as records: the all-time totals add up their playlists.
+    std::vector<WeeklyStats> _weekRecords;
     std::vector<ChosenPlaylist> _allTimeUserPlaylists;
     std::vector<ChosenPlaylist> _allTimeOpponentPlaylists;
     bool _hasComputedAllTimePlaylists {false};

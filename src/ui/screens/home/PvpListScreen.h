@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/IDestroyable.h"
+#include "logic/vo/FacebookFriend.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
@@ -94,11 +95,11 @@ public:
     void downloadMutualFriends();
     void onDownloadMutualFriends(const rt::Value& response);
     void updateSuggestedFriendsArea(const rt::Value& friendsArray);
-    bool isPlayerInPvpArray(const rt::Value& friendData) const;
+    bool isPlayerInPvpArray(const FacebookFriend& friendData) const;
     // The friends to suggest, in order: players and others of the sorted friends taken in turn.
-    std::vector<rt::Value> suggestFriends() const;
+    std::vector<FacebookFriend> suggestFriends() const;
     // The friends the mutual-friend answer sorted, for the player signed in now (null before).
-    static const rt::Value* sortedFriends();
+    static const std::vector<FacebookFriend>* sortedFriends();
     static bool hasDownloadedMutualFriends();
     static void resetForTesting();
 
@@ -166,8 +167,8 @@ private:
     void onChatClicked(rt::Event& event);
     void onDelete(rt::Event& event);
     void onNewChallengeAdded(rt::Event& event);
-    std::shared_ptr<rt::DisplayObject> createSuggestedFriendPanel(const rt::Value& friendData);
-    void onClickSuggestedFriend(const rt::Value& friendData);
+    std::shared_ptr<rt::DisplayObject> createSuggestedFriendPanel(const FacebookFriend& friendData);
+    void onClickSuggestedFriend(const FacebookFriend& friendData);
     void onFacebookConnect();
     void returnRealisedRows();
     // Shows one game in a row fresh from the pool or cleared of the game it showed.

@@ -3,7 +3,6 @@
 #include "art/widgets/PlayQuizButton.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
-#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -22,7 +21,6 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/testing/ResetList.h"
-#include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/HomeArt.h"
@@ -31,6 +29,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 // The friends the home screen suggests challenging, sorted by the friends they share with the player.
 namespace brimble {
@@ -46,7 +48,9 @@ constexpr double NAME_DROP_WITHOUT_ACTIVE_LINE = 20;
 struct FriendsCache {
     std::string owner;
     bool hasDownloadedMutualFriends {false};
-    std::optional<rt::Value> sortedFriends;
+    // The counts the social network gave, by friend id.
+    std::map<std::string, std::int32_t> mutualFriendCounts;
+    std::optional<std::vector<FacebookFriend>> sortedFriends;
 };
 FriendsCache& friendsCache()
 {
@@ -67,22 +71,17 @@ FriendsCache& friendsCacheForPlayer()
     return cache;
 }
 
-std::string friendName(const rt::Value& f)
+// A friend's count of friends shared with the player; a friend the social network gave no count
+// for compares as no number, neither before nor after another.
+double mutualFriendCount(const FriendsCache& cache, const FacebookFriend& f)
 {
-    std::string first = f.get("firstName").isNullish() ? std::string() : f.get("firstName").toString();
-    std::string last = f.get("lastName").isNullish() ? std::string() : f.get("lastName").toString();
-    return first + " " + last;
-}
-
-std::string textMember(const rt::Value& v, std::string_view name)
-{
-    const rt::Value m = v.get(name);
-    return m.isNullish() ? std::string() : m.toString();
+    auto count = cache.mutualFriendCounts.find(f.id);
+    return count == cache.mutualFriendCounts.end() ? NAN : count->second;
 }
 
 } // namespace
 
-const rt::Value* PvpListScreen::sortedFriends()
+const std::vector<FacebookFriend>* PvpListScreen::sortedFriends()
 {
     FriendsCache& cache = friendsCacheForPlayer();
     return cache.sortedFriends ? &*cache.sortedFriends : nullptr;
@@ -161,66 +160,39 @@ void PvpListScreen::onDownloadMutualFriends(const rt::Value& response)
     cache.hasDownloadedMutualFriends = true;
     IGame* game = IGame::instance();
     const rt::Value friends = game && game->session() ? game->session()->getFriendsArray() : _friendsArray;
-    if (response.isObject() && response.hasOwn("data")) {
-        const rt::Value data = response.get("data");
-        if (!data.isArray()) {
-            Logger::warn("PvpListScreen", "the mutual friends' \"data\" is not a list: no counts");
-        } else if (friends.isArray()) {
-            const std::size_t friendCount = friends.asArray()->length();
-            const std::size_t n = std::min(friendCount, data.asArray()->length());
-            for (std::size_t i = 0; i < n; ++i) {
-                const rt::Value record = data.at(i);
-                if (!record.isObject() || !record.hasOwn("mutual_friend_count") || !record.hasOwn("uid"))
-                    continue;
-                const rt::Value count = record.get("mutual_friend_count");
-                const double number = count.isNumber() || count.isString() ? count.toNumber() : NAN;
-                if (!std::isfinite(number)) {
-                    Logger::warn("PvpListScreen", "a mutual friend count is not a number: ignored");
-                    continue;
-                }
-                const std::string uid = record.get("uid").toString();
-                for (std::size_t step = 0; step < friendCount; ++step) {
-                    const rt::Value candidate = friends.at((i + step) % friendCount);
-                    if (candidate.isObject() && textMember(candidate, "id") == uid) {
-                        candidate.set("mutualFriendCount", rt::toInt32(number));
-                        break;
-                    }
-                }
-            }
-        }
-    }
+    // The answer counts no more friends than the player has; without a list, nothing is counted.
+    const std::size_t friendCount = friends.isArray() ? friends.asArray()->length() : 0;
+    for (auto& [id, count] : FacebookFriend::mutualCountsFromJson(response, friendCount, "PvpListScreen"))
+        cache.mutualFriendCounts.insert_or_assign(std::move(id), count);
     recreateSuggestedFriends = true;
     if (stage())
         onStageResized();
 }
 
-bool PvpListScreen::isPlayerInPvpArray(const rt::Value& friendData) const
+bool PvpListScreen::isPlayerInPvpArray(const FacebookFriend& friendData) const
 {
     const auto* entries = pvpStatusArray();
     if (!entries)
         return false;
-    const std::string id = textMember(friendData, "id");
-    return std::any_of(entries->begin(), entries->end(), [&id](const std::shared_ptr<PvPStatus>& entry) {
-        return entry && entry->getOpponentFacebookId() && *entry->getOpponentFacebookId() == id;
+    return std::any_of(entries->begin(), entries->end(), [&friendData](const std::shared_ptr<PvPStatus>& entry) {
+        return entry && entry->getOpponentFacebookId() && *entry->getOpponentFacebookId() == friendData.id;
     });
 }
 
-std::vector<rt::Value> PvpListScreen::suggestFriends() const
+std::vector<FacebookFriend> PvpListScreen::suggestFriends() const
 {
     FriendsCache& cache = friendsCacheForPlayer();
     if (!cache.sortedFriends)
         return {};
-    std::vector<rt::Value> players;
-    std::vector<rt::Value> others;
-    const rt::Value& sorted = *cache.sortedFriends;
-    for (std::size_t i = 0; i < sorted.asArray()->length(); ++i) {
-        const rt::Value f = sorted.at(i);
-        if (!f.isObject() || f.get("isPlayingAgainstUser").toBoolean() || isPlayerInPvpArray(f))
+    std::vector<FacebookFriend> players;
+    std::vector<FacebookFriend> others;
+    for (const auto& f : *cache.sortedFriends) {
+        if (f.isPlayingAgainstUser || isPlayerInPvpArray(f))
             continue;
-        (f.get("isPlaying").toBoolean() ? players : others).push_back(f);
+        (f.isPlaying ? players : others).push_back(f);
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
-    std::vector<rt::Value> suggestions;
+    std::vector<FacebookFriend> suggestions;
     for (std::size_t i = 0; i < limit; ++i) {
         if (i < players.size())
             suggestions.push_back(players[i]);
@@ -234,18 +206,13 @@ void PvpListScreen::updateSuggestedFriendsArea(const rt::Value& friendsArray)
 {
     FriendsCache& cache = friendsCacheForPlayer();
     if (!cache.sortedFriends) {
-        std::vector<rt::Value> copy;
-        if (friendsArray.isArray())
-            copy = friendsArray.asArray()->items;
-        std::stable_sort(copy.begin(), copy.end(), [](const rt::Value& a, const rt::Value& b) {
-            return a.get("mutualFriendCount").toNumber() > b.get("mutualFriendCount").toNumber();
+        std::vector<FacebookFriend> sorted = FacebookFriend::listFromValue(friendsArray, "PvpListScreen");
+        std::stable_sort(sorted.begin(), sorted.end(), [&cache](const FacebookFriend& a, const FacebookFriend& b) {
+            return mutualFriendCount(cache, a) > mutualFriendCount(cache, b);
         });
-        rt::Value sorted = rt::Value::newArray();
-        for (auto& f : copy)
-            sorted.asArray()->push(f);
-        cache.sortedFriends = sorted;
+        cache.sortedFriends = std::move(sorted);
     }
-    const std::vector<rt::Value> suggestions = suggestFriends();
+    const std::vector<FacebookFriend> suggestions = suggestFriends();
     const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
     const std::size_t count = std::min(suggestions.size(), limit);
     if (!_suggestedFriendScrollArea)
@@ -279,16 +246,16 @@ void PvpListScreen::updateSuggestedFriendsArea(const rt::Value& friendsArray)
     }
 }
 
-std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(const rt::Value& friendData)
+std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(const FacebookFriend& friendData)
 {
     auto panel = symbol("suggestedFriendPanel");
     auto name = requirePart<rt::TextField>(panel, "nameText");
-    name->setText(friendName(friendData));
+    name->setText(friendData.getFullName());
     UIUtils::truncate(name);
     name->setY(name->y() + NAME_DROP_WITHOUT_ACTIVE_LINE);
     auto active = requirePart<rt::TextField>(panel, "activeText");
     active->setVisible(false);
-    if (friendData.get("isPlaying").toBoolean()) {
+    if (friendData.isPlaying) {
         name->setY(name->y() - NAME_DROP_WITHOUT_ACTIVE_LINE);
         active->setVisible(true);
         translate(active, "IM_PLAYING_LABEL");
@@ -303,7 +270,7 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(con
     });
     auto pic = requirePart<rt::MovieClip>(panel, "pic");
     PictureManager::loadOtherUserPicture(
-        textMember(friendData, "id"), {},
+        friendData.id, {},
         [](const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
             auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
             if (!clip || !bitmapData)
@@ -318,23 +285,19 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(con
     return panel;
 }
 
-void PvpListScreen::onClickSuggestedFriend(const rt::Value& friendData)
+void PvpListScreen::onClickSuggestedFriend(const FacebookFriend& friendData)
 {
     PvPController* pvp = PvPController::instance();
     if (pvp && !pvp->checkCanStartNewChallenge(true))
         return;
     FriendsCache& cache = friendsCacheForPlayer();
-    if (cache.sortedFriends) {
-        rt::Value kept = rt::Value::newArray();
-        for (std::size_t i = 0; i < cache.sortedFriends->asArray()->length(); ++i)
-            if (!cache.sortedFriends->at(i).strictEquals(friendData))
-                kept.asArray()->push(cache.sortedFriends->at(i));
-        cache.sortedFriends = kept;
-    }
-    FacebookFriend facebookFriend;
-    facebookFriend.fillWithFbData(friendData);
+    if (cache.sortedFriends)
+        std::erase_if(*cache.sortedFriends, [&](const FacebookFriend& f) { return f.id == friendData.id; });
+    // The challenge names the friend by the social-network id alone.
+    FacebookFriend challenged;
+    challenged.id = friendData.id;
     if (QuizController* quiz = QuizController::instance())
-        quiz->playChallengeWithSuggestedFacebookFriend(facebookFriend);
+        quiz->playChallengeWithSuggestedFacebookFriend(challenged);
 }
 
 void PvpListScreen::onFacebookConnect()

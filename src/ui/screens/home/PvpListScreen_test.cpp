@@ -590,11 +590,11 @@ TEST_F(HomeScreenTest, SuggestedFriendsInterleavePlayersAndOthers)
     add("rival", true, true);
     screen->updateSuggestedFriendsArea(friends);
     ASSERT_TRUE(PvpListScreen::sortedFriends());
-    EXPECT_EQ(PvpListScreen::sortedFriends()->asArray()->length(), 15u);
+    EXPECT_EQ(PvpListScreen::sortedFriends()->size(), 15u);
     std::vector<std::string> shown;
     const auto suggestions = screen->suggestFriends();
     for (std::size_t i = 0; i < std::min<std::size_t>(suggestions.size(), 4); ++i)
-        shown.push_back(suggestions[i].get("id").toString());
+        shown.push_back(suggestions[i].id);
     EXPECT_EQ(shown, std::vector<std::string>({"p1", "o1", "p2", "o2"}))
         << "a friend in the list or already playing the player is never suggested";
 }

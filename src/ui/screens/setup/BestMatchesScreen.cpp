@@ -13,6 +13,7 @@
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
+#include "logic/vo/BestMatches.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -51,9 +52,10 @@ void hidePlaylistRows(const std::shared_ptr<rt::DisplayObject>& info, std::size_
     }
 }
 
-std::optional<BestMatchesScreen::DetailsList> resolve(const rt::Value& ids)
+std::optional<BestMatchesScreen::DetailsList> resolve(const rt::Value& given)
 {
-    if (!ids.isArray())
+    const auto ids = BestMatches::idsFromValue(given);
+    if (!ids)
         return std::nullopt;
     BestMatchesScreen::DetailsList list;
     PvPController* pvp = PvPController::instance();
@@ -62,10 +64,7 @@ std::optional<BestMatchesScreen::DetailsList> resolve(const rt::Value& ids)
     // The controller's current list first: a renewed list brings new records for the same
     // players, and the shuffle replaces the record it holds.
     const auto& current = pvp->getBestMatches();
-    for (const auto& id : ids.asArray()->items) {
-        if (id.isNullish())
-            continue;
-        const std::string wanted = id.toString();
+    for (const auto& wanted : *ids) {
         std::shared_ptr<OpponentDetails> details;
         if (current)
             for (const auto& d : *current)

@@ -20,6 +20,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
+#include "logic/vo/PlaylistSongPage.h"
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -179,13 +180,10 @@ void PlaylistInfoScreen::updateWithSongs(const rt::Value& songs, bool hasReached
 {
     destroyCurrentSongs();
     _currentSongs.clear();
-    if (songs.isArray()) {
-        for (const auto& item : songs.asArray()->items)
-            if (item.isObject())
-                _currentSongs.push_back(std::make_shared<Song>(item));
-    } else {
+    if (auto read = PlaylistSongPage::songsFromValue(songs))
+        _currentSongs = std::move(*read);
+    else
         Logger::warn(TAG, "a page of songs that is no list: shown empty");
-    }
     _songDataReceived = true;
     disablePagingIfNeeded(hasReachedEnd);
 }

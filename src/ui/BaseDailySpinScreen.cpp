@@ -5,6 +5,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -78,8 +79,7 @@ BaseDailySpinScreen::~BaseDailySpinScreen()
 
 const rt::ClassInfo& BaseDailySpinScreen::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass("ui::BaseDailySpinScreen", [] { return nullptr; });
+    static const rt::ClassInfo& info = declareScreenClass("ui::BaseDailySpinScreen", nullptr, [] { return nullptr; });
     return info;
 }
 

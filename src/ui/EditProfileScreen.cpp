@@ -8,6 +8,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
@@ -53,15 +54,15 @@ EditProfileScreen::EditProfileScreen(const std::shared_ptr<ProfileDetails>& prof
 
 const rt::ClassInfo& EditProfileScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().EditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    static const rt::ClassInfo& info = declareScreenClass(ScreenRegistry::instance().EditProfileScreen.qualifiedName,
+        nullptr, [] { return create(nullptr, nullptr, nullptr); });
     return info;
 }
 
 void EditProfileScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(
-        registry.EditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    declareScreenClass(
+        registry.EditProfileScreen.qualifiedName, nullptr, [] { return create(nullptr, nullptr, nullptr); });
     registry.EditProfileScreen.factory
         = [](const std::shared_ptr<ProfileDetails>& details, const std::shared_ptr<User>& user,
               const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };

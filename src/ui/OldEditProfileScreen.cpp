@@ -7,6 +7,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/Errors.h"
@@ -50,16 +51,15 @@ OldEditProfileScreen::OldEditProfileScreen(const std::shared_ptr<ProfileDetails>
 
 const rt::ClassInfo& OldEditProfileScreen::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass(ScreenRegistry::instance().OldEditProfileScreen.qualifiedName,
-            [] { return create(nullptr, nullptr, nullptr); });
+    static const rt::ClassInfo& info = declareScreenClass(ScreenRegistry::instance().OldEditProfileScreen.qualifiedName,
+        nullptr, [] { return create(nullptr, nullptr, nullptr); });
     return info;
 }
 
 void OldEditProfileScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(
-        registry.OldEditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    declareScreenClass(
+        registry.OldEditProfileScreen.qualifiedName, nullptr, [] { return create(nullptr, nullptr, nullptr); });
     registry.OldEditProfileScreen.factory
         = [](const std::shared_ptr<ProfileDetails>& details, const std::shared_ptr<User>& user,
               const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };

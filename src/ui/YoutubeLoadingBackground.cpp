@@ -1,6 +1,7 @@
 #include "ui/YoutubeLoadingBackground.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
@@ -28,8 +29,7 @@ std::shared_ptr<YoutubeLoadingBackground> YoutubeLoadingBackground::create(Callb
 
 const rt::ClassInfo& YoutubeLoadingBackground::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui::YoutubeLoadingBackground", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui::YoutubeLoadingBackground");
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/YoutubeNoResultBackground.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -24,8 +25,7 @@ std::shared_ptr<YoutubeNoResultBackground> YoutubeNoResultBackground::create(
 
 const rt::ClassInfo& YoutubeNoResultBackground::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui::YoutubeNoResultBackground", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui::YoutubeNoResultBackground");
     return info;
 }
 

@@ -24,18 +24,31 @@
 //
 // A class that one of the manager's named operations builds has its slot in the ScreenRegistry
 // instead, as the manager does not see the class: its registration fills it with
-// fillScreenSlot<Class>(registry.Class).
+// fillScreenSlot<Class>(registry.Class). Every screen and popup class, and every part the manager
+// tells by class, makes its record with declareScreenClass.
 
 #include "core/seams/ScreenSlot.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/testing/ResetList.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
+namespace rt {
+class DisplayObject;
+}
+
 namespace brimble {
+
+// The record of a screen, popup or part class: known to the class registry by its qualified name
+// ("pkg::Class") on its base's record (a Sprite's when none is named), with the factory the registry
+// builds it with by name when it has one. A name taken already keeps its first record.
+const rt::ClassInfo& declareScreenClass(std::string_view qualifiedName, const rt::ClassInfo* base = nullptr,
+    std::function<std::shared_ptr<rt::DisplayObject>()> factory = {});
 
 // Fills the slot with T::create and makes T known by its record's name.
 template<typename T, typename Slot> void fillScreenSlot(Slot& slot)
@@ -62,7 +75,7 @@ template<typename T, typename Slot> Slot& declaredScreenSlot(Placement placement
 #define BRIMBLE_SCREEN_CLASS(Class, qualifiedName, Base, placement)                                                    \
     const ::rt::ClassInfo& Class::classRecord()                                                                        \
     {                                                                                                                  \
-        static const ::rt::ClassInfo& info = ::rt::ClassInfo::declare(qualifiedName, false, &Base::classRecord());     \
+        static const ::rt::ClassInfo& info = ::brimble::declareScreenClass(qualifiedName, &Base::classRecord());       \
         return info;                                                                                                   \
     }                                                                                                                  \
     const ::rt::ClassInfo& Class::classInfo() const                                                                    \

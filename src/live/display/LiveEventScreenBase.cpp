@@ -1,5 +1,6 @@
 #include "live/display/LiveEventScreenBase.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Event.h"
 #include "ui/generic/AbstractScreen.h"
@@ -11,7 +12,7 @@ LiveEventScreenBase::~LiveEventScreenBase() = default;
 const rt::ClassInfo& LiveEventScreenBase::registerLiveClass(
     std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory)
 {
-    return AbstractScreen::registerScreenClass(qualifiedName, std::move(factory));
+    return declareScreenClass(qualifiedName, nullptr, std::move(factory));
 }
 
 void LiveEventScreenBase::attachLifecycle()

@@ -1,6 +1,6 @@
 #include "ui/generic/AbstractScreen.h"
 
-#include "runtime/display/DisplayClassInfo.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/reflect/Reflection.h"
@@ -15,24 +15,10 @@ std::shared_ptr<AbstractScreen> AbstractScreen::create()
     return made(new AbstractScreen());
 }
 
-const rt::ClassInfo& AbstractScreen::registerScreenClass(
-    std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory)
-{
-    if (const rt::ClassInfo* existing = rt::ClassInfo::forName(qualifiedName))
-        return *existing;
-    auto* info = new rt::ClassInfo(); // lives as long as the process, like the class itself
-    info->qualifiedName = std::string(qualifiedName);
-    info->base = &rt::displayClassInfo("flash.display::Sprite");
-    info->factory = [factory = std::move(factory)](
-                        const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> { return factory(); };
-    info->seal();
-    rt::ClassInfo::registerClass(*info);
-    return *info;
-}
-
 const rt::ClassInfo& AbstractScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = registerScreenClass("ui.generic::AbstractScreen", [] { return create(); });
+    static const rt::ClassInfo& info
+        = declareScreenClass("ui.generic::AbstractScreen", nullptr, [] { return create(); });
     return info;
 }
 

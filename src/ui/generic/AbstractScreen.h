@@ -24,11 +24,6 @@ public:
 
     static std::shared_ptr<AbstractScreen> create();
     const rt::ClassInfo& classInfo() const override;
-    // Makes a class known to the class registry by its qualified name ("pkg::Class"), with the
-    // factory that builds it, so that a navigation container can build it by name. A name taken
-    // already keeps its first record.
-    static const rt::ClassInfo& registerScreenClass(
-        std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory);
 
     virtual bool hasBackButton() const { return true; }
     virtual void onEnterTransitionStart() { }

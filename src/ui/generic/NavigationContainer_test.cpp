@@ -1,6 +1,7 @@
 #include "ui/generic/NavigationContainer.h"
 
 #include "core/log/Logger.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
@@ -77,10 +78,10 @@ protected:
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         hookLog().clear();
-        AbstractScreen::registerScreenClass("testing::Root", [] { return RecordingScreen::create("Root", ROOT); });
-        AbstractScreen::registerScreenClass("testing::A", [] { return RecordingScreen::create("A", A); });
-        AbstractScreen::registerScreenClass("testing::B", [] { return RecordingScreen::create("B", B); });
-        AbstractScreen::registerScreenClass("testing::NotAScreen", [] { return rt::Sprite::create(); });
+        declareScreenClass("testing::Root", nullptr, [] { return RecordingScreen::create("Root", ROOT); });
+        declareScreenClass("testing::A", nullptr, [] { return RecordingScreen::create("A", A); });
+        declareScreenClass("testing::B", nullptr, [] { return RecordingScreen::create("B", B); });
+        declareScreenClass("testing::NotAScreen", nullptr, [] { return rt::Sprite::create(); });
         // Snapshots draw each screen in its own colour.
         rt::BitmapData::setDrawHandler([](rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix*,
                                            const rt::ColorTransform*, const rt::Rectangle*, bool, std::string_view) {

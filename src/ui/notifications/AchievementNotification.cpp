@@ -1,6 +1,7 @@
 #include "ui/notifications/AchievementNotification.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
 #include "runtime/display/Bitmap.h"
@@ -28,8 +29,7 @@ std::shared_ptr<AchievementNotification> AchievementNotification::create(
 
 const rt::ClassInfo& AchievementNotification::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.notifications::AchievementNotification", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui.notifications::AchievementNotification");
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "async/TimerFuture.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -19,8 +20,7 @@ std::shared_ptr<Toast> Toast::create(const std::string& message, const std::stri
 
 const rt::ClassInfo& Toast::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.notifications::Toast", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui.notifications::Toast");
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/BonusPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -14,8 +15,7 @@ std::shared_ptr<BonusPopUp> BonusPopUp::create(const std::string& type, int amou
 
 const rt::ClassInfo& BonusPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::BonusPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/CheckBoxConfirmationPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -9,7 +10,7 @@ namespace brimble {
 const rt::ClassInfo& CheckBoxConfirmationPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::CheckBoxConfirmationPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::CheckBoxConfirmationPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

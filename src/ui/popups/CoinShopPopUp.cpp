@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
@@ -18,7 +19,6 @@
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/tab/OfferWall.h"
 
 namespace brimble {
@@ -33,13 +33,13 @@ std::shared_ptr<CoinShopPopUp> CoinShopPopUp::create(
 const rt::ClassInfo& CoinShopPopUp::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void CoinShopPopUp::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.CoinShopPopUp.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.CoinShopPopUp.qualifiedName, &baseClassInfo());
     GenericPopUp::registerPage(registry.CoinShopPopUp.qualifiedName,
         [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase) { return create(sheet, purchase); });
 }

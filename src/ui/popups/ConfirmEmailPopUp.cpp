@@ -1,5 +1,6 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -25,8 +26,7 @@ IScreenManager::PopUpWithFutureFactory ConfirmEmailPopUp::popUpClass()
 
 const rt::ClassInfo& ConfirmEmailPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ConfirmEmailPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::ConfirmEmailPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -39,7 +40,7 @@ ConfirmPlaylistDeactivationPopUp::ConfirmPlaylistDeactivationPopUp(
 
 const rt::ClassInfo& ConfirmPlaylistDeactivationPopUp::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare("ui.popups::ConfirmPlaylistDeactivationPopUp", false);
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::ConfirmPlaylistDeactivationPopUp");
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/DeleteUserConfirmationPopup.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
@@ -18,8 +19,8 @@ std::shared_ptr<DeleteUserConfirmationPopup> DeleteUserConfirmationPopup::create
 
 const rt::ClassInfo& DeleteUserConfirmationPopup::classRecord()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.popups::DeleteUserConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
+    static const rt::ClassInfo& info
+        = declareScreenClass("ui.popups::DeleteUserConfirmationPopup", &CheckBoxConfirmationPopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
@@ -18,7 +19,7 @@ std::shared_ptr<EditProfileInNatterlyPopUp> EditProfileInNatterlyPopUp::create(
 const rt::ClassInfo& EditProfileInNatterlyPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::EditProfileInNatterlyPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::EditProfileInNatterlyPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
@@ -31,8 +32,7 @@ std::shared_ptr<EmailActionPopUp> EmailActionPopUp::create()
 
 const rt::ClassInfo& EmailActionPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::EmailActionPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::EmailActionPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

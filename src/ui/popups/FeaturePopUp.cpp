@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -31,8 +32,7 @@ std::weak_ptr<IScreenManager>& managerSlot()
 
 const rt::ClassInfo& FeaturePopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::FeaturePopUp", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::FeaturePopUp");
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/popups/FreeCoinsPopUp.h"
 
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -14,8 +15,7 @@ std::shared_ptr<FreeCoinsPopUp> FreeCoinsPopUp::create()
 
 const rt::ClassInfo& FreeCoinsPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::FreeCoinsPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::FreeCoinsPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

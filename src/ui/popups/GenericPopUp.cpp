@@ -5,6 +5,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -13,7 +14,6 @@
 #include "ui/UIUtils.h"
 #include "ui/popups/PopUpContent.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/tween/Tween.h"
 
 #include <map>
@@ -53,13 +53,13 @@ GenericPopUp::GenericPopUp(const rt::Value& purchase, FuturePtr future)
 const rt::ClassInfo& GenericPopUp::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().GenericPopUp.qualifiedName, nullptr);
+        = declareScreenClass(ScreenRegistry::instance().GenericPopUp.qualifiedName, nullptr);
     return info;
 }
 
 void GenericPopUp::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.GenericPopUp.qualifiedName, nullptr);
+    declareScreenClass(registry.GenericPopUp.qualifiedName, nullptr);
     registry.GenericPopUp.factory
         = [](const std::string& content, const rt::Value& purchase,
               const FuturePtr& future) -> std::shared_ptr<rt::Sprite> { return create(content, purchase, future); };

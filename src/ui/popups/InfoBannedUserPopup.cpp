@@ -1,6 +1,7 @@
 #include "ui/popups/InfoBannedUserPopup.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -15,7 +16,7 @@ std::shared_ptr<InfoBannedUserPopup> InfoBannedUserPopup::create()
 const rt::ClassInfo& InfoBannedUserPopup::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::InfoBannedUserPopup", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::InfoBannedUserPopup", &FeaturePopUp::classRecord());
     return info;
 }
 

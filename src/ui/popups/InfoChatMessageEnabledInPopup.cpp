@@ -1,5 +1,6 @@
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -20,7 +21,7 @@ std::shared_ptr<InfoChatMessageEnabledInPopup> InfoChatMessageEnabledInPopup::cr
 const rt::ClassInfo& InfoChatMessageEnabledInPopup::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::InfoChatMessageEnabledInPopup", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::InfoChatMessageEnabledInPopup", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/popups/InviteFriendPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/ShareController.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/InteractiveObject.h"
@@ -30,8 +31,7 @@ std::shared_ptr<InviteFriendPopUp> InviteFriendPopUp::create()
 
 const rt::ClassInfo& InviteFriendPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::InviteFriendPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::InviteFriendPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "async/TriggerFuture.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
@@ -33,7 +34,7 @@ IScreenManager::PopUpWithFutureFactory NatterlyOrUsePowerUpPopUp::popUpClass()
 const rt::ClassInfo& NatterlyOrUsePowerUpPopUp::classInfo() const
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NatterlyOrUsePowerUpPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::NatterlyOrUsePowerUpPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

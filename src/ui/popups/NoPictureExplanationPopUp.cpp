@@ -1,5 +1,6 @@
 #include "ui/popups/NoPictureExplanationPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -15,7 +16,7 @@ std::shared_ptr<NoPictureExplanationPopUp> NoPictureExplanationPopUp::create()
 const rt::ClassInfo& NoPictureExplanationPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NoPictureExplanationPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::NoPictureExplanationPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

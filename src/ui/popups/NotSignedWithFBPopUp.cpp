@@ -1,5 +1,6 @@
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -16,7 +17,7 @@ std::shared_ptr<NotSignedWithFBPopUp> NotSignedWithFBPopUp::create(const std::st
 const rt::ClassInfo& NotSignedWithFBPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NotSignedWithFBPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::NotSignedWithFBPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/NudgePopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/ChatController.h"
 #include "logic/vo/PresetMessage.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -34,8 +35,7 @@ std::shared_ptr<NudgePopUp> NudgePopUp::create(const std::string& opponentId, co
 
 const rt::ClassInfo& NudgePopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NudgePopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::NudgePopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

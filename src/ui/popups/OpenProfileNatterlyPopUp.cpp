@@ -1,6 +1,7 @@
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -38,7 +39,7 @@ OpenProfileNatterlyPopUp::OpenProfileNatterlyPopUp(
 const rt::ClassInfo& OpenProfileNatterlyPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::OpenProfileNatterlyPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::OpenProfileNatterlyPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/popups/PickAPlaylistPopUp.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
@@ -19,7 +20,7 @@ std::shared_ptr<PickAPlaylistPopUp> PickAPlaylistPopUp::create()
 const rt::ClassInfo& PickAPlaylistPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::PickAPlaylistPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::PickAPlaylistPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

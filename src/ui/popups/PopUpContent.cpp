@@ -1,12 +1,11 @@
 #include "ui/popups/PopUpContent.h"
-
-#include "ui/shop/ShopClasses.h"
+#include "core/seams/ScreenDeclaration.h"
 
 namespace brimble {
 
 const rt::ClassInfo& PopUpContent::baseClassInfo()
 {
-    static const rt::ClassInfo& info = ShopClasses::declare("ui.shop::PopUpContent", nullptr);
+    static const rt::ClassInfo& info = declareScreenClass("ui.shop::PopUpContent", nullptr);
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -15,7 +16,6 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/shop/ShopClasses.h"
 
 #include <cmath>
 
@@ -29,13 +29,13 @@ std::shared_ptr<PowerUpShopPopUp> PowerUpShopPopUp::create(const std::shared_ptr
 const rt::ClassInfo& PowerUpShopPopUp::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void PowerUpShopPopUp::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.PowerUpShopPopUp.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.PowerUpShopPopUp.qualifiedName, &baseClassInfo());
     GenericPopUp::registerPage(registry.PowerUpShopPopUp.qualifiedName,
         [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value&) { return create(sheet); });
     registry.PowerUpShopPopUp.refreshPowerups = [](rt::DisplayObject& page, const std::optional<PowerUpPacks>& list) {

@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/ScreenshotController.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MovieClip.h"
@@ -20,7 +21,7 @@ std::shared_ptr<ScreenshotPublishOptionsPopUp> ScreenshotPublishOptionsPopUp::cr
 const rt::ClassInfo& ScreenshotPublishOptionsPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ScreenshotPublishOptionsPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ScreenshotPublishOptionsPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

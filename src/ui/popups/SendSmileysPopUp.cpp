@@ -2,6 +2,7 @@
 
 #include "async/TriggerFuture.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/MobileAppsUtil.h"
@@ -40,8 +41,7 @@ IScreenManager::PopUpWithFutureFactory SendSmileysPopUp::popUpClass()
 
 const rt::ClassInfo& SendSmileysPopUp::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::SendSmileysPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::SendSmileysPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/ShareBrimbleup.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -20,7 +21,7 @@ std::shared_ptr<ShareBrimbleup> ShareBrimbleup::create(const std::shared_ptr<Son
 const rt::ClassInfo& ShareBrimbleup::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShareBrimbleup", false, &ShareSomethingPopup::classRecord());
+        = declareScreenClass("ui.popups::ShareBrimbleup", &ShareSomethingPopup::classRecord());
     return info;
 }
 

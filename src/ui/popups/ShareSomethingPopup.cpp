@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
@@ -18,8 +19,7 @@ namespace brimble {
 
 const rt::ClassInfo& ShareSomethingPopup::classRecord()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.popups::ShareSomethingPopup", false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::ShareSomethingPopup");
     return info;
 }
 

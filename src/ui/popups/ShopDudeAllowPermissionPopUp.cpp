@@ -1,5 +1,6 @@
 #include "ui/popups/ShopDudeAllowPermissionPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -15,7 +16,7 @@ std::shared_ptr<ShopDudeAllowPermissionPopUp> ShopDudeAllowPermissionPopUp::crea
 const rt::ClassInfo& ShopDudeAllowPermissionPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShopDudeAllowPermissionPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ShopDudeAllowPermissionPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/ShopDudeFreePlaylistPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -15,7 +16,7 @@ std::shared_ptr<ShopDudeFreePlaylistPopUp> ShopDudeFreePlaylistPopUp::create()
 const rt::ClassInfo& ShopDudeFreePlaylistPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShopDudeFreePlaylistPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ShopDudeFreePlaylistPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -16,7 +17,7 @@ std::shared_ptr<ShopFreeCoinsOrPlaylistPopUp> ShopFreeCoinsOrPlaylistPopUp::crea
 const rt::ClassInfo& ShopFreeCoinsOrPlaylistPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShopFreeCoinsOrPlaylistPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ShopFreeCoinsOrPlaylistPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -14,7 +15,7 @@ std::shared_ptr<ShopFreePlaylistThanksPopUp> ShopFreePlaylistThanksPopUp::create
 const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShopFreePlaylistThanksPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ShopFreePlaylistThanksPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
@@ -80,7 +81,7 @@ SocialFeaturePopUp::SocialFeaturePopUp(std::string type, bool isSignedOnFacebook
 const rt::ClassInfo& SocialFeaturePopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::SocialFeaturePopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::SocialFeaturePopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/TooManyChallengesPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
@@ -18,7 +19,7 @@ std::shared_ptr<TooManyChallengesPopUp> TooManyChallengesPopUp::create()
 const rt::ClassInfo& TooManyChallengesPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::TooManyChallengesPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::TooManyChallengesPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

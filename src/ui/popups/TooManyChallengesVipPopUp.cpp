@@ -1,5 +1,6 @@
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"
@@ -16,7 +17,7 @@ std::shared_ptr<TooManyChallengesVipPopUp> TooManyChallengesVipPopUp::create()
 const rt::ClassInfo& TooManyChallengesVipPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::TooManyChallengesVipPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::TooManyChallengesVipPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

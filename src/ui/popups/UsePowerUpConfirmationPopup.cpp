@@ -1,5 +1,6 @@
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -16,8 +17,8 @@ std::shared_ptr<UsePowerUpConfirmationPopup> UsePowerUpConfirmationPopup::create
 
 const rt::ClassInfo& UsePowerUpConfirmationPopup::classRecord()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.popups::UsePowerUpConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
+    static const rt::ClassInfo& info
+        = declareScreenClass("ui.popups::UsePowerUpConfirmationPopup", &CheckBoxConfirmationPopUp::classRecord());
     return info;
 }
 

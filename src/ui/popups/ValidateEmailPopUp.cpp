@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/User.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -35,7 +36,7 @@ std::shared_ptr<ValidateEmailPopUp> ValidateEmailPopUp::create()
 const rt::ClassInfo& ValidateEmailPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ValidateEmailPopUp", false, &FeaturePopUp::classRecord());
+        = declareScreenClass("ui.popups::ValidateEmailPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

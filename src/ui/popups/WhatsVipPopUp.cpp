@@ -1,5 +1,6 @@
 #include "ui/popups/WhatsVipPopUp.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
@@ -13,8 +14,7 @@ std::shared_ptr<WhatsVipPopUp> WhatsVipPopUp::create()
 
 const rt::ClassInfo& WhatsVipPopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::WhatsVipPopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::WhatsVipPopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "music/youtube/YoutubeMusicSearchManager.h"
@@ -27,8 +28,7 @@ std::shared_ptr<YouTubePopUp> YouTubePopUp::create(
 
 const rt::ClassInfo& YouTubePopUp::classRecord()
 {
-    static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::YouTubePopUp", false, &FeaturePopUp::classRecord());
+    static const rt::ClassInfo& info = declareScreenClass("ui.popups::YouTubePopUp", &FeaturePopUp::classRecord());
     return info;
 }
 

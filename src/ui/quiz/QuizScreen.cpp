@@ -5,6 +5,7 @@
 #include "art/widgets/MasteryMeter.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -93,8 +94,8 @@ QuizScreen::~QuizScreen()
 
 const rt::ClassInfo& QuizScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        "ui.quiz::QuizScreen", [] { return std::static_pointer_cast<rt::Sprite>(create("", "", "", "", false)); });
+    static const rt::ClassInfo& info = declareScreenClass("ui.quiz::QuizScreen", nullptr,
+        [] { return std::static_pointer_cast<rt::Sprite>(create("", "", "", "", false)); });
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "core/display/BrimUtil.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -38,8 +39,8 @@ AccountSettingsFBScreen::AccountSettingsFBScreen(std::shared_ptr<User> user)
 
 const rt::ClassInfo& AccountSettingsFBScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().AccountSettingsFBScreen.qualifiedName, [] { return nullptr; });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().AccountSettingsFBScreen.qualifiedName, nullptr, [] { return nullptr; });
     return info;
 }
 

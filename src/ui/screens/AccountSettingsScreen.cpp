@@ -12,6 +12,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -64,8 +65,8 @@ AccountSettingsScreen::AccountSettingsScreen(std::shared_ptr<User> user)
 
 const rt::ClassInfo& AccountSettingsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().AccountSettingsScreen.qualifiedName, [] { return nullptr; });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().AccountSettingsScreen.qualifiedName, nullptr, [] { return nullptr; });
     return info;
 }
 

@@ -5,6 +5,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
@@ -84,8 +85,8 @@ AdvancedSettingsScreen::AdvancedSettingsScreen(const AdvancedSettingsData& data)
 
 const rt::ClassInfo& AdvancedSettingsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().AdvancedSettingsScreen.qualifiedName, [] { return nullptr; });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().AdvancedSettingsScreen.qualifiedName, nullptr, [] { return nullptr; });
     return info;
 }
 

@@ -4,6 +4,7 @@
 #include "art/widgets/Button.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
@@ -33,15 +34,15 @@ ChangePasswordScreen::ChangePasswordScreen()
 
 const rt::ClassInfo& ChangePasswordScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().ChangePasswordScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().ChangePasswordScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void ChangePasswordScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.ChangePasswordScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.ChangePasswordScreen.qualifiedName, nullptr, [] { return create(); });
     registry.ChangePasswordScreen.factory = [] { return create(); };
 }
 

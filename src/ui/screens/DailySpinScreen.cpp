@@ -7,6 +7,7 @@
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/User.h"
@@ -49,7 +50,7 @@ std::shared_ptr<DailySpinScreen> DailySpinScreen::create()
 const rt::ClassInfo& DailySpinScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass("ui.screens::DailySpinScreen", [] { return create(); });
+        = declareScreenClass("ui.screens::DailySpinScreen", nullptr, [] { return create(); });
     return info;
 }
 

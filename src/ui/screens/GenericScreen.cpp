@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
@@ -17,8 +18,7 @@ namespace brimble {
 
 const rt::ClassInfo& GenericScreen::classInfo() const
 {
-    static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass("ui.screens::GenericScreen", [] { return nullptr; });
+    static const rt::ClassInfo& info = declareScreenClass("ui.screens::GenericScreen", nullptr, [] { return nullptr; });
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/interstitials/Interstitial.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
@@ -65,15 +66,15 @@ std::shared_ptr<InterstitialList> InterstitialList::create()
 
 const rt::ClassInfo& InterstitialList::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().InterstitialList.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().InterstitialList.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void InterstitialList::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.InterstitialList.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.InterstitialList.qualifiedName, nullptr, [] { return create(); });
     registry.InterstitialList.factory = [] { return create(); };
 }
 

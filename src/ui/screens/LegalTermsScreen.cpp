@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -52,15 +53,15 @@ std::shared_ptr<LegalTermsScreen> LegalTermsScreen::create()
 
 const rt::ClassInfo& LegalTermsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().LegalTermsScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().LegalTermsScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.LegalTermsScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.LegalTermsScreen.qualifiedName, nullptr, [] { return create(); });
     registry.LegalTermsScreen.factory = [] { return create(); };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/screens/SelectLocaleScreen.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
@@ -22,15 +23,15 @@ SelectLocaleScreen::SelectLocaleScreen()
 
 const rt::ClassInfo& SelectLocaleScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().SelectLocaleScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().SelectLocaleScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void SelectLocaleScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.SelectLocaleScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.SelectLocaleScreen.qualifiedName, nullptr, [] { return create(); });
     registry.SelectLocaleScreen.factory = [] { return create(); };
 }
 

@@ -11,6 +11,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -54,15 +55,15 @@ std::shared_ptr<SettingsScreen> SettingsScreen::create()
 
 const rt::ClassInfo& SettingsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().SettingsScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info
+        = declareScreenClass(ScreenRegistry::instance().SettingsScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void SettingsScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.SettingsScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.SettingsScreen.qualifiedName, nullptr, [] { return create(); });
     registry.SettingsScreen.factory = [] { return create(); };
 }
 

@@ -1,5 +1,6 @@
 #include "ui/screens/VersionInfoScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
@@ -27,15 +28,15 @@ VersionInfoScreen::VersionInfoScreen()
 
 const rt::ClassInfo& VersionInfoScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().VersionInfoScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().VersionInfoScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void VersionInfoScreen::registerScreen(ScreenRegistry& registry)
 {
     // Known by name before the manager asks whether a screen is this one, without building one.
-    AbstractScreen::registerScreenClass(registry.VersionInfoScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.VersionInfoScreen.qualifiedName, nullptr, [] { return create(); });
     registry.VersionInfoScreen.factory = [] { return create(); };
 }
 

@@ -55,8 +55,6 @@ add_library(ui_shop
   shop/PlaylistListItem.cpp
   shop/PlaylistListItem.h
   shop/PlaylistRowDefinition.h
-  shop/ShopClasses.cpp
-  shop/ShopClasses.h
   shop/VerticalPlaylistList.cpp
   shop/VerticalPlaylistList.h
   tab/CoinsList.cpp

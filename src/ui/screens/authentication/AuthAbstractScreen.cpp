@@ -5,6 +5,7 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
@@ -24,7 +25,7 @@ namespace brimble {
 const rt::ClassInfo& AuthAbstractScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = AbstractScreen::registerScreenClass("ui.screens.signin::AuthAbstractScreen", [] { return nullptr; });
+        = declareScreenClass("ui.screens.signin::AuthAbstractScreen", nullptr, [] { return nullptr; });
     return info;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Failure.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/AbstractScreen.h"
@@ -111,10 +112,10 @@ protected:
     }                                                                                                                  \
     const rt::ClassInfo& Class::classInfo() const                                                                      \
     {                                                                                                                  \
-        static const rt::ClassInfo& info = registerScreenClass(QUALIFIED_NAME, [] { return create(); });               \
+        static const rt::ClassInfo& info = declareScreenClass(QUALIFIED_NAME, nullptr, [] { return create(); });       \
         return info;                                                                                                   \
     }                                                                                                                  \
     void Class::registerClass()                                                                                        \
     {                                                                                                                  \
-        registerScreenClass(QUALIFIED_NAME, [] { return create(); });                                                  \
+        declareScreenClass(QUALIFIED_NAME, nullptr, [] { return create(); });                                          \
     }

@@ -1,6 +1,7 @@
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/MobileAuthController.h"
@@ -108,13 +109,13 @@ void AuthNavigationContainer::resetForTesting()
 
 const rt::ClassInfo& AuthNavigationContainer::classInfo() const
 {
-    static const rt::ClassInfo& info = registerScreenClass(QUALIFIED_NAME, [] { return instance(); });
+    static const rt::ClassInfo& info = declareScreenClass(QUALIFIED_NAME, nullptr, [] { return instance(); });
     return info;
 }
 
 void AuthNavigationContainer::registerScreen(ScreenRegistry& registry)
 {
-    registerScreenClass(QUALIFIED_NAME, [] { return instance(); });
+    declareScreenClass(QUALIFIED_NAME, nullptr, [] { return instance(); });
     AuthWelcomeScreen::registerClass();
     AuthWelcomeBackScreen::registerClass();
     AuthWelcomeTrialScreen::registerClass();

@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -88,15 +89,15 @@ ChatAndStatsScreen::~ChatAndStatsScreen()
 
 const rt::ClassInfo& ChatAndStatsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().ChatAndStatsScreen.qualifiedName, [] { return create(nullptr, nullptr, "", ""); });
+    static const rt::ClassInfo& info = declareScreenClass(ScreenRegistry::instance().ChatAndStatsScreen.qualifiedName,
+        nullptr, [] { return create(nullptr, nullptr, "", ""); });
     return info;
 }
 
 void ChatAndStatsScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(
-        registry.ChatAndStatsScreen.qualifiedName, [] { return create(nullptr, nullptr, "", ""); });
+    declareScreenClass(
+        registry.ChatAndStatsScreen.qualifiedName, nullptr, [] { return create(nullptr, nullptr, "", ""); });
     auto& slot = registry.ChatAndStatsScreen;
     slot.factory
         = [](const std::shared_ptr<PvPStatus>& pvp, const std::shared_ptr<User>& user, const std::string& context,

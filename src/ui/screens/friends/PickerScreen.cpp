@@ -1,5 +1,6 @@
 #include "ui/screens/friends/PickerScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Stage.h"
 #include "runtime/reflect/Reflection.h"
@@ -9,7 +10,7 @@ namespace brimble {
 
 const rt::ClassInfo& PickerScreen::declareClass(std::string_view qualifiedName, const rt::ClassInfo* base)
 {
-    return rt::ClassInfo::declare(qualifiedName, false, base ? base : &rt::displayClassInfo("flash.display::Sprite"));
+    return declareScreenClass(qualifiedName, base ? base : &rt::displayClassInfo("flash.display::Sprite"));
 }
 
 void PickerScreen::onArrive()

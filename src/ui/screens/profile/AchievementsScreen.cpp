@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -50,14 +51,14 @@ std::shared_ptr<AchievementsScreen> AchievementsScreen::create(bool isOwnProfile
 
 const rt::ClassInfo& AchievementsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().AchievementsScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().AchievementsScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void AchievementsScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.AchievementsScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.AchievementsScreen.qualifiedName, nullptr, [] { return create(); });
     registry.AchievementsScreen.factory = [](bool isOwnProfile) { return create(isOwnProfile); };
     registry.AchievementsScreen.setAchievementsList = [](rt::DisplayObject& screen, const rt::Value& achievements) {
         if (auto* self = dynamic_cast<AchievementsScreen*>(&screen))

@@ -5,6 +5,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ProfileController.h"
@@ -34,14 +35,14 @@ std::shared_ptr<BigProfilePictureScreen> BigProfilePictureScreen::create(
 
 const rt::ClassInfo& BigProfilePictureScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().BigProfilePictureScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().BigProfilePictureScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void BigProfilePictureScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.BigProfilePictureScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.BigProfilePictureScreen.qualifiedName, nullptr, [] { return create(); });
     registry.BigProfilePictureScreen.factory
         = [](const std::string& fbId, const std::string& brimId) { return create(fbId, brimId); };
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -55,14 +56,14 @@ std::shared_ptr<CurrentOpponentsScreen> CurrentOpponentsScreen::create()
 
 const rt::ClassInfo& CurrentOpponentsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().CurrentOpponentsScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().CurrentOpponentsScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void CurrentOpponentsScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.CurrentOpponentsScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.CurrentOpponentsScreen.qualifiedName, nullptr, [] { return create(); });
     auto& slot = registry.CurrentOpponentsScreen;
     slot.factory = [] { return create(); };
     slot.setProfileDetails = [](rt::DisplayObject& screen, const std::shared_ptr<ProfileDetails>& details) {

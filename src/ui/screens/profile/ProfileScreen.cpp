@@ -12,6 +12,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -78,8 +79,8 @@ ProfileScreen::ProfileScreen(const std::shared_ptr<PvPStatus>& pvpStatus)
 
 const rt::ClassInfo& ProfileScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().ProfileScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info
+        = declareScreenClass(ScreenRegistry::instance().ProfileScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
@@ -90,7 +91,7 @@ const rt::ClassInfo& ProfileScreen::getClass()
 
 void ProfileScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.ProfileScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.ProfileScreen.qualifiedName, nullptr, [] { return create(); });
     auto& slot = registry.ProfileScreen;
     slot.factory = [](const std::shared_ptr<PvPStatus>& pvpStatus) { return create(pvpStatus); };
     slot.setProfileId = [](rt::DisplayObject& screen, const std::shared_ptr<ProfileId>& profileId) {

@@ -6,6 +6,7 @@
 #include "core/display/MovieClipUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -94,7 +95,7 @@ QuizResultScreen::~QuizResultScreen()
 
 const rt::ClassInfo& QuizResultScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.quiz::QuizResultScreen",
+    static const rt::ClassInfo& info = declareScreenClass("ui.quiz::QuizResultScreen", nullptr,
         [] { return std::static_pointer_cast<rt::Sprite>(create(nullptr, rt::Value::null(), false, false)); });
     return info;
 }

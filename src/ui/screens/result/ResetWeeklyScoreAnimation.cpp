@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -117,8 +118,8 @@ ResetWeeklyScoreAnimation::~ResetWeeklyScoreAnimation()
 
 const rt::ClassInfo& ResetWeeklyScoreAnimation::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        "ui.quiz::ResetWeeklyScoreAnimation", [] { return std::static_pointer_cast<rt::Sprite>(create()); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        "ui.quiz::ResetWeeklyScoreAnimation", nullptr, [] { return std::static_pointer_cast<rt::Sprite>(create()); });
     return info;
 }
 

@@ -3,6 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Playlist.h"
@@ -18,7 +19,6 @@
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/scroll/ScrollController.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ double releaseTime(const Playlist& p)
 
 const rt::ClassInfo& BasePlaylistListScreen::baseClassInfo()
 {
-    static const rt::ClassInfo& info = ShopClasses::declare("ui.shop::BasePlaylistListScreen", nullptr);
+    static const rt::ClassInfo& info = declareScreenClass("ui.shop::BasePlaylistListScreen", nullptr);
     return info;
 }
 

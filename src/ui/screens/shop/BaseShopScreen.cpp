@@ -1,5 +1,6 @@
 #include "ui/screens/shop/BaseShopScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/KeyboardEvent.h"
 
 #include "art/SymbolLibrary.h"
@@ -18,14 +19,13 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
 const rt::ClassInfo& BaseShopScreen::baseClassInfo()
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().BaseShopScreen.qualifiedName, nullptr);
+        = declareScreenClass(ScreenRegistry::instance().BaseShopScreen.qualifiedName, nullptr);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/screens/shop/CategorySubListScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "runtime/display/MovieClip.h"
@@ -8,7 +9,6 @@
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
-#include "ui/shop/ShopClasses.h"
 
 #include <algorithm>
 
@@ -25,13 +25,13 @@ std::shared_ptr<CategorySubListScreen> CategorySubListScreen::create(const std::
 const rt::ClassInfo& CategorySubListScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().CategorySubListScreen.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().CategorySubListScreen.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void CategorySubListScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.CategorySubListScreen.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.CategorySubListScreen.qualifiedName, &baseClassInfo());
     registry.CategorySubListScreen.factory
         = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }

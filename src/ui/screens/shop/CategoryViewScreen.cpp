@@ -1,10 +1,10 @@
 #include "ui/screens/shop/CategoryViewScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/vo/MusicShopCategory.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
@@ -19,13 +19,13 @@ std::shared_ptr<CategoryViewScreen> CategoryViewScreen::create(const std::shared
 const rt::ClassInfo& CategoryViewScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().CategoryViewScreen.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().CategoryViewScreen.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void CategoryViewScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.CategoryViewScreen.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.CategoryViewScreen.qualifiedName, &baseClassInfo());
     registry.CategoryViewScreen.factory
         = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }

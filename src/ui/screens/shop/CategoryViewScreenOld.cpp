@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/log/Logger.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
@@ -19,7 +20,6 @@
 #include "ui/scroll/ScrollListEvent.h"
 #include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/PlayListItem.h"
-#include "ui/shop/ShopClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,13 +52,13 @@ std::shared_ptr<CategoryViewScreenOld> CategoryViewScreenOld::create(const std::
 const rt::ClassInfo& CategoryViewScreenOld::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().CategoryViewScreenOld.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().CategoryViewScreenOld.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void CategoryViewScreenOld::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.CategoryViewScreenOld.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.CategoryViewScreenOld.qualifiedName, &baseClassInfo());
     registry.CategoryViewScreenOld.factory
         = [](const std::shared_ptr<MusicShopCategory>& category) { return create(category); };
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/shop/GenericShopScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
@@ -9,13 +10,12 @@
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/BaseShopScreen.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
 const rt::ClassInfo& GenericShopScreen::baseClassInfo()
 {
-    static const rt::ClassInfo& info = ShopClasses::declare("ui.shop::GenericShopScreen", nullptr);
+    static const rt::ClassInfo& info = declareScreenClass("ui.shop::GenericShopScreen", nullptr);
     return info;
 }
 

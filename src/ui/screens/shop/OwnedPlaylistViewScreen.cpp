@@ -2,6 +2,7 @@
 
 #include "art/SymbolLibrary.h"
 #include "core/seams/IGame.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
@@ -14,7 +15,6 @@
 #include "runtime/text/LocaleCompare.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/BaseShopScreen.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
 
 #include <algorithm>
@@ -63,13 +63,13 @@ void OwnedPlaylistViewScreen::onArrive()
 const rt::ClassInfo& OwnedPlaylistViewScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().OwnedPlaylistViewScreen.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().OwnedPlaylistViewScreen.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void OwnedPlaylistViewScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.OwnedPlaylistViewScreen.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.OwnedPlaylistViewScreen.qualifiedName, &baseClassInfo());
     registry.OwnedPlaylistViewScreen.factory
         = [](const std::shared_ptr<ProfileDetails>& details, bool pick) { return create(details, pick); };
 }

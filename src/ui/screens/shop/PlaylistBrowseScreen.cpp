@@ -1,5 +1,6 @@
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -7,7 +8,6 @@
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
@@ -19,14 +19,14 @@ std::shared_ptr<PlaylistBrowseScreen> PlaylistBrowseScreen::create()
 
 const rt::ClassInfo& PlaylistBrowseScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().PlaylistBrowseScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     return info;
 }
 
 void PlaylistBrowseScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.PlaylistBrowseScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    declareScreenClass(registry.PlaylistBrowseScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.PlaylistBrowseScreen.factory = [] { return create(); };
 }
 

@@ -1,10 +1,10 @@
 #include "ui/screens/shop/PlaylistListScreen.h"
 
 #include "core/log/Logger.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Playlist.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
@@ -29,13 +29,13 @@ std::shared_ptr<PlaylistListScreen> PlaylistListScreen::create(const rt::Value& 
 const rt::ClassInfo& PlaylistListScreen::classInfo() const
 {
     static const rt::ClassInfo& info
-        = ShopClasses::declare(ScreenRegistry::instance().PlaylistListScreen.qualifiedName, &baseClassInfo());
+        = declareScreenClass(ScreenRegistry::instance().PlaylistListScreen.qualifiedName, &baseClassInfo());
     return info;
 }
 
 void PlaylistListScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.PlaylistListScreen.qualifiedName, &baseClassInfo());
+    declareScreenClass(registry.PlaylistListScreen.qualifiedName, &baseClassInfo());
     registry.PlaylistListScreen.factory
         = [](const rt::Value& data, const std::string& name) { return create(data, name); };
 }

@@ -2,13 +2,13 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/ShopController.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/shop/ShopClasses.h"
 
 #include <algorithm>
 
@@ -27,14 +27,14 @@ SelectPlaylistRegionScreen::SelectPlaylistRegionScreen()
 
 const rt::ClassInfo& SelectPlaylistRegionScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().SelectPlaylistRegionScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void SelectPlaylistRegionScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.SelectPlaylistRegionScreen.qualifiedName, nullptr, [] { return create(); });
+    declareScreenClass(registry.SelectPlaylistRegionScreen.qualifiedName, nullptr, [] { return create(); });
     registry.SelectPlaylistRegionScreen.factory = [] { return create(); };
 }
 

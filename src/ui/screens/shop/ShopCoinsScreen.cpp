@@ -1,9 +1,9 @@
 #include "ui/screens/shop/ShopCoinsScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/tab/CoinsList.h"
 
 namespace brimble {
@@ -24,14 +24,14 @@ void ShopCoinsScreen::onArrive()
 
 const rt::ClassInfo& ShopCoinsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().ShopCoinsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     return info;
 }
 
 void ShopCoinsScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.ShopCoinsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    declareScreenClass(registry.ShopCoinsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.ShopCoinsScreen.factory = [] { return create(); };
 }
 

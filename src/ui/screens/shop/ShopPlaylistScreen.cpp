@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/MusicShopController.h"
@@ -16,7 +17,6 @@
 #include "ui/shop/BrowsePlaylistButton.h"
 #include "ui/shop/HorizontalShopList.h"
 #include "ui/shop/OwnedPlaylistButton.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
 
 namespace brimble {
@@ -30,14 +30,14 @@ std::shared_ptr<ShopPlaylistScreen> ShopPlaylistScreen::create()
 
 const rt::ClassInfo& ShopPlaylistScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().ShopPlaylistScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     return info;
 }
 
 void ShopPlaylistScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.ShopPlaylistScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    declareScreenClass(registry.ShopPlaylistScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.ShopPlaylistScreen.factory = [] { return create(); };
 }
 

@@ -1,10 +1,10 @@
 #include "ui/screens/shop/ShopPowerupsScreen.h"
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/shop/ShopClasses.h"
 #include "ui/tab/PowerUpList.h"
 
 namespace brimble {
@@ -18,14 +18,14 @@ std::shared_ptr<ShopPowerupsScreen> ShopPowerupsScreen::create()
 
 const rt::ClassInfo& ShopPowerupsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     return info;
 }
 
 void ShopPowerupsScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    declareScreenClass(registry.ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.ShopPowerupsScreen.factory = [] { return create(); };
     registry.ShopPowerupsScreen.updatePowerupsList
         = [](rt::DisplayObject& screen, const std::optional<PowerUpPacks>& list) {

@@ -8,6 +8,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
@@ -41,7 +42,6 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
-#include "ui/shop/ShopClasses.h"
 
 namespace brimble {
 
@@ -89,14 +89,14 @@ PlaylistInfoScreen::~PlaylistInfoScreen()
 
 const rt::ClassInfo& PlaylistInfoScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = ShopClasses::declare(
+    static const rt::ClassInfo& info = declareScreenClass(
         ScreenRegistry::instance().PlaylistInfoScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     return info;
 }
 
 void PlaylistInfoScreen::registerScreen(ScreenRegistry& registry)
 {
-    ShopClasses::declare(registry.PlaylistInfoScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    declareScreenClass(registry.PlaylistInfoScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     auto& slot = registry.PlaylistInfoScreen;
     slot.factory = [](const std::string& id, const std::string& ref, bool onOff) { return create(id, ref, onOff); };
     auto as = [](rt::DisplayObject& screen) { return dynamic_cast<PlaylistInfoScreen*>(&screen); };

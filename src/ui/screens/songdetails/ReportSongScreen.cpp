@@ -5,6 +5,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ServerCallManager.h"
@@ -95,14 +96,14 @@ ReportSongScreen::ReportSongScreen(std::shared_ptr<Song> song, const std::string
 
 const rt::ClassInfo& ReportSongScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().ReportSongScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().ReportSongScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void ReportSongScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.ReportSongScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.ReportSongScreen.qualifiedName, nullptr, [] { return create(); });
     registry.ReportSongScreen.factory
         = [](const std::shared_ptr<Song>& song, const std::string& playlist) { return create(song, playlist); };
 }

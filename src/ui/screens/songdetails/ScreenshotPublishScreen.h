@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/Screen.h"
@@ -92,7 +93,7 @@ protected:
 private:
     static const rt::ClassInfo& declareClass(ScreenRegistry& registry)
     {
-        return AbstractScreen::registerScreenClass((registry.*slot).qualifiedName, [] { return create(nullptr); });
+        return declareScreenClass((registry.*slot).qualifiedName, nullptr, [] { return create(nullptr); });
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/translations/FontManager.h"
@@ -52,15 +53,16 @@ std::shared_ptr<SocialFeatureConcertDetailsScreen> SocialFeatureConcertDetailsSc
 
 const rt::ClassInfo& SocialFeatureConcertDetailsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().SocialFeatureConcertDetailsScreen.qualifiedName, [] { return create(nullptr); });
+    static const rt::ClassInfo& info
+        = declareScreenClass(ScreenRegistry::instance().SocialFeatureConcertDetailsScreen.qualifiedName, nullptr,
+            [] { return create(nullptr); });
     return info;
 }
 
 void SocialFeatureConcertDetailsScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(
-        registry.SocialFeatureConcertDetailsScreen.qualifiedName, [] { return create(nullptr); });
+    declareScreenClass(
+        registry.SocialFeatureConcertDetailsScreen.qualifiedName, nullptr, [] { return create(nullptr); });
     registry.SocialFeatureConcertDetailsScreen.factory
         = [](const std::shared_ptr<BandsInTownEventData>& event) { return create(event); };
     registry.SocialFeatureConcertDetailsScreen.setCloseCallback

@@ -10,6 +10,7 @@
 #include "core/seams/IAmazonMP3.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
+#include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
@@ -99,14 +100,14 @@ SongDetailScreen::~SongDetailScreen()
 
 const rt::ClassInfo& SongDetailScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
-        ScreenRegistry::instance().SongDetailScreen.qualifiedName, [] { return create(); });
+    static const rt::ClassInfo& info = declareScreenClass(
+        ScreenRegistry::instance().SongDetailScreen.qualifiedName, nullptr, [] { return create(); });
     return info;
 }
 
 void SongDetailScreen::registerScreen(ScreenRegistry& registry)
 {
-    AbstractScreen::registerScreenClass(registry.SongDetailScreen.qualifiedName, [] { return create(); });
+    declareScreenClass(registry.SongDetailScreen.qualifiedName, nullptr, [] { return create(); });
     registry.SongDetailScreen.factory
         = [](const std::shared_ptr<Song>& song, bool startPlaying, const std::optional<std::string>& playlist,
               bool disposeSong) { return create(song, startPlaying, playlist, disposeSong); };

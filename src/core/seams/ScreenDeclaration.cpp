@@ -1,12 +1,11 @@
-#include "ui/shop/ShopClasses.h"
+#include "core/seams/ScreenDeclaration.h"
 
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/DisplayObject.h"
-#include "runtime/reflect/Reflection.h"
 
 namespace brimble {
 
-const rt::ClassInfo& ShopClasses::declare(std::string_view qualifiedName, const rt::ClassInfo* base,
+const rt::ClassInfo& declareScreenClass(std::string_view qualifiedName, const rt::ClassInfo* base,
     std::function<std::shared_ptr<rt::DisplayObject>()> factory)
 {
     if (const rt::ClassInfo* existing = rt::ClassInfo::forName(qualifiedName))

@@ -117,6 +117,48 @@ void LeaderboardScreenController::onBackClicked()
         manager->showLiveEventsList();
 }
 
+namespace {
+
+// What one row shows. Its fill writes it each time the row comes into view, so it holds values
+// only: the row may be written again after this controller is gone.
+struct RowContent {
+    std::shared_ptr<LeaderboardEntry> entry;
+    std::int32_t rank {0};
+    std::shared_ptr<LiveEventRewardResult> reward;
+    bool isMe {false};
+    std::int32_t level {0};
+};
+
+void fillRow(ILeaderboardEntryView& v, const RowContent& row)
+{
+    const auto& e = *row.entry;
+    if (auto field = v.rewardTextField()) {
+        if (row.reward) {
+            v.resetRewardTextField();
+            field->setText(LiveEventViewController::getLeaderboardLevelText(*row.reward));
+            UIUtils::reduceFontSizeIfHeightTooBig(field, 5);
+            UIUtils::verticalCenterTextfield(field);
+        } else {
+            field->setText("");
+        }
+    }
+    if (row.reward)
+        v.setRewardBadge(row.reward->badge);
+    v.setUserBadge(e.badge);
+    if (auto name = v.nameTextField()) {
+        name->setText(rt::numberToString(row.rank) + ".  " + e.displayName());
+        // A long name ends in "..." inside its column rather than running under the badge.
+        UIUtils::truncate(name);
+        name->setTextColor(row.isMe ? 0x0B6798 : 0x000000);
+    }
+    if (auto score = v.scoreTextField())
+        score->setText(rt::numberToString(e.score));
+    v.setLevel(row.level);
+    v.setUserId(e.user ? e.user->id() : std::string());
+}
+
+} // namespace
+
 void LeaderboardScreenController::updateView()
 {
     if (!_view)
@@ -129,51 +171,29 @@ void LeaderboardScreenController::updateView()
     const auto entries = _event->leaderboardEntries();
     auto rows = _view->getEntryViews(static_cast<int>(entries.size()));
     const auto meId = brim::Brim::meID();
-    double myY = 0;
+    ILeaderboardEntryView* myRow = nullptr;
     for (std::size_t i = 0; i < entries.size() && i < rows.size(); ++i) {
-        const auto& e = entries[i];
-        auto* v = rows[i];
-        const auto rank = static_cast<std::int32_t>(i + 1);
-        auto reward = service ? service->getRewardResultForEvent(_event, rank) : nullptr;
-        if (auto field = v->rewardTextField()) {
-            if (reward) {
-                v->resetRewardTextField();
-                field->setText(LiveEventViewController::getLeaderboardLevelText(*reward));
-                UIUtils::reduceFontSizeIfHeightTooBig(field, 5);
-                UIUtils::verticalCenterTextfield(field);
-            } else {
-                field->setText("");
+        RowContent row;
+        row.entry = entries[i];
+        row.rank = static_cast<std::int32_t>(i + 1);
+        row.reward = service ? service->getRewardResultForEvent(_event, row.rank) : nullptr;
+        row.isMe = row.entry->user && meId && row.entry->user->id() == *meId;
+        row.level = row.entry->level;
+        if (row.isMe) {
+            myRow = rows[i];
+            if (service) {
+                auto mine = service->getMyLiveEventData();
+                row.level = mine ? mine->level() : row.entry->level;
+                if (row.level != row.entry->level)
+                    Logger::error("Leaderboard entry says I'm level 1 but I'm level " + rt::numberToString(row.level));
             }
         }
-        if (reward)
-            v->setRewardBadge(reward->badge);
-        v->setUserBadge(e->badge);
-        auto name = v->nameTextField();
-        if (name) {
-            name->setText(rt::numberToString(rank) + ".  " + e->displayName());
-            // A long name ends in "..." inside its column rather than running under the badge.
-            UIUtils::truncate(name);
-        }
-        const bool isMe = e->user && meId && e->user->id() == *meId;
-        if (name)
-            name->setTextColor(isMe ? 0x0B6798 : 0x000000);
-        if (isMe && v->sprite())
-            myY = v->sprite()->y();
-        if (auto score = v->scoreTextField())
-            score->setText(rt::numberToString(e->score));
-        if (isMe && service) {
-            auto mine = service->getMyLiveEventData();
-            const std::int32_t level = mine ? mine->level() : e->level;
-            if (level != e->level)
-                Logger::error("Leaderboard entry says I'm level 1 but I'm level " + rt::numberToString(level));
-            v->setLevel(level);
-        } else {
-            v->setLevel(e->level);
-        }
-        v->setUserId(e->user ? e->user->id() : std::string());
+        rows[i]->fillWith([row](ILeaderboardEntryView& v) { fillRow(v, row); });
     }
     _view->setupScrollController();
     if (rows.size() > 1) {
+        auto mine = myRow ? myRow->sprite() : nullptr;
+        const double myY = mine ? mine->y() : 0;
         const double h = _view->getScrollerHeight();
         auto last = rows.back()->sprite();
         const double rowHeight = last ? last->height() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     virtual void resetRewardTextField() = 0;
     virtual void setUserBadge(const std::shared_ptr<LiveEventBadge>& badge) = 0;
     virtual void setRewardBadge(const std::shared_ptr<LiveEventBadge>& badge) = 0;
+    // How the row is written: at once while it shows, and again whenever it comes back into view
+    // (a long list keeps display objects only for the rows that show).
+    virtual void fillWith(std::function<void(ILeaderboardEntryView&)> fill) = 0;
 };
 
 } // namespace brimble

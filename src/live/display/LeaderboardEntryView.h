@@ -28,6 +28,12 @@ public:
     void resetRewardTextField() override;
     void setUserBadge(const std::shared_ptr<LiveEventBadge>& badge) override;
     void setRewardBadge(const std::shared_ptr<LiveEventBadge>& badge) override;
+    // A row on its own always shows: it is written at once.
+    void fillWith(std::function<void(ILeaderboardEntryView&)> fill) override
+    {
+        if (fill)
+            fill(*this);
+    }
 
 private:
     std::shared_ptr<rt::Sprite> _sprite;

@@ -8,15 +8,25 @@
 #include "live/logic/model/LiveEventPlaylist.h"
 #include "live/logic/model/LiveEventReward.h"
 #include "live/logic/model/LiveEventRewardResult.h"
+#include "runtime/display/DisplayList.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Timer.h"
+#include "testing/live/HeldStandings.h"
 #include "testing/live/LiveScreenTest.h"
+#include "tween/FrameTween.h"
 #include "ui/generic/Screen.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
 
 namespace brimble {
 namespace {
@@ -39,6 +49,18 @@ public:
     std::vector<double> scrolls;
 };
 
+using testing::HeldStandings;
+
+// Each object of a display tree, the root first.
+void eachObject(const std::shared_ptr<rt::DisplayObject>& root, const std::function<void(rt::DisplayObject&)>& visit)
+{
+    visit(*root);
+    if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(root)) {
+        for (const auto& child : container->children())
+            eachObject(child, visit);
+    }
+}
+
 class LeaderboardScreenTest : public testing::LiveScreenTest {
 protected:
     // An ended event with `n` entries, the signed-in player at `myPosition` (from 0) or absent (-1).
@@ -53,6 +75,60 @@ protected:
         }
         event->_leaderboardEntries = list;
         return event;
+    }
+
+    // A finger pressed at (x, y) and moved by dy in `steps` moves, one frame each, then lifted.
+    void flick(double x, double y, double dy, int steps)
+    {
+        stage->touchBegin(x, y);
+        loop.stepFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            stage->touchMove(x, y + dy * i / steps);
+            loop.stepFrames(1);
+        }
+        stage->touchEnd(x, y + dy);
+    }
+
+    // The board of `count` standings (the player at `me`) as scrolled: every row that meets the list
+    // area has its art at its place, showing its own player, the rows in their order and no more
+    // than one row beyond each edge of the area.
+    static void expectTheRowsInView(LeaderboardScreen& screen, int count, int me, const std::string& when)
+    {
+        auto& list = screen.leaderboardView();
+        const double top = list.scrollController()->scrollPosition().y;
+        const double height = list.getHeight();
+        const auto& rows = list.scrollContainer();
+        std::set<int> shown;
+        double lastY = -1;
+        for (int c = 0; c < rows->numChildren(); ++c) {
+            auto row = rows->getChildAt(c);
+            const double at = (row->y() - LeaderboardView::FIRST_ROW_Y) / LeaderboardView::ROW_PITCH;
+            ASSERT_EQ(at, std::floor(at)) << when;
+            const int i = static_cast<int>(at);
+            ASSERT_TRUE(i >= 0 && i < count) << when;
+            EXPECT_DOUBLE_EQ(row->x(), LeaderboardView::ROW_X) << when;
+            EXPECT_GT(row->y(), lastY) << "the rows stand in order, " << when;
+            lastY = row->y();
+            const std::string name = i == me ? "Me" : "P" + std::to_string(i);
+            EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_name")->text(), std::to_string(i + 1) + ".  " + name)
+                << when;
+            EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_score")->text(), std::to_string(1000 - i)) << when;
+            // The player's own row shows the level of the player's own record.
+            if (i != me) {
+                EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_thumb._levelNum")->text(), "Lv.2") << when;
+            }
+            shown.insert(i);
+        }
+        const double margin = LeaderboardView::MARGIN_ROWS * LeaderboardView::ROW_PITCH;
+        for (int i = 0; i < count; ++i) {
+            const double y = LeaderboardView::FIRST_ROW_Y + LeaderboardView::ROW_PITCH * i;
+            // A row's band is its pitch, from its top.
+            if (y + 90 >= top && y <= top + height) {
+                EXPECT_TRUE(shown.count(i)) << "row " << i << " meets the area, " << when;
+            } else if (y + LeaderboardView::ROW_PITCH < top - margin || y > top + height + margin) {
+                EXPECT_FALSE(shown.count(i)) << "row " << i << " lies beyond the margin, " << when;
+            }
+        }
     }
 };
 
@@ -121,6 +197,100 @@ TEST_F(LeaderboardScreenTest, TheRanksThatEarnARewardShowIt)
     EXPECT_EQ(rows[3]->nameTextField()->text(), "4.  Me");
     controller->dispose();
     stage->removeChild(screen);
+}
+
+// A board of a thousand players keeps art for the dozen rows about the list area, however far it
+// is scrolled, and each row it shows is the right player's at the right place.
+TEST_F(LeaderboardScreenTest, AThousandRowsBoardKeepsArtOnlyForTheRowsInViewAndShowsTheRightOnes)
+{
+    constexpr int count = 1000, me = 499;
+    auto screen = LeaderboardScreen::create();
+    stage->addChild(screen);
+    auto controller = std::make_shared<HeldStandings>(screen, standings(count, me));
+    auto& list = screen->leaderboardView();
+    // Opened with the player's row in the middle of the 760 units of the list area.
+    EXPECT_DOUBLE_EQ(list.scrollController()->scrollPosition().y, 10 + 95 * me + 45 - 380);
+    expectTheRowsInView(*screen, count, me, "as opened");
+    std::shared_ptr<rt::TextField> myName;
+    for (const auto& row : list.scrollContainer()->children()) {
+        if (row->y() == 10 + 95 * me)
+            myName = Screen::requirePart<rt::TextField>(row, "_name");
+    }
+    ASSERT_TRUE(myName);
+    EXPECT_EQ(myName->text(), "500.  Me");
+    EXPECT_EQ(myName->textColor(), 0x0B6798u);
+    // Every row that may meet the area, one beyond each edge, and the two ends the scroller measured.
+    const std::size_t most = 760 / 95 + 1 + 2 * LeaderboardView::MARGIN_ROWS + 2;
+    auto everyFrameUntilItRests = [&](const std::string& what) {
+        for (int frame = 0; frame < 400; ++frame) {
+            loop.stepFrames(1);
+            expectTheRowsInView(*screen, count, me, what + ", frame " + std::to_string(frame));
+            EXPECT_LE(list.rowArtCount(), most) << what;
+            if (HasFailure() || !screen->sprite()->hasEventListener(rt::Event::ENTER_FRAME))
+                return;
+        }
+        ADD_FAILURE() << what << " never came to rest";
+    };
+    // A finger's flick up the list, and its glide.
+    flick(320, 800, -400, 4);
+    everyFrameUntilItRests("the flick");
+    EXPECT_GT(list.scrollController()->scrollPosition().y, 10 + 95 * me + 45);
+    // All the way up, then down to the end of the list.
+    list.scrollController()->scrollToXY(0, 0, true);
+    everyFrameUntilItRests("up to the top");
+    EXPECT_DOUBLE_EQ(list.scrollController()->scrollPosition().y, 0);
+    // The end the scroller measured as it took the list (its own scrollToBottom measures again).
+    list.scrollController()->scrollToXY(0, list.scrollController()->contentRect()->bottom() - 760, true);
+    everyFrameUntilItRests("down to the end");
+    EXPECT_EQ(list.shownRows().back(), static_cast<std::size_t>(count - 1));
+    // A shorter board after a refresh drops the rows beyond its end.
+    auto shorter = standings(30, 3);
+    controller->dispose();
+    controller = std::make_shared<HeldStandings>(screen, shorter);
+    expectTheRowsInView(*screen, 30, 3, "thirty rows");
+    EXPECT_LE(list.rowArtCount(), most);
+    controller->dispose();
+}
+
+// The board kept in the history once the player went on: its glide, its scroll bars' timer and its
+// rows' display objects (every frame's pass over the display list visits each) are gone, and it
+// comes back as it was left.
+TEST_F(LeaderboardScreenTest, LeavingTheBoardStopsWhatItStarted)
+{
+    auto screen = LeaderboardScreen::create();
+    stage->addChild(screen);
+    const std::size_t objects = rt::DisplayList::liveObjects(), clips = rt::DisplayList::liveClips();
+    auto controller = std::make_shared<HeldStandings>(screen, standings(1000, 499));
+    auto& list = screen->leaderboardView();
+    auto scroller = list.scrollController();
+    flick(320, 800, -400, 4);
+    loop.stepFrames(1);
+    ASSERT_TRUE(screen->sprite()->hasEventListener(rt::Event::ENTER_FRAME)) << "the list glides";
+    stage->removeChild(screen);
+    const double left = scroller->scrollPosition().y;
+    auto nothingRuns = [&](const std::string& when) {
+        eachObject(screen, [&](rt::DisplayObject& o) {
+            EXPECT_FALSE(o.hasEventListener(rt::Event::ENTER_FRAME)) << o.name() << ", " << when;
+            EXPECT_FALSE(o.hasEventListener(rt::Event::EXIT_FRAME)) << o.name() << ", " << when;
+            auto* clip = dynamic_cast<rt::MovieClip*>(&o);
+            EXPECT_FALSE(clip && clip->isPlaying() && clip->totalFrames() > 1) << o.name() << ", " << when;
+            EXPECT_TRUE(FrameTween::getTweensOf(rt::Value(o.sharedDisplayObject()), true).empty())
+                << o.name() << ", " << when;
+        });
+        EXPECT_FALSE(scroller->scrollBarFadeOutTimer()->running()) << when;
+        EXPECT_EQ(list.rowArtCount(), 0u) << when;
+        EXPECT_LE(rt::DisplayList::liveObjects(), objects) << when;
+        EXPECT_LE(rt::DisplayList::liveClips(), clips) << when;
+    };
+    nothingRuns("as it leaves");
+    loop.stepFrames(48);
+    nothingRuns("two seconds later");
+    EXPECT_DOUBLE_EQ(scroller->scrollPosition().y, left);
+    // Back on the stage, the controller fills it again, at the player's row.
+    stage->addChild(screen);
+    expectTheRowsInView(*screen, 1000, 499, "back");
+    EXPECT_DOUBLE_EQ(list.scrollController()->scrollPosition().y, 10 + 95 * 499 + 45 - 380);
+    controller->dispose();
 }
 
 // The event's row at the top of both standings pages only names the event: nothing follows a tap

@@ -64,6 +64,13 @@ void TournamentFinalScreen::init()
     centerX(_sprite);
 }
 
+// Off the stage the list neither glides nor keeps its rows' art: the controller fills it again
+// when the screen comes back.
+void TournamentFinalScreen::teardown()
+{
+    _leaderboardView->removeScrollControl();
+}
+
 void TournamentFinalScreen::setHTML(const std::string& html)
 {
     auto summary = requirePart<rt::TextField>(_sprite, "_summary");

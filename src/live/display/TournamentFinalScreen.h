@@ -38,6 +38,7 @@ protected:
     TournamentFinalScreen();
     void build() override;
     void init() override;
+    void teardown() override;
 
 private:
     std::shared_ptr<LiveEvent> _event;

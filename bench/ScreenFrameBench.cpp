@@ -2,8 +2,8 @@
 // (iPhone6Plus, 1242 x 2208): the first frame a window's renderer draws of it once it stands, and
 // its steady frame (the median of thirty, the loop's clock moving a frame between them). Beside them the raw library
 // painting one stage-sized picture, the least a frame of that size costs. Prints the ten slowest
-// of each with the goal it must meet: a frame at most 8 ms (half of a 60 fps frame), the first
-// at most 41.7 ms (two and a half frames).
+// of each, and every other showing that misses, with the goal it must meet: a frame at most
+// twice the raw paint, the first at most 16.7 ms (one frame at 60 fps).
 #include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
@@ -43,8 +43,10 @@ using namespace brimble::testing;
 constexpr const char* DEVICE = "iPhone6Plus";
 constexpr int WIDTH = 1242;
 constexpr int HEIGHT = 2208;
+constexpr double FRAME_GOAL_RAW_PAINTS = 2;
+// Where the raw paint was not measured (a filter that leaves it out).
 constexpr double FRAME_GOAL_MS = 8;
-constexpr double FIRST_GOAL_MS = 41.7;
+constexpr double FIRST_GOAL_MS = 16.7;
 
 struct Measure {
     std::string showing;
@@ -183,15 +185,22 @@ void BM_RawLibraryStagePaint(benchmark::State& state)
 }
 BENCHMARK(BM_RawLibraryStagePaint)->Unit(benchmark::kMillisecond);
 
+double frameGoal(double raw)
+{
+    return raw > 0 ? FRAME_GOAL_RAW_PAINTS * raw : FRAME_GOAL_MS;
+}
+
 void printSlowest(std::vector<Measure> all, bool byFirst, double raw)
 {
     std::sort(all.begin(), all.end(),
         [&](const Measure& a, const Measure& b) { return byFirst ? a.firstMs > b.firstMs : a.frameMs > b.frameMs; });
-    std::printf(
-        "\nthe ten slowest %s on %s (%d x %d):\n", byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
-    for (std::size_t i = 0; i < all.size() && i < 10; ++i) {
+    const double goal = byFirst ? FIRST_GOAL_MS : frameGoal(raw);
+    std::printf("\nthe ten slowest %s on %s (%d x %d), and every other that misses:\n",
+        byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
+    for (std::size_t i = 0; i < all.size(); ++i) {
         const double ms = byFirst ? all[i].firstMs : all[i].frameMs;
-        const double goal = byFirst ? FIRST_GOAL_MS : FRAME_GOAL_MS;
+        if (i >= 10 && ms <= goal)
+            break;
         std::printf(
             "  %-64s %7.2f ms (goal <= %.1f ms)%s", all[i].showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
         if (raw > 0)
@@ -225,7 +234,7 @@ int main(int argc, char** argv)
     printSlowest(all, false, raw);
     printSlowest(all, true, raw);
     const auto misses = std::count_if(all.begin(), all.end(),
-        [](const Measure& m) { return m.frameMs > FRAME_GOAL_MS || m.firstMs > FIRST_GOAL_MS; });
+        [&](const Measure& m) { return m.frameMs > frameGoal(raw) || m.firstMs > FIRST_GOAL_MS; });
     std::printf("\n%td of %zu showings miss a goal\n", misses, all.size());
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "render/LayerFilters.h"
 
+#include "render/Bands.h"
 #include "render/CairoHelpers.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -25,11 +27,15 @@ const std::array<float, 256>& unitOfByte()
     return unit;
 }
 
+// Lines a band of a filter's work takes at least: a layer the size of the screen is cut into
+// bands side by side, a small one is filtered on the calling thread.
+constexpr int BandLines = 64;
+
 // Planes of floats the filters work in, kept from one filter to the next: a layer the size of
 // the screen is millions of them, and memory new to the process costs a fault per page.
 std::vector<float>& scratchPlane(int which, std::size_t size)
 {
-    static thread_local std::vector<float> planes[5];
+    static thread_local std::vector<float> planes[6];
     auto& plane = planes[which];
     plane.resize(size);
     return plane;
@@ -76,65 +82,85 @@ template<int Lines> void boxLines(const float* from, float* to, std::ptrdiff_t s
         step(i, i - r >= 0, i + r + 1 < n);
 }
 
-// A separable box blur of one float plane, `passes` times; radius in pixels. Each line is summed
-// in the same order as a walk along it would, so that the rows' pass, which walks all the columns
-// at once to read the plane in the order it is laid out, gives the same values bit for bit.
-void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
+// Rows [first, end) of a plane w wide, each blurred along itself with radius r.
+void boxRows(float* plane, int w, int r, int first, int end)
 {
     constexpr int Rows = 8;
-    std::vector<float>& ahead = scratchPlane(4, static_cast<std::size_t>(std::max(w * Rows, (2 * ry + 2) * w)));
-    auto horizontal = [&](int r) {
-        if (r <= 0)
-            return;
-        auto rows = [&](int k) { return plane.data() + static_cast<std::ptrdiff_t>(k) * w; };
-        int k = 0;
-        for (; k + Rows <= h; k += Rows)
-            boxLines<Rows>(rows(k), rows(k), w, w, r, ahead.data());
-        for (; k < h; ++k)
-            boxLines<1>(rows(k), rows(k), w, w, r, ahead.data());
-    };
-    std::vector<float> sums(static_cast<std::size_t>(w));
-    // Down the columns, all of them at once. Row y is written once rows up to y + r are summed;
-    // the rows it takes away later, up to r + 1 above the one written, are kept as they were in a
-    // ring of rows.
-    auto vertical = [&](int r) {
-        if (r <= 0)
-            return;
-        const float scale = 1.0f / float(2 * r + 1);
-        const int ring = r + 1;
-        auto kept = [&](int y) { return ahead.data() + static_cast<std::ptrdiff_t>(y % ring) * w; };
-        auto row = [&](int y) { return plane.data() + static_cast<std::ptrdiff_t>(y) * w; };
-        std::fill(sums.begin(), sums.end(), 0.0f);
-        for (int i = -r; i <= r; ++i) {
-            if (i < 0 || i >= h)
-                continue;
-            const float* in = row(i);
-            for (int x = 0; x < w; ++x)
-                sums[static_cast<std::size_t>(x)] += in[x];
-        }
-        for (int i = 0; i < h; ++i) {
-            float* p = row(i);
-            float* keep = kept(i);
-            std::copy(p, p + w, keep);
-            for (int x = 0; x < w; ++x)
-                p[x] = sums[static_cast<std::size_t>(x)] * scale;
-            const int out = i - r, in = i + r + 1;
-            if (out >= 0) {
-                const float* o = kept(out);
-                for (int x = 0; x < w; ++x)
-                    sums[static_cast<std::size_t>(x)] -= o[x];
-            }
-            if (in < h) {
-                const float* n = row(in);
-                for (int x = 0; x < w; ++x)
-                    sums[static_cast<std::size_t>(x)] += n[x];
-            }
-        }
-    };
-    for (int p = 0; p < std::max(1, passes); ++p) {
-        horizontal(rx);
-        vertical(ry);
+    std::vector<float>& ahead = scratchPlane(4, static_cast<std::size_t>(w) * Rows);
+    int k = first;
+    for (; k + Rows <= end; k += Rows) {
+        float* rows = plane + static_cast<std::ptrdiff_t>(k) * w;
+        boxLines<Rows>(rows, rows, w, w, r, ahead.data());
     }
+    for (; k < end; ++k) {
+        float* row = plane + static_cast<std::ptrdiff_t>(k) * w;
+        boxLines<1>(row, row, w, w, r, ahead.data());
+    }
+}
+
+// Columns [c0, c1) of a plane w wide and h high, each blurred down itself with radius r: all of
+// them at once, row by row. Row y is written once rows up to y + r are summed; the rows it takes
+// away later, up to r + 1 above the one written, are kept as they were in a ring of rows. Each
+// column's sums run as a walk down it alone would.
+void boxColumns(float* plane, int w, int h, int r, int c0, int c1)
+{
+    const float scale = 1.0f / float(2 * r + 1);
+    const int ring = r + 1;
+    const int n = c1 - c0;
+    float* ahead = scratchPlane(4, static_cast<std::size_t>(ring) * static_cast<std::size_t>(n)).data();
+    float* sums = scratchPlane(5, static_cast<std::size_t>(n)).data();
+    auto kept = [&](int y) { return ahead + static_cast<std::ptrdiff_t>(y % ring) * n; };
+    auto row = [&](int y) { return plane + static_cast<std::ptrdiff_t>(y) * w + c0; };
+    std::fill(sums, sums + n, 0.0f);
+    for (int i = -r; i <= r; ++i) {
+        if (i < 0 || i >= h)
+            continue;
+        const float* in = row(i);
+        for (int x = 0; x < n; ++x)
+            sums[x] += in[x];
+    }
+    for (int i = 0; i < h; ++i) {
+        float* p = row(i);
+        float* keep = kept(i);
+        std::copy(p, p + n, keep);
+        for (int x = 0; x < n; ++x)
+            p[x] = sums[x] * scale;
+        const int out = i - r, in = i + r + 1;
+        if (out >= 0) {
+            const float* o = kept(out);
+            for (int x = 0; x < n; ++x)
+                sums[x] -= o[x];
+        }
+        if (in < h) {
+            const float* next = row(in);
+            for (int x = 0; x < n; ++x)
+                sums[x] += next[x];
+        }
+    }
+}
+
+// A separable box blur of one float plane, `passes` times; radius in pixels. Each line is summed
+// in the same order as a walk along it would, so that the rows' pass, which walks all the columns
+// at once to read the plane in the order it is laid out, gives the same values bit for bit. The
+// lines of each pass in bands side by side, each band with lines of its own to read ahead into.
+void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
+{
+    float* data = plane.data();
+    for (int p = 0; p < std::max(1, passes); ++p) {
+        if (rx > 0)
+            Bands::run(h, BandLines, [=](int first, int end) { boxRows(data, w, rx, first, end); });
+        if (ry > 0)
+            Bands::run(w, BandLines, [=](int c0, int c1) { boxColumns(data, w, h, ry, c0, c1); });
+    }
+}
+
+// `work(first, end)` over the layer's pixels, a band of whole rows at a time.
+void byRows(int w, int h, const std::function<void(std::size_t first, std::size_t end)>& work)
+{
+    Bands::run(h, BandLines, [&](int y0, int y1) {
+        work(static_cast<std::size_t>(y0) * static_cast<std::size_t>(w),
+            static_cast<std::size_t>(y1) * static_cast<std::size_t>(w));
+    });
 }
 
 int blurRadius(double blur, double scale)
@@ -163,59 +189,64 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
     const std::array<float, 256>& unit = unitOfByte();
     // Along a row, the pixels that come from inside the layer lie between x0 and x1.
     const int x0 = std::clamp(dx, 0, layer.w), x1 = std::clamp(layer.w + dx, 0, layer.w);
-    for (int y = 0; y < layer.h; ++y) {
-        float* out = shifted.data() + static_cast<std::ptrdiff_t>(y) * layer.w;
-        const int sy = y - dy;
-        if (sy < 0 || sy >= layer.h) {
-            std::fill(out, out + layer.w, 0.0f);
-            continue;
+    Bands::run(layer.h, BandLines, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            float* out = shifted.data() + static_cast<std::ptrdiff_t>(y) * layer.w;
+            const int sy = y - dy;
+            if (sy < 0 || sy >= layer.h) {
+                std::fill(out, out + layer.w, 0.0f);
+                continue;
+            }
+            const std::uint32_t* in = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * layer.w - dx;
+            std::fill(out, out + x0, 0.0f);
+            for (int x = x0; x < x1; ++x)
+                out[x] = unit[in[x] >> 24];
+            std::fill(out + x1, out + layer.w, 0.0f);
         }
-        const std::uint32_t* in = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * layer.w - dx;
-        std::fill(out, out + x0, 0.0f);
-        for (int x = x0; x < x1; ++x)
-            out[x] = unit[in[x] >> 24];
-        std::fill(out + x1, out + layer.w, 0.0f);
-    }
+    });
     boxBlur(shifted, layer.w, layer.h, rx, ry, quality);
     float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
           cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
     float s = float(strength);
     // Over an opaque pixel, the object over its glow is the object as it was.
     const bool over = !inner && !knockout && !hideObject;
-    for (std::size_t i = 0; i < layer.px.size(); ++i) {
-        if (over && (layer.px[i] >> 24) == 0xFF)
-            continue;
-        // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
-        // channel unpacked and packed again is the same byte).
-        if (over && !(std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa != 0.0f))
-            continue;
-        float sa, sr, sg, sb;
-        unpack(layer.px[i], sa, sr, sg, sb);
-        float g;
-        if (inner)
-            g = std::clamp((1.0f - shifted[i]) * s, 0.0f, 1.0f) * sa * fa;
-        else
-            g = std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa;
-        float oa, or_, og, ob;
-        if (inner) {
-            // Atop the object: the colour inside its shape.
-            if (knockout || hideObject) {
+    auto shadeRange = [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (over && (layer.px[i] >> 24) == 0xFF)
+                continue;
+            // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
+            // channel unpacked and packed again is the same byte).
+            if (over && !(std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa != 0.0f))
+                continue;
+            float sa, sr, sg, sb;
+            unpack(layer.px[i], sa, sr, sg, sb);
+            float g;
+            if (inner)
+                g = std::clamp((1.0f - shifted[i]) * s, 0.0f, 1.0f) * sa * fa;
+            else
+                g = std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa;
+            float oa, or_, og, ob;
+            if (inner) {
+                // Atop the object: the colour inside its shape.
+                if (knockout || hideObject) {
+                    oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+                } else {
+                    oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
+                }
+            } else if (knockout) {
+                float k = g * (1 - sa);
+                oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
+            } else if (hideObject) {
                 oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
             } else {
-                oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
+                // The object over its glow.
+                oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
+                ob = sb + cb * g * (1 - sa);
             }
-        } else if (knockout) {
-            float k = g * (1 - sa);
-            oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
-        } else if (hideObject) {
-            oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
-        } else {
-            // The object over its glow.
-            oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
-            ob = sb + cb * g * (1 - sa);
+            layer.px[i] = pack(oa, or_, og, ob);
         }
-        layer.px[i] = pack(oa, or_, og, ob);
-    }
+    };
+    byRows(layer.w, layer.h, shadeRange);
 }
 
 void blurAll(Layer& layer, int rx, int ry, int quality)
@@ -224,12 +255,16 @@ void blurAll(Layer& layer, int rx, int ry, int quality)
     std::vector<float>& r = scratchPlane(1, layer.px.size());
     std::vector<float>& g = scratchPlane(2, layer.px.size());
     std::vector<float>& b = scratchPlane(3, layer.px.size());
-    for (std::size_t i = 0; i < layer.px.size(); ++i)
-        unpack(layer.px[i], a[i], r[i], g[i], b[i]);
+    byRows(layer.w, layer.h, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            unpack(layer.px[i], a[i], r[i], g[i], b[i]);
+    });
     for (auto* p : {&a, &r, &g, &b})
         boxBlur(*p, layer.w, layer.h, rx, ry, quality);
-    for (std::size_t i = 0; i < layer.px.size(); ++i)
-        layer.px[i] = pack(a[i], std::min(r[i], a[i]), std::min(g[i], a[i]), std::min(b[i], a[i]));
+    byRows(layer.w, layer.h, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            layer.px[i] = pack(a[i], std::min(r[i], a[i]), std::min(g[i], a[i]), std::min(b[i], a[i]));
+    });
 }
 
 void colorMatrix(Layer& layer, const std::array<double, 20>& m)

@@ -28,6 +28,10 @@ public:
     // the box is empty or too large to draw at once.
     static cairo_surface_t* draw(
         const std::vector<Stop>& stops, const cairo_matrix_t& toUnit, int x0, int y0, int width, int height);
+    // The same pixels written straight into `pixels` (32-bit ones, `stride` bytes a row), whose
+    // first is the device's (x0, y0), opaque: what painting the surface drawn there would leave.
+    static void drawInto(const std::vector<Stop>& stops, const cairo_matrix_t& toUnit, int x0, int y0, int width,
+        int height, unsigned char* pixels, int stride);
 };
 
 } // namespace brimble

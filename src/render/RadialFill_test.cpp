@@ -137,4 +137,72 @@ TEST(RadialFillTest, DrawsTheLibrarysGradientWithinTwoLevels)
     }
 }
 
+// A backdrop that is one rectangle on whole pixels is written straight into the target's pixels:
+// the same pixels as filling the same rectangle from the drawn surface (here a path with a point
+// more along a side, which the painter fills as it fills any other), over what lay under it,
+// under a clip of rectangles, in a group of its own, or with the rectangle past the target.
+TEST(RadialFillTest, ABackdropWrittenInPlaceIsTheOneFilledFromItsSurface)
+{
+    struct Place {
+        const char* name;
+        rt::Matrix place;
+        bool clipped, grouped;
+    };
+    const std::vector<Place> places {
+        {"over the whole target", {}, false, false},
+        {"moved by whole pixels, past the target's edge", rt::Matrix(1, 0, 0, 1, -40, 25), false, false},
+        {"under a clip of two rectangles", rt::Matrix(1, 0, 0, 1, 3, 4), true, false},
+        {"in a group of part of the target", rt::Matrix(1, 0, 0, 1, 7, -9), true, true},
+    };
+    rt::Matrix box;
+    box.createGradientBox(420, 380, 0, 0, 0);
+    auto backdrop = [&](bool rectangle) {
+        rt::Graphics g;
+        g.beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
+        if (rectangle) {
+            g.drawRect(0, 0, 420, 380);
+        } else {
+            g.moveTo(0, 0);
+            g.lineTo(210, 0);
+            g.lineTo(420, 0);
+            g.lineTo(420, 380);
+            g.lineTo(0, 380);
+            g.lineTo(0, 0);
+        }
+        g.endFill();
+        return g;
+    };
+    BitmapSurfaces bitmaps;
+    ShapePainter painter(bitmaps);
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        auto frame = [&](bool rectangle) {
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400);
+            cairo_t* cr = cairo_create(s);
+            // Something under it, partly see-through.
+            cairo_set_source_rgba(cr, 0.8, 0.1, 0.2, 0.5);
+            cairo_paint(cr);
+            if (p.clipped) {
+                cairo_rectangle(cr, 10, 20, 200, 150);
+                cairo_rectangle(cr, 250, 200, 120, 160);
+                cairo_clip(cr);
+            }
+            if (p.grouped)
+                cairo_push_group(cr);
+            painter.draw(backdrop(rectangle), cr, p.place, {}, 1);
+            if (p.grouped) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint(cr);
+            }
+            cairo_destroy(cr);
+            return s;
+        };
+        cairo_surface_t* inPlace = frame(true);
+        cairo_surface_t* filled = frame(false);
+        EXPECT_EQ(largestDifference(inPlace, filled), 0);
+        cairo_surface_destroy(filled);
+        cairo_surface_destroy(inPlace);
+    }
+}
+
 } // namespace

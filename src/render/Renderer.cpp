@@ -275,11 +275,54 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
                 render(*state, cr, m, ct, false);
         }
         if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
-            for (const auto& child : container->children())
-                render(*child, cr, m, ct, false);
+            const auto& children = container->children();
+            // A long list's rows past the surface drawn on touch no pixel of it, but drawing them
+            // would shape their texts and walk their shapes all the same. The surface, not the
+            // clip: a picture drawn lifts the clip for what follows it.
+            Reach box;
+            const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && targetBox(cr, box);
+            for (const auto& child : children) {
+                if (!cull || !outside(*child, m, box))
+                    render(*child, cr, m, ct, false);
+            }
         }
         if (sr)
             cairo_restore(cr);
+    }
+
+    // Children of a container from which each is first asked whether it reaches the surface.
+    static constexpr std::size_t CullFromChildren = 4;
+
+    // The device pixels of the surface drawn on now.
+    static bool targetBox(cairo_t* cr, Reach& out)
+    {
+        cairo_surface_t* target = cairo_get_group_target(cr);
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+            return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        out.x0 = -ox, out.y0 = -oy;
+        out.x1 = out.x0 + cairo_image_surface_get_width(target);
+        out.y1 = out.y0 + cairo_image_surface_get_height(target);
+        return true;
+    }
+
+    // Whether nothing of the child under its parent's `m` can land inside `box`. Its kept bounds
+    // answer at once for most children in view; the walk of what it can touch (its filters'
+    // margins, its strokes, its text boxes' borders) only for those whose bounds lie outside.
+    bool outside(const rt::DisplayObject& child, const rt::Matrix& m, const Reach& box) const
+    {
+        if (!child.visible() || child.isMask())
+            return false;
+        const rt::Matrix own = rt::Matrix::multiply(child.localMatrix(), m);
+        auto meets = [&](double x0, double y0, double x1, double y1) {
+            return x1 > box.x0 && x0 < box.x1 && y1 > box.y0 && y0 < box.y1;
+        };
+        if (auto b = child.boundsUnder(own, true); b && meets(b->x, b->y, b->right(), b->bottom()))
+            return false;
+        Reach area;
+        reach(child, own, area);
+        return area.empty() || !meets(area.x0, area.y0, area.x1, area.y1);
     }
 
     // An object's own drawing; what it asks to keep as a bitmap is painted from the kept pixels

@@ -547,6 +547,70 @@ TEST_F(RendererTest, AMaskedObjectShowsAsFarAsTheMasksStrokes)
     EXPECT_EQ(differingPixels(*frame(false), *frame(true), 1), 0);
 }
 
+// A long list's rows past the stage are not drawn, but whatever of them reaches into the stage is:
+// an object standing just past an edge, its stroke, its miter joint or its text box's border
+// reaching in, shows the same among many siblings past the stage as it does alone.
+TEST_F(RendererTest, WhatReachesIntoTheStageFromPastItsEdgeIsDrawnAmongManySiblings)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<rt::DisplayObject>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"an unscaled thick line past the right edge",
+            [] {
+                auto line = rt::Shape::create();
+                line->graphics().lineStyle(12, 0x40FF80, 1, false, "none");
+                line->graphics().moveTo(63, 10);
+                line->graphics().lineTo(63, 40);
+                return line;
+            }},
+        {"a miter joint whose point reaches over the bottom edge",
+            [] {
+                auto arrow = rt::Shape::create();
+                arrow->graphics().lineStyle(4, 0xFF8040, 1, false, "normal", "square", "miter", 10);
+                arrow->graphics().moveTo(20, 70);
+                arrow->graphics().lineTo(22, 62);
+                arrow->graphics().lineTo(24, 70);
+                return arrow;
+            }},
+        {"a bordered text box just past the top edge",
+            [] {
+                auto tf = rt::TextField::create();
+                tf->setBorder(true);
+                tf->setBorderColor(0xFFFFFF);
+                tf->setWidth(20);
+                tf->setHeight(10);
+                tf->setX(10);
+                tf->setY(-10.2);
+                return tf;
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](int siblings) {
+            auto stage = rt::Stage::create(60, 60);
+            stage->setColor(0x000000);
+            auto list = rt::Sprite::create();
+            list->setY(0.25);
+            for (int i = 0; i < siblings; ++i)
+                list->addChild(square(0, 100 + 20 * i, 10, 0xFFFFFF));
+            list->addChild(c.make());
+            for (int i = 0; i < siblings; ++i)
+                list->addChild(square(0, -100 - 20 * i, 10, 0xFFFFFF));
+            stage->addChild(list);
+            Renderer fresh;
+            return fresh.renderStage(*stage, 2);
+        };
+        auto alone = frame(0);
+        int inked = 0;
+        for (auto p : alone->pixels())
+            inked += (p & 0xFFFFFF) != 0;
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(differingPixels(*alone, *frame(20), 0), 0);
+    }
+}
+
 // A kept gradient whose inside is opaque (a rectangle on whole pixels) is painted as a copy
 // inside its edge: over a background that differs pixel by pixel it must match drawing it anew.
 TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)

@@ -31,12 +31,18 @@ void setPattern(cairo_t* cr, cairo_pattern_t* p, const rt::Matrix& matrix)
     cairo_pattern_destroy(p);
 }
 
-// A backdrop's gradient as a surface of its pixels drawn here, set as the source for the path
-// now on `cr`; false leaves it to the library: a gradient of another kind (a line, a focal point
-// off the centre, a spread other than padding, a stop that lets what lies under it show) or over
-// few pixels.
-bool setDrawnRadial(
-    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, cairo_surface_t** temp)
+// What drawing a backdrop's gradient here takes, for the path now on `cr`: its stops, the map
+// from device points to its unit space, and the device box the path can cover within the clip.
+// False leaves it to the library: a gradient of another kind (a line, a focal point off the
+// centre, a spread other than padding, a stop that lets what lies under it show) or over few
+// pixels.
+struct DrawnRadial {
+    std::vector<RadialFill::Stop> stops;
+    cairo_matrix_t toUnit;
+    double x0, y0, x1, y1;
+};
+
+bool drawnRadial(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, DrawnRadial& out)
 {
     if (g.type != "radial" || g.focalPointRatio != 0 || g.spreadMethod == "reflect" || g.spreadMethod == "repeat"
         || g.interpolationMethod == "linearRGB" || !invertible(g.matrix))
@@ -44,7 +50,8 @@ bool setDrawnRadial(
     const std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
     if (n == 0)
         return false;
-    std::vector<RadialFill::Stop> stops;
+    std::vector<RadialFill::Stop>& stops = out.stops;
+    stops.clear();
     stops.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Rgba c = applyColors(g.colors[i], g.alphas[i], ct);
@@ -64,10 +71,10 @@ bool setDrawnRadial(
     cairo_path_extents(cr, &px0, &py0, &px1, &py1);
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
     cairo_restore(cr);
-    const double x0 = std::floor(std::max(px0, cx0)), y0 = std::floor(std::max(py0, cy0));
-    const double x1 = std::ceil(std::min(px1, cx1)), y1 = std::ceil(std::min(py1, cy1));
-    if (!(x1 > x0 && y1 > y0) || (x1 - x0) * (y1 - y0) < RadialFill::LeastPixels || std::abs(x0) > 1e6
-        || std::abs(y0) > 1e6)
+    out.x0 = std::floor(std::max(px0, cx0)), out.y0 = std::floor(std::max(py0, cy0));
+    out.x1 = std::ceil(std::min(px1, cx1)), out.y1 = std::ceil(std::min(py1, cy1));
+    if (!(out.x1 > out.x0 && out.y1 > out.y0) || (out.x1 - out.x0) * (out.y1 - out.y0) < RadialFill::LeastPixels
+        || std::abs(out.x0) > 1e6 || std::abs(out.y0) > 1e6)
         return false;
 
     // From the device to the unit space, where the stops lie at distances 0..1 from the centre.
@@ -78,13 +85,27 @@ bool setDrawnRadial(
         return false;
     cairo_matrix_t scale;
     cairo_matrix_init_scale(&scale, 1 / GradientHalf, 1 / GradientHalf);
-    cairo_matrix_multiply(&toUnit, &toDevice, &scale);
-    for (double v : {toUnit.xx, toUnit.yx, toUnit.xy, toUnit.yy, toUnit.x0, toUnit.y0})
+    cairo_matrix_multiply(&out.toUnit, &toDevice, &scale);
+    for (double v : {out.toUnit.xx, out.toUnit.yx, out.toUnit.xy, out.toUnit.yy, out.toUnit.x0, out.toUnit.y0})
         if (!std::isfinite(v))
             return false;
-    cairo_surface_t* drawn = RadialFill::draw(stops, toUnit, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    return true;
+}
+
+// A backdrop's gradient as a surface of its pixels drawn here, set as the source for the path
+// now on `cr`; false leaves it to the library.
+bool setDrawnRadial(
+    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, cairo_surface_t** temp)
+{
+    DrawnRadial r;
+    if (!drawnRadial(cr, g, ct, r))
+        return false;
+    const int x0 = int(r.x0), y0 = int(r.y0);
+    cairo_surface_t* drawn = RadialFill::draw(r.stops, r.toUnit, x0, y0, int(r.x1 - r.x0), int(r.y1 - r.y0));
     if (!drawn)
         return false;
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(drawn);
     // Placed pixel for pixel on the device's grid.
     cairo_matrix_t place;
@@ -100,7 +121,118 @@ bool setDrawnRadial(
     return true;
 }
 
+// The corners of the path now on `cr` in device pixels when it is one rectangle on whole pixels.
+bool wholePixelRectangle(cairo_t* cr, int& x0, int& y0, int& x1, int& y1)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_restore(cr);
+    // One move, lines, a close and the move back to the start that closing adds.
+    std::vector<std::pair<double, double>> corners;
+    bool plain = path->status == CAIRO_STATUS_SUCCESS;
+    bool closed = false, ended = false;
+    for (int i = 0; plain && i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        const std::pair<double, double> at = d.header.length > 1
+            ? std::pair {path->data[i + 1].point.x, path->data[i + 1].point.y}
+            : std::pair {0.0, 0.0};
+        if (ended || d.header.type == CAIRO_PATH_CURVE_TO)
+            plain = false;
+        else if (d.header.type == CAIRO_PATH_CLOSE_PATH)
+            plain = !closed && !corners.empty(), closed = true;
+        else if (d.header.type == CAIRO_PATH_MOVE_TO && closed)
+            plain = at == corners.front(), ended = true;
+        else if (d.header.type == CAIRO_PATH_MOVE_TO)
+            plain = corners.empty(), corners.push_back(at);
+        else
+            plain = !closed, corners.push_back(at);
+    }
+    cairo_path_destroy(path);
+    if (corners.size() == 5 && corners.back() == corners.front())
+        corners.pop_back();
+    if (!plain || !closed || corners.size() != 4)
+        return false;
+    for (const auto& [x, y] : corners)
+        if (x != std::floor(x) || y != std::floor(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6)
+            return false;
+    // Each side along an axis, turning at each corner.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % 4];
+        const auto& c = corners[(i + 2) % 4];
+        const bool alongX = a.second == b.second && a.first != b.first;
+        const bool alongY = a.first == b.first && a.second != b.second;
+        const bool nextAlongX = b.second == c.second && b.first != c.first;
+        if (!(alongX || alongY) || alongX == nextAlongX)
+            return false;
+    }
+    x0 = int(std::min({corners[0].first, corners[1].first, corners[2].first}));
+    x1 = int(std::max({corners[0].first, corners[1].first, corners[2].first}));
+    y0 = int(std::min({corners[0].second, corners[1].second, corners[2].second}));
+    y1 = int(std::max({corners[0].second, corners[1].second, corners[2].second}));
+    return true;
+}
+
 } // namespace
+
+bool ShapePainter::fillRadialInPlace(
+    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct)
+{
+    // A backdrop is mostly one rectangle on whole pixels under a clip of such rectangles, drawn
+    // over what lies under it: every pixel it covers takes the gradient's opaque colour, as
+    // painting the drawn surface there would leave it, so the pixels are written where they go.
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return false;
+    int rx0, ry0, rx1, ry1;
+    if (!wholePixelRectangle(cr, rx0, ry0, rx1, ry1))
+        return false;
+    DrawnRadial r;
+    if (!drawnRadial(cr, g, ct, r))
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool wholeClip = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; wholeClip && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        for (double v : {c.x, c.y, c.width, c.height})
+            wholeClip = wholeClip && v == std::floor(v) && std::abs(v) < 1e6;
+    }
+    if (!wholeClip) {
+        cairo_rectangle_list_destroy(clip);
+        return false;
+    }
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        // Device pixels, then the surface's, within the surface.
+        const int x0 = std::max({rx0, int(c.x), int(-ox)}), y0 = std::max({ry0, int(c.y), int(-oy)});
+        const int x1 = std::min({rx1, int(c.x + c.width), width - int(ox)});
+        const int y1 = std::min({ry1, int(c.y + c.height), height - int(oy)});
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const int sx = x0 + int(ox), sy = y0 + int(oy);
+        RadialFill::drawInto(r.stops, r.toUnit, x0, y0, x1 - x0, y1 - y0,
+            data + static_cast<std::ptrdiff_t>(sy) * stride + static_cast<std::ptrdiff_t>(sx) * 4, stride);
+        cairo_surface_mark_dirty_rectangle(target, sx, sy, x1 - x0, y1 - y0);
+    }
+    cairo_rectangle_list_destroy(clip);
+    cairo_new_path(cr);
+    return true;
+}
 
 void ShapePainter::draw(
     const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale)
@@ -218,11 +350,13 @@ void ShapePainter::walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
             setMatrix(cr, m);
             replay(cr, fillPath.ops);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_surface_t* temp = nullptr;
-            setFillSource(cr, fill, ct, &temp);
-            cairo_fill(cr);
-            if (temp)
-                cairo_surface_destroy(temp);
+            if (!fill.gradient || !fillRadialInPlace(cr, *fill.gradient, ct)) {
+                cairo_surface_t* temp = nullptr;
+                setFillSource(cr, fill, ct, &temp);
+                cairo_fill(cr);
+                if (temp)
+                    cairo_surface_destroy(temp);
+            }
         }
         fillPath.restartAt(penX, penY);
         auto f = fill;

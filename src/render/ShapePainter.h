@@ -37,6 +37,9 @@ private:
     };
     void walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
     void setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp);
+    // Fills the path now on `cr` with a gradient drawn here straight into the target's pixels,
+    // when that leaves them as filling would; false leaves the path to be filled.
+    static bool fillRadialInPlace(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct);
     void stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<draw::PathOp>& ops,
         const rt::Matrix& m, const rt::ColorTransform& ct);
 

@@ -12,7 +12,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/loop/ManualLoop.h"
 #include "shell/SdlWindow.h"
-#include "shell/WholeGameJourney.h"
+#include "shell/WholeGameJourneyTesting.h"
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"

@@ -6,7 +6,7 @@
 // log, in the servers' request logs or in a file of the run, beyond the owner-only stores made
 // to hold them.
 #include "shell/Program.h"
-#include "shell/WholeGameJourney.h"
+#include "shell/WholeGameJourneyTesting.h"
 
 #include "app/game/Game.h"
 #include "app/main/Main.h"

@@ -15,11 +15,16 @@ std::shared_ptr<AbstractScreen> AbstractScreen::create()
     return made(new AbstractScreen());
 }
 
-const rt::ClassInfo& AbstractScreen::classInfo() const
+const rt::ClassInfo& AbstractScreen::classRecord()
 {
     static const rt::ClassInfo& info
         = declareScreenClass("ui.generic::AbstractScreen", nullptr, [] { return create(); });
     return info;
+}
+
+const rt::ClassInfo& AbstractScreen::classInfo() const
+{
+    return classRecord();
 }
 
 void AbstractScreen::onArrive()

@@ -24,6 +24,8 @@ public:
 
     static std::shared_ptr<AbstractScreen> create();
     const rt::ClassInfo& classInfo() const override;
+    // The record a screen declared with BRIMBLE_SCREEN_CLASS stands on.
+    static const rt::ClassInfo& classRecord();
 
     virtual bool hasBackButton() const { return true; }
     virtual void onEnterTransitionStart() { }

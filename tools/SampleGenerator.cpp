@@ -225,43 +225,58 @@ void SampleGenerator::writeCover(const std::filesystem::path& file, int tone)
     out.packet = av_packet_alloc();
     if (!out.codec || !out.frame || !out.packet)
         throw std::runtime_error("out of memory");
-    out.codec->width = 64;
-    out.codec->height = 64;
+    constexpr int side = COVER_SIDE;
+    out.codec->width = side;
+    out.codec->height = side;
     out.codec->pix_fmt = AV_PIX_FMT_RGB24;
     out.codec->time_base = AVRational {1, 1};
     check(avcodec_open2(out.codec, c, nullptr), "PNG encoder");
     out.frame->format = AV_PIX_FMT_RGB24;
-    out.frame->width = 64;
-    out.frame->height = 64;
+    out.frame->width = side;
+    out.frame->height = side;
     check(av_frame_get_buffer(out.frame, 0), "frame");
     // The house look of a cover: a rounded square in a palette colour picked by a hash of the
     // cover's number, on the screen background, with a white note; the same number always gives
-    // the same picture.
+    // the same picture. The pages show a cover through a frame about 93 of its pixels wide, centred
+    // in some and from its top edge in others: the margin keeps the whole square in every such
+    // frame.
     static constexpr std::uint32_t palette[]
         = {0x00A1D6, 0x116785, 0x92C709, 0xE5484D, 0xFDC83D, 0x2B1B4A, 0x188FCD, 0x4C626D};
     const std::uint32_t fill = palette[(static_cast<std::uint32_t>(tone) * 2654435761u >> 16) % std::size(palette)];
-    auto inRoundedSquare = [](int x, int y) {
-        constexpr int inset = 4, radius = 12, lo = inset + radius, hi = 63 - inset - radius;
-        if (x < inset || y < inset || x > 63 - inset || y > 63 - inset)
+    // In hundredths of the side.
+    auto at = [](double hundredths) { return hundredths * side / 100; };
+    auto inRoundedSquare = [&](double x, double y) {
+        const double inset = at(7), radius = at(18), lo = inset + radius, hi = side - inset - radius;
+        if (x < inset || y < inset || x > side - inset || y > side - inset)
             return false;
-        int dx = x < lo ? lo - x : (x > hi ? x - hi : 0);
-        int dy = y < lo ? lo - y : (y > hi ? y - hi : 0);
+        double dx = x < lo ? lo - x : (x > hi ? x - hi : 0);
+        double dy = y < lo ? lo - y : (y > hi ? y - hi : 0);
         return dx * dx + dy * dy <= radius * radius;
     };
-    auto inNote = [](int x, int y) {
-        int hx = x - 27, hy = y - 42;
-        bool head = hx * hx + hy * hy <= 64;
-        bool stem = x >= 32 && x <= 35 && y >= 16 && y <= 42;
-        bool flag = x >= 35 && x <= 44 && y >= 16 && y <= 21;
+    auto inNote = [&](double x, double y) {
+        double hx = x - at(42), hy = y - at(65);
+        bool head = hx * hx + hy * hy <= at(12.5) * at(12.5);
+        bool stem = x >= at(49) && x <= at(55) && y >= at(25) && y <= at(65);
+        bool flag = x >= at(55) && x <= at(69) && y >= at(25) && y <= at(33);
         return head || stem || flag;
     };
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            std::uint32_t rgb = !inRoundedSquare(x, y) ? 0xE8F0F4 : (inNote(x, y) ? 0xFFFFFF : fill);
+    // Each pixel is the mean of a grid of samples inside it: soft edges, which look less jagged
+    // where a page shows the cover enlarged without smoothing.
+    constexpr int samples = 4;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            double sum[3] {};
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    const double px = x + (sx + 0.5) / samples, py = y + (sy + 0.5) / samples;
+                    const std::uint32_t rgb = !inRoundedSquare(px, py) ? 0xE8F0F4 : (inNote(px, py) ? 0xFFFFFF : fill);
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (rgb >> (16 - 8 * c)) & 0xFF;
+                }
+            }
             std::uint8_t* p = out.frame->data[0] + y * out.frame->linesize[0] + x * 3;
-            p[0] = static_cast<std::uint8_t>(rgb >> 16);
-            p[1] = static_cast<std::uint8_t>(rgb >> 8);
-            p[2] = static_cast<std::uint8_t>(rgb);
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(std::lround(sum[c] / (samples * samples)));
         }
     }
     check(avcodec_send_frame(out.codec, out.frame), "encode cover");

@@ -11,12 +11,16 @@ namespace brimble {
 //   samples/free/toneK.mp3 (10 s), samples/paid/20s/toneK.mp3, samples/paid/20sHD/toneK.mp3 (20 s),
 //   samples/aac/{mono,stereo}/10s/toneK.m4a, samples/aac/mono/15s/toneK.m4a,
 //   samples/aac/stereo/15s/{SD,HD}/toneK.m4a, samples/long/long.{mp3,m4a} (30 s),
-//   samples/long/noaudio.mp4 (video only), albums/coverK.png; K from 0 to TONES - 1.
+//   samples/long/noaudio.mp4 (video only), albums/coverK.png (COVER_SIDE square); K from 0 to
+//   TONES - 1.
 class SampleGenerator {
 public:
     SampleGenerator() = delete;
 
     static constexpr int TONES = 5;
+    // A cover's side in pixels, that of a music store's small artwork: the pages show a cover
+    // through frames about 93 of its pixels wide, one of them enlarged.
+    static constexpr int COVER_SIDE = 100;
 
     struct Variant {
         std::string dir; // under samples/

@@ -1,15 +1,12 @@
 #include "ui/screens/profile/LikedSongScreen.h"
 
 #include "media/Song.h"
-#include "render/ImageDecoder.h"
-#include "render/ImageFetcher.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/display/Loader.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
-#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/ui/ProfilePageTest.h"
+#include "testing/ui/ServedPictures.h"
 #include "ui/PictureManager.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -231,10 +228,7 @@ TEST_F(LikedSongScreenTest, AShortListNeverMovesAndATapOpensTheSongPlayingLeftOf
 TEST_F(LikedSongScreenTest, ACoverThatArrivesAfterItsRowTookAnotherSongIsDropped)
 {
     auto& server = testing::DevServer::shared();
-    rt::URLRequestDefaults::setCAFile(server.caFile());
-    rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
-    rt::Loader::setFetcher(ImageFetcher::fetcher());
-    PictureManager::resetArtwork();
+    testing::ServedPictures pictures(server);
     auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityLikeItem");
     auto song = [&](const char* id, int cover) {
         return std::make_shared<Song>(rt::Value::object({{"id", id}, {"title", id}, {"artist", "A"},
@@ -262,10 +256,6 @@ TEST_F(LikedSongScreenTest, ACoverThatArrivesAfterItsRowTookAnotherSongIsDropped
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->mask(), cover->getChildAt(0));
     EXPECT_EQ(bitmap->bitmapData(), secondPicture);
-    PictureManager::resetArtwork();
-    rt::Loader::setFetcher(nullptr);
-    rt::Loader::setDecoder(nullptr);
-    rt::URLRequestDefaults::setCAFile({});
 }
 
 } // namespace

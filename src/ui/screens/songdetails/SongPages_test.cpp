@@ -49,6 +49,7 @@
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
 #include "testing/platform/FakePlatformServices.h"
+#include "testing/ui/ServedPictures.h"
 #include "ui/LayoutChecks.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
@@ -66,6 +67,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace brimble {
 namespace {
@@ -438,6 +440,43 @@ TEST_F(SongPagesTest, EveryOptionButtonShowsItsServiceOnBothPhones)
         }
         stage->removeChild(page);
     }
+}
+
+// The cover a music store gives, here the local storage host's, stands over the whole of its holder
+// on the page: the holder's own grey shows nowhere around it.
+TEST_F(SongPagesTest, TheStoresCoverFillsItsHolder)
+{
+    auto& server = testing::DevServer::shared();
+    testing::ServedPictures pictures(server);
+    auto tune = std::make_shared<Song>(rt::Value::object({{"id", "s1"}, {"title", "Hold On"}, {"artist", "The Ands"},
+        {"picUrl", server.url("storage") + "/albums/cover1.png"}}));
+    auto page = SongDetailScreen::create(tune, false);
+    stage->addChild(page);
+    auto holder = Screen::requirePart<rt::DisplayObjectContainer>(page->songDetail(), "albumCover");
+    // The holder as it waits for its picture: its own drawing alone.
+    const auto box = holder->getBounds(stage.get());
+    std::shared_ptr<rt::Bitmap> cover;
+    ASSERT_TRUE(loop->runUntil([&] {
+        for (int i = 0; i < holder->numChildren() && !cover; ++i)
+            cover = std::dynamic_pointer_cast<rt::Bitmap>(holder->getChildAt(i));
+        return cover != nullptr;
+    }));
+    ASSERT_TRUE(cover->mask());
+    const auto shape = cover->mask()->getBounds(stage.get());
+    for (auto [shown, holds, what] : {std::tuple {shape.x, box.x, "left"}, std::tuple {shape.y, box.y, "top"},
+             std::tuple {shape.right(), box.right(), "right"}, std::tuple {shape.bottom(), box.bottom(), "bottom"}})
+        EXPECT_NEAR(shown, holds, 1) << "the cover's " << what << " edge is not its holder's";
+    // In the holder's units, the picture itself (its bounds on the stage are the shape's) reaches
+    // every edge of the shape.
+    const auto inside = cover->mask()->getBounds(holder.get());
+    const double left = cover->x(), top = cover->y();
+    const double right = left + cover->bitmapData()->width(), bottom = top + cover->bitmapData()->height();
+    EXPECT_TRUE(left <= inside.x + 0.01 && top <= inside.y + 0.01 && right >= inside.right() - 0.01
+        && bottom >= inside.bottom() - 0.01)
+        << "the picture (" << left << ", " << top << ") to (" << right << ", " << bottom
+        << ") leaves part of its shape empty, (" << inside.x << ", " << inside.y << ") to (" << inside.right() << ", "
+        << inside.bottom() << ")";
+    stage->removeChild(page);
 }
 
 // ---- Concert details ----

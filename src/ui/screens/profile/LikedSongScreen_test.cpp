@@ -1,13 +1,16 @@
 #include "ui/screens/profile/LikedSongScreen.h"
 
 #include "media/Song.h"
+#include "render/Renderer.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "testing/DevServer.h"
 #include "testing/ui/ProfilePageTest.h"
 #include "testing/ui/ServedPictures.h"
 #include "ui/PictureManager.h"
+#include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
@@ -222,6 +225,27 @@ TEST_F(LikedSongScreenTest, AShortListNeverMovesAndATapOpensTheSongPlayingLeftOf
         EXPECT_EQ(screens->lastSong, screen->poolSongs()[2]);
         EXPECT_EQ(screens->lastSongStartPlaying, t.plays);
     }
+}
+
+// The play button stands on the cover it plays: the cover shows through it, all but its mark.
+TEST_F(LikedSongScreenTest, TheCoverShowsThroughItsPlayButton)
+{
+    auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityLikeItem");
+    stage->addChild(row);
+    auto cover = child<rt::MovieClip>(row, "cover");
+    const auto box = cover->getBounds(stage.get());
+    ProfilePageParts::addCover(rt::BitmapData::create(100, 100, false, 0xFFE5484Du), cover);
+    auto frame = Renderer().renderStage(*stage);
+    int red = 0, all = 0;
+    for (int y = int(box.y); y < int(box.bottom()); ++y) {
+        for (int x = int(box.x); x < int(box.right()); ++x) {
+            const std::uint32_t c = frame->getPixel(x, y);
+            const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+            ++all;
+            red += r > g + 60 && r > b + 60;
+        }
+    }
+    EXPECT_GT(red, all * 85 / 100) << red << " of the cover's " << all << " pixels show it";
 }
 
 // Against the local storage host, whose covers arrive on later turns.

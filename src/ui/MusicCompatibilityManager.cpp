@@ -57,7 +57,11 @@ void MusicCompatibilityManager::setCompatibility(int number, const std::shared_p
     textfield->setText(std::to_string(number));
     textfield->setWidth(textfield->textWidth() + 4);
     if (percentTextfield) {
-        textfield->setX(textfield->x() + paddingInt);
+        // The number's left edge is placed for a two-digit figure: a one-digit figure, a digit
+        // narrower, starts half a digit further right, so that "5%" stands centred where "50%"
+        // does (digits are one width).
+        const double shortBy = number < 10 ? textfield->textWidth() * 0.5 : 0;
+        textfield->setX(textfield->x() + paddingInt + shortBy);
         percentTextfield->setTextColor(textfield->textColor());
         percentTextfield->setX(textfield->x() + textfield->width() + 1);
     } else {

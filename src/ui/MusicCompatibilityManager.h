@@ -26,7 +26,8 @@ public:
     static constexpr std::uint32_t DARK_HIGH_RANGE_COLOR = 0xFDD157;
 
     static bool isHighRange(int number);
-    // On a light background; a percentage of 100 stands 50 units further left.
+    // On a light background. Beside a percent sign, a percentage of 100 stands 50 units further
+    // left and one of a single digit half a digit further right.
     static void setCompatibilityNumber(int number, const std::shared_ptr<rt::MovieClip>& movieClip,
         const std::shared_ptr<rt::TextField>& textfield,
         const std::shared_ptr<rt::TextField>& percentTextfield = nullptr, int paddingInt = 0);

@@ -56,5 +56,22 @@ TEST(MusicCompatibilityManager, AFullScoreStandsFurtherLeftBeforeItsPercentSign)
     }
 }
 
+// A one-digit figure and its sign stand centred where a two-digit one does, not from the same left edge.
+TEST(MusicCompatibilityManager, OneAndTwoDigitFiguresCentreTheirSignAlike)
+{
+    rt::testing::ManualLoop loop;
+    auto centre = [](int value) {
+        auto number = rt::TextField::create();
+        auto percent = rt::TextField::create();
+        percent->setText("%");
+        MusicCompatibilityManager::setCompatibilityNumber(value, gauge(), number, percent);
+        // Each field draws its text 2 units in from its left edge.
+        return (number->x() + 2 + percent->x() + 2 + percent->textWidth()) / 2;
+    };
+    const double twoDigits = centre(50);
+    for (int value : {0, 5, 9, 10, 99})
+        EXPECT_NEAR(centre(value), twoDigits, 1) << value;
+}
+
 } // namespace
 } // namespace brimble

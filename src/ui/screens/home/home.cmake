@@ -19,17 +19,17 @@ add_library(ui_screens_home
   screens/home/NatterlyView.h
   screens/home/NewPlaylistView.cpp
   screens/home/NewPlaylistView.h
+  screens/home/PullToRefreshPanel.cpp
   screens/home/PvpListScreen.cpp
   screens/home/PvpListScreen.h
   screens/home/PvpListScreenArt.h
-  screens/home/PvpListScreenFriends.cpp
-  screens/home/PvpListScreenRefresh.cpp
   screens/home/PvpListScreenRows.cpp
-  screens/home/PvpListScreenTurns.cpp
   screens/home/PvpListScreenCarousel.cpp
   screens/home/PvpListScreenCarousel.h
+  screens/home/SuggestedFriends.cpp
   screens/home/TimeRemainingView.cpp
   screens/home/TimeRemainingView.h
+  screens/home/TurnSections.cpp
 )
 target_include_directories(ui_screens_home PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art

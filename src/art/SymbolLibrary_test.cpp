@@ -5,6 +5,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "render/Renderer.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MovieClip.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -441,4 +443,37 @@ TEST_F(Symbols, AClearFillKeepsItsExtentOnlyWhenAsked)
     auto picture = rt::BitmapData::create(300, 160, false, 0x000000);
     picture->draw(*kept);
     EXPECT_EQ(picture->getPixel(150, 120), 0x000000u) << "nothing of the fill shows";
+}
+
+// A row's play button stands on the cover it plays: the cover shows through all but its mark, where
+// an opaque disc left a player the cover's corners.
+TEST_F(Symbols, APlayButtonOnACoverLetsTheCoverShow)
+{
+    WidgetBases::registerAll(library);
+    Renderer renderer;
+    renderer.install();
+    for (const char* row : {"MusicCompatibilityLikeItem", "SongInfo"}) {
+        SCOPED_TRACE(row);
+        auto clip = library.createAs<rt::MovieClip>(row);
+        ASSERT_TRUE(clip);
+        auto cover = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(clip->getChildByName("cover"));
+        ASSERT_TRUE(cover);
+        const auto box = cover->getBounds(clip.get());
+        auto red = rt::Bitmap::create(rt::BitmapData::create(int(box.width), int(box.height), false, 0xE5484D));
+        red->setScaleX(1 / cover->scaleX());
+        red->setScaleY(1 / cover->scaleY());
+        cover->addChild(red);
+        auto picture = rt::BitmapData::create(int(clip->width()) + 10, int(clip->height()) + 10, false, 0xFFFFFF);
+        picture->draw(*clip);
+        int shows = 0, all = 0;
+        for (int y = int(box.y); y < int(box.bottom()); ++y) {
+            for (int x = int(box.x); x < int(box.right()); ++x) {
+                const std::uint32_t c = picture->getPixel(x, y);
+                const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                ++all;
+                shows += r > g + 60 && r > b + 60;
+            }
+        }
+        EXPECT_GT(shows, all * 85 / 100) << shows << " of the cover's " << all << " pixels show it";
+    }
 }

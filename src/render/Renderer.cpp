@@ -276,11 +276,11 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         }
         if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
             const auto& children = container->children();
-            // A long list's rows past the surface drawn on touch no pixel of it, but drawing them
-            // would shape their texts and walk their shapes all the same. The surface, not the
-            // clip: a picture drawn lifts the clip for what follows it.
+            // A long list's rows past the surface drawn on, or past the clip in force (a scrolled
+            // list's area), touch no pixel of it, but drawing them would shape their texts and walk
+            // their shapes all the same.
             Reach box;
-            const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && targetBox(cr, box);
+            const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && shownBox(cr, box);
             for (const auto& child : children) {
                 if (!cull || !outside(*child, m, box))
                     render(*child, cr, m, ct, false);
@@ -293,8 +293,8 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // Children of a container from which each is first asked whether it reaches the surface.
     static constexpr std::size_t CullFromChildren = 4;
 
-    // The device pixels of the surface drawn on now.
-    static bool targetBox(cairo_t* cr, Reach& out)
+    // The device pixels of the surface drawn on now that its clip lets through.
+    static bool shownBox(cairo_t* cr, Reach& out)
     {
         cairo_surface_t* target = cairo_get_group_target(cr);
         if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -304,6 +304,13 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         out.x0 = -ox, out.y0 = -oy;
         out.x1 = out.x0 + cairo_image_surface_get_width(target);
         out.y1 = out.y0 + cairo_image_surface_get_height(target);
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        cairo_restore(cr);
+        out.x0 = std::max(out.x0, cx0), out.y0 = std::max(out.y0, cy0);
+        out.x1 = std::min(out.x1, cx1), out.y1 = std::min(out.y1, cy1);
         return true;
     }
 
@@ -484,6 +491,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         const bool plain = onlyAlpha(ct);
         auto paint = [&](cairo_t* into, const rt::Matrix& through) {
             cairo_surface_t* s = plain ? bitmaps.surfaceOf(data) : BitmapSurfaces::makeSurface(*data, &ct);
+            // The picture's own clip goes with it: the one in force before (a scrolled list's, a
+            // BitmapData::draw's) still holds for what follows.
+            cairo_save(into);
             setMatrix(into, through);
             cairo_set_source_surface(into, s, 0, 0);
             cairo_pattern_set_filter(
@@ -494,7 +504,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
                 cairo_paint_with_alpha(into, clamp01(ct.alphaMultiplier));
             else
                 cairo_paint(into);
-            cairo_reset_clip(into);
+            cairo_restore(into);
             if (!plain)
                 cairo_surface_destroy(s);
         };
@@ -511,7 +521,6 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
                 && kept.paintBitmap(id, data->changeCount(), true, bitmap.serial(), box, cr, at, paint)) {
                 // As the drawing leaves the context.
                 setMatrix(cr, m);
-                cairo_reset_clip(cr);
                 return;
             }
         }

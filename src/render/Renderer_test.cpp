@@ -586,28 +586,39 @@ TEST_F(RendererTest, WhatReachesIntoTheStageFromPastItsEdgeIsDrawnAmongManySibli
                 return tf;
             }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto frame = [&](int siblings) {
-            auto stage = rt::Stage::create(60, 60);
-            stage->setColor(0x000000);
-            auto list = rt::Sprite::create();
-            list->setY(0.25);
-            for (int i = 0; i < siblings; ++i)
-                list->addChild(square(0, 100 + 20 * i, 10, 0xFFFFFF));
-            list->addChild(c.make());
-            for (int i = 0; i < siblings; ++i)
-                list->addChild(square(0, -100 - 20 * i, 10, 0xFFFFFF));
-            stage->addChild(list);
-            Renderer fresh;
-            return fresh.renderStage(*stage, 2);
-        };
-        auto alone = frame(0);
-        int inked = 0;
-        for (auto p : alone->pixels())
-            inked += (p & 0xFFFFFF) != 0;
-        EXPECT_GT(inked, 0);
-        EXPECT_EQ(differingPixels(*alone, *frame(20), 0), 0);
+    // The edge is the stage's, or a scrolled area's as large inside a larger stage (the siblings
+    // past it are then left out by the clip).
+    for (const bool scrolled : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scrolled ? ", in a scrolled area" : ""));
+            auto frame = [&](int siblings) {
+                auto stage = rt::Stage::create(scrolled ? 200 : 60, scrolled ? 200 : 60);
+                stage->setColor(0x000000);
+                auto list = rt::Sprite::create();
+                list->setY(0.25);
+                for (int i = 0; i < siblings; ++i)
+                    list->addChild(square(0, 100 + 20 * i, 10, 0xFFFFFF));
+                list->addChild(c.make());
+                for (int i = 0; i < siblings; ++i)
+                    list->addChild(square(0, -100 - 20 * i, 10, 0xFFFFFF));
+                auto area = rt::Sprite::create();
+                area->addChild(list);
+                if (scrolled) {
+                    area->setScrollRect(rt::Rectangle(0, 0, 60, 60));
+                    area->setX(70);
+                    area->setY(70);
+                }
+                stage->addChild(area);
+                Renderer fresh;
+                return fresh.renderStage(*stage, 2);
+            };
+            auto alone = frame(0);
+            int inked = 0;
+            for (auto p : alone->pixels())
+                inked += (p & 0xFFFFFF) != 0;
+            EXPECT_GT(inked, 0);
+            EXPECT_EQ(differingPixels(*alone, *frame(20), 0), 0);
+        }
     }
 }
 
@@ -865,6 +876,47 @@ TEST_F(RendererTest, AKeptScaledPictureShowsEveryChangeOfItsPixelsAndPlace)
         SCOPED_TRACE(step.name);
         step.change();
         expectKeptMatchesFresh(renderer, *stage);
+    }
+}
+
+// A picture draws through a clip of its own rectangle: what follows it in a scrolled list, or in
+// a BitmapData::draw clipped to a part of the target, must stay inside the clip in force before
+// it. A picture small and unscaled, and one large, scaled and smoothed (painted from its kept
+// pixels from the second frame on).
+TEST_F(RendererTest, WhatFollowsAPictureStaysInsideTheClipAroundIt)
+{
+    struct Case {
+        const char* name;
+        double scale;
+    };
+    for (const Case c : {Case {"a small picture", 1}, Case {"a large scaled picture", 7.5}}) {
+        SCOPED_TRACE(c.name);
+        auto stage = rt::Stage::create(200, 200);
+        auto list = rt::Sprite::create();
+        list->setScrollRect(rt::Rectangle(0, 0, 100, 100));
+        auto picture = rt::Bitmap::create(rt::BitmapData::create(40, 40, false, 0xFFFF0000), "auto", true);
+        picture->setScaleX(c.scale);
+        picture->setScaleY(c.scale);
+        list->addChild(picture);
+        list->addChild(square(0, 0, 180, 0x0000FF));
+        stage->addChild(list);
+        for (int frame = 0; frame < 3; ++frame) {
+            auto shown = renderer.renderStage(*stage);
+            EXPECT_EQ(shown->getPixel(50, 50), 0x0000FFu) << "frame " << frame;
+            EXPECT_EQ(shown->getPixel(150, 150), 0xFFFFFFu) << "frame " << frame << ": past the scrolled area";
+            EXPECT_EQ(shown->getPixel(150, 20), 0xFFFFFFu) << "frame " << frame;
+        }
+        auto target = rt::BitmapData::create(200, 200, false, 0xFF404040);
+        rt::Rectangle clip(0, 0, 60, 200);
+        auto drawn = rt::Sprite::create();
+        auto again = rt::Bitmap::create(picture->bitmapData(), "auto", true);
+        again->setScaleX(c.scale);
+        again->setScaleY(c.scale);
+        drawn->addChild(again);
+        drawn->addChild(square(0, 0, 180, 0x0000FF));
+        renderer.drawInto(*target, *drawn, nullptr, nullptr, &clip, true, "normal");
+        EXPECT_EQ(target->getPixel(30, 150), 0x0000FFu);
+        EXPECT_EQ(target->getPixel(100, 150), 0x404040u) << "past the clip";
     }
 }
 

@@ -106,16 +106,24 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
     FontManager::setFormatedText(playlistName, _playlist.get("name").toString());
     TranslationManager::adjustLocalizedTextfield(playlistName, true);
     TranslationManager::setText(requirePart<rt::TextField>(_content, "keepItText.textfield"), "KEEP_IT_FOR");
+    const rt::Value price = _playlist.get("price");
+    _normalPrice = price.toBoolean() ? price.toInt32() : 399;
     requirePart<rt::TextField>(_content, "keepItText.normalPrice")
-        ->setText(_playlist.get("price").toBoolean() ? _playlist.get("price").toString() : "399");
+        ->setText(price.toBoolean() ? price.toString() : "399");
     onClick(requirePart(_content, "keepItText"), [this] { onKeepIt(); });
     displayAlbums(_content, albums);
-    updateViewForDiscount();
+    if (discounted())
+        updateViewForDiscount();
     if (checkPicUrl(_playlist, LOG_TAG))
         loadBigPicture(bigPictureUrl(_playlist.get("picUrl").toString()), requirePart(_content, "bigImage"), true);
     addChild(_content);
     logEvent("Display Interstitial " + id(), rt::Value::object({{"tracker", "tried for free"}}));
     revealCloseButton();
+}
+
+bool BuyTriedPlaylistInsterstitial::discounted() const
+{
+    return _normalPrice > GameConstants::discountedPlaylistPrice;
 }
 
 void BuyTriedPlaylistInsterstitial::updateViewForDiscount()
@@ -135,7 +143,8 @@ void BuyTriedPlaylistInsterstitial::updateViewForDiscount()
 void BuyTriedPlaylistInsterstitial::onKeepIt()
 {
     playClick();
-    _genre->createFromObject(rt::Value::object({{"price", GameConstants::discountedPlaylistPrice}}));
+    _genre->createFromObject(
+        rt::Value::object({{"price", discounted() ? GameConstants::discountedPlaylistPrice : _normalPrice}}));
     IGame* game = IGame::instance();
     if (!game || !game->playlistPurchaseManager())
         return;

@@ -30,10 +30,14 @@ private:
     void onKeepIt();
     void onPurchaseComplete();
     void updateViewForDiscount();
+    // The offer is a discount only below the playlist's own price: a "discount" above it would show
+    // the lower price struck through and charge the higher one.
+    bool discounted() const;
 
     std::shared_ptr<rt::MovieClip> _content;
     rt::Value _playlist {rt::Value::newObject()};
     std::shared_ptr<Genre> _genre;
+    int _normalPrice {0};
 };
 
 } // namespace brimble

@@ -181,6 +181,22 @@ TEST_F(PlaylistOffersTest, TheTriedPlaylistIsOfferedAtTheDiscountedPrice)
     EXPECT_TRUE(logged("Interstitial Action buyTriedNewPlaylist"));
 }
 
+// A playlist cheaper than the discount is offered at its own price, with nothing struck through:
+// the discount above it would strike the lower price and charge the higher one.
+TEST_F(PlaylistOffersTest, APlaylistCheaperThanTheDiscountKeepsItsOwnPrice)
+{
+    flowWaits();
+    auto screen = show<BuyTriedPlaylistInsterstitial>("buyTriedNewPlaylist", "BuyTriedPlaylistInsterstitial");
+    screen->displayPlaylist(rt::Value(rt::JSON::stringify(rt::Value::object(
+        {{"details", rt::Value::object({{"genreId", "7"}, {"genreName", "Disco"}})}, {"price", 150}}))));
+    ASSERT_TRUE(screen->content());
+    EXPECT_EQ(text(screen->content(), "keepItText.normalPrice"), "150");
+    EXPECT_FALSE(find(screen->content(), "keepItText.redLine")->visible());
+    EXPECT_FALSE(find(screen->content(), "keepItText.oneTimeOffer")->visible());
+    screen->clickKeepIt();
+    EXPECT_EQ(purchases->prices, std::vector<int>({150}));
+}
+
 TEST_F(PlaylistOffersTest, UnreadableDetailsCloseTheOffer)
 {
     for (const rt::Value& reply : {rt::Value("{not json"), rt::Value(R"({"details":"x","price":10})")}) {

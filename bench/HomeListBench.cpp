@@ -80,7 +80,7 @@ struct Home {
         stage->removeChild(screen);
         screen->clearEventListeners();
         screen.reset();
-        brimble::PvpListScreen::resetForTesting();
+        brimble::SuggestedFriends::resetForTesting();
         brimble::UIUtils::resetForTesting();
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());

@@ -52,6 +52,7 @@
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 #include "ui/screens/home/HomeArt.h"
+#include "ui/screens/home/PullToRefreshPanel.h"
 #include "ui/screens/home/PvpListScreenArt.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"
 #include "ui/scroll/ScrollController.h"
@@ -83,6 +84,8 @@ constexpr double FRAME_OVERLAP = 3;
 constexpr double VIP_WARNING_GAP = 10;
 // The VIP notice's place under the pull-to-refresh panel.
 constexpr double VIP_WARNING_TOP = 30;
+// The space between the turn sections and the suggested friends.
+constexpr double TURN_SECTION_GAP = 10;
 
 } // namespace
 
@@ -136,7 +139,16 @@ void PvpListScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-PvpListScreen::PvpListScreen() = default;
+PvpListScreen::PvpListScreen()
+    : _turns(_rows, [this](const std::shared_ptr<PvPStatus>& status) { return createNewPvpElement(status, false); })
+    , _suggestedFriends(
+          [this] {
+              if (stage())
+                  onStageResized();
+          },
+          [this] { _needsUpdateLayout = true; })
+{
+}
 
 PvpListScreen::~PvpListScreen() = default;
 
@@ -225,7 +237,7 @@ void PvpListScreen::onArrive()
                 matches->removeListener(MatchProxy::onUpdateBestMatchesDetails, update);
         });
     }
-    recreateSuggestedFriends = true;
+    _suggestedFriends.rebuild();
     _subscriptions.listen(*this, rt::Event::ENTER_FRAME, [this] { onEnterFrame(); });
     if (auto stage = this->stage()) {
         _subscriptions.listen(stage, "mouseUp", [this] { onMouseUp(); });
@@ -313,7 +325,8 @@ void PvpListScreen::layoutHeader()
     _settingsBtn->setX(SETTINGS_BUTTON_X * scale());
     _settingsBtn->setY(SETTINGS_BUTTON_Y * scale());
     _scrollableContent->setY(DEFAULT_HEIGHT_FOR_HEADER * scale());
-    placePullToRefreshText();
+    if (_pullToRefresh)
+        _pullToRefresh->placeText();
     _pvpContent->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
     const auto& warning = vipExpirationWarning();
     const bool warn = VipTimeUIManager::isVipStatusExpiringSoon();
@@ -368,9 +381,8 @@ void PvpListScreen::onEnterFrame()
     if (_needsUpdateLayout) {
         updateLayout();
         _needsUpdateLayout = false;
-    } else if (_needsPullToRefreshReset) {
-        setUpdateState(PULL_TO_REFRESH_STATE);
-        _needsPullToRefreshReset = false;
+    } else {
+        pullToRefresh()->settle();
     }
     updateVisibleCells();
 }
@@ -387,7 +399,7 @@ void PvpListScreen::onDataUpdated()
     if (!stage())
         return;
     _needsUpdateLayout = true;
-    _needsPullToRefreshReset = true;
+    pullToRefresh()->resetOnNextFrame();
 }
 
 void PvpListScreen::onLeave()
@@ -395,7 +407,7 @@ void PvpListScreen::onLeave()
     // The registration itself goes with the subscriptions.
     _vipRegistered = false;
     _scrollController->removeScrollControll();
-    returnRealisedRows();
+    _turns.returnRows();
 }
 
 void PvpListScreen::detachList()
@@ -413,17 +425,6 @@ void PvpListScreen::returnCells()
     _pvpCells.clear();
 }
 
-void PvpListScreen::returnRealisedRows()
-{
-    for (auto& definition : listDefinitions) {
-        if (!definition->elementSprite)
-            continue;
-        UIUtils::removeFromParent(definition->elementSprite);
-        pushListElement(definition->elementSprite);
-        definition->elementSprite = nullptr;
-    }
-}
-
 void PvpListScreen::clearEventListeners()
 {
     _controls.release();
@@ -432,32 +433,25 @@ void PvpListScreen::clearEventListeners()
         _carousel->dispose();
         _carousel = nullptr;
     }
-    returnRealisedRows();
-    listDefinitions.clear();
+    _turns.clear();
     _rows.dropIdle();
-    if (friendScroll) {
-        friendScroll->removeScrollControll();
-        friendScroll = nullptr;
-    }
+    _suggestedFriends.release();
 }
 
 void PvpListScreen::refreshPvpList(const rt::Value& friendsArray, const rt::Value& displayedFriends)
 {
     setupVipWarning();
-    if (!friendsArray.strictEquals(_friendsArray))
-        refreshFriendsList(friendsArray);
+    refreshFriendsList(friendsArray);
     refreshDisplayedFriends(displayedFriends);
-    _needsPullToRefreshReset = true;
+    pullToRefresh()->resetOnNextFrame();
     isChatEnabled = GameConstants::isChatActivated;
     rt::Multitouch::setInputMode("gesture");
 }
 
 void PvpListScreen::refreshFriendsList(const rt::Value& friendsArray)
 {
-    if (friendsArray.strictEquals(_friendsArray))
-        return;
-    _friendsArray = friendsArray;
-    _needsUpdateLayout = true;
+    if (_suggestedFriends.setFriends(friendsArray))
+        _needsUpdateLayout = true;
 }
 
 void PvpListScreen::refreshDisplayedFriends(const rt::Value& displayedFriends)
@@ -606,6 +600,135 @@ void PvpListScreen::leaderboardClicked()
         if (auto manager = weak.lock())
             manager->showLiveEventsList();
     });
+}
+
+// --- The header's tap, the scroll range and the pull-to-refresh panel ---
+
+void PvpListScreen::onClickOnTopBanner(rt::Event& event)
+{
+    auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
+    if (!mouse)
+        return;
+    const rt::Point tap = _topBanner->globalToLocal(rt::Point(mouse->stageX, mouse->stageY));
+    const rt::Point origin = _topBanner->globalToLocal(_settingsBtn->localToGlobal(rt::Point(0, 0)));
+    if (tap.x < origin.x - _settingsBtn->width())
+        _scrollController->scrollToTop(true);
+}
+
+void PvpListScreen::updateScrollingContentRect(bool animated)
+{
+    const double s = scale();
+    rt::Rectangle viewport(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
+    viewport.y += DEFAULT_HEIGHT_FOR_HEADER * s;
+    viewport.height -= DEFAULT_HEIGHT_FOR_HEADER * s;
+    IGame* game = IGame::instance();
+    if (!GameConstants::isPremium && !(game && game->isCurrentUserVip()))
+        viewport.height -= (DeviceUtil::isiPad() ? ADS_BANNER_HEIGHT_IPAD : ADS_BANNER_HEIGHT) * s;
+    _scrollController->setContainerViewport(viewport);
+    std::optional<rt::Rectangle> bounds = _scrollController->contentBounds();
+    if (!bounds)
+        return;
+    rt::Rectangle rect = *bounds;
+    rect.height += MARGIN_BOTTOM;
+    const double panel = pullToRefresh()->height();
+    rect.y += panel;
+    rect.height -= panel;
+    if (_pullToRefresh->isUpdating()) {
+        rect.y -= PullToRefreshPanel::VISIBLE_HEIGHT_WHILE_UPDATING;
+        rect.height += PullToRefreshPanel::VISIBLE_HEIGHT_WHILE_UPDATING;
+    }
+    _scrollController->setContentRect(rect, animated);
+}
+
+const std::shared_ptr<PullToRefreshPanel>& PvpListScreen::pullToRefresh()
+{
+    if (_pullToRefresh)
+        return _pullToRefresh;
+    _pullToRefresh = PullToRefreshPanel::create();
+    // The panel's first state already moves the scroll range, so the range is followed from before it.
+    _pullToRefresh->onStateChanged([weak = weakSelf(this)] {
+        if (auto screen = weak.lock())
+            screen->updateScrollingContentRect(true);
+    });
+    _pullToRefresh->setState(PullToRefreshPanel::PULL_TO_REFRESH_STATE);
+    return _pullToRefresh;
+}
+
+void PvpListScreen::onScrollChange()
+{
+    pullToRefresh()->scrolled(_scrollController->scrollPosition().y);
+}
+
+void PvpListScreen::onMouseUp()
+{
+    pullToRefresh()->released(_scrollController->scrollPosition().y);
+}
+
+void PvpListScreen::coverPvpList()
+{
+    pullToRefresh()->cancelReset();
+    const double panel = _pullToRefresh->height();
+    if (_savedScrollPosition > DEFAULT_SCROLLING_POSITION + PullToRefreshPanel::VISIBLE_HEIGHT_WHILE_UPDATING)
+        _scrollController->scrollTo(rt::Point(0, _savedScrollPosition), false);
+    else
+        _scrollController->scrollTo(rt::Point(0, _savedScrollPosition - panel), false);
+    _pullToRefresh->setState(PullToRefreshPanel::UPDATING_GAMES_STATE);
+    _savedScrollPosition = DEFAULT_SCROLLING_POSITION;
+}
+
+// --- The turn sections and the suggested friends ---
+
+void PvpListScreen::updateLayoutNewSuggestedFriends()
+{
+    layoutHeader();
+    const bool middle = IGame::instance() && IGame::instance()->isTestEnabled("newSuggestedFriendsMiddle");
+    for (std::string_view name : {"myGamesTop", "myGamesBottom", "createGameBottom"})
+        requirePart(_pvpContent, name)->setVisible(false);
+    const double listTop = ScreenLayout::stackDown(
+        {_carousel.get(), _createGameBtn.get()}, _carousel->y(), SECTION_GAP, ScreenLayout::StackBy::Origin);
+    detachList();
+    _pvpListElementContainer = rt::Sprite::create();
+    _pvpContent->addChild(_pvpListElementContainer);
+    _pvpListElementContainer->setY(listTop);
+    returnCells();
+    _turns.clear();
+    auto yourTurn = _turns.build(true, pvpStatusArray());
+    _pvpListElementContainer->addChild(yourTurn);
+    auto friends
+        = _suggestedFriends.showIn(*_pvpListElementContainer, _createGameBtn->width(), _scrollController, *_pvpContent);
+    auto theirTurn = _turns.build(false, pvpStatusArray());
+    _pvpListElementContainer->addChild(theirTurn);
+    if (middle) {
+        ScreenLayout::stackDown(
+            {yourTurn.get(), friends.get()}, yourTurn->y(), TURN_SECTION_GAP, ScreenLayout::StackBy::Origin);
+        // The friends' strip is as tall as it was made: the pictures it loads later add no height.
+        theirTurn->setY(friends->y() + _suggestedFriends.builtHeight() + TURN_SECTION_GAP);
+    } else {
+        ScreenLayout::stackDown({yourTurn.get(), theirTurn.get(), friends.get()}, yourTurn->y(), TURN_SECTION_GAP,
+            ScreenLayout::StackBy::Origin);
+    }
+    if (!pvpStatusArray()) {
+        for (const auto& piece : {friends, std::shared_ptr<rt::DisplayObject>(_carousel),
+                 std::shared_ptr<rt::DisplayObject>(_pvpListElementContainer),
+                 std::shared_ptr<rt::DisplayObject>(_createGameBtn)})
+            piece->setVisible(false);
+    }
+    updateScrollingContentRect(false);
+    setupOnlineStatus();
+}
+
+void PvpListScreen::updateVisibleCells()
+{
+    const double stageHeight = UIUtils::stageHeight;
+    if (const auto& rect = _scrollableContent->scrollRect()) {
+        _turns.showNear(_scrollableContent->y(), DEFAULT_SCROLLING_POSITION - rect->y + _pvpListElementContainer->y(),
+            scale(), stageHeight);
+        for (const auto& row : _pvpCells) {
+            const rt::Rectangle bounds = row->getBounds(stage().get());
+            row->setVisible(bounds.y >= 0 && bounds.y + bounds.height <= stageHeight);
+        }
+    }
+    _suggestedFriends.cull(stage().get(), UIUtils::stageWidth);
 }
 
 } // namespace brimble

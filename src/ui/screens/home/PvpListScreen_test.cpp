@@ -48,6 +48,7 @@
 #include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
+#include "ui/screens/home/PullToRefreshPanel.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -429,16 +430,16 @@ TEST_F(HomeScreenTest, TwoNotificationsInAFrameGiveOneLayoutThenTheReset)
 {
     fiveStates();
     show();
-    screen->setUpdateState(PvpListScreen::RELEASE_TO_REFRESH_STATE);
+    screen->pullToRefresh()->setState(PullToRefreshPanel::RELEASE_TO_REFRESH_STATE);
     const int layouts = screen->layoutCount();
     session->triggerUpdate(SessionProxy::onUpdatePvpStatusArray);
     session->triggerUpdate(SessionProxy::onUpdatePvpStatusArray);
     loop.stepFrames(1);
     EXPECT_EQ(screen->layoutCount(), layouts + 1);
-    EXPECT_EQ(screen->updateState(), PvpListScreen::RELEASE_TO_REFRESH_STATE);
+    EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::RELEASE_TO_REFRESH_STATE);
     loop.stepFrames(1);
     EXPECT_EQ(screen->layoutCount(), layouts + 1);
-    EXPECT_EQ(screen->updateState(), PvpListScreen::PULL_TO_REFRESH_STATE);
+    EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::PULL_TO_REFRESH_STATE);
 }
 
 TEST_F(HomeScreenTest, OnlyANewFriendsArrayLaysOutAgain)
@@ -490,7 +491,7 @@ TEST_F(HomeScreenTest, PullToRefresh)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+        screen->pullToRefresh()->setState(PullToRefreshPanel::PULL_TO_REFRESH_STATE);
         int refreshes = 0;
         const auto before = game.events.size();
         for (double y : c.positions) {
@@ -499,13 +500,13 @@ TEST_F(HomeScreenTest, PullToRefresh)
         }
         screen->onMouseUp();
         (void)before;
-        refreshes = screen->updateState() == PvpListScreen::UPDATING_GAMES_STATE;
-        EXPECT_EQ(screen->updateState(), c.after);
+        refreshes = screen->pullToRefresh()->state() == PullToRefreshPanel::UPDATING_GAMES_STATE;
+        EXPECT_EQ(screen->pullToRefresh()->state(), c.after);
         EXPECT_EQ(refreshes, c.refreshes);
     }
     // A release while updating starts nothing new.
     screen->onMouseUp();
-    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::UPDATING_GAMES_STATE);
 }
 
 TEST_F(HomeScreenTest, ThePullPanelShowsAnArrowPointingTheWayToPull)
@@ -516,10 +517,10 @@ TEST_F(HomeScreenTest, ThePullPanelShowsAnArrowPointingTheWayToPull)
         std::string_view state;
         double tipY; // where the arrow's point is, as a share of its height
     };
-    for (const Case& c : {Case {"pull", PvpListScreen::PULL_TO_REFRESH_STATE, 0.92},
-             Case {"release", PvpListScreen::RELEASE_TO_REFRESH_STATE, 0.08}}) {
+    for (const Case& c : {Case {"pull", PullToRefreshPanel::PULL_TO_REFRESH_STATE, 0.92},
+             Case {"release", PullToRefreshPanel::RELEASE_TO_REFRESH_STATE, 0.08}}) {
         SCOPED_TRACE(c.name);
-        screen->setUpdateState(c.state);
+        screen->pullToRefresh()->setState(c.state);
         auto panel = screen->pullToRefresh();
         auto icon = panel->getChildAt(panel->numChildren() - 1);
         // The icon drawn alone on a dark stage: the arrow in white, the corners of its box empty.
@@ -548,7 +549,7 @@ TEST_F(HomeScreenTest, CoverJumpsToThePanelTopFromTheResting)
     fiveStates();
     show();
     screen->coverPvpList();
-    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::UPDATING_GAMES_STATE);
     EXPECT_EQ(screen->savedScrollPosition(), 500);
 }
 
@@ -588,11 +589,11 @@ TEST_F(HomeScreenTest, SuggestedFriendsInterleavePlayersAndOthers)
         add("o" + std::to_string(i), false);
     add("fb-known", true);
     add("rival", true, true);
-    screen->updateSuggestedFriendsArea(friends);
-    ASSERT_TRUE(PvpListScreen::sortedFriends());
-    EXPECT_EQ(PvpListScreen::sortedFriends()->size(), 15u);
+    screen->suggestedFriends().updateArea(friends);
+    ASSERT_TRUE(SuggestedFriends::sortedFriends());
+    EXPECT_EQ(SuggestedFriends::sortedFriends()->size(), 15u);
     std::vector<std::string> shown;
-    const auto suggestions = screen->suggestFriends();
+    const auto suggestions = screen->suggestedFriends().suggestions();
     for (std::size_t i = 0; i < std::min<std::size_t>(suggestions.size(), 4); ++i)
         shown.push_back(suggestions[i].id);
     EXPECT_EQ(shown, std::vector<std::string>({"p1", "o1", "p2", "o2"}))
@@ -608,16 +609,16 @@ TEST_F(HomeScreenTest, TheMutualFriendsQueryRunsOnceAndBelongsToItsPlayer)
     Facebook::getInstance().graphReplySeam().install(
         std::make_shared<std::deque<rt::Value>>(std::deque<rt::Value> {rt::Value::object(
             {{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}})}));
-    screen->downloadMutualFriends();
-    EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "the answer comes on a later turn";
+    screen->suggestedFriends().downloadMutualFriends();
+    EXPECT_FALSE(SuggestedFriends::hasDownloadedMutualFriends()) << "the answer comes on a later turn";
     loop.runUntilIdle();
-    EXPECT_TRUE(PvpListScreen::hasDownloadedMutualFriends());
+    EXPECT_TRUE(SuggestedFriends::hasDownloadedMutualFriends());
     EXPECT_EQ(graphRequests->entries(), std::vector<std::string>({"fql"}));
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
         [](const std::string& l) { return l.find("not a number") != std::string::npos; }));
     game.userId = "someone-else";
-    EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "another account starts with nothing";
-    EXPECT_EQ(PvpListScreen::sortedFriends(), nullptr);
+    EXPECT_FALSE(SuggestedFriends::hasDownloadedMutualFriends()) << "another account starts with nothing";
+    EXPECT_EQ(SuggestedFriends::sortedFriends(), nullptr);
 }
 
 TEST_F(HomeScreenTest, TheChatMarksShowTheUnreadCountOrThatTheTwoHaveChatted)
@@ -726,29 +727,31 @@ TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
         std::string_view after;
     };
     const Case cases[] = {
-        {"no start yet: the pull starts the session again, which fails", false, PvpListScreen::PULL_TO_REFRESH_STATE},
-        {"the refresh fails", true, PvpListScreen::PULL_TO_REFRESH_STATE},
+        {"no start yet: the pull starts the session again, which fails", false,
+            PullToRefreshPanel::PULL_TO_REFRESH_STATE},
+        {"the refresh fails", true, PullToRefreshPanel::PULL_TO_REFRESH_STATE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.started)
             sessions.updateSessionLastRefresh();
-        screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
-        screen->setUpdateState(PvpListScreen::UPDATING_GAMES_STATE);
+        screen->pullToRefresh()->setState(PullToRefreshPanel::PULL_TO_REFRESH_STATE);
+        screen->pullToRefresh()->setState(PullToRefreshPanel::UPDATING_GAMES_STATE);
         // The refused connections come back from the network's thread in their own time: before each
         // frame the loop waits a little for them, and no frame may end the wait before they come.
         bool failed = false;
         for (int frame = 0; frame < 240 && !failed; ++frame) {
-            failed = loop->runUntil([&] { return screen->pullPanelResetPending(); }, 50);
+            failed = loop->runUntil([&] { return screen->pullToRefresh()->resetPending(); }, 50);
             if (!failed) {
                 loop.stepFrames(1);
-                ASSERT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "frame " << frame;
+                ASSERT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::UPDATING_GAMES_STATE)
+                    << "frame " << frame;
             }
         }
         ASSERT_TRUE(failed);
-        EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "until the next frame";
+        EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::UPDATING_GAMES_STATE) << "until the next frame";
         loop.stepFrames(2);
-        EXPECT_EQ(screen->updateState(), c.after);
+        EXPECT_EQ(screen->pullToRefresh()->state(), c.after);
     }
     EXPECT_EQ(sessions.refreshes.size(), asked + 2) << "one forced refresh per pull";
 }
@@ -849,13 +852,13 @@ TEST_F(home_screen_e2e, EverySeededGameHasItsRowAndAPullRefreshesTheSession)
     sessions.updateSessionLastRefresh();
     const int64_t mark = server.logMark();
     auto& scroller = *screen->scrollController();
-    screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+    screen->pullToRefresh()->setState(PullToRefreshPanel::PULL_TO_REFRESH_STATE);
     for (double y : {450.0, 300.0}) {
         scroller.scrollTo(rt::Point(0, y), false);
         screen->onScrollChange();
     }
     screen->onMouseUp();
-    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::UPDATING_GAMES_STATE);
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     auto refreshes = server.log(mark, "game", "/user/data/");
     ASSERT_EQ(refreshes.size(), 1u);

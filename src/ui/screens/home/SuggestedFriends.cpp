@@ -1,11 +1,10 @@
-#include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/home/SuggestedFriends.h"
 
 #include "art/widgets/PlayQuizButton.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PvPController.h"
@@ -13,16 +12,17 @@
 #include "logic/controller/ShopController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/vo/FacebookFriend.h"
 #include "platform/native/Facebook.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/testing/ResetList.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/home/HomeArt.h"
 #include "ui/screens/home/PvpListScreenArt.h"
 #include "ui/scroll/ScrollController.h"
@@ -31,10 +31,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
-// The friends the home screen suggests challenging, sorted by the friends they share with the player.
 namespace brimble {
 
 using namespace pvplist;
@@ -55,7 +54,8 @@ struct FriendsCache {
 FriendsCache& friendsCache()
 {
     static FriendsCache cache;
-    static const rt::testing::ResetOnce resetRegistration {"brimble::PvpListScreen", &PvpListScreen::resetForTesting};
+    static const rt::testing::ResetOnce resetRegistration {
+        "brimble::PvpListScreen", &SuggestedFriends::resetForTesting};
     return cache;
 }
 FriendsCache& friendsCacheForPlayer()
@@ -79,99 +79,10 @@ double mutualFriendCount(const FriendsCache& cache, const FacebookFriend& f)
     return count == cache.mutualFriendCounts.end() ? NAN : count->second;
 }
 
-} // namespace
-
-const std::vector<FacebookFriend>* PvpListScreen::sortedFriends()
+bool isPlayerInPvpArray(const FacebookFriend& friendData)
 {
-    FriendsCache& cache = friendsCacheForPlayer();
-    return cache.sortedFriends ? &*cache.sortedFriends : nullptr;
-}
-
-bool PvpListScreen::hasDownloadedMutualFriends()
-{
-    return friendsCacheForPlayer().hasDownloadedMutualFriends;
-}
-
-void PvpListScreen::resetForTesting()
-{
-    friendsCache() = FriendsCache();
-}
-
-std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
-{
-    recreateSuggestedFriends = false;
-    std::shared_ptr<brim::BrimMe> me = HomeArt::signedInPlatformUser();
     IGame* game = IGame::instance();
-    const bool connected = me && me->profile() && me->profile()->facebookID() && !me->profile()->facebookID()->empty()
-        && game && game->isFacebookLoggedIn();
-    if (!connected) {
-        auto button = symbol("connectWithFacebookBTN");
-        button->setMouseChildren(false);
-        translate(requirePart<rt::TextField>(button, "connectText"), "CONNECT_WITH_FB");
-        translate(requirePart<rt::TextField>(button, "textfield"), "FB_CONNECT_BUTTON_PLAY");
-        _controls.listen(button, "click", [this] { onFacebookConnect(); });
-        _suggestedFriendContainer = nullptr;
-        _suggestedFriendScrollArea = nullptr;
-        return button;
-    }
-    _suggestedFriendContainer = nullptr;
-    _suggestedFriendScrollArea = nullptr;
-    auto area = rt::Sprite::create();
-    const rt::Value& friends = game->session() ? game->session()->getFriendsArray() : _friendsArray;
-    if (!friends.isArray() || friends.asArray()->length() == 0) {
-        recreateSuggestedFriends = true;
-        return area;
-    }
-    if (!hasDownloadedMutualFriends()) {
-        downloadMutualFriends();
-        return area;
-    }
-    auto heading = symbol("BestMatchPlaylistTop");
-    translate(requirePart<rt::TextField>(heading, "textfield"), "HEADING_SUGGESTED_FRIENDS");
-    requirePart<rt::TextField>(heading, "gameText")->setVisible(false);
-    heading->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
-    area->addChild(heading);
-    auto bottom = symbol("suggestedFriendsBottom");
-    bottom->setName("bottom");
-    bottom->setY(heading->height());
-    area->addChild(bottom);
-    _suggestedFriendContainer = bottom;
-    _suggestedFriendScrollArea = requirePart<rt::DisplayObjectContainer>(bottom, "container");
-    updateSuggestedFriendsArea(friends);
-    return area;
-}
-
-void PvpListScreen::downloadMutualFriends()
-{
-    std::weak_ptr<PvpListScreen> weak = self();
-    Facebook::getInstance().requestWithGraphPath("fql",
-        rt::Value::object({{"q",
-            "SELECT name,mutual_friend_count,uid FROM user WHERE uid IN(SELECT uid2 FROM friend "
-            "WHERE uid1=me()) order by name asc"}}),
-        "GET", [weak](const rt::Value& response) {
-            if (auto screen = weak.lock())
-                screen->onDownloadMutualFriends(response);
-        });
-}
-
-void PvpListScreen::onDownloadMutualFriends(const rt::Value& response)
-{
-    FriendsCache& cache = friendsCacheForPlayer();
-    cache.hasDownloadedMutualFriends = true;
-    IGame* game = IGame::instance();
-    const rt::Value friends = game && game->session() ? game->session()->getFriendsArray() : _friendsArray;
-    // The answer counts no more friends than the player has; without a list, nothing is counted.
-    const std::size_t friendCount = friends.isArray() ? friends.asArray()->length() : 0;
-    for (auto& [id, count] : FacebookFriend::mutualCountsFromJson(response, friendCount, "PvpListScreen"))
-        cache.mutualFriendCounts.insert_or_assign(std::move(id), count);
-    recreateSuggestedFriends = true;
-    if (stage())
-        onStageResized();
-}
-
-bool PvpListScreen::isPlayerInPvpArray(const FacebookFriend& friendData) const
-{
-    const auto* entries = pvpStatusArray();
+    const auto* entries = game && game->session() ? game->session()->getPvpStatusArray().get() : nullptr;
     if (!entries)
         return false;
     return std::any_of(entries->begin(), entries->end(), [&friendData](const std::shared_ptr<PvPStatus>& entry) {
@@ -179,7 +90,180 @@ bool PvpListScreen::isPlayerInPvpArray(const FacebookFriend& friendData) const
     });
 }
 
-std::vector<FacebookFriend> PvpListScreen::suggestFriends() const
+std::size_t displayCount()
+{
+    return static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
+}
+
+} // namespace
+
+SuggestedFriends::SuggestedFriends(std::function<void()> redraw, std::function<void()> relayout)
+    : _redraw(std::move(redraw))
+    , _relayout(std::move(relayout))
+{
+}
+
+const std::vector<FacebookFriend>* SuggestedFriends::sortedFriends()
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    return cache.sortedFriends ? &*cache.sortedFriends : nullptr;
+}
+
+bool SuggestedFriends::hasDownloadedMutualFriends()
+{
+    return friendsCacheForPlayer().hasDownloadedMutualFriends;
+}
+
+void SuggestedFriends::resetForTesting()
+{
+    friendsCache() = FriendsCache();
+}
+
+bool SuggestedFriends::setFriends(const rt::Value& friends)
+{
+    if (friends.strictEquals(_friends))
+        return false;
+    _friends = friends;
+    return true;
+}
+
+const rt::Value& SuggestedFriends::currentFriends() const
+{
+    IGame* game = IGame::instance();
+    return game && game->session() ? game->session()->getFriendsArray() : _friends;
+}
+
+std::shared_ptr<rt::DisplayObject> SuggestedFriends::showIn(rt::DisplayObjectContainer& list, double listWidth,
+    const std::shared_ptr<ScrollController>& scroller, rt::DisplayObject& space)
+{
+    if (_area && !_rebuild) {
+        if (_area->parent().get() != &list)
+            list.addChild(_area);
+        return _area;
+    }
+    if (_area)
+        UIUtils::removeFromParent(_area);
+    _listWidth = listWidth;
+    _area = build();
+    list.addChild(_area);
+    _builtHeight = _area->height();
+    if (_container && _scrollArea) {
+        _area->setX(-(UIUtils::DEFAULT_WIDTH - listWidth) * 0.5);
+        attachScroller(scroller, space);
+    }
+    return _area;
+}
+
+void SuggestedFriends::attachScroller(const std::shared_ptr<ScrollController>& scroller, rt::DisplayObject& space)
+{
+    if (_scroller)
+        _scroller->removeScrollControll();
+    _scroller = ScrollController::create();
+    _scroller->displayName = "Horizontal";
+    _scroller->horizontalScrollingEnabled = true;
+    _scroller->verticalScrollingEnabled = false;
+    _scroller->displayHorizontalScrollbar = false;
+    _scroller->displayVerticalScrollbar = false;
+    _scroller->addPartnerScroller(scroller);
+    scroller->addPartnerScroller(_scroller);
+    scroller->lockPartnerThreshold = 70;
+    _scroller->lockPartnerThreshold = 20;
+    rt::Rectangle content = _scrollArea->getBounds(_scrollArea.get());
+    content.width += friendStripEndMargin();
+    rt::Rectangle viewport = _container->getBounds(&space);
+    viewport.x = 0;
+    viewport.width = UIUtils::DEFAULT_WIDTH;
+    _scroller->addScrollControll(_scrollArea, _container, viewport, content, 1);
+}
+
+void SuggestedFriends::cull(const rt::DisplayObject* space, double stageWidth)
+{
+    if (!_scrollArea)
+        return;
+    for (int i = 1; i < _scrollArea->numChildren(); ++i) {
+        auto panel = _scrollArea->getChildAt(i);
+        const rt::Rectangle bounds = panel->getBounds(space);
+        panel->setVisible(bounds.x >= -stageWidth && bounds.x + bounds.width <= 2 * stageWidth);
+    }
+}
+
+void SuggestedFriends::release()
+{
+    _subscriptions.release();
+    if (_scroller) {
+        _scroller->removeScrollControll();
+        _scroller = nullptr;
+    }
+}
+
+std::shared_ptr<rt::DisplayObject> SuggestedFriends::build()
+{
+    _rebuild = false;
+    std::shared_ptr<brim::BrimMe> me = HomeArt::signedInPlatformUser();
+    IGame* game = IGame::instance();
+    const bool connected = me && me->profile() && me->profile()->facebookID() && !me->profile()->facebookID()->empty()
+        && game && game->isFacebookLoggedIn();
+    _container = nullptr;
+    _scrollArea = nullptr;
+    if (!connected) {
+        auto button = symbol("connectWithFacebookBTN");
+        button->setMouseChildren(false);
+        translate(Screen::requirePart<rt::TextField>(button, "connectText"), "CONNECT_WITH_FB");
+        translate(Screen::requirePart<rt::TextField>(button, "textfield"), "FB_CONNECT_BUTTON_PLAY");
+        _subscriptions.click(button, [this] { onFacebookConnect(); });
+        return button;
+    }
+    auto area = rt::Sprite::create();
+    const rt::Value& friends = currentFriends();
+    if (!friends.isArray() || friends.asArray()->length() == 0) {
+        _rebuild = true;
+        return area;
+    }
+    if (!hasDownloadedMutualFriends()) {
+        downloadMutualFriends();
+        return area;
+    }
+    auto heading = symbol("BestMatchPlaylistTop");
+    translate(Screen::requirePart<rt::TextField>(heading, "textfield"), "HEADING_SUGGESTED_FRIENDS");
+    Screen::requirePart<rt::TextField>(heading, "gameText")->setVisible(false);
+    heading->setX((UIUtils::DEFAULT_WIDTH - _listWidth) * 0.5);
+    area->addChild(heading);
+    auto bottom = symbol("suggestedFriendsBottom");
+    bottom->setName("bottom");
+    bottom->setY(heading->height());
+    area->addChild(bottom);
+    _container = bottom;
+    _scrollArea = Screen::requirePart<rt::DisplayObjectContainer>(bottom, "container");
+    updateArea(friends);
+    return area;
+}
+
+void SuggestedFriends::downloadMutualFriends()
+{
+    Facebook::getInstance().requestWithGraphPath("fql",
+        rt::Value::object({{"q",
+            "SELECT name,mutual_friend_count,uid FROM user WHERE uid IN(SELECT uid2 FROM friend "
+            "WHERE uid1=me()) order by name asc"}}),
+        "GET", [life = _subscriptions.lifetime(), this](const rt::Value& response) {
+            if (!life.expired())
+                onDownloadMutualFriends(response);
+        });
+}
+
+void SuggestedFriends::onDownloadMutualFriends(const rt::Value& response)
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    cache.hasDownloadedMutualFriends = true;
+    const rt::Value friends = currentFriends();
+    // The answer counts no more friends than the player has; without a list, nothing is counted.
+    const std::size_t friendCount = friends.isArray() ? friends.asArray()->length() : 0;
+    for (auto& [id, count] : FacebookFriend::mutualCountsFromJson(response, friendCount, "PvpListScreen"))
+        cache.mutualFriendCounts.insert_or_assign(std::move(id), count);
+    _rebuild = true;
+    _redraw();
+}
+
+std::vector<FacebookFriend> SuggestedFriends::suggestions() const
 {
     FriendsCache& cache = friendsCacheForPlayer();
     if (!cache.sortedFriends)
@@ -191,7 +275,7 @@ std::vector<FacebookFriend> PvpListScreen::suggestFriends() const
             continue;
         (f.isPlaying ? players : others).push_back(f);
     }
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
+    const std::size_t limit = displayCount();
     std::vector<FacebookFriend> suggestions;
     for (std::size_t i = 0; i < limit; ++i) {
         if (i < players.size())
@@ -202,73 +286,70 @@ std::vector<FacebookFriend> PvpListScreen::suggestFriends() const
     return suggestions;
 }
 
-void PvpListScreen::updateSuggestedFriendsArea(const rt::Value& friendsArray)
+void SuggestedFriends::updateArea(const rt::Value& friends)
 {
     FriendsCache& cache = friendsCacheForPlayer();
     if (!cache.sortedFriends) {
-        std::vector<FacebookFriend> sorted = FacebookFriend::listFromValue(friendsArray, "PvpListScreen");
+        std::vector<FacebookFriend> sorted = FacebookFriend::listFromValue(friends, "PvpListScreen");
         std::stable_sort(sorted.begin(), sorted.end(), [&cache](const FacebookFriend& a, const FacebookFriend& b) {
             return mutualFriendCount(cache, a) > mutualFriendCount(cache, b);
         });
         cache.sortedFriends = std::move(sorted);
     }
-    const std::vector<FacebookFriend> suggestions = suggestFriends();
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
-    const std::size_t count = std::min(suggestions.size(), limit);
-    if (!_suggestedFriendScrollArea)
+    const std::vector<FacebookFriend> shown = suggestions();
+    const std::size_t count = std::min(shown.size(), displayCount());
+    if (!_scrollArea)
         return;
-    _suggestedFriendScrollArea->removeChildren();
+    _scrollArea->removeChildren();
     auto band = rt::Shape::create();
-    _suggestedFriendScrollArea->addChild(band);
-    double x = std::trunc((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
+    _scrollArea->addChild(band);
+    double x = std::trunc((UIUtils::DEFAULT_WIDTH - _listWidth) * 0.5);
     if (count > 0) {
         double height = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            auto panel = createSuggestedFriendPanel(suggestions[i]);
+            auto panel = createPanel(shown[i]);
             panel->setX(x);
-            _suggestedFriendScrollArea->addChild(panel);
+            _scrollArea->addChild(panel);
             x += std::trunc(panel->width());
             height = panel->height();
         }
         band->graphics().beginFill(0xFF0000, 0);
         band->graphics().drawRect(0, 0, x, height);
         band->graphics().endFill();
-        if (friendScroll) {
-            rt::Rectangle content = _suggestedFriendScrollArea->getBounds(_suggestedFriendScrollArea.get());
+        if (_scroller) {
+            rt::Rectangle content = _scrollArea->getBounds(_scrollArea.get());
             content.width += friendStripEndMargin();
-            friendScroll->setContentRect(content, false);
+            _scroller->setContentRect(content, false);
         }
-    } else if (_suggestedFriendContainer) {
-        _suggestedFriendContainer->removeChildren();
-        if (auto area = _suggestedFriendContainer->parent())
+    } else if (_container) {
+        _container->removeChildren();
+        if (auto area = _container->parent())
             area->removeChildren();
-        _suggestedFriendScrollArea = nullptr;
+        _scrollArea = nullptr;
     }
 }
 
-std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(const FacebookFriend& friendData)
+std::shared_ptr<rt::DisplayObject> SuggestedFriends::createPanel(const FacebookFriend& friendData)
 {
     auto panel = symbol("suggestedFriendPanel");
-    auto name = requirePart<rt::TextField>(panel, "nameText");
+    auto name = Screen::requirePart<rt::TextField>(panel, "nameText");
     name->setText(friendData.getFullName());
     UIUtils::truncate(name);
     name->setY(name->y() + NAME_DROP_WITHOUT_ACTIVE_LINE);
-    auto active = requirePart<rt::TextField>(panel, "activeText");
+    auto active = Screen::requirePart<rt::TextField>(panel, "activeText");
     active->setVisible(false);
     if (friendData.isPlaying) {
         name->setY(name->y() - NAME_DROP_WITHOUT_ACTIVE_LINE);
         active->setVisible(true);
         translate(active, "IM_PLAYING_LABEL");
     }
-    auto button = requirePart<PlayQuizButton>(panel, "playButton");
+    auto button = Screen::requirePart<PlayQuizButton>(panel, "playButton");
     translate(button->textfield, "CHALLENGE_BTN");
     button->gotoAndStop("FBChallengeNormal");
-    std::weak_ptr<PvpListScreen> weak = self();
-    button->addEventListener("click", weak, [weak, friendData] {
-        if (auto screen = weak.lock())
-            screen->onClickSuggestedFriend(friendData);
-    });
-    auto pic = requirePart<rt::MovieClip>(panel, "pic");
+    // Watched by the strip's life alone: a panel dropped with its strip takes its listener along.
+    button->addEventListener(
+        "click", _subscriptions.lifetime(), [this, friendData] { onClickSuggestedFriend(friendData); });
+    auto pic = Screen::requirePart<rt::MovieClip>(panel, "pic");
     PictureManager::loadOtherUserPicture(
         friendData.id, {},
         [](const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
@@ -285,7 +366,7 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(con
     return panel;
 }
 
-void PvpListScreen::onClickSuggestedFriend(const FacebookFriend& friendData)
+void SuggestedFriends::onClickSuggestedFriend(const FacebookFriend& friendData)
 {
     PvPController* pvp = PvPController::instance();
     if (pvp && !pvp->checkCanStartNewChallenge(true))
@@ -300,14 +381,13 @@ void PvpListScreen::onClickSuggestedFriend(const FacebookFriend& friendData)
         quiz->playChallengeWithSuggestedFacebookFriend(challenged);
 }
 
-void PvpListScreen::onFacebookConnect()
+void SuggestedFriends::onFacebookConnect()
 {
     if (IGame* game = IGame::instance())
         game->logEvent("Pair Facebok Account", rt::Value::object({{"ref", "Suggested Friend Banner Clicked"}}));
     MobileAuthController* auth = MobileAuthController::instance();
     if (!auth)
         return;
-    std::weak_ptr<PvpListScreen> weak = self();
     auth->pairWithFacebook("Pair Facebok Account", "Suggested Friend Banner Success")
         ->onSuccess([] {
             IGame* game = IGame::instance();
@@ -319,11 +399,11 @@ void PvpListScreen::onFacebookConnect()
                 user->setHasReceivedOneTimeFacebookOffer(true);
             game->showLoadingScreen();
         })
-        ->onResult([weak] {
-            if (auto screen = weak.lock()) {
-                screen->_needsUpdateLayout = true;
-                screen->recreateSuggestedFriends = true;
-            }
+        ->onResult([life = _subscriptions.lifetime(), this] {
+            if (life.expired())
+                return;
+            _rebuild = true;
+            _relayout();
         });
 }
 

@@ -236,8 +236,11 @@ public:
     void showSendMessageError() override { record("showSendMessageError"); }
     void showSendMessageSuccess() override { record("showSendMessageSuccess"); }
     void showStandaloneGetNatterlyIntersitial() override { record("showStandaloneGetNatterlyIntersitial"); }
-    void showGenreListAtLocale(const rt::Value&) override { record("showGenreListAtLocale"); }
-    void updateBestMatchesList(const rt::Value&, const rt::Value&) override { record("updateBestMatchesList"); }
+    void showGenreListAtLocale(const std::vector<std::string>&) override { record("showGenreListAtLocale"); }
+    void updateBestMatchesList(const OpponentDetailsList&, const OpponentDetailsList&) override
+    {
+        record("updateBestMatchesList");
+    }
     bool isBestMatchesScreen() override
     {
         record("isBestMatchesScreen");

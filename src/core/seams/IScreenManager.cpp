@@ -80,7 +80,7 @@ void IScreenManager::showLocalMatchScreen(const ProfileDetailsList& foundPeers)
 {
     open("showLocalMatchScreen", reg().IOSConnectScreen, foundPeers);
 }
-void IScreenManager::showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex)
+void IScreenManager::showBestMatchesScreen(const OpponentDetailsList& bestMatchesDetails, int selectedIndex)
 {
     open("showBestMatchesScreen", reg().BestMatchesScreen, bestMatchesDetails, selectedIndex);
 }
@@ -157,9 +157,9 @@ void IScreenManager::showCategorySubListScreen(const std::shared_ptr<MusicShopCa
 {
     open("showCategorySubListScreen", reg().CategorySubListScreen, category);
 }
-void IScreenManager::showPlaylistListViewScreen(const rt::Value& data, const std::string& name)
+void IScreenManager::showPlaylistListViewScreen(const PlaylistList& playlists, const std::string& name)
 {
-    open("showPlaylistListViewScreen", reg().PlaylistListScreen, data, name);
+    open("showPlaylistListViewScreen", reg().PlaylistListScreen, playlists, name);
 }
 void IScreenManager::showPlaylistRegionScreen()
 {
@@ -255,7 +255,7 @@ void IScreenManager::showSelectGenreScreen()
 
 // ---- Popups ----
 
-void IScreenManager::showNudgePopup(const std::string& opponentId, const rt::Value& messages)
+void IScreenManager::showNudgePopup(const std::string& opponentId, const PresetMessageList& messages)
 {
     open("showNudgePopup", reg().NudgePopUp, opponentId, messages);
 }
@@ -420,10 +420,9 @@ void IScreenManager::undoLastMessage()
 {
     forwardTo("undoLastMessage", reg().ChatAndStatsScreen, reg().ChatAndStatsScreen.undoLastMessage);
 }
-void IScreenManager::updateStatsScreen(const rt::Value& pvpWeeklyStats)
+void IScreenManager::updateStatsScreen(const std::vector<WeeklyStats>& weeks)
 {
-    forwardTo(
-        "updateStatsScreen", reg().ChatAndStatsScreen, reg().ChatAndStatsScreen.updateStatsScreen, pvpWeeklyStats);
+    forwardTo("updateStatsScreen", reg().ChatAndStatsScreen, reg().ChatAndStatsScreen.updateStatsScreen, weeks);
 }
 void IScreenManager::updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
 {
@@ -433,13 +432,13 @@ void IScreenManager::updateOpponentListScreen(const rt::Value& data)
 {
     forwardTo("updateOpponentListScreen", reg().CurrentOpponentsScreen, reg().CurrentOpponentsScreen.update, data);
 }
-void IScreenManager::showAchievementsList(const rt::Value& achievements)
+void IScreenManager::showAchievementsList(const std::vector<Achievement>& achievements)
 {
     forwardTo(
         "showAchievementsList", reg().AchievementsScreen, reg().AchievementsScreen.setAchievementsList, achievements);
 }
-// The owned playlists read the player's playlists themselves: the lists are not passed on.
-void IScreenManager::updateGenreList(const rt::Value&, const rt::Value&)
+// The owned playlists read the player's playlists themselves: the list is not passed on.
+void IScreenManager::updateGenreList(const GenreList&)
 {
     forwardTo("updateGenreList", reg().PlaylistOwnedScreen, reg().PlaylistOwnedScreen.refreshPlaylists);
 }
@@ -448,7 +447,7 @@ void IScreenManager::updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>&
     forwardTo(
         "updatePlaylistInfoWithDetails", reg().PlaylistInfoScreen, reg().PlaylistInfoScreen.updateWithPlaylist, genre);
 }
-void IScreenManager::updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool)
+void IScreenManager::updatePlaylistInfoWithSongs(const SongList& songs, bool hasReachedEnd, bool)
 {
     forwardTo("updatePlaylistInfoWithSongs", reg().PlaylistInfoScreen, reg().PlaylistInfoScreen.updateWithSongs, songs,
         hasReachedEnd);

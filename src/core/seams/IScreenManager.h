@@ -39,6 +39,7 @@ namespace brimble {
 
 template<typename T> class TriggerFuture;
 
+struct Achievement;
 class AdvancedSettingsData;
 class BandsInTownEventData;
 class Genre;
@@ -52,7 +53,10 @@ class Interstitial;
 class LiveEvent;
 class LiveEventQuiz;
 class MusicShopCategory;
+class OpponentDetails;
+class Playlist;
 class PlaylistInterstitial;
+class PresetMessage;
 struct PowerUpPack;
 class ProfileDetails;
 class ProfileId;
@@ -61,6 +65,7 @@ class QuizPresenter;
 class ScreenshotData;
 class Song;
 class User;
+struct WeeklyStats;
 
 class IScreenManager {
 public:
@@ -76,6 +81,11 @@ public:
         const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest)>;
     using ProfileDetailsList = std::vector<std::shared_ptr<ProfileDetails>>;
     using MessageList = std::vector<std::shared_ptr<brim::BrimMessage>>;
+    using PresetMessageList = std::vector<std::shared_ptr<PresetMessage>>;
+    using SongList = std::vector<std::shared_ptr<Song>>;
+    using OpponentDetailsList = std::vector<std::shared_ptr<OpponentDetails>>;
+    using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
+    using GenreList = std::vector<std::shared_ptr<Genre>>;
 
     virtual ~IScreenManager() = default;
 
@@ -202,9 +212,10 @@ public:
     virtual void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category);
     virtual void showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category);
     virtual void showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category);
-    virtual void showPlaylistListViewScreen(const rt::Value& data, const std::string& name);
-    virtual void updateGenreList(
-        const rt::Value& genreList = rt::Value::null(), const rt::Value& availableLocales = rt::Value::null());
+    // A shop home section's playlists under its title.
+    virtual void showPlaylistListViewScreen(const PlaylistList& playlists, const std::string& name);
+    // The game's playlists changed: newest first, then those without a date by name.
+    virtual void updateGenreList(const GenreList& genres = {});
     virtual void showAccountSettingsScreen(const std::shared_ptr<User>& user);
     virtual void showAccountSettingsFBScreen(const std::shared_ptr<User>& user);
     virtual void showChangePasswordScreen();
@@ -217,7 +228,7 @@ public:
     virtual void showPlaylistRegionScreen();
     virtual void showResetWeeklyScoreAnimation();
     virtual void showAchievements(bool isOwnProfile = true);
-    virtual void showAchievementsList(const rt::Value& achievements);
+    virtual void showAchievementsList(const std::vector<Achievement>& achievements);
     virtual void toggleCurrentSongUI(bool stop) = 0;
     virtual void showArtistEventDetailsScreen(
         const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback);
@@ -279,14 +290,16 @@ public:
     virtual void showInfoBannedUserPopup();
     virtual void showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback);
     virtual void showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus);
-    virtual void updateStatsScreen(const rt::Value& pvpWeeklyStats);
+    // The weeks of the chat's statistics, oldest first.
+    virtual void updateStatsScreen(const std::vector<WeeklyStats>& weeks);
     virtual void showSendMessageError() = 0;
     virtual void showSendMessageSuccess() = 0;
     virtual void showStandaloneGetNatterlyIntersitial() = 0;
-    virtual void showGenreListAtLocale(const rt::Value& locales) = 0;
-    virtual void showBestMatchesScreen(const rt::Value& bestMatchesDetails, int selectedIndex);
+    virtual void showGenreListAtLocale(const std::vector<std::string>& locales) = 0;
+    // The player's best matches, and those of them the player has no challenge with.
+    virtual void showBestMatchesScreen(const OpponentDetailsList& bestMatchesDetails, int selectedIndex);
     virtual void updateBestMatchesList(
-        const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails)
+        const OpponentDetailsList& bestMatchesDetails, const OpponentDetailsList& availableBestMatchesDetails)
         = 0;
     virtual bool isBestMatchesScreen() = 0;
     virtual std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
@@ -296,12 +309,12 @@ public:
     virtual void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData);
     virtual void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData);
     virtual void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData);
-    virtual void showNudgePopup(const std::string& opponentId, const rt::Value& messages);
+    virtual void showNudgePopup(const std::string& opponentId, const PresetMessageList& messages);
     virtual void showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton);
     virtual void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre);
     virtual void setPlaylistActivationState(bool activated, bool transition = true);
     virtual void hasBoughtPlaylist(const std::shared_ptr<Genre>& genre);
-    virtual void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool hasLooped);
+    virtual void updatePlaylistInfoWithSongs(const SongList& songs, bool hasReachedEnd, bool hasLooped);
     virtual void showProfileScreen(
         const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr);
     virtual void updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails = nullptr);

@@ -72,9 +72,10 @@ struct ScreenRegistry : ScreenSlotList {
         using ScreenSlot::ScreenSlot;
         On<const IScreenManager::ProfileDetailsList&> update {"update"};
     } IOSConnectScreen {"ui.screens.home::IOSConnectScreen"};
-    struct : ScreenSlot<V, int> {
+    using Matches = const IScreenManager::OpponentDetailsList&;
+    struct : ScreenSlot<Matches, int> {
         using ScreenSlot::ScreenSlot;
-        On<V> updateBestMatchesList {"updateBestMatchesList"};
+        On<Matches> updateBestMatchesList {"updateBestMatchesList"};
     } BestMatchesScreen {"ui.screens.home::BestMatchesScreen"};
     ScreenSlot<V, V, bool> NewChallengeDetailsScreen {"ui.screens.home::NewChallengeDetailsScreen"};
     struct : SimpleScreenSlot {
@@ -90,7 +91,7 @@ struct ScreenRegistry : ScreenSlotList {
         using ScreenSlot::ScreenSlot;
         On<const IScreenManager::MessageList&, bool, bool> updateChatScreen {"updateChatScreen"};
         On<> undoLastMessage {"undoLastMessage"};
-        On<V> updateStatsScreen {"updateStatsScreen"};
+        On<const std::vector<WeeklyStats>&> updateStatsScreen {"updateStatsScreen"};
     } ChatAndStatsScreen {"ui.screens.chat::ChatAndStatsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
@@ -138,7 +139,7 @@ struct ScreenRegistry : ScreenSlotList {
     EditProfileSlot OldEditProfileScreen {"ui.screens.profile::OldEditProfileScreen"};
     struct : ScreenSlot<bool> {
         using ScreenSlot::ScreenSlot;
-        On<V> setAchievementsList {"setAchievementsList"};
+        On<const std::vector<Achievement>&> setAchievementsList {"setAchievementsList"};
     } AchievementsScreen {"ui.screens.profile::AchievementsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
@@ -155,7 +156,7 @@ struct ScreenRegistry : ScreenSlotList {
     ScreenSlot<const std::shared_ptr<MusicShopCategory>&> CategoryViewScreen {"ui.shop::CategoryViewScreen"};
     ScreenSlot<const std::shared_ptr<MusicShopCategory>&> CategoryViewScreenOld {"ui.shop::CategoryViewScreenOld"};
     ScreenSlot<const std::shared_ptr<MusicShopCategory>&> CategorySubListScreen {"ui.shop::CategorySubListScreen"};
-    ScreenSlot<V, S> PlaylistListScreen {"ui.shop::PlaylistListScreen"};
+    ScreenSlot<const IScreenManager::PlaylistList&, S> PlaylistListScreen {"ui.shop::PlaylistListScreen"};
     SimpleScreenSlot SelectPlaylistRegionScreen {"ui.shop::SelectPlaylistRegionScreen"};
     // The base of the three shop tabs: a class test only.
     SimpleScreenSlot BaseShopScreen {"ui.shop::BaseShopScreen"};
@@ -188,7 +189,7 @@ struct ScreenRegistry : ScreenSlotList {
         "ui.interstitials::PlaylistInterstitialScreen", Placement::Screen};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> updateBestMatchesList {"updateBestMatchesList"};
+        On<Matches> updateBestMatchesList {"updateBestMatchesList"};
     } BestMatchesInterstitial {"ui.interstitials::BestMatchesInterstitial"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
@@ -209,7 +210,7 @@ struct ScreenRegistry : ScreenSlotList {
     struct : ScreenSlot<S, S, bool> {
         using ScreenSlot::ScreenSlot;
         On<const std::shared_ptr<Genre>&> updateWithPlaylist {"updateWithPlaylist"};
-        On<V, bool> updateWithSongs {"updateWithSongs"};
+        On<const IScreenManager::SongList&, bool> updateWithSongs {"updateWithSongs"};
         On<const std::shared_ptr<Genre>&> hasBoughtPlaylist {"hasBoughtPlaylist"};
         On<bool> displayActivationState {"displayActivationState"};
     } PlaylistInfoScreen {"ui.screens.song::PlaylistInfoScreen"};
@@ -245,7 +246,7 @@ struct ScreenRegistry : ScreenSlotList {
     } LiveQuizScreen {"live.screens::LiveQuizScreen"};
 
     // The feature popups.
-    ScreenSlot<S, V> NudgePopUp {"ui.popups::NudgePopUp", Placement::PopUp};
+    ScreenSlot<S, const IScreenManager::PresetMessageList&> NudgePopUp {"ui.popups::NudgePopUp", Placement::PopUp};
     ScreenSlot<const std::shared_ptr<ScreenshotData>&> ScreenshotPublishOptionsPopUp {
         "ui.popups::ScreenshotPublishOptionsPopUp", Placement::PopUp};
     SimpleScreenSlot NoPictureExplanationPopUp {"ui.popups::NoPictureExplanationPopUp", Placement::PopUp};

@@ -8,6 +8,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/vo/Achievement.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Number.h"
 
@@ -81,7 +82,7 @@ void AchievementController::showAchievements()
     IGame* game = _game;
     getAchievementsProgress([game](const rt::Value& achievements) {
         if (auto s = game->screenManager())
-            s->showAchievementsList(achievements);
+            s->showAchievementsList(Achievement::listFromValue(achievements, "Achievements"));
     });
 }
 
@@ -92,7 +93,7 @@ void AchievementController::showFriendAchievements(const rt::Value& achievements
     _game->logStartTimedEvent("Open Achievements");
     if (auto screens = _game->screenManager()) {
         screens->showAchievements(false);
-        screens->showAchievementsList(achievements);
+        screens->showAchievementsList(Achievement::listFromValue(achievements, "Achievements"));
     }
 }
 

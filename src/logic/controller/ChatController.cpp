@@ -33,6 +33,7 @@
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PresetMessage.h"
 #include "logic/vo/UserConfig.h"
+#include "logic/vo/WeeklyStats.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
@@ -591,7 +592,7 @@ void ChatController::onStatsReceived(const rt::Value& body)
         Logger::error("Stats", "history is not a list");
     }
     if (auto* manager = screens(_game))
-        manager->updateStatsScreen(list);
+        manager->updateStatsScreen(WeeklyStats::listFromValue(list, "Stats"));
 }
 
 void ChatController::nudgeUser(const std::string& opponentId)

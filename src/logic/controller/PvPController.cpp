@@ -626,7 +626,7 @@ rt::Value PvPController::processBestMatchDetails(const rt::Value& data)
     HeaderFeed::bestMatchesReset().dispatch(static_cast<std::int64_t>(data.get("reset").toNumber()));
     lastFetchTime = nowSeconds();
     if (auto screens = screensOf(_game))
-        screens->updateBestMatchesList(detailsValue(list), detailsValue(getAvailableBestMatches()));
+        screens->updateBestMatchesList(list, getAvailableBestMatches());
     return data;
 }
 
@@ -662,7 +662,7 @@ void PvPController::showBestMatchesScreen(
         page = found == _bestMatches->end() ? 0 : static_cast<int>(found - _bestMatches->begin());
     }
     if (auto screens = screensOf(_game))
-        screens->showBestMatchesScreen(detailsValue(_bestMatches.value_or(DetailsList {})), page);
+        screens->showBestMatchesScreen(_bestMatches.value_or(DetailsList {}), page);
     if (_game)
         _game->logEvent("Best Match", rt::Value::object({{"page", trackingPage}}));
 }
@@ -754,8 +754,7 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
             Logger::warn(title, "The replaced suggestion is no longer listed");
     }
     if (auto screens = screensOf(_game))
-        screens->updateBestMatchesList(
-            detailsValue(_bestMatches.value_or(DetailsList {})), detailsValue(getAvailableBestMatches()));
+        screens->updateBestMatchesList(_bestMatches.value_or(DetailsList {}), getAvailableBestMatches());
 }
 
 void PvPController::endFailedShuffle()

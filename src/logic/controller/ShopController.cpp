@@ -16,6 +16,7 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/PlaylistSongPage.h"
 #include "logic/vo/PowerUpPack.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/json/JSON.h"
@@ -665,15 +666,10 @@ void ShopController::refreshGenreList()
     std::stable_sort(undated.begin(), undated.end(), [](const auto& a, const auto& b) {
         return rt::compareUtf16(a->getName().value_or(""), b->getName().value_or("")) < 0;
     });
-    // The screens take the list as the playlists' ids, in that order.
-    rt::Value result = rt::Value::newArray();
-    for (const auto* part : {&dated, &undated}) {
-        for (const auto& genre : *part)
-            result.asArray()->items.emplace_back(genre->getId().value_or(""));
-    }
+    dated.insert(dated.end(), undated.begin(), undated.end());
     playlistsUpdated.dispatch();
     if (auto screens = _game ? _game->screenManager() : nullptr)
-        screens->updateGenreList(result, offers ? offers->getAvailableGenreLocales() : rt::Value::null());
+        screens->updateGenreList(dated);
 }
 
 // --- the playlist to try, free playlists, the information page ----------------------------------------------
@@ -846,14 +842,13 @@ void ShopController::onSongsForPlaylistInfoFetched(const rt::Value& body)
         showDetailsError();
         return;
     }
-    if (!reply.get("songs").isArray()) {
+    auto page = PlaylistSongPage::fromJson(reply, "Playlist Details");
+    if (!page) {
         showDetailsError();
         return;
     }
-    bool hasReachedEnd = reply.get("hasReachedEnd").toBoolean();
-    bool looping = reply.hasOwn("looping") && reply.get("looping").toBoolean();
     if (auto screens = _game->screenManager())
-        screens->updatePlaylistInfoWithSongs(reply.get("songs"), hasReachedEnd, looping);
+        screens->updatePlaylistInfoWithSongs(page->songs, page->hasReachedEnd, page->looping);
 }
 
 } // namespace brimble

@@ -588,7 +588,7 @@ TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
 class PageRecorder : public testing::RecordingScreenManager {
 public:
     struct Songs {
-        rt::Value songs;
+        SongList songs;
         bool hasReachedEnd {false};
         bool looping {false};
     };
@@ -606,7 +606,7 @@ public:
         details.push_back(genre);
         RecordingScreenManager::updatePlaylistInfoWithDetails(genre);
     }
-    void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool looping) override
+    void updatePlaylistInfoWithSongs(const SongList& songs, bool hasReachedEnd, bool looping) override
     {
         pages.push_back({songs, hasReachedEnd, looping});
         RecordingScreenManager::updatePlaylistInfoWithSongs(songs, hasReachedEnd, looping);
@@ -756,8 +756,7 @@ TEST_F(ShopPagesTest, SongPagesOfFiveUntilTheEnd)
         EXPECT_EQ(game.events.back(), "Go to Page Playlist Info");
         EXPECT_EQ(game.eventProperties.back().get("page").toInt32(), page);
         const auto& reply = pages->pages.back();
-        ASSERT_TRUE(reply.songs.isArray());
-        sizes.push_back(reply.songs.asArray()->items.size());
+        sizes.push_back(reply.songs.size());
         EXPECT_FALSE(reply.looping);
         if (reply.hasReachedEnd)
             break;
@@ -768,8 +767,8 @@ TEST_F(ShopPagesTest, SongPagesOfFiveUntilTheEnd)
         EXPECT_EQ(sizes[i], 5u) << i;
     EXPECT_GE(sizes.back(), 1u);
     EXPECT_LE(sizes.back(), 5u);
-    const rt::Value& page0 = pages->pages[0].songs;
-    ASSERT_EQ(page0.asArray()->items.size(), first.size());
+    const auto& page0 = pages->pages[0].songs;
+    ASSERT_EQ(page0.size(), first.size());
     EXPECT_TRUE(game.popups.empty());
     // The song requests carry the page; the loading screen is left alone.
     auto requests = sent("/music/playlists/song-details/");

@@ -35,6 +35,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/ContactListElement.h"
 #include "logic/vo/ProfileDetails.h"
+#include "logic/vo/WeeklyStats.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
@@ -67,7 +68,7 @@ public:
         RecordingScreenManager::showEditProfileScreen(details, user, me);
         edited.push_back(details);
     }
-    void updateStatsScreen(const rt::Value& stats) override
+    void updateStatsScreen(const std::vector<WeeklyStats>& stats) override
     {
         RecordingScreenManager::updateStatsScreen(stats);
         this->stats.push_back(stats);
@@ -92,7 +93,7 @@ public:
         return Future<rt::Value>::create();
     }
     std::vector<std::shared_ptr<ProfileDetails>> edited;
-    std::vector<rt::Value> stats;
+    std::vector<std::vector<WeeklyStats>> stats;
     std::shared_ptr<SelectionSignal> picker {std::make_shared<SelectionSignal>()};
     std::vector<std::shared_ptr<TriggerFuture<rt::Value>>> shareMessages;
     std::vector<std::string> toasts;
@@ -295,8 +296,7 @@ TEST_F(social_e2e, TheStatsAndTheBadgesComeFromTheServer)
     chat.getStats(pvp);
     settle();
     ASSERT_EQ(screens->stats.size(), 1u);
-    ASSERT_TRUE(screens->stats[0].isArray()) << rt::JSON::stringify(screens->stats[0]);
-    EXPECT_GE(screens->stats[0].asArray()->length(), 1u) << "this week at least";
+    EXPECT_GE(screens->stats[0].size(), 1u) << "this week at least";
 
     rt::Value badges;
     achievements.getAchievementsProgress([&](const rt::Value& list) { badges = list; });

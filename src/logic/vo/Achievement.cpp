@@ -54,4 +54,19 @@ std::vector<Achievement> Achievement::listFromValue(const rt::Value& list, std::
     return list.isArray() ? readReplyList<Achievement>(*list.asArray(), logTitle) : std::vector<Achievement> {};
 }
 
+rt::Value Achievement::listToValue(const std::vector<Achievement>& badges)
+{
+    rt::Value list = rt::Value::newArray();
+    for (const Achievement& badge : badges) {
+        rt::Value entry = rt::Value::object({{"id", badge.id}, {"name", badge.name}, {"level", badge.level},
+            {"description", badge.description}, {"value", badge.value}, {"completed", badge.completed},
+            {"rank", badge.rank}, {"started", badge.started}, {"maxType", badge.maxType}, {"progress", badge.progress},
+            {"goal", badge.goal}});
+        if (badge.image)
+            entry.set("image", *badge.image);
+        list.asArray()->push(std::move(entry));
+    }
+    return list;
+}
+
 } // namespace brimble

@@ -39,6 +39,9 @@ struct Achievement {
     // The badges of the list the screens are handed (the reply's entries as the controller kept
     // them); an empty list for any other value.
     static std::vector<Achievement> listFromValue(const rt::Value& list, std::string_view logTitle);
+    // The badges written back as the reply's entries, for the platform's achievement reports,
+    // which read those; an image that is none is left out.
+    static rt::Value listToValue(const std::vector<Achievement>& badges);
 };
 
 } // namespace brimble

@@ -24,15 +24,4 @@ std::optional<BestMatches> BestMatches::fromJson(const rt::Value& reply, std::st
     return matches;
 }
 
-std::optional<std::vector<std::string>> BestMatches::idsFromValue(const rt::Value& ids)
-{
-    if (!ids.isArray())
-        return std::nullopt;
-    std::vector<std::string> read;
-    for (const auto& id : ids.asArray()->items)
-        if (!id.isNullish())
-            read.push_back(id.toString());
-    return read;
-}
-
 } // namespace brimble

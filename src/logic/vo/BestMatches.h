@@ -22,9 +22,6 @@ struct BestMatches {
     // None, logged under `logTitle`, for a reply without its "details" list or a numeric "reset";
     // an entry that is no record is left out.
     static std::optional<BestMatches> fromJson(const rt::Value& reply, std::string_view logTitle);
-    // The players' ids of the list the best-match screens are handed, in its order, a null entry
-    // left out; none for any other value.
-    static std::optional<std::vector<std::string>> idsFromValue(const rt::Value& ids);
 };
 
 } // namespace brimble

@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace brimble {
@@ -351,6 +352,28 @@ TEST(ScreenRecordTest, AnAchievementNeedsATextNameAndReadsTheRestByKind)
     EXPECT_FALSE(Achievement::listFromJson(json(R"({"achievements":{}})"), "Achievements"));
 }
 
+// The platform's reports read the badges as the reply gave them: written back, each reads as it was.
+TEST(ScreenRecordTest, AnAchievementWrittenBackReadsTheSame)
+{
+    auto badges = Achievement::listFromValue(
+        json(R"([{"id":"quizzer","name":"Q","level":1,"description":"D","value":10,"completed":true,"rank":2,
+            "image":"a.png","started":true,"maxType":true,"progress":12.5,"goal":50},{"name":"R"}])"),
+        "Achievements");
+    const rt::Value written = Achievement::listToValue(badges);
+    EXPECT_FALSE(written.at(1).hasOwn("image")) << "no picture is written as none, not as a text";
+    auto again = Achievement::listFromValue(written, "Achievements");
+    ASSERT_EQ(again.size(), badges.size());
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Achievement& a = badges[i];
+        const Achievement& b = again[i];
+        EXPECT_EQ(std::tie(a.id, a.name, a.level, a.description, a.value, a.completed, a.rank, a.image, a.started,
+                      a.maxType, a.progress, a.goal),
+            std::tie(b.id, b.name, b.level, b.description, b.value, b.completed, b.rank, b.image, b.started, b.maxType,
+                b.progress, b.goal));
+    }
+}
+
 TEST(ScreenRecordTest, AWeekCountsEachPlaylistInTheOrderSent)
 {
     auto week = WeeklyStats::fromJson(json(R"({"weekId":3,"userScore":2,"opponentScore":"1",
@@ -396,8 +419,6 @@ TEST(ScreenRecordTest, TheSmallListsReadWhatTheyCanAndRefuseWhatIsNoList)
     EXPECT_EQ(matches->reset, 99);
     EXPECT_FALSE(BestMatches::fromJson(json(R"({"details":[],"reset":"soon"})"), "B"));
     EXPECT_FALSE(BestMatches::fromJson(json(R"({"reset":1})"), "B"));
-    EXPECT_EQ(BestMatches::idsFromValue(json(R"(["7",null,8])")), (Texts {"7", "8"}));
-    EXPECT_FALSE(BestMatches::idsFromValue(json(R"({"0":"7"})")));
 
     auto slots = DisplayedFriends::fromJson(json(R"({"display":["1002","bestMatch",3]})"), "D");
     ASSERT_TRUE(slots);

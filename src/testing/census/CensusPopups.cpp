@@ -34,19 +34,11 @@ std::shared_ptr<PvPStatus> firstOpponent(Census& c)
 }
 
 // The nudge texts of the player's configuration, as the game server gave them.
-rt::Value nudgeMessages(Census& c)
+IScreenManager::PresetMessageList nudgeMessages(Census& c)
 {
-    auto messages = rt::Array::create();
     auto& session = c.game().session();
-    if (auto config = session ? session->getUserConfig() : nullptr) {
-        for (const auto& message : config->getNudgeMessages()) {
-            auto record = rt::Value::object({{"text", rt::Value(message->getMessage())}});
-            if (message->getId())
-                record.asObject()->set("id", rt::Value(*message->getId()));
-            messages->push(record);
-        }
-    }
-    return rt::Value(messages);
+    auto config = session ? session->getUserConfig() : nullptr;
+    return config ? config->getNudgeMessages() : IScreenManager::PresetMessageList {};
 }
 
 rt::Value aSong()

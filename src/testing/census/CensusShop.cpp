@@ -12,6 +12,7 @@
 #include "testing/DevServer.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
 
 namespace brimble::testing {
 
@@ -56,7 +57,8 @@ void showSection(Census& c, const std::string& type)
     for (const auto& section : sections.asArray()->items) {
         if (section.get("type").isString() && section.get("type").asString() == type && section.get("data").isArray()) {
             const rt::Value title = section.get("title");
-            c.screens().showPlaylistListViewScreen(section.get("data"), title.isString() ? title.asString() : "");
+            c.screens().showPlaylistListViewScreen(
+                PlaylistListScreen::playlistsOf(section.get("data")), title.isString() ? title.asString() : "");
             return;
         }
     }

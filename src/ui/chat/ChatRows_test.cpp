@@ -704,7 +704,7 @@ TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
         + week(1, 2, R"({"p1":{"name":"Pop","user":"2","opponent":1}})") + ","
         + week(3, 3, R"({"p1":{"name":"Pop","user":1500,"opponent":"x"},"p2":{"name":"Rock","user":0,"opponent":3}})")
         + "," + week(0, 4, "{}") + "," + week(2, 1, "{}") + "," + week(5, 4, "{}") + ",7]";
-    stats->update(rt::JSON::parse(weeks));
+    stats->update(WeeklyStats::listFromValue(rt::JSON::parse(weeks), "Stats"));
     ASSERT_EQ(stats->weeks().size(), 6u);
     ASSERT_EQ(stats->allTimeUserPlaylists().size(), 1u);
     EXPECT_EQ(stats->allTimeUserPlaylists()[0].count, 1502);
@@ -773,7 +773,7 @@ TEST_F(ChatPageTest, ThePageOpensOnStatsAndRoutesTheChat)
     EXPECT_EQ(chat->count("refreshMessages"), 0);
     ASSERT_TRUE(page->statsTab());
     EXPECT_EQ(page->statsTab()->currentFrame(), 2);
-    page->updateStatsScreen(rt::JSON::parse("[]"));
+    page->updateStatsScreen({});
     EXPECT_FALSE(page->loadingOverlay());
     EXPECT_TRUE(page->scroll());
 

@@ -9,7 +9,6 @@
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
-#include "logic/vo/BestMatches.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/Bitmap.h"
@@ -50,18 +49,6 @@ void BestMatchesInterstitial::onAddedToStage()
     InterstitialScreen::onAddedToStage();
     PvPController* pvp = PvPController::instance();
     updateBestMatchesList(pvp ? pvp->getAvailableBestMatches() : DetailsList());
-}
-
-void BestMatchesInterstitial::updateBestMatchesIds(const rt::Value& ids)
-{
-    PvPController* pvp = PvPController::instance();
-    const DetailsList known = pvp ? pvp->getAvailableBestMatches() : DetailsList();
-    DetailsList list;
-    for (const auto& id : BestMatches::idsFromValue(ids).value_or(std::vector<std::string> {}))
-        for (const auto& details : known)
-            if (details && details->getOpponentId() && *details->getOpponentId() == id)
-                list.push_back(details);
-    updateBestMatchesList(list);
 }
 
 void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)

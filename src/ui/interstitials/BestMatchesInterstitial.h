@@ -28,8 +28,6 @@ public:
 
     // Builds, or rebuilds, the pages for the list; records without an id are left out.
     void updateBestMatchesList(const DetailsList& list);
-    // The same from the opponents' ids, looked up among the PvP controller's best matches.
-    void updateBestMatchesIds(const rt::Value& ids);
 
     const std::vector<std::shared_ptr<rt::MovieClip>>& panels() const { return _panels; }
     const std::vector<std::shared_ptr<rt::MovieClip>>& dots() const { return _dots; }

@@ -47,10 +47,11 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
     PlaylistInterstitialScreen::classRecord();
     BestMatchesInterstitial::classRecord();
     InviteFBFriendsForPlaylistInterstitial::classRecord();
-    registry.BestMatchesInterstitial.updateBestMatchesList = [](rt::DisplayObject& screen, const rt::Value& ids) {
-        if (auto* bestMatches = dynamic_cast<BestMatchesInterstitial*>(&screen))
-            bestMatches->updateBestMatchesIds(ids);
-    };
+    registry.BestMatchesInterstitial.updateBestMatchesList
+        = [](rt::DisplayObject& screen, const BestMatchesInterstitial::DetailsList& available) {
+              if (auto* bestMatches = dynamic_cast<BestMatchesInterstitial*>(&screen))
+                  bestMatches->updateBestMatchesList(available);
+          };
     registry.NatterlyInterstitial1.factory
         = [](const std::shared_ptr<Interstitial>& entry) -> std::shared_ptr<rt::Sprite> {
         return InterstitialScreen::make<NatterlyInterstitial1>(entry);

@@ -44,21 +44,17 @@ InviteFBFriendsForPlaylistInterstitial::InviteFBFriendsForPlaylistInterstitial(
     UserFlagsController* flags = game && game->userFlagsController() ? game->userFlagsController().get() : nullptr;
     if (!flags)
         flags = UserFlagsController::instance();
-    auto alive = std::make_shared<bool>(true);
-    _alive = alive;
+    // The flags, the server's reply and the friend picker answer outside any stay: they find the
+    // screen gone by its subscriptions' lifetime, which outlives each stay's release.
     if (flags)
         if (auto future = flags->getFlags())
-            future->onResult([this, alive] {
-                if (*alive)
+            future->onResult([this, alive = _subscriptions.lifetime()] {
+                if (!alive.expired())
                     userFlagsReturned();
             });
 }
 
-InviteFBFriendsForPlaylistInterstitial::~InviteFBFriendsForPlaylistInterstitial()
-{
-    if (_alive)
-        *_alive = false;
-}
+InviteFBFriendsForPlaylistInterstitial::~InviteFBFriendsForPlaylistInterstitial() = default;
 
 std::vector<std::string> InviteFBFriendsForPlaylistInterstitial::idsOf(const rt::Value& list)
 {
@@ -210,11 +206,11 @@ void InviteFBFriendsForPlaylistInterstitial::onInviteFriendsClicked()
     auto selection = screens ? screens->showSelectMultipleFacebookFriends() : nullptr;
     if (!selection)
         return;
-    auto alive = _alive;
-    selection->add(brimble::Listener<rt::Value>::create([this, alive](const rt::Value& friends) {
-        if (alive && *alive)
-            inviteFriendsSuccess(friends);
-    }));
+    selection->add(
+        brimble::Listener<rt::Value>::create([this, alive = _subscriptions.lifetime()](const rt::Value& friends) {
+            if (!alive.expired())
+                inviteFriendsSuccess(friends);
+        }));
 }
 
 void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Value& friends)
@@ -262,10 +258,10 @@ void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Valu
         _topTextField, "ALL_FRIENDS_INVITED", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     switchToGetAFreePlaylist();
     if (game && game->serverCallManager()) {
-        auto alive = _alive;
         game->serverCallManager()->inviteForFreePlaylist(
-            rt::Value::object({{"userId", game->getUserId()}, {FLAG, list}}), [this, alive](const rt::Value& reply) {
-                if (alive && *alive)
+            rt::Value::object({{"userId", game->getUserId()}, {FLAG, list}}),
+            [this, alive = _subscriptions.lifetime()](const rt::Value& reply) {
+                if (!alive.expired())
                     onFreePlaylistAdded(reply);
             });
     }

@@ -55,9 +55,6 @@ private:
     std::shared_ptr<rt::MovieClip> _playlistButton;
     // The way out while the player flags are still awaited; the content's own replaces it.
     std::shared_ptr<rt::DisplayObject> _waitingCloseButton;
-    // Answers that arrive after the screen is gone find it so: the flags, the server's reply and
-    // the friend picker answer outside any stay, so the stay's subscriptions cannot hold them.
-    std::shared_ptr<bool> _alive;
 };
 
 } // namespace brimble

@@ -20,6 +20,7 @@
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/PresetMessage.h"
 #include "media/Song.h"
 #include "music/youtube/YoutubeMusicSearchManager.h"
 #include "platform/native/AirCapabilities.h"
@@ -230,7 +231,10 @@ const std::vector<FrameRow>& frameRows()
                 return ScreenLayout::findPart(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton");
             },
             10, false},
-        {"NudgePopUp", [](FeaturePopUpTest& t) { t.manager->showNudgePopup("opp", rt::Value::array({"Hi"})); },
+        {"NudgePopUp",
+            [](FeaturePopUpTest& t) {
+                t.manager->showNudgePopup("opp", PresetMessage::listFromValue(rt::Value::array({"Hi"}), "Nudges"));
+            },
             [](rt::Sprite& s) { return as<NudgePopUp>(s).animation; },
             [](rt::Sprite& s) { return ScreenLayout::findPart(as<NudgePopUp>(s).popUp, "closeButton"); }, 0, false},
         {"WhatsVipPopUp", [](FeaturePopUpTest& t) { t.manager->showVipPopUp(); },
@@ -353,8 +357,11 @@ TEST_F(FeaturePopUpTest, TheOfferVipNudgeAndEmailPopupsOpenWithTheirArtAndTextsA
         std::vector<std::pair<const char*, const char*>> texts;
     };
     const std::vector<Row> rows {
-        {"NudgePopUp", [](ScreenManager& m) { m.showNudgePopup("opp", rt::Value::array({"Hi"})); }, "PopUpNudge",
-            [](rt::Sprite& s) { return as<NudgePopUp>(s).popUp; }, "closeButton",
+        {"NudgePopUp",
+            [](ScreenManager& m) {
+                m.showNudgePopup("opp", PresetMessage::listFromValue(rt::Value::array({"Hi"}), "Nudges"));
+            },
+            "PopUpNudge", [](rt::Sprite& s) { return as<NudgePopUp>(s).popUp; }, "closeButton",
             {{"title", "NUDGE_POPUP_TITLE"}, {"description", "NUDGE_POPUP_DESCRIPTION"}}},
         {"WhatsVipPopUp", [](ScreenManager& m) { m.showVipPopUp(); }, "WhatsVIPPopup",
             [](rt::Sprite& s) { return as<WhatsVipPopUp>(s).popUp; }, "closePopUpButton",
@@ -418,8 +425,8 @@ TEST_F(FeaturePopUpTest, TheTappedNudgeSlotIsSentOnceThePopupHasGone)
 {
     testing::RecordingChatController chat;
     // A record, a plain text and a value of neither kind, which is left out.
-    const rt::Value messages
-        = rt::Value::array({rt::Value::object({{"id", "n1"}, {"text", "Your move!"}}), "Still there?", 5});
+    const auto messages = PresetMessage::listFromValue(
+        rt::Value::array({rt::Value::object({{"id", "n1"}, {"text", "Your move!"}}), "Still there?", 5}), "Nudges");
     manager->showNudgePopup("opp", messages);
     auto popup = currentAs<NudgePopUp>();
     ASSERT_TRUE(popup);

@@ -28,7 +28,8 @@ std::optional<int> slotIndex(std::string_view name)
 
 } // namespace
 
-std::shared_ptr<NudgePopUp> NudgePopUp::create(const std::string& opponentId, const rt::Value& messages)
+std::shared_ptr<NudgePopUp> NudgePopUp::create(
+    const std::string& opponentId, const std::vector<std::shared_ptr<PresetMessage>>& messages)
 {
     return std::shared_ptr<NudgePopUp>(new NudgePopUp(opponentId, messages));
 }
@@ -44,10 +45,12 @@ const rt::ClassInfo& NudgePopUp::classInfo() const
     return classRecord();
 }
 
-NudgePopUp::NudgePopUp(std::string opponentId, const rt::Value& messages)
+NudgePopUp::NudgePopUp(std::string opponentId, const std::vector<std::shared_ptr<PresetMessage>>& messages)
     : _opponentId(std::move(opponentId))
-    , _messages(PresetMessage::listFromValue(messages, "NudgePopUp"))
 {
+    for (const auto& message : messages)
+        if (message)
+            _messages.push_back(message);
 }
 
 void NudgePopUp::build()

@@ -18,9 +18,9 @@ class NudgePopUp final : public FeaturePopUp {
 public:
     static constexpr int SLOT_COUNT = 3;
 
-    // `messages` holds preset message records ("id", "text") or plain texts; anything else is
-    // skipped.
-    static std::shared_ptr<NudgePopUp> create(const std::string& opponentId, const rt::Value& messages);
+    // The first SLOT_COUNT of `messages` fill the slots; a null message is left out.
+    static std::shared_ptr<NudgePopUp> create(
+        const std::string& opponentId, const std::vector<std::shared_ptr<PresetMessage>>& messages);
     const rt::ClassInfo& classInfo() const override;
     // The class record, declared before any instance exists so that the manager can tell it.
     static const rt::ClassInfo& classRecord();
@@ -34,7 +34,7 @@ public:
     std::shared_ptr<rt::MovieClip> popUp;
 
 private:
-    NudgePopUp(std::string opponentId, const rt::Value& messages);
+    NudgePopUp(std::string opponentId, const std::vector<std::shared_ptr<PresetMessage>>& messages);
     void build() override;
     void onSlotClicked(const std::shared_ptr<rt::DisplayObject>& slot);
     void closeNudge();

@@ -148,9 +148,9 @@ public:
     void showSendMessageError() override;
     void showSendMessageSuccess() override;
     void showStandaloneGetNatterlyIntersitial() override;
-    void showGenreListAtLocale(const rt::Value&) override { }
+    void showGenreListAtLocale(const std::vector<std::string>&) override { }
     void updateBestMatchesList(
-        const rt::Value& bestMatchesDetails, const rt::Value& availableBestMatchesDetails) override;
+        const OpponentDetailsList& bestMatchesDetails, const OpponentDetailsList& availableBestMatchesDetails) override;
     bool isBestMatchesScreen() override;
     std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
         const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing) override;

@@ -341,7 +341,8 @@ void ScreenManager::showValidationEmailSentPopup()
 }
 
 // Forwards to the screen on display.
-void ScreenManager::updateBestMatchesList(const rt::Value& details, const rt::Value& availableDetails)
+void ScreenManager::updateBestMatchesList(
+    const OpponentDetailsList& details, const OpponentDetailsList& availableDetails)
 {
     auto& r = reg();
     forwardTo("updateBestMatchesList", r.BestMatchesScreen, r.BestMatchesScreen.updateBestMatchesList, details);

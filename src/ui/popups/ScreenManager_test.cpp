@@ -16,7 +16,10 @@
 #include "logic/controller/AchievementController.h"
 #include "logic/interstitials/AdManager.h"
 #include "logic/interstitials/Interstitial.h"
+#include "logic/vo/Achievement.h"
+#include "logic/vo/Playlist.h"
 #include "logic/vo/PowerUpPack.h"
+#include "logic/vo/WeeklyStats.h"
 #include "media/Song.h"
 #include "platform/GameCenterManager.h"
 #include "platform/native/AirAlert.h"
@@ -315,7 +318,7 @@ const std::vector<Operation>& operations()
             Kind::NotStored},
         {"showCreateGameScreen", [](M& m) { m.showCreateGameScreen(true); }, "CreateGameScreen", Kind::NotStored},
         {"showLocalMatchScreen", [](M& m) { m.showLocalMatchScreen({}); }, "IOSConnectScreen", Kind::Stored},
-        {"showBestMatchesScreen", [](M& m) { m.showBestMatchesScreen(array, 0); }, "BestMatchesScreen", Kind::Stored},
+        {"showBestMatchesScreen", [](M& m) { m.showBestMatchesScreen({}, 0); }, "BestMatchesScreen", Kind::Stored},
         {"showNewChallengeDetailsScreen", [](M& m) { m.showNewChallengeDetailsScreen(array, array, true); },
             "NewChallengeDetailsScreen", Kind::Stored},
         {"showChatScreen", [](M& m) { m.showChatScreen(nullptr, nullptr); }, "ChatAndStatsScreen", Kind::Stored},
@@ -342,7 +345,7 @@ const std::vector<Operation>& operations()
             Kind::Stored},
         {"showCategorySubListScreen", [](M& m) { m.showCategorySubListScreen(nullptr); }, "CategorySubListScreen",
             Kind::Stored},
-        {"showPlaylistListViewScreen", [](M& m) { m.showPlaylistListViewScreen(array, "n"); }, "PlaylistListScreen",
+        {"showPlaylistListViewScreen", [](M& m) { m.showPlaylistListViewScreen({}, "n"); }, "PlaylistListScreen",
             Kind::Stored},
         {"showPlaylistRegionScreen", [](M& m) { m.showPlaylistRegionScreen(); }, "SelectPlaylistRegionScreen",
             Kind::Stored},
@@ -389,7 +392,7 @@ const std::vector<Operation>& operations()
         {"showSignupScreen", [](M& m) { m.showSignupScreen(); }, "AuthNavigationContainer", Kind::NotStored},
         {"showSignupWithFacebookScreen", [](M& m) { m.showSignupWithFacebookScreen("a@b.c"); },
             "AuthNavigationContainer", Kind::NotStored},
-        {"showNudgePopup", [](M& m) { m.showNudgePopup("o", array); }, "NudgePopUp", Kind::Popup},
+        {"showNudgePopup", [](M& m) { m.showNudgePopup("o", {}); }, "NudgePopUp", Kind::Popup},
         {"showScreenshotPublishOptions", [](M& m) { m.showScreenshotPublishOptions(nullptr); },
             "ScreenshotPublishOptionsPopUp", Kind::Popup},
         {"showNoPictureExplanationPopUp", [](M& m) { m.showNoPictureExplanationPopUp(); }, "NoPictureExplanationPopUp",
@@ -604,9 +607,9 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.pausePvpCarousel(); }, "pausePvpCarousel"},
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.resumePvpCarousel(); }, "resumePvpCarousel"},
         {"ui.screens.home::IOSConnectScreen", [](ScreenManager& m) { m.updateLocalMatchScreen({}); }, "update"},
-        {"ui.screens.home::BestMatchesScreen", [&](ScreenManager& m) { m.updateBestMatchesList(v, v); },
+        {"ui.screens.home::BestMatchesScreen", [](ScreenManager& m) { m.updateBestMatchesList({}, {}); },
             "updateBestMatchesList"},
-        {"ui.interstitials::BestMatchesInterstitial", [&](ScreenManager& m) { m.updateBestMatchesList(v, v); },
+        {"ui.interstitials::BestMatchesInterstitial", [](ScreenManager& m) { m.updateBestMatchesList({}, {}); },
             "updateBestMatchesList"},
         {"ui.screens.home::FirstTimeLoadingScreen", [](ScreenManager& m) { m.updateLoadingScreenCounter(); },
             "updateLoadingCount"},
@@ -614,7 +617,7 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
             "startLoadingSongs"},
         {"ui.screens.chat::ChatAndStatsScreen", [](ScreenManager& m) { m.updateChatScreen({}); }, "updateChatScreen"},
         {"ui.screens.chat::ChatAndStatsScreen", [](ScreenManager& m) { m.undoLastMessage(); }, "undoLastMessage"},
-        {"ui.screens.chat::ChatAndStatsScreen", [&](ScreenManager& m) { m.updateStatsScreen(v); }, "updateStatsScreen"},
+        {"ui.screens.chat::ChatAndStatsScreen", [](ScreenManager& m) { m.updateStatsScreen({}); }, "updateStatsScreen"},
         {"ui.screens.profile::ProfileScreen", [](ScreenManager& m) { m.updateProfileScreen(); }, "update"},
         {"ui.screens.profile::ProfileScreen", [](ScreenManager& m) { m.showSendMessageSuccess(); },
             "showSendMessageSuccess"},
@@ -625,16 +628,15 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
         {"ui.screens.profile::LikedSongScreen", [](ScreenManager& m) { m.updateLikedSongs(); }, "onLikedSongsUpdated"},
         {"ui.screens.profile::MusicCompatibilityScreen", [](ScreenManager& m) { m.updateLikedSongs(); },
             "onLikedSongsUpdated"},
-        {"ui.screens.profile::AchievementsScreen", [&](ScreenManager& m) { m.showAchievementsList(v); },
+        {"ui.screens.profile::AchievementsScreen", [](ScreenManager& m) { m.showAchievementsList({}); },
             "setAchievementsList"},
-        {"ui.screens.profile::PlaylistOwnedScreen", [&](ScreenManager& m) { m.updateGenreList(v); },
-            "refreshPlaylists"},
+        {"ui.screens.profile::PlaylistOwnedScreen", [](ScreenManager& m) { m.updateGenreList(); }, "refreshPlaylists"},
         {"ui.shop::ShopPowerupsScreen", [](ScreenManager& m) { m.updatePowerUpList(PowerUpPacks {}); },
             "updatePowerupsList"},
         {"ui.shop::ShopCoinsScreen", [&](ScreenManager& m) { m.updateCashList(v); }, "updateCashList"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithDetails(nullptr); },
             "updateWithPlaylist"},
-        {"ui.screens.song::PlaylistInfoScreen", [&](ScreenManager& m) { m.updatePlaylistInfoWithSongs(v, true, true); },
+        {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithSongs({}, true, true); },
             "updateWithSongs"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.hasBoughtPlaylist(nullptr); },
             "hasBoughtPlaylist"},

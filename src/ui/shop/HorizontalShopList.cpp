@@ -16,6 +16,7 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/CategoryListItem.h"
 #include "ui/shop/PlaylistListItem.h"
@@ -28,19 +29,7 @@ namespace brimble {
 std::shared_ptr<HorizontalShopList> HorizontalShopList::create(
     const ShopHomeSection& section, const std::shared_ptr<ScrollController>&)
 {
-    std::shared_ptr<HorizontalShopList> list(new HorizontalShopList(section));
-    std::weak_ptr<HorizontalShopList> weak = list;
-    list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAddedToStage();
-    });
-    list->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemoved();
-    });
-    return list;
+    return std::shared_ptr<HorizontalShopList>(new HorizontalShopList(section));
 }
 
 HorizontalShopList::HorizontalShopList(ShopHomeSection section)
@@ -80,15 +69,11 @@ HorizontalShopList::ItemClass HorizontalShopList::getItemClassType() const
     return ItemClass::None;
 }
 
-void HorizontalShopList::onAddedToStage()
+void HorizontalShopList::onFirstArrival()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
-    std::weak_ptr<HorizontalShopList> weak = std::static_pointer_cast<HorizontalShopList>(sharedDisplayObject());
-    _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
-        if (auto me = weak.lock())
-            me->onScrollUpdate();
-    });
-    _listening = true;
+    // The items follow the scrolling for the first stay alone, as they always have: the section
+    // comes back with its items as they were left.
+    _subscriptions.listen(*this, rt::Event::ENTER_FRAME, [this] { onScrollUpdate(); });
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("horizontalListHeader");
     Screen::requirePart<rt::TextField>(_header, "titleText")->setText(_titleText);
@@ -96,10 +81,8 @@ void HorizontalShopList::onAddedToStage()
     if (shouldShowSeeAll()) {
         seeAll->setVisible(true);
         TranslationManager::setText(Screen::requirePart<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
-        seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onClickSeeAll();
-        });
+        // Heard for the row's life, not a stay: the header is built once.
+        seeAll->addEventListener(rt::MouseEvent::CLICK, weakSelf(this), [this] { onClickSeeAll(); });
     } else {
         seeAll->setVisible(false);
     }
@@ -213,15 +196,11 @@ void HorizontalShopList::onClickSeeAll()
         return;
     }
     if (_section.entries.isArray())
-        screens->showPlaylistListViewScreen(_section.entries, _titleText);
+        screens->showPlaylistListViewScreen(PlaylistListScreen::playlistsOf(_section.entries), _titleText);
 }
 
-void HorizontalShopList::onRemoved()
+void HorizontalShopList::onLeave()
 {
-    if (_listening) {
-        removeEventListener(rt::Event::ENTER_FRAME, _frameListener);
-        _listening = false;
-    }
     for (const auto& item : _items)
         if (auto playlist = std::dynamic_pointer_cast<PlaylistListItem>(item))
             playlist->cleanUp();

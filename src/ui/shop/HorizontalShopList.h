@@ -3,6 +3,7 @@
 #include "logic/vo/ShopHomeSection.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class ScrollController;
 // One section of the shop home: a titled row of playlists or category links that scrolls sideways
 // inside the vertically scrolled page, with a see-all link when the section holds more than the
 // row shows. Only items near the visible area are active, so pictures load lazily.
-class HorizontalShopList : public rt::Sprite {
+class HorizontalShopList : public Part {
 public:
     enum class ItemClass { None, Playlist, Category };
 
@@ -40,12 +41,13 @@ public:
 
 private:
     explicit HorizontalShopList(ShopHomeSection section);
-    void onAddedToStage();
+    // The header and the row are built on the first arrival; each leave lets the items' pictures go.
+    void onFirstArrival() override;
+    void onLeave() override;
     void createList();
     void createScroller();
     void onScrollUpdate();
     void onClickSeeAll();
-    void onRemoved();
     // The row's maximum: the section's own count, else the game's setting.
     int maximum() const;
 
@@ -55,9 +57,6 @@ private:
     std::shared_ptr<rt::Sprite> _listContainer;
     std::vector<std::shared_ptr<HorizontalListItem>> _items;
     std::string _titleText;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _frameListener {};
-    bool _listening {false};
     static inline int s_scrollerId {0};
 };
 

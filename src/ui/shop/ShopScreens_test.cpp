@@ -835,7 +835,7 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
         rt::Value::object({{"genreName", "no id"}}),
         playlistRecord("c", rt::Value::object({{"genreName", "Gamma"}, {"createdAt", 200}, {"buyCount", 5}})),
     });
-    auto screen = PlaylistListScreen::create(data, "Section");
+    auto screen = PlaylistListScreen::create(PlaylistListScreen::playlistsOf(data), "Section");
     show(screen);
     EXPECT_EQ(child<rt::TextField>(screen->top(), "title")->text(), "Section");
     EXPECT_EQ(ids(*screen), std::vector<std::string>({"a", "b", "c"}))
@@ -855,7 +855,7 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
                 bool(child(screen->top(), std::string("buttons.") + tab + ".selectedMark")), tab == std::string(c.tab))
                 << c.tab << ", " << tab;
     }
-    auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
+    auto empty = PlaylistListScreen::create({}, "Empty");
     show(empty);
     EXPECT_DOUBLE_EQ(empty->list()->getContentHeight(), 298);
 }

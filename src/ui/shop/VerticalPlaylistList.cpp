@@ -12,26 +12,14 @@ namespace brimble {
 
 std::shared_ptr<VerticalPlaylistList> VerticalPlaylistList::create(std::shared_ptr<const PlaylistList> list, bool pick)
 {
-    std::shared_ptr<VerticalPlaylistList> grid(new VerticalPlaylistList(std::move(list), pick));
-    std::weak_ptr<VerticalPlaylistList> weak = grid;
-    grid->_addedListener = grid->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (!me || event.target() != me.get())
-            return;
-        me->removeEventListener(rt::Event::ADDED_TO_STAGE, me->_addedListener);
-        me->_frameListener = me->addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onUpdate();
-        });
-        me->_updating = true;
-        me->init();
-    });
-    grid->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemoved();
-    });
-    return grid;
+    return std::shared_ptr<VerticalPlaylistList>(new VerticalPlaylistList(std::move(list), pick));
+}
+
+void VerticalPlaylistList::onFirstArrival()
+{
+    // The rows follow the scrolling for the first stay alone, as they always have.
+    _subscriptions.listen(*this, rt::Event::ENTER_FRAME, [this] { onUpdate(); });
+    init();
 }
 
 void VerticalPlaylistList::updateList(std::shared_ptr<const PlaylistList> list)
@@ -148,12 +136,8 @@ void VerticalPlaylistList::cleanUpRows()
     _rows.clear();
 }
 
-void VerticalPlaylistList::onRemoved()
+void VerticalPlaylistList::onLeave()
 {
-    if (_updating) {
-        removeEventListener(rt::Event::ENTER_FRAME, _frameListener);
-        _updating = false;
-    }
     cleanUpRows();
 }
 

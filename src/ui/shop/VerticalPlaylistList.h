@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 #include "ui/shop/PlaylistRowDefinition.h"
 
 #include <limits>
@@ -15,7 +16,7 @@ class ProfileDetails;
 // A long list of playlists as a grid of three per row. Only the rows overlapping the stage hold
 // cells, taken from and given back to the cells' shared pool as rows come into and leave view;
 // the cells may show a profile's mastery or sent counts.
-class VerticalPlaylistList : public rt::Sprite {
+class VerticalPlaylistList : public Part {
 public:
     static constexpr int MASTERED = 0;
     static constexpr int SENT = 1;
@@ -47,7 +48,9 @@ private:
     void init();
     void cleanUpRows();
     void applyView(const std::shared_ptr<PlaylistListItem>& item) const;
-    void onRemoved();
+    // The grid is laid out on the first arrival; each leave gives its cells back to the pool.
+    void onFirstArrival() override;
+    void onLeave() override;
 
     int _viewType {MASTERED};
     std::shared_ptr<ProfileDetails> _profileDetails;
@@ -56,9 +59,6 @@ private:
     std::vector<PlaylistRowDefinition> _rows;
     double _contentHeight {std::numeric_limits<double>::quiet_NaN()};
     bool _pickPlaylist {false};
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _frameListener {};
-    bool _updating {false};
 };
 
 } // namespace brimble

@@ -111,7 +111,7 @@ void ChatAndStatsScreen::registerScreen(ScreenRegistry& registry)
         if (auto* screen = chat(s))
             screen->undoLastMessage();
     };
-    slot.updateStatsScreen = [chat](rt::DisplayObject& s, const rt::Value& weeks) {
+    slot.updateStatsScreen = [chat](rt::DisplayObject& s, const std::vector<WeeklyStats>& weeks) {
         if (auto* screen = chat(s))
             screen->updateStatsScreen(weeks);
     };
@@ -517,7 +517,7 @@ void ChatAndStatsScreen::updateChatScreen(const MessageList& messages, bool hasM
     }
 }
 
-void ChatAndStatsScreen::updateStatsScreen(const rt::Value& weeks)
+void ChatAndStatsScreen::updateStatsScreen(const std::vector<WeeklyStats>& weeks)
 {
     if (!_statsScreen)
         return;

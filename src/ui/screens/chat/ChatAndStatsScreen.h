@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/IDestroyable.h"
+#include "logic/vo/WeeklyStats.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
@@ -48,7 +49,7 @@ public:
     static void registerScreen(ScreenRegistry& registry);
 
     void updateChatScreen(const MessageList& messages, bool hasMore, bool scrollToBottom = false);
-    void updateStatsScreen(const rt::Value& pvpWeeklyStatsArray);
+    void updateStatsScreen(const std::vector<WeeklyStats>& weeks);
     void updateScrollController(bool expanded, int padding = 0);
     void onSendMessage();
     void undoLastMessage();

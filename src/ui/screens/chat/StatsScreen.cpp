@@ -3,12 +3,10 @@
 #include "art/SymbolLibrary.h"
 #include "core/display/Futura.h"
 #include "core/display/FuturaBold.h"
-#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/pvp/PvPWeeklyStats.h"
 #include "logic/vo/WeeklyStats.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -65,6 +63,19 @@ void setText(const std::shared_ptr<rt::TextField>& field, const std::string& tex
         field->setText(text);
 }
 
+// The playlists one player chose in the week, most chosen first, those of equal count in the
+// server's order.
+std::vector<ChosenPlaylist> chosenBy(const WeeklyStats& week, std::int32_t WeeklyPlaylistCount::*player)
+{
+    std::vector<ChosenPlaylist> chosen;
+    for (const auto& played : week.playlists)
+        if (played.*player > 0)
+            chosen.push_back({played.name, played.*player});
+    std::stable_sort(chosen.begin(), chosen.end(),
+        [](const ChosenPlaylist& a, const ChosenPlaylist& b) { return a.count > b.count; });
+    return chosen;
+}
+
 } // namespace
 
 std::shared_ptr<StatsScreen> StatsScreen::create(
@@ -103,21 +114,9 @@ int StatsScreen::scoreY(int score, int step)
     return v == 0 ? 161 : 172 - v;
 }
 
-void StatsScreen::update(const rt::Value& array)
+void StatsScreen::update(const std::vector<WeeklyStats>& weeks)
 {
-    _weeks.clear();
-    _weekRecords.clear();
-    if (array.isArray()) {
-        for (const auto& entry : array.asArray()->items) {
-            auto week = WeeklyStats::fromJson(entry);
-            if (!week) {
-                Logger::warn("StatsScreen", WeeklyStats::DROPPED);
-                continue;
-            }
-            _weeks.push_back(std::make_shared<PvPWeeklyStats>(entry));
-            _weekRecords.push_back(std::move(*week));
-        }
-    }
+    _weeks = weeks;
     if (_scrollableContent && _scrollableContent->parent().get() == this)
         removeChild(_scrollableContent);
     _scrollableContent = rt::Sprite::create();
@@ -141,8 +140,8 @@ void StatsScreen::createContent()
         std::vector<ChosenPlaylist> user;
         std::vector<ChosenPlaylist> opponent;
         if (!_weeks.empty()) {
-            user = _weeks.back()->getUserPlaylists().value_or(std::vector<ChosenPlaylist>());
-            opponent = _weeks.back()->getOpponentPlaylists().value_or(std::vector<ChosenPlaylist>());
+            user = chosenBy(_weeks.back(), &WeeklyPlaylistCount::user);
+            opponent = chosenBy(_weeks.back(), &WeeklyPlaylistCount::opponent);
         }
         h = renderPlaylistResult(user, opponent, h + 10);
     } else {
@@ -210,7 +209,7 @@ void StatsScreen::computeAllTimeResult()
     // Keys in the order first met, so that equal counts keep the server's order.
     std::vector<std::string> order;
     std::map<std::string, Total> totals;
-    for (const auto& week : _weekRecords) {
+    for (const auto& week : _weeks) {
         for (const auto& played : week.playlists) {
             auto [it, added] = totals.try_emplace(played.genreId);
             if (added) {
@@ -391,8 +390,8 @@ void StatsScreen::computeLast5WeeksScore()
     _userScore = 0;
     const std::size_t n = std::min<std::size_t>(_weeks.size(), 5);
     for (std::size_t i = _weeks.size() - n; i < _weeks.size(); ++i) {
-        _opponentScore += _weeks[i]->getOpponentScore();
-        _userScore += _weeks[i]->getUserScore();
+        _opponentScore += _weeks[i].opponentScore;
+        _userScore += _weeks[i].userScore;
     }
 }
 
@@ -442,8 +441,8 @@ int StatsScreen::createGraph(int offsetY)
     int maxScore = 0;
     int minScore = std::numeric_limits<int>::max();
     for (const auto& week : _weeks) {
-        maxScore = std::max(maxScore, week->getMaxScore());
-        minScore = std::min(minScore, week->getMinScore());
+        maxScore = std::max({maxScore, week.userScore, week.opponentScore});
+        minScore = std::min({minScore, week.userScore, week.opponentScore});
     }
     const double gy = _scoreBars->y() + _scoreBars->height() + 20;
     auto graph = rt::Sprite::create();
@@ -530,13 +529,12 @@ int StatsScreen::createGraph(int offsetY)
         const auto& week = _weeks[i];
         const double x = 50 + 90.0 * static_cast<double>(rank);
         const bool full = i != _weeks.size() - 1;
-        auto opponent = GraphPoint::create(
-            week->getOpponentScore(), rt::Point(x, scoreY(week->getOpponentScore(), step)), false, full);
+        auto opponent
+            = GraphPoint::create(week.opponentScore, rt::Point(x, scoreY(week.opponentScore, step)), false, full);
         pointsLayer->addChild(opponent);
         if (previousOpponent)
             drawLine(previousOpponent, opponent, 0x92C709);
-        auto user
-            = GraphPoint::create(week->getUserScore(), rt::Point(x, scoreY(week->getUserScore(), step)), true, full);
+        auto user = GraphPoint::create(week.userScore, rt::Point(x, scoreY(week.userScore, step)), true, full);
         pointsLayer->addChild(user);
         if (previousUser)
             drawLine(previousUser, user, 0x1A8ECB);

@@ -3,7 +3,6 @@
 #include "logic/controller/ChosenPlaylist.h"
 #include "logic/vo/WeeklyStats.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
 
 #include <memory>
@@ -19,7 +18,6 @@ namespace brimble {
 
 class GraphPoint;
 class PvPStatus;
-class PvPWeeklyStats;
 class StatsTooltip;
 class User;
 
@@ -36,8 +34,8 @@ public:
     ~StatsScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
-    // The weeks as the game server lists them, oldest first; entries that are no record are left out.
-    void update(const rt::Value& pvpWeeklyStatsArray);
+    // The weeks as the game server lists them, oldest first.
+    void update(const std::vector<WeeklyStats>& weeks);
     void cleanupTooltip();
     void goToCurrentWeekResult();
     void goToAllTimeResult();
@@ -51,7 +49,7 @@ public:
 
     const std::string& currentState() const { return _currentState; }
     const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
-    const std::vector<std::shared_ptr<PvPWeeklyStats>>& weeks() const { return _weeks; }
+    const std::vector<WeeklyStats>& weeks() const { return _weeks; }
     const std::vector<ChosenPlaylist>& allTimeUserPlaylists() const { return _allTimeUserPlaylists; }
     const std::vector<ChosenPlaylist>& allTimeOpponentPlaylists() const { return _allTimeOpponentPlaylists; }
     int allTimeComputations() const { return _allTimeComputations; }
@@ -88,9 +86,7 @@ private:
     std::string _currentState {ALL_TIME_STATE};
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<rt::Sprite> _scrollableContent;
-    std::vector<std::shared_ptr<PvPWeeklyStats>> _weeks;
-    // The same weeks read as records: the all-time totals add up their playlists.
-    std::vector<WeeklyStats> _weekRecords;
+    std::vector<WeeklyStats> _weeks;
     std::vector<ChosenPlaylist> _allTimeUserPlaylists;
     std::vector<ChosenPlaylist> _allTimeOpponentPlaylists;
     bool _hasComputedAllTimePlaylists {false};

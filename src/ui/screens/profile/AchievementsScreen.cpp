@@ -31,11 +31,6 @@ namespace brimble {
 
 namespace {
 
-bool flag(const rt::Value& record, std::string_view key)
-{
-    return record.get(key).toBoolean();
-}
-
 void write(const std::shared_ptr<rt::TextField>& field, const std::string& text)
 {
     if (field)
@@ -60,10 +55,11 @@ void AchievementsScreen::registerScreen(ScreenRegistry& registry)
 {
     declareScreenClass(registry.AchievementsScreen.qualifiedName, nullptr, [] { return create(); });
     registry.AchievementsScreen.factory = [](bool isOwnProfile) { return create(isOwnProfile); };
-    registry.AchievementsScreen.setAchievementsList = [](rt::DisplayObject& screen, const rt::Value& achievements) {
-        if (auto* self = dynamic_cast<AchievementsScreen*>(&screen))
-            self->setAchievementsList(achievements);
-    };
+    registry.AchievementsScreen.setAchievementsList
+        = [](rt::DisplayObject& screen, const std::vector<Achievement>& achievements) {
+              if (auto* self = dynamic_cast<AchievementsScreen*>(&screen))
+                  self->setAchievementsList(achievements);
+          };
 }
 
 void AchievementsScreen::onArrive()
@@ -154,13 +150,13 @@ void AchievementsScreen::removeLoading()
     }
 }
 
-void AchievementsScreen::setAchievementsList(const rt::Value& achievements)
+void AchievementsScreen::setAchievementsList(const std::vector<Achievement>& achievements)
 {
-    _achievements = achievements.isArray() ? achievements : rt::Value::newArray();
+    _achievements = achievements;
     if (GameCenterManager* gameCenter = GameCenterManager::instance()) {
         // Game Center knows the signed-in player only: a friend's list is not theirs to report.
         if (_isOwnProfile)
-            gameCenter->updateAchievements(_achievements);
+            gameCenter->updateAchievements(Achievement::listToValue(_achievements));
     }
     removeLoading();
     displayAchievementsList();
@@ -203,7 +199,7 @@ std::shared_ptr<rt::Sprite> AchievementsScreen::createGenreList()
     auto panel = rt::Shape::create();
     container->addChild(panel);
     double y = 25;
-    const auto& items = _achievements.asArray()->items;
+    const auto& items = _achievements;
     std::size_t counter = 1;
     for (const auto& achievement : items) {
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("AchievementsSlot");
@@ -234,55 +230,46 @@ std::shared_ptr<rt::Sprite> AchievementsScreen::createGenreList()
     return container;
 }
 
-void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::MovieClip>& row, const rt::Value& a)
+void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::MovieClip>& row, const Achievement& a)
 {
     if (!row)
         return;
     row->setMouseEnabled(false);
     row->setMouseChildren(false);
-    const rt::Value record = a.isObject() ? a : rt::Value::newObject();
     auto title = requirePart<rt::TextField>(row, "title");
     auto description = requirePart<rt::TextField>(row, "description");
     auto progress = requirePart<rt::TextField>(row, "progress");
     auto icon = requirePart<rt::MovieClip>(row, "image");
 
-    write(title,
-        TranslationManager::getText(record.get("name").toString()) + ": "
-            + UIUtils::intToRoman(rt::toInt32(record.get("level").toNumber())).toString());
-    write(description,
-        rt::replaceFirst(TranslationManager::getText(record.get("description").toString()), "{value}",
-            record.get("value").toString()));
+    write(title, TranslationManager::getText(a.name) + ": " + UIUtils::intToRoman(rt::toInt32(a.level)).toString());
+    write(description, rt::replaceFirst(TranslationManager::getText(a.description), "{value}", a.value));
 
-    if (flag(record, "completed")) {
+    if (a.completed) {
         // Ranks outside 1..4 clamp to the nearest medal.
-        const int rank = std::clamp(rt::toInt32(record.get("rank").toNumber()), 1, 4);
+        const int rank = std::clamp(rt::toInt32(a.rank), 1, 4);
         icon->gotoAndStop(5 - rank);
         write(progress, "");
-        rt::Value image = record.get("image");
         auto holder = requirePart<rt::DisplayObjectContainer>(icon, "imageContainer");
-        if (image.isString()) {
-            if (auto picture = ImageBundler::create(image.asString())) {
+        if (a.image) {
+            if (auto picture = ImageBundler::create(*a.image)) {
                 picture->setSmoothing(true);
                 picture->setWidth(80);
                 picture->setHeight(80);
                 holder->addChild(picture);
             }
         }
-    } else if (flag(record, "started")) {
-        const double current = record.get("progress").toNumber();
-        if (flag(record, "maxType")) {
-            const double goal = record.get("goal").toNumber();
+    } else if (a.started) {
+        const std::string current = rt::numberToString(a.progress);
+        if (a.maxType) {
             // A goal of 0 (or none) reads as no progress rather than a division by zero.
-            int percent = goal > 0 ? rt::toInt32(current * 100 / goal) : 0;
+            int percent = a.goal > 0 ? rt::toInt32(a.progress * 100 / a.goal) : 0;
             percent = std::clamp(percent, 0, 100);
             auto gauge = requirePart<rt::MovieClip>(icon, "progress");
             write(requirePart<rt::TextField>(gauge, "percent"), std::to_string(percent) + "%");
             gauge->gotoAndStop(percent + 2);
-            write(progress, record.get("progress").toString() + "/" + record.get("goal").toString());
+            write(progress, current + "/" + rt::numberToString(a.goal));
         } else {
-            write(progress,
-                rt::replaceFirst(
-                    TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
+            write(progress, rt::replaceFirst(TranslationManager::getText("BEST_LABEL"), "{value}", current));
         }
     } else {
         write(progress, "");

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "logic/vo/Achievement.h"
 #include "runtime/display/Sprite.h"
-#include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
 
 #include <memory>
+#include <vector>
 
 namespace rt {
 class MovieClip;
@@ -25,9 +26,9 @@ public:
     const rt::ClassInfo& classInfo() const override;
     static void registerScreen(ScreenRegistry& registry);
 
-    void setAchievementsList(const rt::Value& achievements);
-    // Fills one row from an achievement record; members of the wrong kind never throw.
-    static void configureAchievementSlot(const std::shared_ptr<rt::MovieClip>& row, const rt::Value& achievement);
+    void setAchievementsList(const std::vector<Achievement>& achievements);
+    // Fills one row from an achievement; ranks and progress out of range are clamped.
+    static void configureAchievementSlot(const std::shared_ptr<rt::MovieClip>& row, const Achievement& achievement);
 
     bool isOwnProfile() const { return _isOwnProfile; }
     const std::shared_ptr<rt::Sprite>& genreContainer() const { return _genreContainer; }
@@ -50,7 +51,7 @@ private:
     void removeLoading();
 
     bool _isOwnProfile {true};
-    rt::Value _achievements {rt::Value::newArray()};
+    std::vector<Achievement> _achievements;
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Sprite> _genreContainer;
     double _scale {1};

@@ -70,7 +70,9 @@ protected:
     std::shared_ptr<rt::MovieClip> row(const char* json)
     {
         auto slot = SymbolLibrary::instance().createAs<rt::MovieClip>("AchievementsSlot");
-        AchievementsScreen::configureAchievementSlot(slot, rt::JSON::parse(json));
+        auto badge = Achievement::fromJson(rt::JSON::parse(json));
+        EXPECT_TRUE(badge) << json;
+        AchievementsScreen::configureAchievementSlot(slot, badge.value_or(Achievement {}));
         return slot;
     }
     static std::string text(const std::shared_ptr<rt::MovieClip>& slot, const char* name)
@@ -118,11 +120,11 @@ TEST_F(AchievementsScreenTest, OutOfRangeMembersClampAndUnknownImagesShowNothing
         int iconFrame;
         int gaugeFrame;
     } cases[] {
-        {"rank above 4", R"({"completed":true,"rank":9,"image":"nothing.png"})", 1, 1},
-        {"rank below 1", R"({"completed":true,"rank":-3})", 4, 1},
-        {"goal 0", R"({"started":true,"maxType":true,"progress":5,"goal":0})", 1, 2},
-        {"progress over goal", R"({"started":true,"maxType":true,"progress":50,"goal":20})", 1, 102},
-        {"not a record", R"(["x"])", 1, 1},
+        {"rank above 4", R"({"name":"A","completed":true,"rank":9,"image":"nothing.png"})", 1, 1},
+        {"rank below 1", R"({"name":"A","completed":true,"rank":-3})", 4, 1},
+        {"goal 0", R"({"name":"A","started":true,"maxType":true,"progress":5,"goal":0})", 1, 2},
+        {"progress over goal", R"({"name":"A","started":true,"maxType":true,"progress":50,"goal":20})", 1, 102},
+        {"members of the wrong kind", R"({"name":"A","started":"yes","rank":"2","image":7,"progress":"9"})", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +143,10 @@ TEST_F(AchievementsScreenTest, PanelHasNoSeparatorUnderTheLastRowAndAnEmptyListI
     stage->addChild(screen);
     EXPECT_TRUE(screen->gameCenterButton());
     EXPECT_TRUE(screen->loadingBackground());
-    reportToGameCenter([&] { screen->setAchievementsList(rt::JSON::parse(R"([{"name":"A"},{"name":"B"}])")); });
+    reportToGameCenter([&] {
+        screen->setAchievementsList(
+            Achievement::listFromValue(rt::JSON::parse(R"([{"name":"A"},{"name":"B"}])"), "Achievements"));
+    });
     EXPECT_FALSE(screen->loadingBackground()) << "the overlay goes when the list arrives";
     // Neither row is started, so the list reports only the weekly best after it.
     ASSERT_EQ(reports->entries().size(), 1u);
@@ -164,7 +169,7 @@ TEST_F(AchievementsScreenTest, PanelHasNoSeparatorUnderTheLastRowAndAnEmptyListI
     EXPECT_EQ(shadow->blurY, 5);
     EXPECT_DOUBLE_EQ(shadow->strength, 0.2);
 
-    screen->setAchievementsList(rt::Value::newArray());
+    screen->setAchievementsList({});
     EXPECT_DOUBLE_EQ(screen->genreContainer()->height(), 30 + 2) << "25 + 5 inside a 2-unit border";
 }
 
@@ -174,7 +179,7 @@ TEST_F(AchievementsScreenTest, FriendsListShowsNoGameCenterButtonAndIsNotReporte
     auto screen = AchievementsScreen::create(false);
     stage->addChild(screen);
     EXPECT_FALSE(screen->gameCenterButton());
-    reportToGameCenter([&] { screen->setAchievementsList(rt::Value::newArray()); });
+    reportToGameCenter([&] { screen->setAchievementsList({}); });
     EXPECT_TRUE(reports->entries().empty());
 }
 

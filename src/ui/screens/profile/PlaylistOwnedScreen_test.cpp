@@ -102,12 +102,12 @@ TEST_F(PlaylistOwnedScreenTest, TheManagersGenreUpdateRefreshesItOnlyWhileItIsCu
     ASSERT_EQ(screen->rows().size(), 3u);
 
     setGenres({{"g4", "Soul", true, 0, 0}});
-    manager->updateGenreList(rt::Value::null(), rt::Value::null());
+    manager->updateGenreList();
     EXPECT_EQ(rowNames(*screen), std::vector<std::string> {"Soul"});
 
     manager->setCurrentScreen(rt::Sprite::create(), true);
     setGenres({{"g5", "Funk", true, 0, 0}, {"g6", "Folk", true, 0, 0}});
-    manager->updateGenreList(rt::Value::null(), rt::Value::null());
+    manager->updateGenreList();
     EXPECT_EQ(rowNames(*screen), std::vector<std::string> {"Soul"});
     manager.reset();
     ScreenRegistry::resetForTesting();

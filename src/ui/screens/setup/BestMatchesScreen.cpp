@@ -13,7 +13,6 @@
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
-#include "logic/vo/BestMatches.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -52,33 +51,15 @@ void hidePlaylistRows(const std::shared_ptr<rt::DisplayObject>& info, std::size_
     }
 }
 
-std::optional<BestMatchesScreen::DetailsList> resolve(const rt::Value& given)
+// The matches a panel can show: each challenge and shuffle names its player by id.
+std::optional<BestMatchesScreen::DetailsList> withIds(const std::optional<BestMatchesScreen::DetailsList>& given)
 {
-    const auto ids = BestMatches::idsFromValue(given);
-    if (!ids)
+    if (!given)
         return std::nullopt;
     BestMatchesScreen::DetailsList list;
-    PvPController* pvp = PvPController::instance();
-    if (!pvp)
-        return list;
-    // The controller's current list first: a renewed list brings new records for the same
-    // players, and the shuffle replaces the record it holds.
-    const auto& current = pvp->getBestMatches();
-    for (const auto& wanted : *ids) {
-        std::shared_ptr<OpponentDetails> details;
-        if (current)
-            for (const auto& d : *current)
-                if (d && d->getOpponentId() == wanted) {
-                    details = d;
-                    break;
-                }
-        if (!details) {
-            auto found = pvp->getOpponentCachedDetails({wanted});
-            details = found.empty() ? nullptr : found.front();
-        }
-        if (details)
+    for (const auto& details : *given)
+        if (details && details->getOpponentId())
             list.push_back(details);
-    }
     return list;
 }
 
@@ -86,19 +67,20 @@ std::optional<BestMatchesScreen::DetailsList> resolve(const rt::Value& given)
 
 RT_DISPLAY_CLASS_INFO(BestMatchesScreen, "ui.screens.home::BestMatchesScreen")
 
-std::shared_ptr<BestMatchesScreen> BestMatchesScreen::create(const rt::Value& bestMatchesDetails, int selectedIndex)
+std::shared_ptr<BestMatchesScreen> BestMatchesScreen::create(
+    const std::optional<DetailsList>& bestMatchesDetails, int selectedIndex)
 {
-    return std::shared_ptr<BestMatchesScreen>(new BestMatchesScreen(resolve(bestMatchesDetails), selectedIndex));
+    return std::shared_ptr<BestMatchesScreen>(new BestMatchesScreen(withIds(bestMatchesDetails), selectedIndex));
 }
 
 void BestMatchesScreen::registerScreen(ScreenRegistry& registry)
 {
     rt::displayClassInfo(QUALIFIED_NAME.data());
     registry.BestMatchesScreen.factory
-        = [](const rt::Value& details, int selectedIndex) -> std::shared_ptr<rt::Sprite> {
+        = [](const DetailsList& details, int selectedIndex) -> std::shared_ptr<rt::Sprite> {
         return create(details, selectedIndex);
     };
-    registry.BestMatchesScreen.updateBestMatchesList = [](rt::DisplayObject& screen, const rt::Value& details) {
+    registry.BestMatchesScreen.updateBestMatchesList = [](rt::DisplayObject& screen, const DetailsList& details) {
         if (auto* self = dynamic_cast<BestMatchesScreen*>(&screen))
             self->updateBestMatchesList(details);
     };
@@ -174,14 +156,9 @@ void BestMatchesScreen::onLeave()
     forgetPowerUpCounts();
 }
 
-void BestMatchesScreen::updateBestMatchesList(const rt::Value& bestMatchesDetails)
-{
-    updateBestMatchesList(resolve(bestMatchesDetails));
-}
-
 void BestMatchesScreen::updateBestMatchesList(const std::optional<DetailsList>& bestMatchesDetails)
 {
-    _bestMatchesDetails = bestMatchesDetails;
+    _bestMatchesDetails = withIds(bestMatchesDetails);
     _shouldRemoveShuffleScreen = true;
     if (isShuffleAnimationDone()) {
         removeShuffleLoading();

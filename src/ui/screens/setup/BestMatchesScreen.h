@@ -41,13 +41,15 @@ public:
     static constexpr std::array<std::string_view, 3> KEY_TEXTS {
         "CHECKING_MASTERY_LABEL", "CHECKING_OPPONENT_LABEL", "EXPANDING_SEARCH_LABEL"};
 
-    // The best matches by opponent id, as the controller hands them; null for a list not known yet.
-    static std::shared_ptr<BestMatchesScreen> create(const rt::Value& bestMatchesDetails, int selectedIndex);
+    // The best matches as the controller hands them; none for a list not known yet, which shows the
+    // loading wheel.
+    static std::shared_ptr<BestMatchesScreen> create(
+        const std::optional<DetailsList>& bestMatchesDetails, int selectedIndex);
     static void registerScreen(ScreenRegistry& registry);
     ~BestMatchesScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
-    void updateBestMatchesList(const rt::Value& bestMatchesDetails);
+    // Matches without a player's id are left out.
     void updateBestMatchesList(const std::optional<DetailsList>& bestMatchesDetails);
 
     // Handlers; a panel's handlers take its page index.

@@ -75,18 +75,18 @@ std::string record(const std::string& id, int playlists, bool vip = false, int c
 class BestMatchesScreenTest : public testing::SetupScreensFixture<> {
 protected:
     BestMatchesScreenTest() { game.user->setPowerups(3); }
-    // The controller learns the records; the ids go to the screen as the screen manager hands them.
-    rt::Value learn(const std::vector<std::string>& records)
+    // The controller learns the records, which go to the screen as the screen manager hands them.
+    PvPController::DetailsList learn(const std::vector<std::string>& records)
     {
         std::string details;
         for (const auto& r : records)
             details += (details.empty() ? "" : ",") + r;
         pvp.processBestMatchDetails(rt::JSON::parse(R"({"details":[)" + details + R"(],"reset":1900000000})"));
-        return listedIds();
+        return listed();
     }
-    std::shared_ptr<BestMatchesScreen> open(const rt::Value& ids, int page)
+    std::shared_ptr<BestMatchesScreen> open(const std::optional<PvPController::DetailsList>& matches, int page)
     {
-        return show(BestMatchesScreen::create(ids, page));
+        return show(BestMatchesScreen::create(matches, page));
     }
     std::vector<double> dotAlphas(const BestMatchesScreen& screen) const
     {
@@ -95,13 +95,7 @@ protected:
             alphas.push_back(dot->alpha());
         return alphas;
     }
-    rt::Value listedIds() const
-    {
-        rt::Value ids = rt::Value::newArray();
-        for (const auto& d : pvp.getBestMatches().value_or(PvPController::DetailsList {}))
-            ids.asArray()->push(rt::Value(d->getOpponentId().value_or("")));
-        return ids;
-    }
+    PvPController::DetailsList listed() const { return pvp.getBestMatches().value_or(PvPController::DetailsList {}); }
     std::string overlayText(const BestMatchesScreen& screen) const
     {
         auto overlay = screen.shuffleMatchLoadingOverlay();
@@ -143,7 +137,7 @@ TEST_F(BestMatchesScreenTest, TheCountdownReadsWithItsUnits)
     }
     // Before the clock has an end, a new clip shows neither digits nor captions.
     BestMatchesClockUIManager::resetForTesting();
-    auto waiting = open(listedIds(), 0);
+    auto waiting = open(listed(), 0);
     for (const auto& [digits, key] : units) {
         EXPECT_FALSE(visible(waiting->bestMatchListTimer(), digits)) << digits;
         EXPECT_FALSE(visible(waiting->bestMatchListTimer(), std::string(digits) + "Textfield")) << digits;
@@ -152,7 +146,7 @@ TEST_F(BestMatchesScreenTest, TheCountdownReadsWithItsUnits)
 
 TEST_F(BestMatchesScreenTest, ItOpensOnTheGivenPageWithOneCentredPanelAndOneDotPerMatch)
 {
-    rt::Value ids = learn({record("a", 1), record("b", 1), record("c", 1), record("d", 1), record("e", 1)});
+    auto ids = learn({record("a", 1), record("b", 1), record("c", 1), record("d", 1), record("e", 1)});
     auto screen = open(ids, 3);
     ASSERT_EQ(screen->panels().size(), 5u);
     EXPECT_EQ(screen->currentPage(), 3);
@@ -185,8 +179,7 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
         status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", "played"}}));
         return status;
     }()});
-    rt::Value ids
-        = learn({record("played", 2), record("five", 5), record("none", 0), R"({"id":"bare","name":"bare"})"});
+    auto ids = learn({record("played", 2), record("five", 5), record("none", 0), R"({"id":"bare","name":"bare"})"});
     auto screen = open(ids, 0);
     ASSERT_EQ(screen->panels().size(), 4u);
     struct Case {
@@ -234,7 +227,7 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
 
 TEST_F(BestMatchesScreenTest, AnEmptyListShowsItsTextsAndAMissingOneTheWheel)
 {
-    auto waiting = open(rt::Value::null(), 0);
+    auto waiting = open(std::nullopt, 0);
     EXPECT_TRUE(waiting->loadingWheel());
     EXPECT_TRUE(waiting->panels().empty());
     EXPECT_FALSE(waiting->bestMatchListTimer()->visible());
@@ -301,7 +294,7 @@ TEST_F(BestMatchesScreenTest, TheShuffleOverlayCyclesItsTextsUntilTheListIsDrawn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rt::Value ids = learn({record("a", 1), record("b", 1), record("c", 1)});
+        auto ids = learn({record("a", 1), record("b", 1), record("c", 1)});
         auto screen = open(ids, 1);
         shuffle(*screen, 1);
         EXPECT_EQ(game.user->powerups(), 2);
@@ -316,7 +309,7 @@ TEST_F(BestMatchesScreenTest, TheShuffleOverlayCyclesItsTextsUntilTheListIsDrawn
                 now = c.replyAt;
                 replied = true;
                 pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":)" + record("z", 1) + R"(,"powerups":2})"));
-                screen->updateBestMatchesList(listedIds());
+                screen->updateBestMatchesList(listed());
             }
             loop.advance(at - now);
             now = at;
@@ -439,6 +432,14 @@ TEST_F(BestMatchesScreenTest, TheRegistryBuildsTheScreenAndForwardsNewLists)
     loop.stepFrames(1);
     slot.updateBestMatchesList(*built, learn({record("a", 1), record("b", 1)}));
     EXPECT_EQ(std::static_pointer_cast<BestMatchesScreen>(built)->panels().size(), 2u);
+    // A panel challenges and shuffles its player by id: a match without one, or none at all, has none.
+    auto named = learn({record("c", 1)});
+    slot.updateBestMatchesList(
+        *built, {nullptr, std::make_shared<OpponentDetails>(rt::Value::object({{"name", "nobody"}})), named[0]});
+    ASSERT_EQ(std::static_pointer_cast<BestMatchesScreen>(built)->panels().size(), 1u);
+    EXPECT_EQ(
+        textOf(std::static_pointer_cast<BestMatchesScreen>(built)->panels()[0], "panelInfoAnimation.info.oppName"),
+        "name c");
 }
 
 } // namespace

@@ -8,22 +8,30 @@
 
 namespace brimble {
 
-std::shared_ptr<PlaylistListScreen> PlaylistListScreen::create(const rt::Value& data, const std::string& name)
+std::shared_ptr<PlaylistListScreen> PlaylistListScreen::create(const PlaylistList& playlists, const std::string& name)
 {
     std::shared_ptr<PlaylistListScreen> screen(new PlaylistListScreen());
     screen->_nameString = name;
-    MusicShopController* catalogue = MusicShopController::instance();
-    if (data.isArray() && catalogue) {
-        for (const auto& record : data.asArray()->items) {
-            // A record without a playlist id names no playlist: the list holds no empty entry.
-            if (auto playlist = catalogue->processPlaylistData(record))
-                screen->_records.push_back(playlist);
-            else
-                Logger::warn("PlaylistListScreen", "a playlist record without an id: skipped");
-        }
-    }
+    for (const auto& playlist : playlists)
+        if (playlist)
+            screen->_records.push_back(playlist);
     screen->attach();
     return screen;
+}
+
+PlaylistListScreen::PlaylistList PlaylistListScreen::playlistsOf(const rt::Value& records)
+{
+    PlaylistList playlists;
+    MusicShopController* catalogue = MusicShopController::instance();
+    if (!records.isArray() || !catalogue)
+        return playlists;
+    for (const auto& record : records.asArray()->items) {
+        if (auto playlist = catalogue->processPlaylistData(record))
+            playlists.push_back(playlist);
+        else
+            Logger::warn("PlaylistListScreen", "a playlist record without an id: skipped");
+    }
+    return playlists;
 }
 
 const rt::ClassInfo& PlaylistListScreen::classInfo() const
@@ -37,7 +45,7 @@ void PlaylistListScreen::registerScreen(ScreenRegistry& registry)
 {
     declareScreenClass(registry.PlaylistListScreen.qualifiedName, &baseClassInfo());
     registry.PlaylistListScreen.factory
-        = [](const rt::Value& data, const std::string& name) { return create(data, name); };
+        = [](const PlaylistList& playlists, const std::string& name) { return create(playlists, name); };
 }
 
 void PlaylistListScreen::createScreen()

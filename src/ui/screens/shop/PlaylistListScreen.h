@@ -9,10 +9,14 @@ namespace brimble {
 
 struct ScreenRegistry;
 
-// The see-all page of a shop home section: its records as playlists under the section's title.
+// The see-all page of a shop home section: its playlists under the section's title.
 class PlaylistListScreen : public BasePlaylistListScreen {
 public:
-    static std::shared_ptr<PlaylistListScreen> create(const rt::Value& data, const std::string& name);
+    // A null playlist is left out.
+    static std::shared_ptr<PlaylistListScreen> create(const PlaylistList& playlists, const std::string& name);
+    // A section's playlist records as the page lists them, read through the catalogue; a record
+    // without a playlist id names no playlist and is left out, with a warning.
+    static PlaylistList playlistsOf(const rt::Value& records);
     const rt::ClassInfo& classInfo() const override;
     static void registerScreen(ScreenRegistry& registry);
 

@@ -21,7 +21,6 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
-#include "logic/vo/PlaylistSongPage.h"
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -104,7 +103,7 @@ void PlaylistInfoScreen::registerScreen(ScreenRegistry& registry)
         if (auto* info = as(screen))
             info->updateWithPlaylist(genre);
     };
-    slot.updateWithSongs = [as](rt::DisplayObject& screen, const rt::Value& songs, bool hasReachedEnd) {
+    slot.updateWithSongs = [as](rt::DisplayObject& screen, const SongList& songs, bool hasReachedEnd) {
         if (auto* info = as(screen))
             info->updateWithSongs(songs, hasReachedEnd);
     };
@@ -176,14 +175,10 @@ void PlaylistInfoScreen::displayActivationState(bool activated)
         onOff->gotoAndPlay(activated ? "OffToOn" : "OnToOff");
 }
 
-void PlaylistInfoScreen::updateWithSongs(const rt::Value& songs, bool hasReachedEnd)
+void PlaylistInfoScreen::updateWithSongs(const SongList& songs, bool hasReachedEnd)
 {
     destroyCurrentSongs();
-    _currentSongs.clear();
-    if (auto read = PlaylistSongPage::songsFromValue(songs))
-        _currentSongs = std::move(*read);
-    else
-        Logger::warn(TAG, "a page of songs that is no list: shown empty");
+    _currentSongs = songs;
     _songDataReceived = true;
     disablePagingIfNeeded(hasReachedEnd);
 }

@@ -39,7 +39,9 @@ public:
     void updateWithPlaylist(const std::shared_ptr<Genre>& genre);
     void hasBoughtPlaylist(const std::shared_ptr<Genre>& genre);
     void displayActivationState(bool activated);
-    void updateWithSongs(const rt::Value& songs, bool hasReachedEnd);
+    using SongList = std::vector<std::shared_ptr<Song>>;
+    // A page of the playlist's songs, in place of the one shown.
+    void updateWithSongs(const SongList& songs, bool hasReachedEnd);
     void destroyCurrentSongs();
     void disablePagingIfNeeded(bool hasReachedEnd = false);
 

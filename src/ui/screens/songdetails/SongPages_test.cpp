@@ -770,7 +770,7 @@ TEST_F(PlaylistInfoTest, ANewPageIsNeverDrawnBeforeTheFifthTickHoweverFastItsSon
     EXPECT_EQ(page->pageNumber(), 1);
     ASSERT_TRUE(page->loadingOverlay());
     page->updateWithSongs(
-        rt::Value::array({rt::Value::object({{"id", "n1"}, {"title", "New"}, {"artist", "b"}})}), true);
+        {std::make_shared<Song>(rt::Value::object({{"id", "n1"}, {"title", "New"}, {"artist", "b"}}))}, true);
     EXPECT_TRUE(Screen::requirePart<SendButton>(page->info(), "rightArrow")->disable());
     EXPECT_FALSE(Screen::requirePart<SendButton>(page->info(), "leftArrow")->disable());
     loop.advance(4999);

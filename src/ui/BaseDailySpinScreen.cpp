@@ -189,8 +189,7 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
                     clip->gotoAndStop("updatingReward");
                 const std::string& url = *item->picUrl;
                 if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
-                    std::weak_ptr<BaseDailySpinScreen> weak
-                        = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+                    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
                     auto holder = requirePart<rt::DisplayObjectContainer>(clip, "picHolder");
                     PictureManager::loadImage(
                         url,
@@ -258,7 +257,7 @@ void BaseDailySpinScreen::startSpin()
     _delays = spinDelays(_dailySpin ? _dailySpin->animationDuration : 3);
     _currentDelay = 0;
     _spinTimer = rt::Timer::create(_delays[0], 0);
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     _spinTimer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
         if (auto self = weak.lock())
             self->onRandomSpin();
@@ -286,7 +285,7 @@ void BaseDailySpinScreen::onRandomSpin()
         playWinSound(*_winner);
     TranslationManager::setText(requirePart<rt::TextField>(_spinMc, "headerText"), "BONUS_POPUP_TITLE");
     selectTile(_winningTile);
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     Tween::tweenProperty(rt::Sprite::create(), "alpha", 0, 1, POST_SPIN_DELAY)->start()->onSuccess([weak] {
         if (auto self = weak.lock())
             self->finishSpin();
@@ -370,7 +369,7 @@ void BaseDailySpinScreen::onClickCool()
         _postSpin->setMouseEnabled(false);
         Tween::tweenProperty(_postSpin, "alpha", 1, 0, 650, Tween::EASING_HALF_SINE_OUT)->start();
     }
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     minimizeFocusedTile()
         ->chain([weak] {
             auto s = weak.lock();
@@ -409,7 +408,7 @@ void BaseDailySpinScreen::onTradeIn()
             asContainer->setMouseChildren(false);
     }
     auto claim = _claimRequest ? _claimRequest : Future<rt::Value>::failed(Failure(rt::Value("NO_CLAIM")));
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     claim
         ->chainResult([controller](const Either<Failure, rt::Value>& result) {
             if (result.isLeft() || !controller)
@@ -448,7 +447,7 @@ void BaseDailySpinScreen::onClickDone()
         exit();
         return;
     }
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     _claimRequest->onResult([weak](const Either<Failure, rt::Value>& result) {
         auto s = weak.lock();
         if (!s)
@@ -466,7 +465,7 @@ FuturePtr<> BaseDailySpinScreen::exitWithErrorIfClaimFailed(const Either<Failure
         return Future<rt::Value>::completedEither(claimResult);
     IGame* game = IGame::instance();
     const auto& screens = game ? game->screenManager() : nullptr;
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     if (!screens) {
         exit();
         return Future<rt::Value>::completedEither(claimResult);
@@ -577,7 +576,7 @@ FuturePtr<> BaseDailySpinScreen::flipTileToCoinsPart1()
     }
     if (_postSpin)
         requirePart<rt::TextField>(_postSpin, "prizeText")->setText(prize);
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     auto tween = Tween::tweenProperty(_flipContainer, "scaleX", _flipContainer->scaleX(), 0, 250)->start();
     tween->onSuccess([weak] {
         if (auto s = weak.lock())
@@ -600,7 +599,7 @@ void BaseDailySpinScreen::flipTileToCoinsPart2()
 {
     if (!_flipContainer)
         return;
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     Tween::tweenProperty(_flipContainer, "scaleX", 0, _endScale, 250)->start()->onSuccess([weak] {
         if (auto s = weak.lock())
             s->swapTileContainer();
@@ -670,7 +669,7 @@ void BaseDailySpinScreen::onShareFacebook()
 
 void BaseDailySpinScreen::doScreenshot()
 {
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<BaseDailySpinScreen> weak = weakSelf(this);
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
         [weak](const std::shared_ptr<rt::BitmapData>& screenshot) {
             if (auto s = weak.lock())

@@ -70,7 +70,7 @@ void EditProfileScreen::registerScreen(ScreenRegistry& registry)
 
 void EditProfileScreen::onArrive()
 {
-    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<EditProfileScreen> weak = weakSelf(this);
     if (!_isAlreadyDrawn) {
         _isAlreadyDrawn = true;
         auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
@@ -97,7 +97,7 @@ void EditProfileScreen::onArrive()
 
 void EditProfileScreen::setupContent()
 {
-    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<EditProfileScreen> weak = weakSelf(this);
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
     TranslationManager::setText(requirePart<rt::TextField>(_view, "userName"), "USERNAME_LABEL");
     auto username = requirePart<rt::TextField>(_view, "usernameTextfield.text");
@@ -185,7 +185,7 @@ void EditProfileScreen::onPictureLoaded(
 
 void EditProfileScreen::renderTopNavigationButtonsForEdit()
 {
-    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<EditProfileScreen> weak = weakSelf(this);
     std::tie(_cancelButton, _saveButton) = ProfilePageParts::addCancelAndSave(
         _header,
         [weak] {
@@ -205,7 +205,7 @@ void EditProfileScreen::setupScrollController()
     _scrollController = ScrollController::create();
     MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<EditProfileScreen> weak = weakSelf(this);
     _subscriptions.listen(_scrollController, ScrollController::SCROLL_POSITION_CHANGE, [weak] {
         if (auto self = weak.lock())
             self->onScrollPositionChange();
@@ -269,7 +269,7 @@ void EditProfileScreen::saveEditProfile()
         first = _firstnameNt->text();
     if (_lastnameNt)
         last = _lastnameNt->text();
-    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<EditProfileScreen> weak = weakSelf(this);
     profiles->updateProfile(_profileDetails, username, description->text(), first, last)
         ->onResult([weak](const Either<Failure, rt::Value>& result) {
             if (auto self = weak.lock())

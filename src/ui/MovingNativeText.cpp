@@ -76,7 +76,7 @@ void MovingNativeText::resetForTesting()
 void MovingNativeText::setupEventListeners(bool focusIn, bool focusOut, bool keyUp)
 {
     NativeText::setupEventListeners(focusIn, focusOut, keyUp);
-    std::weak_ptr<MovingNativeText> weak = self<MovingNativeText>();
+    std::weak_ptr<MovingNativeText> weak = weakSelf(this);
     auto forward = [weak](KeyboardCallback MovingNativeText::*callback) {
         return [weak, callback](rt::Event& event) {
             auto field = weak.lock();

@@ -63,18 +63,11 @@ std::shared_ptr<MusicCompatibilityDetailList> MusicCompatibilityDetailList::crea
     std::shared_ptr<MusicCompatibilityDetailList> list(new MusicCompatibilityDetailList());
     list->_profileDetails = profileDetails;
     list->_callback = std::move(renderCallback);
-    std::weak_ptr<MusicCompatibilityDetailList> weak = list;
-    list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
     return list;
 }
 
-void MusicCompatibilityDetailList::addedToStage()
+void MusicCompatibilityDetailList::onFirstArrival()
 {
-    removeEventListener(_addedListener);
-    _addedListener = 0;
     currentStateValue = MASTERED_STATE;
     _content = rt::Sprite::create();
     _content->setY(155);
@@ -123,14 +116,10 @@ void MusicCompatibilityDetailList::setupFixedContent()
 
 void MusicCompatibilityDetailList::setupTabs()
 {
-    std::weak_ptr<MusicCompatibilityDetailList> weak
-        = std::static_pointer_cast<MusicCompatibilityDetailList>(sharedDisplayObject());
     for (auto [name, state] :
         {std::pair {"masteredTab", MASTERED_STATE}, {"sentTab", SENT_STATE}, {"likeTab", LIKES_STATE}}) {
-        Screen::requirePart(_view, name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
-            if (auto self = weak.lock())
-                self->goToTab(state);
-        });
+        Screen::requirePart(_view, name)
+            ->addEventListener(rt::MouseEvent::CLICK, weakSelf(this), [this, state = state] { goToTab(state); });
     }
 }
 
@@ -296,19 +285,12 @@ void MusicCompatibilityDetailList::renderLikesItems()
     }
     startPanel(static_cast<int>(likes.size()), 120);
     PictureManager::resetArtwork();
-    std::weak_ptr<MusicCompatibilityDetailList> weak
-        = std::static_pointer_cast<MusicCompatibilityDetailList>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     for (std::size_t i = 0; i < likes.size(); ++i) {
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityLikeItem");
         ProfilePageParts::fillLikeItem(row, likes[i]);
-        row->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-            if (auto self = weak.lock())
-                self->onItemClicked(event);
-        });
-        row->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [weak](rt::Event& event) {
-            if (auto self = weak.lock())
-                self->onItemMouseDown(event);
-        });
+        row->addEventListener(rt::MouseEvent::CLICK, weak, [this](rt::Event& event) { onItemClicked(event); });
+        row->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [this](rt::Event& event) { onItemMouseDown(event); });
         _rowSongs.push_back(likes[i]);
         addRow(row, 14, 120.0 * static_cast<double>(i) + 12, 120.0 * static_cast<double>(i + 1));
     }

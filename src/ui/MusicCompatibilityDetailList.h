@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ class Song;
 // Two players side by side on three tabs: the playlists each has mastered, the playlists each has
 // sent challenges on, and the songs both like. Every render reads the profile afresh and calls the
 // owner back, so that the page can move what stands below the list.
-class MusicCompatibilityDetailList : public rt::Sprite {
+class MusicCompatibilityDetailList : public Part {
 public:
     static constexpr const char* MASTERED_STATE = "MasteredTab";
     static constexpr const char* SENT_STATE = "SentTab";
@@ -42,7 +43,8 @@ public:
 
 private:
     MusicCompatibilityDetailList() = default;
-    void addedToStage();
+    // Built once, on the first arrival, in the mastered tab.
+    void onFirstArrival() override;
     void setupFixedContent();
     void setupTabs();
     void goToTab(const char* state);
@@ -68,7 +70,6 @@ private:
     ProfilePageParts::TapFilter _tapFilter;
     std::vector<std::shared_ptr<rt::MovieClip>> _rows;
     std::vector<std::shared_ptr<Song>> _rowSongs;
-    rt::ListenerId _addedListener {0};
 };
 
 } // namespace brimble

@@ -308,7 +308,7 @@ void NativeText::render()
 void NativeText::setForceLowerCase(bool value)
 {
     if (value && !_lowerCaseListener) {
-        std::weak_ptr<NativeText> weak = self<NativeText>();
+        std::weak_ptr<NativeText> weak = weakSelf(this);
         _lowerCaseListener = st->addEventListener(rt::Event::CHANGE, weak, [weak] {
             if (auto field = weak.lock())
                 field->toLowerCase();
@@ -380,7 +380,7 @@ void NativeText::unfreeze()
 
 void NativeText::setupEventListeners(bool focusIn, bool focusOut, bool keyUp)
 {
-    std::weak_ptr<NativeText> weak = self<NativeText>();
+    std::weak_ptr<NativeText> weak = weakSelf(this);
     if (focusIn) {
         st->addEventListener(rt::FocusEvent::FOCUS_IN, weak, [weak] {
             if (auto field = weak.lock())

@@ -67,7 +67,7 @@ void OldEditProfileScreen::registerScreen(ScreenRegistry& registry)
 
 void OldEditProfileScreen::onArrive()
 {
-    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<OldEditProfileScreen> weak = weakSelf(this);
     if (!_isAlreadyDrawn) {
         _isAlreadyDrawn = true;
         auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
@@ -91,7 +91,7 @@ void OldEditProfileScreen::onArrive()
 
 void OldEditProfileScreen::setupContent()
 {
-    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<OldEditProfileScreen> weak = weakSelf(this);
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
     TranslationManager::setText(requirePart<rt::TextField>(_view, "userName"), "USERNAME_LABEL");
     auto usernameClip = requirePart<KivTextField>(_view, "usernameTextfield");
@@ -168,7 +168,7 @@ void OldEditProfileScreen::onPictureLoaded(
 
 void OldEditProfileScreen::renderTopNavigationButtonsForEdit()
 {
-    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<OldEditProfileScreen> weak = weakSelf(this);
     std::tie(_cancelButton, _saveButton) = ProfilePageParts::addCancelAndSave(
         _header,
         [weak] {
@@ -198,7 +198,7 @@ void OldEditProfileScreen::saveEditProfile()
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
     std::string username = input ? rt::toLowerCase(input->text()) : (profile ? profile->userName().value_or("") : "");
     auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
-    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<OldEditProfileScreen> weak = weakSelf(this);
     profiles->updateProfile(_profileDetails, username, description->text())
         ->onResult([weak](const Either<Failure, rt::Value>& result) {
             if (auto self = weak.lock())

@@ -38,35 +38,31 @@ LeaderboardScreenController::LeaderboardScreenController(
     setEvent(evt);
 }
 
-LeaderboardScreenController::~LeaderboardScreenController()
-{
-    _viewConnections.clear();
-    _eventConnection.clear();
-}
+LeaderboardScreenController::~LeaderboardScreenController() = default;
 
 void LeaderboardScreenController::begin()
 {
     if (!_view)
         return;
-    _viewConnections.add(_view->backClicked(), [this] { onBackClicked(); });
+    _viewSubscriptions.connect(_view->backClicked(), [this] { onBackClicked(); });
     _view->setEvent(_event);
-    _viewConnections.add(_view->onAdded(), [this] { onViewAdded(); });
-    _viewConnections.add(_view->onRemoved(), [this] { onViewRemoved(); });
+    _viewSubscriptions.connect(_view->onAdded(), [this] { onViewAdded(); });
+    _viewSubscriptions.connect(_view->onRemoved(), [this] { onViewRemoved(); });
     if (_view->isActive())
         getLeaderboard();
 }
 
 void LeaderboardScreenController::onViewAdded()
 {
-    _eventConnection.clear();
+    _eventSubscriptions.release();
     if (_event)
-        _eventConnection.add(*_event->updated(), [this] { onEventUpdated(); });
+        _eventSubscriptions.connect(*_event->updated(), [this] { onEventUpdated(); });
     getLeaderboard();
 }
 
 void LeaderboardScreenController::onViewRemoved()
 {
-    _eventConnection.clear();
+    _eventSubscriptions.release();
 }
 
 void LeaderboardScreenController::getLeaderboard()
@@ -76,7 +72,7 @@ void LeaderboardScreenController::getLeaderboard()
         return;
     if (auto* manager = LiveServices::screens())
         manager->showLoadingScreen();
-    std::weak_ptr<int> alive = _alive;
+    auto alive = _viewSubscriptions.lifetime();
     service->getLeaderboard(_event)->onResult([this, alive](const Either<Failure, LeaderboardEntryList>& r) {
         if (auto* manager = LiveServices::screens())
             manager->removeLoadingScreen();
@@ -207,8 +203,8 @@ void LeaderboardScreenController::updateView()
 
 void LeaderboardScreenController::dispose()
 {
-    _eventConnection.clear();
-    _viewConnections.clear();
+    _eventSubscriptions.release();
+    _viewSubscriptions.release();
     LiveEventTimeWatcher::dispose();
 }
 

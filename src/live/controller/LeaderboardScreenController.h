@@ -3,8 +3,8 @@
 #include "async/Failure.h"
 #include "live/controller/ILiveEventScreenController.h"
 #include "live/controller/LiveEventTimeWatcher.h"
-#include "live/controller/SignalConnections.h"
 #include "live/display/ILiveEventLeaderboardScreen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 
@@ -31,8 +31,6 @@ protected:
     void onUpdateTime() override;
 
     std::shared_ptr<ILiveEventLeaderboardScreen> _view;
-    // Answers of the server reach this controller only while it lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
 private:
     void onViewRemoved();
@@ -41,8 +39,11 @@ private:
     void onLeaderboardLoaded();
     void onBackClicked();
 
-    SignalConnections _viewConnections;
-    SignalConnections _eventConnection;
+    // The view's signals until disposed, and the event's updates while the view is on the stage;
+    // declared after the view, which they hear, and their lifetime lets the server's answer reach
+    // this controller only while it lives.
+    Subscriptions _viewSubscriptions;
+    Subscriptions _eventSubscriptions;
 };
 
 } // namespace brimble

@@ -9,7 +9,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
@@ -46,17 +45,9 @@ ChatElement::ChatElement()
     setMouseChildren(false);
 }
 
-void ChatElement::buildWhenAdded()
+void ChatElement::onFirstArrival()
 {
-    auto id = std::make_shared<rt::ListenerId>();
-    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    *id = addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-        auto self = std::dynamic_pointer_cast<ChatElement>(weak.lock());
-        if (!self)
-            return;
-        self->removeEventListener(*id);
-        self->build();
-    });
+    build();
 }
 
 std::string ChatElement::getDisplayedTimeFromTimestamp(double timestamp, const std::shared_ptr<brim::BrimApp>& fromApp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 #include <optional>
@@ -22,7 +23,7 @@ namespace brimble {
 // the pieces several rows share (the time line under a bubble, the light-blue context box and its
 // centred text). A row's x = 0 is the middle of the design width and y = 0 its top; rows build
 // their content once, when first added to the stage, and take no touches unless a part asks.
-class ChatElement : public rt::Sprite {
+class ChatElement : public Part {
 public:
     const rt::ClassInfo& classInfo() const override;
 
@@ -51,8 +52,8 @@ protected:
     enum class TimeAnchor { Left, Centre, Right };
     // Places the time line with its left edge, middle or right edge at `x`.
     void placeTimeTextfield(double x, TimeAnchor anchor);
-    // Builds the row on its first arrival on the stage.
-    void buildWhenAdded();
+    // The row's content, built on its first arrival on the stage.
+    void onFirstArrival() final;
     virtual void build() = 0;
 
     std::shared_ptr<brim::BrimMessage> _message;

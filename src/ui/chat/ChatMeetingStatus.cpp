@@ -18,9 +18,7 @@ RT_DISPLAY_CLASS_INFO(ChatMeetingStatus, "ui.chat::ChatMeetingStatus")
 std::shared_ptr<ChatMeetingStatus> ChatMeetingStatus::create(
     const std::shared_ptr<MeetingInfoMessage>& message, const std::string& opponentName)
 {
-    std::shared_ptr<ChatMeetingStatus> row(new ChatMeetingStatus(message, opponentName));
-    row->buildWhenAdded();
-    return row;
+    return std::shared_ptr<ChatMeetingStatus>(new ChatMeetingStatus(message, opponentName));
 }
 
 ChatMeetingStatus::ChatMeetingStatus(

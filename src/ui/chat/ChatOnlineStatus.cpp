@@ -12,9 +12,7 @@ RT_DISPLAY_CLASS_INFO(ChatOnlineStatus, "ui.chat::ChatOnlineStatus")
 
 std::shared_ptr<ChatOnlineStatus> ChatOnlineStatus::create(const std::string& opponentName)
 {
-    std::shared_ptr<ChatOnlineStatus> row(new ChatOnlineStatus(opponentName));
-    row->buildWhenAdded();
-    return row;
+    return std::shared_ptr<ChatOnlineStatus>(new ChatOnlineStatus(opponentName));
 }
 
 ChatOnlineStatus::ChatOnlineStatus(const std::string& opponentName)

@@ -55,15 +55,8 @@ bool onMobile()
 std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::create(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
 {
-    std::shared_ptr<ChatScreenCommentBox> box(
+    return std::shared_ptr<ChatScreenCommentBox>(
         new ChatScreenCommentBox(pvpStatus, std::move(onRepositionList), desiredHeight));
-    box->addEventListener(rt::Event::ADDED_TO_STAGE, box, &ChatScreenCommentBox::addedToStage, false, 0, true);
-    return box;
-}
-
-std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::self()
-{
-    return std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
 }
 
 std::shared_ptr<MovingNativeText> ChatScreenCommentBox::nativeText()
@@ -269,7 +262,7 @@ void ChatScreenCommentBox::createUnavailable()
 
 void ChatScreenCommentBox::addFrameListeners()
 {
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     _frameListeners.emplace_back(std::string(CHAT_BOX_READY), _chatBox->addEventListener(CHAT_BOX_READY, weak, [weak] {
         if (auto box = weak.lock())
             box->onChatBoxReady();
@@ -292,10 +285,8 @@ void ChatScreenCommentBox::removeFrameListeners()
     _frameListeners.clear();
 }
 
-void ChatScreenCommentBox::addedToStage()
+void ChatScreenCommentBox::onArrive()
 {
-    _removedListener = addEventListener(
-        rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage, false, 0, true);
     if (onMobile())
         MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
     if (_isChatEnabled) {
@@ -306,14 +297,12 @@ void ChatScreenCommentBox::addedToStage()
     }
 }
 
-void ChatScreenCommentBox::removedFromStage()
+void ChatScreenCommentBox::onLeave()
 {
     if (auto field = nativeText()) {
         _textSaved = field->text();
         MovingNativeText::dispose(CHAT_TEXTINPUT);
     }
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage);
-    _removedListener = {};
     removeFocusOut();
     removeInputPanel();
     hideNativeText();
@@ -321,7 +310,7 @@ void ChatScreenCommentBox::removedFromStage()
 
 void ChatScreenCommentBox::checkExpansion(bool reposition)
 {
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     auto step = [weak, reposition] {
         auto box = weak.lock();
         if (!box)
@@ -352,7 +341,7 @@ void ChatScreenCommentBox::onChatBoxReady()
     else
         resetMessage();
     text->setVisible(false);
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     field->onKeyboardActivating = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
         if (auto box = weak.lock())
             box->onKeyboardActivating(nt);
@@ -414,7 +403,7 @@ void ChatScreenCommentBox::onChatExpanded()
     const bool wired = _wiredSymbol.lock() == _chatBox;
     _wiredSymbol = _chatBox;
     showWritingControls(true);
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     auto button = Screen::requirePart<SendButton>(_chatBox, "sendButton");
     if (button->textfield)
         TranslationManager::setText(button->textfield, "SEND_BTN");

@@ -2,6 +2,7 @@
 
 #include "core/seams/IScreenManager.h"
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ class SmileyBoard;
 // VIP status and the limits on free messages it decides what the player may do (write freely,
 // write one free message, write for a power-up, wait for more matches, nothing while banned or
 // while the chat is unavailable) and shows the matching box; it hides itself when the chat is over.
-class ChatScreenCommentBox : public rt::Sprite {
+class ChatScreenCommentBox : public Part {
 public:
     using RepositionCallback = std::function<void(bool expanded, int padding)>;
     using SendCallback = std::function<void()>;
@@ -126,8 +127,10 @@ private:
     void setupTextDescription();
     void addFrameListeners();
     void removeFrameListeners();
-    void addedToStage();
-    void removedFromStage();
+    // Each stay opens the box as its state says; leaving keeps the typed text and takes the native
+    // field and the input panel away.
+    void onArrive() override;
+    void onLeave() override;
     void onChatBoxReady();
     void onChatExpanded();
     void onChatCollapsed();
@@ -146,7 +149,6 @@ private:
     void showPowerUpConfirmationPopup();
     void usePowerUpAndSendMessage();
     void onUsePowerUpRefused();
-    std::shared_ptr<ChatScreenCommentBox> self();
     static std::shared_ptr<MovingNativeText> nativeText();
 
     std::shared_ptr<PvPStatus> _pvpStatus;
@@ -170,7 +172,6 @@ private:
     bool _dismissPending {false};
     std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
     std::string _textSaved;
-    rt::ListenerId _removedListener {};
     rt::ListenerId _clickOut {};
     std::weak_ptr<rt::Stage> _clickOutStage;
     // The expanded symbol's buttons are wired once per symbol.

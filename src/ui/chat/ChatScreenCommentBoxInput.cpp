@@ -56,7 +56,7 @@ void ChatScreenCommentBox::onKeyboardActivate(const std::shared_ptr<MovingNative
 
 void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms)
 {
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     std::weak_ptr<MovingNativeText> weakField = nt;
     _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout(
         [weak, weakField] {
@@ -97,7 +97,7 @@ void ChatScreenCommentBox::checkT9Activation(const std::shared_ptr<MovingNativeT
 void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt)
 {
     MeasureKeyboard::getInstance().setKeyboardAdjustDefault();
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     std::weak_ptr<MovingNativeText> weakField = nt;
     UIUtils::delayWithFrames(
         [weak, weakField] {
@@ -147,7 +147,7 @@ void ChatScreenCommentBox::removeKeyboard()
     if (!field || !field->stageText()->hasFocus() || _dismissPending)
         return;
     _dismissPending = true;
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     std::weak_ptr<rt::StageText> text = field->stageText();
     rt::Loop::current().postTask([weak, text] {
         auto box = weak.lock();
@@ -238,7 +238,7 @@ void ChatScreenCommentBox::addFocusOut()
     if (!on || _clickOut)
         return;
     _clickOutStage = on;
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto weak = weakSelf(this);
     _clickOut = on->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
         if (auto box = weak.lock())
             box->onClickOut(event);

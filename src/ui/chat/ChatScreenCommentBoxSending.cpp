@@ -62,8 +62,7 @@ void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
         if (!user || user->powerups() <= 0) {
             if (!game || !game->screenManager())
                 return;
-            std::weak_ptr<ChatScreenCommentBox> weak
-                = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+            auto weak = weakSelf(this);
             auto bought = game->screenManager()->showBuyPowerUpsPopUp();
             if (bought) {
                 bought->onResult([weak](const auto&) {
@@ -94,7 +93,7 @@ void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
         _sendButtonCallback();
         return;
     }
-    std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+    auto weak = weakSelf(this);
     showSendSmileysPopUp()->onSuccess([weak] {
         if (auto self = weak.lock(); self && self->_sendButtonCallback)
             self->_sendButtonCallback();
@@ -128,8 +127,7 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
     if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
-        std::weak_ptr<ChatScreenCommentBox> weak
-            = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+        auto weak = weakSelf(this);
         auto refused = [weak](bool openApp) {
             auto self = weak.lock();
             if (!self)
@@ -165,8 +163,7 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
         return;
     }
     if (user && user->getShowChatConfirmationPowerUp() && game->chatController()) {
-        std::weak_ptr<ChatScreenCommentBox> weak
-            = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+        auto weak = weakSelf(this);
         game->chatController()->showUsePowerUpConfirmationPopup(
             [weak] {
                 if (auto self = weak.lock())

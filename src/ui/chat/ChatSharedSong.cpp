@@ -35,10 +35,8 @@ std::shared_ptr<ChatSharedSong> ChatSharedSong::create(bool isUser, const std::s
     const std::string& name, const std::string& opponentName, bool isVip, const std::optional<std::string>& facebookId,
     const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId)
 {
-    std::shared_ptr<ChatSharedSong> slot(
+    return std::shared_ptr<ChatSharedSong>(
         new ChatSharedSong(isUser, message, name, opponentName, isVip, facebookId, userBrimId, opponentBrimId));
-    slot->buildWhenAdded();
-    return slot;
 }
 
 ChatSharedSong::ChatSharedSong(bool isUser, const std::shared_ptr<brim::BrimMessage>& message, const std::string& name,

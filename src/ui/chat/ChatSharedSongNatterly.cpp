@@ -15,10 +15,8 @@ std::shared_ptr<ChatSharedSongNatterly> ChatSharedSongNatterly::create(bool isUs
     bool isVip, const std::optional<std::string>& facebookId, const std::optional<std::string>& userBrimId,
     const std::optional<std::string>& opponentBrimId)
 {
-    std::shared_ptr<ChatSharedSongNatterly> slot(
+    return std::shared_ptr<ChatSharedSongNatterly>(
         new ChatSharedSongNatterly(isUser, message, name, opponentName, isVip, facebookId, userBrimId, opponentBrimId));
-    slot->buildWhenAdded();
-    return slot;
 }
 
 ChatSharedSongNatterly::ChatSharedSongNatterly(bool isUser, const std::shared_ptr<brim::BrimMessage>& message,

@@ -43,10 +43,8 @@ std::shared_ptr<ChatSlot> ChatSlot::create(bool isUser, const std::shared_ptr<br
     const std::string& name, const std::string& opponentName, bool isVip, const std::optional<std::string>& facebookId,
     const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId)
 {
-    std::shared_ptr<ChatSlot> slot(
+    return std::shared_ptr<ChatSlot>(
         new ChatSlot(isUser, message, name, opponentName, isVip, facebookId, userBrimId, opponentBrimId));
-    slot->buildWhenAdded();
-    return slot;
 }
 
 ChatSlot::ChatSlot(bool isUser, const std::shared_ptr<brim::BrimMessage>& message, const std::string& name,

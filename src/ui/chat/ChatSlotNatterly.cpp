@@ -63,10 +63,8 @@ std::shared_ptr<ChatSlotNatterly> ChatSlotNatterly::create(bool isUser,
     bool isVip, const std::optional<std::string>& facebookId, const std::optional<std::string>& userBrimId,
     const std::optional<std::string>& opponentBrimId)
 {
-    std::shared_ptr<ChatSlotNatterly> slot(
+    return std::shared_ptr<ChatSlotNatterly>(
         new ChatSlotNatterly(isUser, message, name, opponentName, isVip, facebookId, userBrimId, opponentBrimId));
-    slot->buildWhenAdded();
-    return slot;
 }
 
 ChatSlotNatterly::ChatSlotNatterly(bool isUser, const std::shared_ptr<brim::BrimMessage>& message,

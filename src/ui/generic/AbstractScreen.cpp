@@ -59,7 +59,7 @@ void AbstractScreen::addClickHandlerImpl(
 {
     if (!target)
         return;
-    std::weak_ptr<AbstractScreen> weak = std::static_pointer_cast<AbstractScreen>(sharedDisplayObject());
+    std::weak_ptr<AbstractScreen> weak = weakSelf(this);
     rt::ListenerId id = target->addEventListener(
         rt::MouseEvent::CLICK, weak, [weak, handler = std::move(handler), wrap](rt::MouseEvent& event) {
             auto self = weak.lock();

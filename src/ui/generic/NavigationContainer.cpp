@@ -83,7 +83,7 @@ void NavigationContainer::initialize()
     addChild(_backButton);
     // Heard once however often the container is initialised.
     _subscriptions.stopListening(&rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN);
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<NavigationContainer> weak = weakSelf(this);
     _subscriptions.listen(
         rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
             if (auto self = weak.lock())
@@ -113,7 +113,7 @@ void NavigationContainer::dispose()
 void NavigationContainer::setupClickHandlers()
 {
     AbstractScreen::setupClickHandlers();
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<NavigationContainer> weak = weakSelf(this);
     addClickHandler(
         _backButton,
         [weak] {
@@ -229,7 +229,7 @@ void NavigationContainer::change(const std::shared_ptr<AbstractScreen>& out, con
     if (out)
         out->onExitTransitionStart();
     in->onEnterTransitionStart();
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<NavigationContainer> weak = weakSelf(this);
     auto completion = [weak, out, in, atEnd = std::move(atEnd), completionCallback = std::move(completionCallback)] {
         auto self = weak.lock();
         if (!self)
@@ -333,7 +333,7 @@ void NavigationContainer::transition(
     _transitionBitmap->setVisible(true);
     setCurrentScreen(nullptr);
     slide->numFrames = DeviceUtil::isNewIPad() ? -1 : SLIDE_FRAMES;
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<NavigationContainer> weak = weakSelf(this);
     slide->listener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak, slide, left] {
         auto self = weak.lock();
         if (!self)

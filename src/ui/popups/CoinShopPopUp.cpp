@@ -121,7 +121,7 @@ void CoinShopPopUp::init()
         rt::Value::object({{"value", UIUtils::getFormattedNumber(value.toNumber())},
             {"openFontTag", "<font color=\"#FD334A\" face=\"Futura-Bold\">"}, {"closeFontTag", "</font>"},
             {"lineBreak", "<br>"}})));
-    std::weak_ptr<CoinShopPopUp> weak = std::static_pointer_cast<CoinShopPopUp>(sharedDisplayObject());
+    std::weak_ptr<CoinShopPopUp> weak = weakSelf(this);
     freeCoins->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onClickFreeCoins();

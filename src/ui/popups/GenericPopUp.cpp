@@ -136,7 +136,7 @@ void GenericPopUp::listenToClose()
     auto close = part(_popup, "closeButton", "the close button is on the firstPopUp frame only");
     if (!close || _closeWired.lock() == close)
         return;
-    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    std::weak_ptr<GenericPopUp> weak = weakSelf(this);
     _closeListener = close->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->quit();
@@ -149,7 +149,7 @@ void GenericPopUp::listenToBack()
     auto back = part(_popup, "backButton", "the back button is on the childPopUp frame only");
     if (!back || _backWired.lock() == back)
         return;
-    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    std::weak_ptr<GenericPopUp> weak = weakSelf(this);
     _backListener = back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onBackButton();
@@ -200,7 +200,7 @@ void GenericPopUp::onContentRefreshed()
     } else {
         return;
     }
-    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    std::weak_ptr<GenericPopUp> weak = weakSelf(this);
     const int generation = _generation;
     _tween->start()->onResult([weak, generation] {
         auto me = weak.lock();
@@ -273,7 +273,7 @@ void GenericPopUp::quit()
 
 std::shared_ptr<Tween> GenericPopUp::playQuitAnimation()
 {
-    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    std::weak_ptr<GenericPopUp> weak = weakSelf(this);
     auto sheet = std::static_pointer_cast<rt::ScriptObject>(sharedDisplayObject());
     auto tween
         = Tween::tweenProperty(sheet, "y", y(), UIUtils::stageHeight, SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);

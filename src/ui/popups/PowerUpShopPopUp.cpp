@@ -62,7 +62,7 @@ void PowerUpShopPopUp::init()
     description->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
     // Each of its two lines stands on its own: a longer language's may run past the field.
     TranslationManager::adjustLocalizedTextfield(description, false);
-    std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
+    std::weak_ptr<PowerUpShopPopUp> weak = weakSelf(this);
     requirePart(_popup, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onSeeCoinShop();
@@ -149,7 +149,7 @@ void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int p
     requirePart<rt::TextField>(row, "itemText")->setText(rt::numberToString(amount));
     auto button = requirePart(row, "purchaseButton");
     requirePart<rt::TextField>(button, "price")->setText(UIUtils::getFormattedNumber(price));
-    std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
+    std::weak_ptr<PowerUpShopPopUp> weak = weakSelf(this);
     // Refreshes fill the rows anew, not their buttons: one listener per button.
     auto& wired = _buyListeners[static_cast<std::size_t>(position)];
     if (auto old = wired.first.lock())

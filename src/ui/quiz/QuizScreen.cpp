@@ -118,11 +118,6 @@ void QuizScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-std::weak_ptr<QuizScreen> QuizScreen::weakSelf() const
-{
-    return std::static_pointer_cast<QuizScreen>(sharedDisplayObject());
-}
-
 void QuizScreen::onArrive()
 {
     // The quiz is set up on its first stay only; a later stay finds it as it was left.
@@ -139,7 +134,7 @@ void QuizScreen::dispatchQuizEvent(std::string_view type, rt::Value data)
 
 void QuizScreen::setUp()
 {
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     isQuizDataReady = quizPresenter && quizPresenter->quizModel();
     initializer->init(*this);
     auto user = IGame::instance() ? IGame::instance()->getUser() : nullptr;
@@ -354,7 +349,7 @@ void QuizScreen::removeBubbleSpeech()
 
 void QuizScreen::onQuizReady()
 {
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     loadingAnimator->onQuizReady()->onSuccess([weak] {
         if (auto self = weak.lock(); self && self->countdown)
             self->countdown->beginCountDown();
@@ -416,7 +411,7 @@ void QuizScreen::startQuiz()
     coreGame->setMouseEnabled(false);
     coreGame->setMouseChildren(false);
     splitSparkle();
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     QuizTween::to(
         coreGame, 0.3, {{"y", UIUtils::stageHeight * 0.5}}, QuizTween::Options().easing(Cubic::easeOut()).then([weak] {
             if (auto self = weak.lock())
@@ -438,7 +433,7 @@ void QuizScreen::hidePreviousAndShowCurrentQuestion()
 {
     hideOverlayAndReturnFloatingClips();
     answerButtons->setCacheAsBitmap(true);
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     QuizTween::to(answerButtons, 0.25, {{"x", answerButtonsDefaultX - answerButtons->width() - 50}},
         QuizTween::Options().after(0.25).easing(Linear::easeNone()).then([weak] {
             if (auto self = weak.lock())
@@ -457,7 +452,7 @@ void QuizScreen::showCurrentQuestion()
 {
     answerButtons->setX(UIUtils::stageWidth + 300);
     answerButtons->setCacheAsBitmap(true);
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     QuizTween::to(answerButtons, 0.3, {{"x", answerButtonsDefaultX}},
         QuizTween::Options().after(0.2).easing(Cubic::easeOut()).then([weak] {
             if (auto self = weak.lock())
@@ -579,7 +574,7 @@ void QuizScreen::showQuestionResults(
     updateScoreDisplayToIndicateLeader(playerScore, opponentScore);
     answerButtons->setCacheAsBitmap(true);
     if (!levelUp) {
-        auto weak = weakSelf();
+        auto weak = weakSelf(this);
         _answerDisplayCall = QuizTween::delayedCall(2.0, [weak] {
             if (auto self = weak.lock())
                 self->answerDisplayComplete();

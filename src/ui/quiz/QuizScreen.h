@@ -182,7 +182,6 @@ private:
     void updateProgressBarAfterResumingQuiz(std::uint32_t currentQuestionIndex);
     void onClickPowerUps();
     void hideTwoAnswers();
-    std::weak_ptr<QuizScreen> weakSelf() const;
 
     std::shared_ptr<rt::TextField> scoreTextfield;
     std::shared_ptr<rt::MovieClip> userPanel;

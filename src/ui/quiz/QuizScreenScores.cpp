@@ -86,7 +86,7 @@ bool QuizScreen::showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrect
     targetScale = ENLARGE_MASTERY_SCALE;
     moveToTop(userMasteryMeter);
     _masteryMeterOrigScale = userMasteryMeter->scaleX();
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     QuizTween::to(userMasteryMeter, 0.2, {{"scaleX", targetScale}, {"scaleY", targetScale}},
         QuizTween::Options().easing(Quad::easeOut()).then([weak] {
             if (auto self = weak.lock())
@@ -113,7 +113,7 @@ void QuizScreen::enlargeUserMastery()
     flyingStars.clear();
     double w = std::trunc(starNumber * 105 - 45);
     dispatchQuizEvent(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED, starNumber);
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     for (int n = 0; n < starNumber; ++n) {
         auto star = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.FlyingStar");
         star->setWidth(60);
@@ -161,7 +161,7 @@ void QuizScreen::updateFlyingStar(const std::shared_ptr<rt::MovieClip>& star)
         coreGame->addChild(sparkle);
         sparklesArray.push_back(sparkle);
         std::weak_ptr<Sparkle> weakSparkle = sparkle;
-        auto weak = weakSelf();
+        auto weak = weakSelf(this);
         QuizTween::toValue(rt::Value::newObject(), 1.0, {},
             QuizTween::Options()
                 .then([weakSparkle] { UIUtils::removeFromParent(weakSparkle.lock()); })
@@ -255,7 +255,7 @@ void QuizScreen::checkForLevelUp()
         QuizTween::Options().easing(Cubic::easeOut()));
     if (genre)
         QuizTween::to(genre, 0.5, {{"x", -302}}, QuizTween::Options().after(0.2).easing(Cubic::easeOut()));
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     auto shimmer = [weak, weakClip] {
         auto self = weak.lock();
@@ -275,7 +275,7 @@ void QuizScreen::onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& cli
         stars->setCacheAsBitmap(false);
     rt::Loop::current().setFrameRate(24);
     clip->gotoAndPlay("StarAnimation");
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     auto id = std::make_shared<rt::ListenerId>();
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     *id = clip->addEventListener("LEVEL_UP_EXIT_START", weak, [weak, weakClip, id] {
@@ -312,7 +312,7 @@ void QuizScreen::onLevelupAnimationExitStart()
         stars->setVisible(false);
     if (auto genre = Screen::part(clip, "genreName", PARTS_MOVE))
         QuizTween::to(genre, 0.5, {{"x", -1172}}, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     std::weak_ptr<rt::MovieClip> weakClip = clip;
     auto done = [weak, weakClip] {
         auto self = weak.lock();

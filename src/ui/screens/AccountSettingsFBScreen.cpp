@@ -77,8 +77,7 @@ void AccountSettingsFBScreen::setup()
         requirePart(_screen, unused)->setVisible(false);
     }
 
-    std::weak_ptr<AccountSettingsFBScreen> weak
-        = std::static_pointer_cast<AccountSettingsFBScreen>(sharedDisplayObject());
+    std::weak_ptr<AccountSettingsFBScreen> weak = weakSelf(this);
     auto area = requirePart<rt::InteractiveObject>(_screen, "transparentRect");
     area->setAlpha(0);
     UIUtils::addClickListener(area, [weak](const std::shared_ptr<rt::InteractiveObject>&) {

@@ -91,7 +91,7 @@ void AccountSettingsScreen::onArrive()
     // (the password screen opens over this one and comes back to it): each arrival builds the page
     // afresh and takes them again.
     removeChildren();
-    std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AccountSettingsScreen> weak = weakSelf(this);
     _subscriptions.listen(
         rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
             auto self = weak.lock();
@@ -145,8 +145,7 @@ void AccountSettingsScreen::askForConfirmedAddresses()
         auto& accounts = brim::Brim::accountService();
         if (accounts.getCachedRemindersOfType(std::string("email")).empty())
             return;
-        std::weak_ptr<AccountSettingsScreen> weak
-            = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
+        std::weak_ptr<AccountSettingsScreen> weak = weakSelf(this);
         accounts.getMe()->onSuccess([weak] {
             if (auto self = weak.lock())
                 self->onAddressesAnswered();
@@ -272,7 +271,7 @@ void AccountSettingsScreen::setUpNotVerified()
     TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, "emailLabel"), "EMAIL_LABEL");
     auto send = requirePart(_accountSettings, "sendBtn");
     TranslationManager::setText(requirePart<rt::TextField>(send, "textField"), "SEND_BTN");
-    std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AccountSettingsScreen> weak = weakSelf(this);
     if (emailTextField) {
         emailTextField->onChangeCallback = [weak] {
             if (auto self = weak.lock())
@@ -298,7 +297,7 @@ void AccountSettingsScreen::onSendButtonClick()
     // Logged when the player asks for the e-mail, not each time the form is laid out.
     if (IGame* game = IGame::instance())
         game->logEvent("Action Account Settings Email Resent", rt::Value::null());
-    std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AccountSettingsScreen> weak = weakSelf(this);
     auth->pairEmail(emailTextField->text())->onResult([weak](const Either<Failure, rt::Value>& result) {
         if (result.isRight()) {
             if (SessionController* session = SessionController::instance())

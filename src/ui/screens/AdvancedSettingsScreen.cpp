@@ -101,8 +101,7 @@ void AdvancedSettingsScreen::registerScreen(ScreenRegistry& registry)
 
 void AdvancedSettingsScreen::onArrive()
 {
-    std::weak_ptr<AdvancedSettingsScreen> weak
-        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak = weakSelf(this);
     // The back key and the scrolling are the stay's: a screen opened over this one and closed
     // again brings it back, and it takes them again. The page is built once.
     if (!_blueHeader)
@@ -116,8 +115,7 @@ void AdvancedSettingsScreen::onArrive()
 
 void AdvancedSettingsScreen::build()
 {
-    std::weak_ptr<AdvancedSettingsScreen> weak
-        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak = weakSelf(this);
     scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
 
     auto background = rt::Shape::create();
@@ -269,8 +267,7 @@ std::shared_ptr<rt::MovieClip> AdvancedSettingsScreen::createAdvancedSettingsOpt
     }
     auto slider = requirePart<rt::MovieClip>(clip, "slider");
     slider->gotoAndStop(option->getValue() ? "On" : "Off");
-    std::weak_ptr<AdvancedSettingsScreen> weak
-        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak = weakSelf(this);
     std::weak_ptr<rt::MovieClip> weakSlider = slider;
     slider->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakSlider, option] {
         auto self = weak.lock();
@@ -350,8 +347,7 @@ void AdvancedSettingsScreen::back()
         {std::string(SettingsController::SHOULD_SHOW_LOCATION), showUserLocationEnabled},
         {std::string(SettingsController::SHOULD_REMAIN_OFFLINE), !onlineStatusEnabled}});
     _saving = true;
-    std::weak_ptr<AdvancedSettingsScreen> weak
-        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak = weakSelf(this);
     controller->setShouldSaveAdvanceSettingsOnServer(data, [weak](const rt::Value&, bool saved) {
         if (auto self = weak.lock())
             self->onAdvancedSettingsSaved(saved);

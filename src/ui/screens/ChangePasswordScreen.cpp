@@ -74,7 +74,7 @@ void ChangePasswordScreen::setup()
     format.align = "center";
     rt::Value properties
         = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}, {"displayAsPassword", true}});
-    std::weak_ptr<ChangePasswordScreen> weak = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
+    std::weak_ptr<ChangePasswordScreen> weak = weakSelf(this);
     std::shared_ptr<NativeText> fields[2];
     const std::string_view ids[2] {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD};
     const std::string_view clips[2] {"password", "passwordConfirmation"};
@@ -130,8 +130,7 @@ void ChangePasswordScreen::updatePassword()
     if (!password || !confirmation || password->text().empty() || confirmation->text().empty())
         return;
     if (password->text() == confirmation->text()) {
-        std::weak_ptr<ChangePasswordScreen> weak
-            = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
+        std::weak_ptr<ChangePasswordScreen> weak = weakSelf(this);
         if (SettingsController* controller = SettingsController::instance())
             controller->updatePassword(password->text(), [weak] {
                 if (auto self = weak.lock())

@@ -55,7 +55,7 @@ void ChoiceListScreen::build()
     _header->setScaleX(scale);
     _header->setScaleY(scale);
     showTitle();
-    std::weak_ptr<ChoiceListScreen> weak = std::static_pointer_cast<ChoiceListScreen>(sharedDisplayObject());
+    std::weak_ptr<ChoiceListScreen> weak = weakSelf(this);
     requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto self = weak.lock())
             self->onBackButtonClick();
@@ -107,7 +107,7 @@ std::shared_ptr<rt::Sprite> ChoiceListScreen::createList()
 {
     auto rows = rt::Sprite::create();
     rows->setName(_look.rowsName);
-    std::weak_ptr<ChoiceListScreen> weak = std::static_pointer_cast<ChoiceListScreen>(sharedDisplayObject());
+    std::weak_ptr<ChoiceListScreen> weak = weakSelf(this);
     double listHeight = 0;
     for (const Choice& choice : choices()) {
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("LanguageListMiddle");

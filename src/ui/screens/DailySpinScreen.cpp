@@ -95,7 +95,7 @@ void DailySpinScreen::addedToStage()
 
     _spinMc = SymbolLibrary::instance().createAs<rt::MovieClip>("DailySpinMc");
     _container->addChild(_spinMc);
-    std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<DailySpinScreen> weak = weakSelf(this);
     _spinMc->addEventListener("CARD_FLIP", weak, [weak] {
         if (auto self = weak.lock())
             self->onDoCardFlip();
@@ -176,7 +176,7 @@ void DailySpinScreen::finishSpin()
     if (auto won = childAt(_postSpin, "wonText"))
         won->setVisible(false);
 
-    std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<DailySpinScreen> weak = weakSelf(this);
     Tween::tweenProperty(_postSpin, "alpha", 0, 1, TILE_TWEEN_TIME, Tween::EASING_HALF_SINE_OUT)
         ->start()
         ->onSuccess([weak] {
@@ -220,7 +220,7 @@ void DailySpinScreen::makePostSpinButtonsVisible()
         twitter->setVisible(true);
     else
         facebook->setX(320);
-    std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<DailySpinScreen> weak = weakSelf(this);
     twitter->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto self = weak.lock())
             self->onShareTwitter();
@@ -277,7 +277,7 @@ FuturePtr<> DailySpinScreen::showPrizesLeftAnimation()
         return result;
     }
     overlay->gotoAndStop(1);
-    std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
+    std::weak_ptr<DailySpinScreen> weak = weakSelf(this);
     TimerFuture::delay(300)->onSuccess([weak, overlay] {
         if (auto self = weak.lock()) {
             self->tileContainer()->addChild(overlay);

@@ -53,7 +53,7 @@ void GenericScreen::makeHeader()
     _header->setScaleX(stageScale);
     _header->setScaleY(stageScale);
     _header->setCacheAsBitmap(true);
-    std::weak_ptr<GenericScreen> weak = std::static_pointer_cast<GenericScreen>(sharedDisplayObject());
+    std::weak_ptr<GenericScreen> weak = weakSelf(this);
     UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
         [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())

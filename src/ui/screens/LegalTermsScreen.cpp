@@ -67,7 +67,7 @@ void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
 
 void LegalTermsScreen::onArrive()
 {
-    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+    std::weak_ptr<LegalTermsScreen> weak = weakSelf(this);
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
     // and closed again brings it back, and it takes them again. The page is built once.
     if (!_holder)
@@ -81,7 +81,7 @@ void LegalTermsScreen::onArrive()
 
 void LegalTermsScreen::build()
 {
-    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+    std::weak_ptr<LegalTermsScreen> weak = weakSelf(this);
     const double width = UIUtils::stageWidth;
     const double height = UIUtils::stageHeight;
     const double k = width / UIUtils::DEFAULT_WIDTH;
@@ -149,7 +149,7 @@ void LegalTermsScreen::onEnterFrame()
     if (_legalTerms->currentLabel().value_or(std::string()) != _targetFrameName)
         return;
     removeEventListener(rt::Event::ENTER_FRAME, _enterFrameListener);
-    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+    std::weak_ptr<LegalTermsScreen> weak = weakSelf(this);
 
     rt::TextFormat underlined = requirePart<rt::TextField>(_legalTerms, "privacyLink.textfield")->defaultTextFormat();
     underlined.underline = true;

@@ -73,7 +73,7 @@ void SettingsScreen::build()
     _scrollableContent = rt::Sprite::create();
     _scrollController = ScrollController::create();
 
-    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<SettingsScreen> weak = weakSelf(this);
     const std::string env = environment();
     const bool extra = env == brim::Brim::ENVIRONMENT_TEST || env == brim::Brim::ENVIRONMENT_STAGE;
     _view = SymbolLibrary::instance().createAs<rt::MovieClip>(extra ? "SettingsScreenExtra" : "SettingsView");
@@ -137,7 +137,7 @@ void SettingsScreen::onArrive()
         &VipTimeUIManager::unRegisterVipMobileStatus);
     setupContent();
     localize();
-    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<SettingsScreen> weak = weakSelf(this);
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
@@ -190,7 +190,7 @@ void SettingsScreen::localize()
 
 void SettingsScreen::addClickListeners()
 {
-    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<SettingsScreen> weak = weakSelf(this);
     const std::pair<std::shared_ptr<rt::DisplayObject>, void (SettingsScreen::*)()> rows[] {
         {requirePart(_header, "backButton"), &SettingsScreen::back},
         {_profilePicture, &SettingsScreen::showUserProfile},

@@ -52,15 +52,12 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
     auto self = std::static_pointer_cast<ScrollList>(sharedDisplayObject());
     _scrollController->addScrollControll(_content, self, boundsRect, std::nullopt, 1);
     setDataProvider(*dataProvider);
-    std::weak_ptr<ScrollList> weak = self;
-    _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
-        if (auto list = weak.lock())
-            list->redraw();
-    });
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto list = weak.lock())
-            list->redraw();
-    });
+    _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weakSelf(this), [this] { redraw(); });
+}
+
+void ScrollList::onArrive()
+{
+    redraw();
 }
 
 ScrollList::~ScrollList() = default;

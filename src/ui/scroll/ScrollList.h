@@ -4,6 +4,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Part.h"
 
 #include <cstddef>
 #include <functional>
@@ -27,7 +28,7 @@ class ScrollController;
 // scroll change the elements that came into view are created and those that left it released,
 // through the caller's functions (usually over a pool). A tap on an element that did not move
 // along the axis is a ScrollListEvent.CLICK on the list.
-class ScrollList : public rt::Sprite {
+class ScrollList : public Part {
 public:
     static constexpr std::string_view SCROLL_LIST_ORIENTATION_HORIZONTAL = "horizontal";
     static constexpr std::string_view SCROLL_LIST_ORIENTATION_VERTICAL = "vertical";
@@ -119,6 +120,9 @@ protected:
     void initialize(std::string_view orientation, const std::optional<Items>& dataProvider,
         const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
         CreateElement createElement, ReleaseElement releaseElement);
+    // What is in view is worked out anew on each arrival: the list may come back placed or scrolled
+    // elsewhere.
+    void onArrive() override;
 
 private:
     static std::shared_ptr<ScrollList> createWith(std::string_view orientation,

@@ -151,8 +151,7 @@ void PlaylistListItem::show()
                 _secondsLeft = std::clamp(rest - _minutesLeft * 60, 0, 59);
                 setSaleCountdown();
                 _countdownTimer = rt::Timer::create(1000, 0);
-                std::weak_ptr<PlaylistListItem> weak
-                    = std::static_pointer_cast<PlaylistListItem>(sharedDisplayObject());
+                std::weak_ptr<PlaylistListItem> weak = weakSelf(this);
                 _countdownListener = _countdownTimer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
                     if (auto me = weak.lock())
                         me->onCountdownTick();

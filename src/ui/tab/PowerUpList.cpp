@@ -6,7 +6,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -18,26 +17,20 @@ namespace brimble {
 
 std::shared_ptr<PowerUpList> PowerUpList::create(PowerUpPacks powerupsList)
 {
-    std::shared_ptr<PowerUpList> list(new PowerUpList(std::move(powerupsList)));
-    std::weak_ptr<PowerUpList> weak = list;
-    list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->addedToStage();
-    });
-    return list;
+    return std::shared_ptr<PowerUpList>(new PowerUpList(std::move(powerupsList)));
 }
 
-void PowerUpList::addedToStage()
+void PowerUpList::onFirstArrival()
 {
-    if (!_isAlreadyDrawn) {
-        auto background = rt::Shape::create();
-        background->graphics().beginFill(0x000000, 0);
-        background->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, UIUtils::DEFAULT_HEIGHT);
-        background->graphics().endFill();
-        addChild(background);
-        _isAlreadyDrawn = true;
-    }
+    auto background = rt::Shape::create();
+    background->graphics().beginFill(0x000000, 0);
+    background->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, UIUtils::DEFAULT_HEIGHT);
+    background->graphics().endFill();
+    addChild(background);
+}
+
+void PowerUpList::onArrive()
+{
     addPowerUpListToDisplayList();
 }
 
@@ -65,7 +58,6 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
     panel->graphics().endFill();
     container->addChild(panel);
 
-    std::weak_ptr<PowerUpList> weak = std::static_pointer_cast<PowerUpList>(sharedDisplayObject());
     double y = 10;
     for (std::size_t i = 0; i < n; ++i) {
         const PowerUpPack& offer = _powerupsList[i];
@@ -89,11 +81,9 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
         Screen::requirePart<rt::TextField>(button, "text")
             ->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
         button->setMember("position", static_cast<double>(i));
-        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
-            auto me = weak.lock();
-            auto* target = event.targetAs<rt::MovieClip>();
-            if (me && target)
-                me->onBuy(target->getMember("position").toInt32());
+        _subscriptions.click(button, [this](rt::MouseEvent& event) {
+            if (auto* target = event.targetAs<rt::MovieClip>())
+                onBuy(target->getMember("position").toInt32());
         });
         button->setMouseChildren(false);
         Screen::requirePart(row, "bargainText")->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include "logic/vo/PowerUpPack.h"
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Part.h"
 
 #include <memory>
 
@@ -9,7 +10,7 @@ namespace brimble {
 
 // The content of the power-ups tab: one row per pack in a rounded panel, each with its amount
 // and its price button, which buys that pack with coins.
-class PowerUpList : public rt::Sprite {
+class PowerUpList : public Part {
 public:
     static std::shared_ptr<PowerUpList> create(PowerUpPacks powerupsList);
 
@@ -20,14 +21,15 @@ private:
         : _powerupsList(std::move(list))
     {
     }
-    void addedToStage();
+    // The backdrop is drawn once; the rows are built anew on each arrival, their taps held for the stay.
+    void onFirstArrival() override;
+    void onArrive() override;
     std::shared_ptr<rt::Sprite> createPowerUpList();
     void addPowerUpListToDisplayList();
     void onBuy(int position);
 
     PowerUpPacks _powerupsList;
     std::shared_ptr<rt::Sprite> _powerUpContainer;
-    bool _isAlreadyDrawn {false};
 };
 
 } // namespace brimble

@@ -111,7 +111,7 @@ void AuthAbstractScreen::setEnterAction(std::string_view path, std::function<voi
 std::function<void()> AuthAbstractScreen::rememberOnChange(
     std::string_view identifier, std::string MobileAuthController::*remembered)
 {
-    std::weak_ptr<AuthAbstractScreen> weak = std::static_pointer_cast<AuthAbstractScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthAbstractScreen> weak = weakSelf(this);
     return [weak, identifier, remembered] {
         auto self = weak.lock();
         if (!self)

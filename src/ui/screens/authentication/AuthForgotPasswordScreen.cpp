@@ -46,8 +46,7 @@ void AuthForgotPasswordScreen::localize()
 void AuthForgotPasswordScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthForgotPasswordScreen> weak
-        = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthForgotPasswordScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
@@ -62,8 +61,7 @@ void AuthForgotPasswordScreen::resetTextFields()
 
 void AuthForgotPasswordScreen::setupTextFields()
 {
-    std::weak_ptr<AuthForgotPasswordScreen> weak
-        = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthForgotPasswordScreen> weak = weakSelf(this);
     rt::Value properties = rt::Value::object({{"softKeyboardType", "email"}, {"returnKeyLabel", "go"}});
     if (!NativeText::isBuggy())
         properties.set("restrict", rt::Value("^ \r\n,"));

@@ -81,7 +81,7 @@ void AuthLogInScreen::localize()
 void AuthLogInScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthLogInScreen> weak = std::static_pointer_cast<AuthLogInScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthLogInScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();

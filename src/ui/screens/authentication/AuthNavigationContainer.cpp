@@ -154,8 +154,7 @@ void AuthNavigationContainer::initialize()
     if (!on)
         return;
     // Every resize lays the container out afresh, which registers the listener anew.
-    std::weak_ptr<AuthNavigationContainer> weak
-        = std::static_pointer_cast<AuthNavigationContainer>(sharedDisplayObject());
+    std::weak_ptr<AuthNavigationContainer> weak = weakSelf(this);
     if (auto previous = _resizeStage.lock(); previous && _resizeListener)
         previous->removeEventListener(rt::Event::RESIZE, _resizeListener);
     _resizeListener = on->addEventListener(rt::Event::RESIZE, weak, [weak] {

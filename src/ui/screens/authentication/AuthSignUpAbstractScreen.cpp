@@ -47,8 +47,7 @@ void AuthSignUpAbstractScreen::localize()
 void AuthSignUpAbstractScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthSignUpAbstractScreen> weak
-        = std::static_pointer_cast<AuthSignUpAbstractScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpAbstractScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();

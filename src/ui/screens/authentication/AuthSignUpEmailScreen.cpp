@@ -76,7 +76,7 @@ void AuthSignUpEmailScreen::localize()
 void AuthSignUpEmailScreen::setupClickHandlers()
 {
     AuthSignUpAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthSignUpEmailScreen> weak = std::static_pointer_cast<AuthSignUpEmailScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpEmailScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "facebookButton"), [weak] {
         if (auto self = weak.lock())
             self->onFacebookClick();
@@ -101,7 +101,7 @@ void AuthSignUpEmailScreen::resetTextFields()
 
 void AuthSignUpEmailScreen::setupTextFields()
 {
-    std::weak_ptr<AuthSignUpEmailScreen> weak = std::static_pointer_cast<AuthSignUpEmailScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpEmailScreen> weak = weakSelf(this);
     auto email = replaceInputBox("emailTextfield", std::string(AUTH_SIGNUP_EMAIL_TEXTFIELD), true, nullptr, {});
     auto username = replaceInputBox(
         "usernameTextfield", std::string(AUTH_SIGNUP_USERNAME_TEXTFIELD), false,

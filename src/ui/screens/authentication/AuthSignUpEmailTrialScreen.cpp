@@ -58,8 +58,7 @@ void AuthSignUpEmailTrialScreen::localize()
 void AuthSignUpEmailTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthSignUpEmailTrialScreen> weak
-        = std::static_pointer_cast<AuthSignUpEmailTrialScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpEmailTrialScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
@@ -79,8 +78,7 @@ void AuthSignUpEmailTrialScreen::resetTextFields()
 
 void AuthSignUpEmailTrialScreen::setupTextFields()
 {
-    std::weak_ptr<AuthSignUpEmailTrialScreen> weak
-        = std::static_pointer_cast<AuthSignUpEmailTrialScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthSignUpEmailTrialScreen> weak = weakSelf(this);
     // The same options as the e-mail preset, given here with the suggestion as focus callback.
     rt::Value emailProperties = rt::Value::object({{"softKeyboardType", "email"}, {"returnKeyLabel", "next"}});
     if (!NativeText::isBuggy())

@@ -59,8 +59,7 @@ void AuthTermsAndPrivacyScreen::onEnterTransitionComplete()
     AuthAbstractScreen::onEnterTransitionComplete();
     _standing = true;
     const int visit = ++_visit;
-    std::weak_ptr<AuthTermsAndPrivacyScreen> weak
-        = std::static_pointer_cast<AuthTermsAndPrivacyScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthTermsAndPrivacyScreen> weak = weakSelf(this);
     std::weak_ptr<rt::Stage> on = stage();
     auto still = [weak, visit]() -> std::shared_ptr<AuthTermsAndPrivacyScreen> {
         auto self = weak.lock();

@@ -70,8 +70,7 @@ void AuthWelcomeTrialScreen::onEnterTransitionStart()
 void AuthWelcomeTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    std::weak_ptr<AuthWelcomeTrialScreen> weak
-        = std::static_pointer_cast<AuthWelcomeTrialScreen>(sharedDisplayObject());
+    std::weak_ptr<AuthWelcomeTrialScreen> weak = weakSelf(this);
     addClickHandler(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairTrialAccountWithFacebook();

@@ -81,7 +81,7 @@ void ChatScreen::onArrive()
     _isAlreadyDrawn = true;
     // "just now" turns into "1 min" and on while the player reads: the rows' time lines follow
     // the clock in place, without building the list again.
-    std::weak_ptr<ChatScreen> weak = std::static_pointer_cast<ChatScreen>(sharedDisplayObject());
+    std::weak_ptr<ChatScreen> weak = weakSelf(this);
     addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto self = weak.lock())
             self->refreshTimes();

@@ -96,7 +96,7 @@ void FriendsListScreen::buildLists()
     const double s = PickerParts::scale();
     rt::Rectangle viewport(
         0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - _header->height() - _footer->height()) / s);
-    std::weak_ptr<FriendsListScreen> weak = std::static_pointer_cast<FriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<FriendsListScreen> weak = weakSelf(this);
     _alphabetizedList = AlphabetizedScrollList::create(
         *_currentFriendsArray, viewport, [](const rt::Value& entry) { return FriendEntry::fullName(entry); },
         _elementPool,

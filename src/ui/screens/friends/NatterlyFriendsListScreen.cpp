@@ -82,8 +82,7 @@ void NatterlyFriendsListScreen::buildOnce()
     _footer->setY(UIUtils::stageHeight - _footer->height() + 3);
     auto back = requirePart(_header, "backButton");
     back->addEventListener(rt::MouseEvent::CLICK, this, &NatterlyFriendsListScreen::goBack);
-    std::weak_ptr<NatterlyFriendsListScreen> weak
-        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak = weakSelf(this);
     if (auto all = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(requirePart(_footer, "allButton"))) {
         all->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto self = weak.lock())
@@ -108,8 +107,7 @@ void NatterlyFriendsListScreen::buildLists()
     const double headerH = headerBackground ? headerBackground->getBounds(this).height : 0;
     const double footerH = footerBackground ? footerBackground->getBounds(this).height : 0;
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - (headerH + footerH)) / s + 3);
-    std::weak_ptr<NatterlyFriendsListScreen> weak
-        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak = weakSelf(this);
     _alphabetizedList = AlphabetizedScrollList::create(
         *_currentList, viewport,
         [weak](const rt::Value& entry) {
@@ -138,8 +136,7 @@ void NatterlyFriendsListScreen::firstEntered()
 {
     if (IGame* game = IGame::instance())
         game->showLoadingScreen();
-    std::weak_ptr<NatterlyFriendsListScreen> weak
-        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak = weakSelf(this);
     processBrimContacts()->onResult([weak] {
         IGame* current = IGame::instance();
         if (current && !weak.expired())
@@ -149,8 +146,7 @@ void NatterlyFriendsListScreen::firstEntered()
 
 FuturePtr<rt::Value> NatterlyFriendsListScreen::processBrimContacts()
 {
-    std::weak_ptr<NatterlyFriendsListScreen> weak
-        = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    std::weak_ptr<NatterlyFriendsListScreen> weak = weakSelf(this);
     auto request = brim::Brim::duoService().getDuos(true, false);
     request->onSuccess([weak] {
         auto self = weak.lock();

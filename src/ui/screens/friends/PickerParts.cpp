@@ -161,7 +161,7 @@ void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
         = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Screen::requirePart(_thumbs, "pictureContainer"));
     if (!container)
         return;
-    std::weak_ptr<int> alive = _alive;
+    auto alive = _subscriptions.lifetime();
     rt::Rectangle bounds = container->getBounds(container.get());
     _thumbsList = ScrollList::create(
         ScrollList::SCROLL_LIST_ORIENTATION_HORIZONTAL, ScrollList::Items {}, bounds,
@@ -172,8 +172,8 @@ void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
                 disposeThumb(thumb);
         });
     _thumbsList->scrollController()->displayHorizontalScrollbar = false;
-    _thumbsList->addEventListener(
-        ScrollListEvent::CLICK, std::weak_ptr<int>(_alive), [this](ScrollListEvent& event) { onThumbClicked(event); });
+    _subscriptions.listen(
+        _thumbsList, ScrollListEvent::CLICK, [this](ScrollListEvent& event) { onThumbClicked(event); });
     container->addChild(_thumbsList);
 }
 
@@ -181,6 +181,7 @@ void SelectionStrip::dispose()
 {
     if (!_thumbsList)
         return;
+    _subscriptions.release();
     auto list = std::move(_thumbsList);
     list->dispose();
     UIUtils::removeFromParent(list);

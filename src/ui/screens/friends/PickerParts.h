@@ -4,6 +4,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/values/Value.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,8 +101,9 @@ private:
     std::shared_ptr<ScrollList> _thumbsList;
     std::function<void(const rt::Value&)> _onTap;
     std::optional<rt::Rectangle> _cacheThumbBounds;
-    // The strip is no display object: its list's row callbacks and tap listener find it gone by this.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // The list's tap until dispose; the strip is no display object, so its list's row callbacks
+    // find it gone by the lifetime. Declared last, to go first.
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

@@ -17,7 +17,7 @@ void PickerScreen::onArrive()
 {
     if (!_listening)
         return;
-    std::weak_ptr<PickerScreen> weak = std::static_pointer_cast<PickerScreen>(sharedDisplayObject());
+    std::weak_ptr<PickerScreen> weak = weakSelf(this);
     // Each stay: the platform's back key goes back, and the stage takes the pickers' colour.
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())

@@ -143,8 +143,7 @@ void SelectMultipleChatFriendsScreen::buildOnce()
     back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::goBack);
     if (auto next = nextButton())
         next->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onNext);
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = weakSelf(this);
     auto chats = requirePart(_footer, "chatsButton");
     chats->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
         if (auto self = weak.lock())
@@ -159,8 +158,7 @@ void SelectMultipleChatFriendsScreen::buildOnce()
 
 void SelectMultipleChatFriendsScreen::buildLists()
 {
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = weakSelf(this);
     _strip->buildList([weak](const rt::Value& entry) {
         if (auto self = weak.lock())
             self->removeElementFromThumb(entry);
@@ -218,8 +216,7 @@ void SelectMultipleChatFriendsScreen::fetchNTFriends()
             screens->removeLoadingScreen();
         return;
     }
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = weakSelf(this);
     share->getNatterlyChatAndContactList()
         ->onSuccess([weak](const std::shared_ptr<ShareController::ChatAndContactLists>& lists) {
             auto self = weak.lock();

@@ -104,8 +104,7 @@ void SelectMultipleFacebookFriendsScreen::buildOnce()
 
 void SelectMultipleFacebookFriendsScreen::buildLists()
 {
-    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleFacebookFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak = weakSelf(this);
     _strip->buildList([weak](const rt::Value& entry) {
         if (auto self = weak.lock())
             self->removeElementFromThumb(entry);
@@ -243,8 +242,7 @@ void SelectMultipleFacebookFriendsScreen::inviteFriendsClicked()
     ShareController* share = ShareController::instance();
     if (!share)
         return;
-    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleFacebookFriendsScreen>(sharedDisplayObject());
+    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak = weakSelf(this);
     share->sendRequestsToFriends(ids, [weak](const rt::Value& result) {
         if (auto self = weak.lock())
             self->onInvited(result);

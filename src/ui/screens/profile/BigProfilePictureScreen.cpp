@@ -53,8 +53,7 @@ void BigProfilePictureScreen::onArrive()
         return;
     _isAlreadyDrawn = true;
     const double ratio = std::isnan(UIUtils::scaleRatio) ? 1 : UIUtils::scaleRatio;
-    std::weak_ptr<BigProfilePictureScreen> weak
-        = std::static_pointer_cast<BigProfilePictureScreen>(sharedDisplayObject());
+    std::weak_ptr<BigProfilePictureScreen> weak = weakSelf(this);
 
     auto background = rt::Shape::create();
     background->graphics().beginFill(0x000000, 1);
@@ -143,8 +142,7 @@ void BigProfilePictureScreen::reportUser()
     std::optional<std::string> facebookId;
     if (!_facebookId.empty())
         facebookId = _facebookId;
-    std::weak_ptr<BigProfilePictureScreen> weak
-        = std::static_pointer_cast<BigProfilePictureScreen>(sharedDisplayObject());
+    std::weak_ptr<BigProfilePictureScreen> weak = weakSelf(this);
     profiles->reportProfile(facebookId)
         ->onSuccess([weak] {
             if (auto self = weak.lock())

@@ -134,7 +134,7 @@ void LikedSongScreen::fadeOutProgress()
     if (_fadeOutTimer)
         return;
     _fadeOutTimer = rt::Timer::create(MAX_SECONDS_SHOWN, 1);
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
+    std::weak_ptr<LikedSongScreen> weak = weakSelf(this);
     _timerListener = _fadeOutTimer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
         if (auto s = weak.lock())
             s->startFadingOut();
@@ -150,7 +150,7 @@ void LikedSongScreen::startFadingOut()
         _fadeOutTimer->removeEventListener(_timerListener);
         _timerListener = 0;
     }
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
+    std::weak_ptr<LikedSongScreen> weak = weakSelf(this);
     removeEventListener(_fadeListener);
     _fadeListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto s = weak.lock())
@@ -236,7 +236,7 @@ void LikedSongScreen::setupItem(std::size_t entry, const std::shared_ptr<Song>& 
     _poolSongs[entry] = song;
     ++_rowFills;
     std::weak_ptr<rt::MovieClip> weakRow = row;
-    std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
+    std::weak_ptr<LikedSongScreen> weak = weakSelf(this);
     std::weak_ptr<Song> weakSong = song;
     ProfilePageParts::fillLikeItem(row, song, [weak, entry, weakSong] {
         auto s = weak.lock();

@@ -106,8 +106,7 @@ void MusicCompatibilityScreen::setupContent()
         _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0, meter,
         requirePart<rt::TextField>(meter, "amount"), requirePart<rt::TextField>(meter, "percent"), 0);
     meter->setCacheAsBitmap(true);
-    std::weak_ptr<MusicCompatibilityScreen> weak
-        = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
+    std::weak_ptr<MusicCompatibilityScreen> weak = weakSelf(this);
     _musicCompatibilityDetails = MusicCompatibilityDetailList::create(_profileDetails, [weak] {
         if (auto s = weak.lock())
             s->onTabRendered();

@@ -202,7 +202,7 @@ void ProfileScreen::onArrive()
         if (!_isOwnProfile && !_pvpStatus && game)
             game->showLoadingScreen();
         if (ProfileController* profiles = ProfileController::instance()) {
-            std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+            std::weak_ptr<ProfileScreen> weak = weakSelf(this);
             profiles->fetchProfileDetails(*_profileId)
                 ->onSuccess([weak](const std::shared_ptr<ProfileDetails>& details) {
                     if (auto self = weak.lock())
@@ -355,7 +355,7 @@ void ProfileScreen::showMessage(bool success)
         _timer->removeEventListener(_timerListener);
     }
     _timer = rt::Timer::create(TOOLTIP_MESSAGE_DELAY, 1);
-    std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<ProfileScreen> weak = weakSelf(this);
     _timerListener = _timer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
         if (auto self = weak.lock()) {
             if (self->_timer)

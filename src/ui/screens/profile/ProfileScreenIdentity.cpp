@@ -131,7 +131,7 @@ void ProfileScreen::setupUserBasicInfo()
     _fbId = facebookId;
     auto frame = requirePart<rt::MovieClip>(_profile, "picture");
     auto picture = requirePart<rt::MovieClip>(frame, "picture");
-    std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<ProfileScreen> weak = weakSelf(this);
     PictureManager::loadOtherUserPicture(
         facebookId, brimId,
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
@@ -390,7 +390,7 @@ void ProfileScreen::setupBrimData()
     std::string brimId = textOf(_profileDetails->getBrimId());
     if (brimId.empty())
         return;
-    std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+    std::weak_ptr<ProfileScreen> weak = weakSelf(this);
     try {
         brim::Brim::userService().getUser(brimId)->onSuccess([weak](const std::shared_ptr<brim::BrimUser>& user) {
             auto self = weak.lock();

@@ -53,7 +53,7 @@ void ProfileSubPage::addPage(std::string_view titleKey)
 
 void ProfileSubPage::connectBackButton()
 {
-    std::weak_ptr<ProfileSubPage> weak = weakSelf<ProfileSubPage>();
+    std::weak_ptr<ProfileSubPage> weak = weakSelf(this);
     requirePart<rt::MovieClip>(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto s = weak.lock())
             s->back();
@@ -109,7 +109,7 @@ void ProfileTabbedPage::addTabBar(const char* symbol, double top, double inset, 
     _content->setX(_contentTop->x() - _contentTop->width() / 2 + inset);
     ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), gap, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
-    std::weak_ptr<ProfileTabbedPage> weak = weakSelf<ProfileTabbedPage>();
+    std::weak_ptr<ProfileTabbedPage> weak = weakSelf(this);
     for (const Tab& tab : _tabs) {
         auto button = requirePart<rt::MovieClip>(_contentTop, tab.part);
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = tab.state] {

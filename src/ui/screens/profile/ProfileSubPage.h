@@ -51,11 +51,6 @@ protected:
 
     void onLeave() override;
 
-    template<typename S> std::weak_ptr<S> weakSelf() const
-    {
-        return std::static_pointer_cast<S>(sharedDisplayObject());
-    }
-
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;

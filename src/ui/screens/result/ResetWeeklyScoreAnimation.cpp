@@ -522,8 +522,7 @@ void ResetWeeklyScoreAnimation::takeScreenshot()
         b->setVisible(false);
     if (auto b = part(weeklyReward, "nextButton", FROM_FRAME_43_TO_47))
         b->setVisible(false);
-    std::weak_ptr<ResetWeeklyScoreAnimation> weak
-        = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
+    std::weak_ptr<ResetWeeklyScoreAnimation> weak = weakSelf(this);
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
         [weak](const std::shared_ptr<rt::BitmapData>& shot) {
             if (auto self = weak.lock())

@@ -85,7 +85,7 @@ void CreateGameScreen::onArrive()
 
 void CreateGameScreen::setupBackground()
 {
-    std::weak_ptr<CreateGameScreen> weak = std::static_pointer_cast<CreateGameScreen>(shared_from_this());
+    std::weak_ptr<CreateGameScreen> weak = weakSelf(this);
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->onBackButtonClick();
@@ -245,7 +245,7 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createBestMatchDetailsElement(
 {
     auto row = SymbolLibrary::instance().createAs<PvpListElement>("PvpListElement");
     row->currentState = PvpListElement::BEST_MATCHES_STATE;
-    std::weak_ptr<CreateGameScreen> weak = std::static_pointer_cast<CreateGameScreen>(shared_from_this());
+    std::weak_ptr<CreateGameScreen> weak = weakSelf(this);
     if (row->action) {
         row->action->setMouseChildren(false);
         row->action->addEventListener(rt::MouseEvent::CLICK, this, &CreateGameScreen::onSeeMoreRandomChallenges);
@@ -336,7 +336,7 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createSuggestedFbFriendElement
         row->action->addEventListener(rt::MouseEvent::CLICK, this, &CreateGameScreen::onFbActionClicked);
         SetupArt::translate(row->action->textfield, "CHALLENGE_BTN");
     }
-    std::weak_ptr<CreateGameScreen> weak = std::static_pointer_cast<CreateGameScreen>(shared_from_this());
+    std::weak_ptr<CreateGameScreen> weak = weakSelf(this);
     std::weak_ptr<PvpListElement> weakRow = row;
     row->addEventListener("NEW_FB_OPPONENT_ADDED", weak, [weak, weakRow] {
         auto self = weak.lock();

@@ -47,8 +47,7 @@ void EmailUsernameInputScreen::onArrive()
     if (_built)
         return;
     _built = true;
-    std::weak_ptr<EmailUsernameInputScreen> weak
-        = std::static_pointer_cast<EmailUsernameInputScreen>(shared_from_this());
+    std::weak_ptr<EmailUsernameInputScreen> weak = weakSelf(this);
 
     _background = SetupArt::background(0xE8F0F4);
 

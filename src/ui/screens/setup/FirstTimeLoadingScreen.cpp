@@ -78,8 +78,7 @@ void FirstTimeLoadingScreen::updateLoadingCount()
         if (_almostThereTimer)
             _almostThereTimer->stop();
         _almostThereTimer = rt::Timer::create(ALMOST_THERE_DELAY, 1);
-        std::weak_ptr<FirstTimeLoadingScreen> weak
-            = std::static_pointer_cast<FirstTimeLoadingScreen>(shared_from_this());
+        std::weak_ptr<FirstTimeLoadingScreen> weak = weakSelf(this);
         _almostThereTimer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
             if (auto self = weak.lock())
                 self->onAlmostThere();

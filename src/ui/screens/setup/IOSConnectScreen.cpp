@@ -88,7 +88,7 @@ IOSConnectScreen::~IOSConnectScreen()
 void IOSConnectScreen::onArrive()
 {
     // The back key is the stay's: back from a profile opened from a row, it works again.
-    std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
+    std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
@@ -212,7 +212,7 @@ void IOSConnectScreen::setupBottom()
     // One handler for the life of the screen: one tap opens the settings once.
     if (!_settingsListening) {
         _settingsListening = true;
-        std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
+        std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
         UIUtils::addClickListener(settings, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->onSettingsbuttonClick();
@@ -259,7 +259,7 @@ void IOSConnectScreen::setupUserButton(const std::shared_ptr<rt::MovieClip>& but
         requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
     button->setX(-button->width() * 0.5);
     button->setCacheAsBitmap(true);
-    std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
+    std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
     UIUtils::addClickListener(button, [weak, userIndex](const std::shared_ptr<rt::InteractiveObject>&) {
         auto self = weak.lock();
         if (!self || userIndex >= static_cast<int>(self->_peers.size())

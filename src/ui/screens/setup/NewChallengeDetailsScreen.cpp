@@ -90,8 +90,7 @@ void NewChallengeDetailsScreen::onArrive()
     while (numChildren() > 0)
         removeChildAt(0);
     _panels.clear();
-    std::weak_ptr<NewChallengeDetailsScreen> weak
-        = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
+    std::weak_ptr<NewChallengeDetailsScreen> weak = weakSelf(this);
 
     addChild(SetupArt::background(0xBDDEE0));
     auto rays = SymbolLibrary::instance().create("ChallengeReceivedRays");
@@ -188,8 +187,7 @@ void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& 
     for (const char* name : {"playlistTitle", "playlistTitle2"})
         FontManager::setFormatedText(requirePart<rt::TextField>(panel, name), playlist);
     const std::string oppId = od->getOpponentId().value_or("");
-    std::weak_ptr<NewChallengeDetailsScreen> weak
-        = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
+    std::weak_ptr<NewChallengeDetailsScreen> weak = weakSelf(this);
     requirePart(panel, "acceptButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
         if (auto self = weak.lock())
             self->onAcceptChallenge(oppId);

@@ -180,7 +180,7 @@ void PickAPlaylistScreen::placeRow(const std::shared_ptr<rt::DisplayObject>& cli
 
 void PickAPlaylistScreen::onClick(const std::shared_ptr<rt::DisplayObject>& clip, std::function<void()> action)
 {
-    std::weak_ptr<PickAPlaylistScreen> weak = std::static_pointer_cast<PickAPlaylistScreen>(shared_from_this());
+    std::weak_ptr<PickAPlaylistScreen> weak = weakSelf(this);
     clip->addEventListener(rt::MouseEvent::CLICK, weak, [weak, action = std::move(action)] {
         if (weak.lock())
             action();
@@ -323,7 +323,7 @@ void PickAPlaylistScreen::createContent()
             if (auto c = weakCount.lock())
                 c->setCount(n);
         });
-        std::weak_ptr<PickAPlaylistScreen> weak = std::static_pointer_cast<PickAPlaylistScreen>(shared_from_this());
+        std::weak_ptr<PickAPlaylistScreen> weak = weakSelf(this);
         _pickButton->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, setCount] {
             if (auto self = weak.lock())
                 self->_setCount = setCount;
@@ -429,7 +429,7 @@ void PickAPlaylistScreen::onPickAPlaylist()
         rt::Value ids = rt::Value::newArray();
         for (int id : getGenreIds(_currentGenres))
             ids.asArray()->push(rt::Value(id));
-        std::weak_ptr<PickAPlaylistScreen> weak = std::static_pointer_cast<PickAPlaylistScreen>(shared_from_this());
+        std::weak_ptr<PickAPlaylistScreen> weak = weakSelf(this);
         quiz->usePowerUp(rt::Value::object({{"suggestedGenres", ids}}), std::string("Shuffle Playlist"))
             ->onResult([weak] {
                 if (auto self = weak.lock())

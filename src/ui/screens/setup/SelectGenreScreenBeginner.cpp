@@ -76,8 +76,7 @@ void SelectGenreScreenBeginner::onArrive()
     _pickGenreUI->setX(UIUtils::stageWidth * 0.5);
     addChild(_pickGenreUI);
 
-    std::weak_ptr<SelectGenreScreenBeginner> weak
-        = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    std::weak_ptr<SelectGenreScreenBeginner> weak = weakSelf(this);
     {
         auto green = requirePart<rt::MovieClip>(_pickGenreUI, "green");
         auto txt = requirePart<rt::TextField>(green, "txt");
@@ -147,8 +146,7 @@ void SelectGenreScreenBeginner::onClickAwesome()
     if (_listening)
         return;
     _listening = true;
-    std::weak_ptr<SelectGenreScreenBeginner> weak
-        = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    std::weak_ptr<SelectGenreScreenBeginner> weak = weakSelf(this);
     list->addEventListener("PICKER_READY", weak, [weak] {
         if (auto self = weak.lock())
             self->onGenresCreated();
@@ -173,8 +171,7 @@ void SelectGenreScreenBeginner::onGenresCreated()
     {
         auto shuffle = requirePart<rt::MovieClip>(list, "shuffle");
         shuffle->setMouseChildren(false);
-        std::weak_ptr<SelectGenreScreenBeginner> weak
-            = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+        std::weak_ptr<SelectGenreScreenBeginner> weak = weakSelf(this);
         shuffle->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = weak.lock())
                 self->onClickShuffle();
@@ -186,8 +183,7 @@ void SelectGenreScreenBeginner::onGenresCreated()
     const int n = std::min<int>(MAX_GENRES_DISPLAYED, static_cast<int>(_currentGenres.size()));
     for (int i = 0; i < n; ++i) {
         auto button = genreButton(i);
-        std::weak_ptr<SelectGenreScreenBeginner> weak
-            = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+        std::weak_ptr<SelectGenreScreenBeginner> weak = weakSelf(this);
         std::weak_ptr<rt::MovieClip> weakButton = button;
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakButton] {
             auto self = weak.lock();

@@ -104,7 +104,7 @@ void BasePlaylistListScreen::init()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("shopHeader");
     for (std::string_view hidden : {"search", "flags"})
         requirePart(_header, hidden)->setVisible(false);
-    std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
+    std::weak_ptr<BasePlaylistListScreen> weak = weakSelf(this);
     requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [] { back(); });
     requirePart(_header, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [] {
         ScreenArt::playClick();
@@ -155,7 +155,7 @@ void BasePlaylistListScreen::selectTab(std::string_view name)
 void BasePlaylistListScreen::connectCatalogueTabs()
 {
     auto buttons = requirePart(_top, "buttons");
-    std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
+    std::weak_ptr<BasePlaylistListScreen> weak = weakSelf(this);
     struct Tab {
         std::string_view name;
         bool (*order)(const Playlist&, const Playlist&);

@@ -75,7 +75,7 @@ void BaseShopScreen::init()
     addChild(_content);
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("shopHeader");
-    std::weak_ptr<BaseShopScreen> weak = self<BaseShopScreen>();
+    std::weak_ptr<BaseShopScreen> weak = weakSelf(this);
     requirePart(_header, "search")->setVisible(false);
     requirePart(_header, "flags")->setVisible(false);
     requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
@@ -129,7 +129,7 @@ void BaseShopScreen::initTabs()
     _tabs = SymbolLibrary::instance().createAs<rt::MovieClip>("shopTabs");
     _tabs->setY(UIUtils::stageHeight / screenScale() - _tabs->height());
     addChild(_tabs);
-    std::weak_ptr<BaseShopScreen> weak = self<BaseShopScreen>();
+    std::weak_ptr<BaseShopScreen> weak = weakSelf(this);
     const std::string selected = getTabName();
     for (std::string_view name : {COINS_TAB, POWERUP_TAB, PLAYLIST_TAB}) {
         auto tab = requirePart<rt::MovieClip>(_tabs, name);

@@ -75,7 +75,7 @@ void CategoryViewScreenOld::makeHeader()
         return;
     auto flags = requirePart(_header, "flags");
     flags->setVisible(true);
-    std::weak_ptr<CategoryViewScreenOld> weak = std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject());
+    std::weak_ptr<CategoryViewScreenOld> weak = weakSelf(this);
     flags->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onSelectPlaylistRegion();
@@ -136,7 +136,7 @@ void CategoryViewScreenOld::setUpList()
     elements.emplace_back(std::string(BOTTOM_AREA));
     const double s = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH - 15, (UIUtils::stageHeight - _header->height()) / s);
-    std::weak_ptr<CategoryViewScreenOld> weak = std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject());
+    std::weak_ptr<CategoryViewScreenOld> weak = weakSelf(this);
     const rt::Rectangle row = rowBounds();
     _scrollList = ScrollList::create(
         "vertical", elements, viewport,

@@ -32,7 +32,7 @@ void GenericShopScreen::makeHeader()
     const double s = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _header->setScaleX(s);
     _header->setScaleY(s);
-    std::weak_ptr<GenericShopScreen> weak = std::static_pointer_cast<GenericShopScreen>(sharedDisplayObject());
+    std::weak_ptr<GenericShopScreen> weak = weakSelf(this);
     UIUtils::addClickListener(
         requirePart<rt::InteractiveObject>(_header, "back"), [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto me = weak.lock())

@@ -109,7 +109,7 @@ void OwnedPlaylistViewScreen::createScreen()
     }
     makeTop("PLAYLISTS_OWNED_LABEL", true);
     auto buttons = requirePart(_top, "buttons");
-    std::weak_ptr<OwnedPlaylistViewScreen> weak = self<OwnedPlaylistViewScreen>();
+    std::weak_ptr<OwnedPlaylistViewScreen> weak = weakSelf(this);
     struct Tab {
         std::string_view name;
         bool (*order)(const ProfileDetails&, const Playlist&, const Playlist&);

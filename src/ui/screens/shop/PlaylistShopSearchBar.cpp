@@ -70,7 +70,7 @@ void PlaylistShopSearchBar::show()
     addChild(_slideMask);
     _searchBar->setMask(_slideMask);
     _searchBar->setY(-h);
-    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    std::weak_ptr<PlaylistShopSearchBar> weak = weakSelf(this);
     Tween::tweenProperty(_searchBar, "y", -h, 0, SLIDE_TIME)->start()->onSuccess([weak] {
         if (auto me = weak.lock(); me && !me->_hiding)
             me->finishShow();
@@ -81,7 +81,7 @@ void PlaylistShopSearchBar::finishShow()
 {
     auto prompt = Screen::requirePart<rt::TextField>(_searchBar, "search.searchPrompt");
     auto field = Screen::requirePart<rt::TextField>(_searchBar, "search.searchText");
-    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    std::weak_ptr<PlaylistShopSearchBar> weak = weakSelf(this);
     _nativeText = NativeText::replaceInstance(
         field, std::string(SEARCH_TEXT_ID),
         [weak](const std::shared_ptr<NativeText>&) {
@@ -150,7 +150,7 @@ void PlaylistShopSearchBar::hide()
     if (_slideMask)
         _searchBar->setMask(_slideMask);
     const double h = _searchBar->height();
-    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    std::weak_ptr<PlaylistShopSearchBar> weak = weakSelf(this);
     Tween::tweenProperty(_searchBar, "y", 0, -h, SLIDE_TIME)->start()->onSuccess([weak] {
         if (auto me = weak.lock())
             me->finishHide();

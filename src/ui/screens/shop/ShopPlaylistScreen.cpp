@@ -80,7 +80,7 @@ void ShopPlaylistScreen::createContent()
     }
     if (game)
         game->removeLoadingScreen();
-    std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
+    std::weak_ptr<ShopPlaylistScreen> weak = weakSelf(this);
     auto search = requirePart<rt::MovieClip>(_header, "search");
     search->setVisible(true);
     search->gotoAndStop("normal");
@@ -133,7 +133,7 @@ void ShopPlaylistScreen::onSearch()
     if (toggle->currentLabel().value_or("") == "normal") {
         _searchBar = PlaylistShopSearchBar::create();
         _searchBar->setY(_header->height());
-        std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
+        std::weak_ptr<ShopPlaylistScreen> weak = weakSelf(this);
         _searchBar->onTextChange = [weak](const std::string& text) {
             if (auto me = weak.lock())
                 me->onSearchChange(text);

@@ -120,7 +120,7 @@ std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const
 
 void ReportSongScreen::onArrive()
 {
-    std::weak_ptr<ReportSongScreen> weak = std::static_pointer_cast<ReportSongScreen>(sharedDisplayObject());
+    std::weak_ptr<ReportSongScreen> weak = weakSelf(this);
     // Shown again from the history: one header over one form.
     if (_header)
         removeChild(_header);
@@ -192,7 +192,7 @@ void ReportSongScreen::onClickDropDown()
         comment->setVisible(false);
     }
     list->gotoAndStop(_thePlaylist.empty() ? 3 : 2);
-    std::weak_ptr<ReportSongScreen> weak = std::static_pointer_cast<ReportSongScreen>(sharedDisplayObject());
+    std::weak_ptr<ReportSongScreen> weak = weakSelf(this);
     for (auto& [button, id] : _reasonButtons)
         button->removeEventListener(id);
     _reasonButtons.clear();
@@ -268,7 +268,7 @@ void ReportSongScreen::onClickSend()
         comment->freeze(true);
     _sending = true;
 
-    std::weak_ptr<ReportSongScreen> weak = std::static_pointer_cast<ReportSongScreen>(sharedDisplayObject());
+    std::weak_ptr<ReportSongScreen> weak = weakSelf(this);
     auto calls = game ? game->serverCallManager() : nullptr;
     if (!calls) {
         onSendFailed();

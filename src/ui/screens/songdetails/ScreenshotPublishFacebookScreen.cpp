@@ -55,8 +55,7 @@ void ScreenshotPublishFacebookScreen::showOff()
 
     _uploader = std::make_shared<FacebookScreenshotUploader>(
         screenshot(), _screenshotData ? _screenshotData->tags : std::nullopt, comment);
-    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
-        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
+    std::weak_ptr<ScreenshotPublishFacebookScreen> weak = weakSelf(this);
     for (std::string_view type : {FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT,
              FacebookScreenshotUploader::ALBUM_CREATION_ERROR_EVENT,
              FacebookScreenshotUploader::PICTURE_UPLOAD_ERROR_EVENT,
@@ -111,8 +110,7 @@ void ScreenshotPublishFacebookScreen::showResult(const std::shared_ptr<rt::Displ
 {
     showAtBottom(message);
     _closeTimer = rt::Timer::create(RESULT_DELAY_MS, 1);
-    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
-        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
+    std::weak_ptr<ScreenshotPublishFacebookScreen> weak = weakSelf(this);
     _closeTimer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
         if (auto self = weak.lock())
             self->close();

@@ -26,8 +26,7 @@ void ScreenshotPublishScreen::onArrive()
     if (_built)
         return;
     _built = true;
-    std::weak_ptr<ScreenshotPublishScreen> weak
-        = std::static_pointer_cast<ScreenshotPublishScreen>(sharedDisplayObject());
+    std::weak_ptr<ScreenshotPublishScreen> weak = weakSelf(this);
 
     auto built = SongPageArt::buildScreenshotPage(
         *this, _layout.symbol, screenshot(), _layout.screenshotHeight, _layout.screenshotY);

@@ -8,6 +8,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Subscriptions.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/quiz/QuizTween.h"
 
@@ -48,7 +49,7 @@ void CountdownAnimator::growCurrent()
     if (auto* sounds = SoundManager::instance())
         sounds->play(SoundBundler::SoundCountDown);
     double scale = _quizScreen.gameIntro ? _quizScreen.gameIntro->scaleX() : UIUtils::scaleRatio;
-    std::weak_ptr<CountdownAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     QuizTween::to(
         clip, 0.5, {{"scaleX", scale}, {"scaleY", scale}}, QuizTween::Options().easing(Back::easeOut()).then([weak] {
             if (auto self = weak.lock())
@@ -58,7 +59,7 @@ void CountdownAnimator::growCurrent()
 
 void CountdownAnimator::countDownPause()
 {
-    std::weak_ptr<CountdownAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     QuizTween::delayedCall(0.5, [weak] {
         if (auto self = weak.lock())
             self->showNextCountDownNumber();

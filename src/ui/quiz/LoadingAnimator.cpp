@@ -15,6 +15,7 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
 #include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreen.h"
 
@@ -60,7 +61,7 @@ void LoadingAnimator::listenForIntroReady()
 {
     if (!_quizScreen.gameIntro)
         return;
-    std::weak_ptr<LoadingAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     _quizScreen.gameIntro->addEventListener("ANIMATION_READY", weak, [weak] {
         if (auto self = weak.lock(); self && !self->_isLoadingAnimationReady)
             self->onLoadingAnimationReady();
@@ -77,7 +78,7 @@ void LoadingAnimator::onLoadingAnimationReadyEntered()
 void LoadingAnimator::onLoadingAnimationReady()
 {
     _isLoadingAnimationReady = true;
-    std::weak_ptr<LoadingAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->addEventListener("LOADING_SONGS_ADDED", weak, [weak] {
             if (auto self = weak.lock())
@@ -194,7 +195,7 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
         _quizScreen.gameIntro->addChild(_premiumAnimation);
     if (auto wheel = Screen::part(_quizScreen.gameIntro, "rotatingWheel", PARTS_MOVE))
         wheel->setVisible(false);
-    std::weak_ptr<LoadingAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     _premiumAnimation->addEventListener("PREMIUM_TEXT_READY", weak, [weak] {
         if (auto self = weak.lock())
             self->onPremiumTextReady();
@@ -279,7 +280,7 @@ void LoadingAnimator::prepareSmallIntroLoadingClose()
     _textPositionStep = {(-text->width() / 2 - text->x()) / frames, (90 - text->y()) / frames};
     _circleSizeStep = {(162.3 - circle->width()) / frames, (125.5 - circle->height()) / frames};
     _wheelSizeStep = {(40 - wheel->width()) / frames, (46 - wheel->height()) / frames};
-    std::weak_ptr<LoadingAnimator> weak = weak_from_this();
+    auto weak = weakSelf(this);
     _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
     _closeListener = _quizScreen.rt::Sprite::addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
         if (auto self = weak.lock())

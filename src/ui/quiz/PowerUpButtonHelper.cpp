@@ -48,7 +48,7 @@ void PowerUpButtonHelper::attach()
             powerUpMc->setVisible(false);
         return;
     }
-    std::weak_ptr<PowerUpButtonHelper> weak = weak_from_this();
+    auto weak = weakSelf(this);
     auto setCount = std::make_shared<PowerUpUIManager::SetCount>([weak](unsigned int count) {
         if (auto self = weak.lock())
             self->setCountOnPowerUpButton(count);

@@ -120,9 +120,12 @@ void QuizScreen::registerScreen(ScreenRegistry& registry)
 
 void QuizScreen::onArrive()
 {
-    // The quiz is set up on its first stay only; a later stay finds it as it was left.
-    if (_setUp)
+    // The quiz is set up on its first stay only; a later stay finds it as it was left, the intro
+    // playing on if it is still shown.
+    if (_setUp) {
+        initializer->playIntro();
         return;
+    }
     _setUp = true;
     setUp();
 }

@@ -94,19 +94,20 @@ void QuizScreenInitializer::initGameIntro()
         else
             animator->onLoadingAnimationReadyEntered();
     });
-    // Frame 1 waits for the stage. Played from there by code, the intro leaves frame 1's script
-    // (which would take back the wheel flag set above) pending no more.
-    auto start = [weakIntro] {
-        if (auto i = weakIntro.lock()) {
-            if (i->currentFrame() == 1)
-                i->gotoAndPlay(2);
-            else
-                i->play();
-        }
-    };
-    intro->addEventListener(rt::Event::ADDED_TO_STAGE, std::weak_ptr<rt::MovieClip>(intro), start);
-    if (intro->stage())
-        start();
+    playIntro();
+}
+
+// Frame 1 waits for the stage. Played from there by code, the intro leaves frame 1's script
+// (which would take back the wheel flag set in initGameIntro) pending no more.
+void QuizScreenInitializer::playIntro()
+{
+    auto intro = _quizScreen ? _quizScreen->gameIntro : nullptr;
+    if (!intro || !intro->stage())
+        return;
+    if (intro->currentFrame() == 1)
+        intro->gotoAndPlay(2);
+    else
+        intro->play();
 }
 
 void QuizScreenInitializer::initializeGame()

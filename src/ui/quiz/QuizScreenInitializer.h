@@ -17,6 +17,9 @@ public:
 
     void init(QuizScreen& quizScreen);
     void onPlaylistNameDisplayed();
+    // Plays the intro on from where it stands, while it is shown on the stage: as the screen
+    // first builds it and on each later stay.
+    void playIntro();
 
 private:
     void setSmallProfilePhotos();

@@ -30,6 +30,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
+#include "ui/generic/Subscriptions.h"
 
 namespace brimble {
 
@@ -97,7 +98,7 @@ FuturePtr<rt::Value> BBLiveManager::checkEnabled()
     auto* game = IGame::instance();
     auto flags = game && game->userFlagsController() ? game->userFlagsController()->getFlags()
                                                      : Future<rt::Value>::failed(Failure(rt::Value("NO_USER_FLAGS")));
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     return flags->map([weak](const rt::Value& value) {
         if (auto self = weak.lock())
             self->onFlagsReturned();
@@ -141,7 +142,7 @@ void BBLiveManager::setUserOptInChoice(bool optedIn)
         return;
     auto* game = IGame::instance();
     if (game && game->userFlagsController()) {
-        std::weak_ptr<BBLiveManager> weak = weak_from_this();
+        auto weak = weakSelf(this);
         game->userFlagsController()
             ->setFlags(rt::Value::object({{std::string(OPTED_IN_FLAG), rt::Value(optedIn)}}))
             ->onResult([weak] {
@@ -155,7 +156,7 @@ void BBLiveManager::setUserOptInChoice(bool optedIn)
 FuturePtr<rt::Value> BBLiveManager::showOptInPopup()
 {
     auto answer = showLiveEventDisclaimer();
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     answer->onSuccess([weak] {
         if (auto self = weak.lock())
             self->userOptedIn();
@@ -222,7 +223,7 @@ void BBLiveManager::showLiveEventsList()
         goToEventList();
         return;
     }
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     checkEnabled()->onResult([weak] {
         auto self = weak.lock();
         if (!self)
@@ -266,7 +267,7 @@ void BBLiveManager::showTournamentFinalScreen(const std::shared_ptr<LiveEvent>& 
 {
     if (auto* manager = screens())
         manager->showLoadingScreen();
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     _liveEventService->collectReward(evt)->onResult(
         [weak, evt](const Either<Failure, std::shared_ptr<LiveEventRewardResult>>& r) {
             auto self = weak.lock();
@@ -301,7 +302,7 @@ void BBLiveManager::showBuyTicketsPopup()
         manager->showOneButtonPopup("Tickets full", "You already have the maximum number of tickets.", nullptr, "OK");
         return;
     }
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     manager
         ->showTwoButtonPopupWithFuture("Refill tickets",
             "Refill your tickets for " + rt::numberToString(_ticketService->ticketRefillCost()) + " coins?", "Yes",
@@ -403,7 +404,7 @@ void BBLiveManager::showSongLoadingErrorPopup()
     auto* manager = screens();
     if (!manager)
         return;
-    std::weak_ptr<BBLiveManager> weak = weak_from_this();
+    auto weak = weakSelf(this);
     manager->showErrorPopupWithFuture("Server error", "There was a problem loading the songs.", true)->onResult([weak] {
         if (auto self = weak.lock())
             self->goToEventList();

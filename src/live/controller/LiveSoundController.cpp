@@ -7,6 +7,7 @@
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "ui/generic/Subscriptions.h"
 
 namespace brimble {
 
@@ -41,7 +42,7 @@ FuturePtr<rt::Value> LiveSoundController::load()
     if (!_sound)
         return Future<rt::Value>::failed(Failure(rt::Value(std::string(ERROR_COULDNT_GET_SOUND))));
     auto loaded = TriggerFuture<rt::Value>::create();
-    std::weak_ptr<LiveSoundController> weak = weak_from_this();
+    auto weak = weakSelf(this);
     detach();
     _completeListener = _sound->events().addEventListener("complete", [weak, loaded] {
         if (auto self = weak.lock())

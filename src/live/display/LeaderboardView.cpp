@@ -93,7 +93,7 @@ LeaderboardView::LeaderboardView(
 
 LeaderboardView::~LeaderboardView()
 {
-    stopListening();
+    _scrolling.release();
     if (_scrollController)
         _scrollController->removeScrollControll();
 }
@@ -178,16 +178,9 @@ void LeaderboardView::redraw()
     }
 }
 
-void LeaderboardView::stopListening()
-{
-    if (_scrollController && _scrollListener)
-        _scrollController->removeEventListener(_scrollListener);
-    _scrollListener = {};
-}
-
 void LeaderboardView::setupScrollController()
 {
-    stopListening();
+    _scrolling.release();
     if (_scrollController)
         _scrollController->removeScrollControll();
     // The scroller measures the content as it takes it: the first and the last rows show for
@@ -205,14 +198,13 @@ void LeaderboardView::setupScrollController()
         viewport = _bg->getBounds(_parent.get());
     _scrollController->addScrollControll(_scrollContainer, _parent, viewport, std::nullopt, -1);
     _scrollController->horizontalScrollingEnabled = false;
-    _scrollListener
-        = _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, [this] { redraw(); });
+    _scrolling.listen(_scrollController, ScrollController::SCROLL_POSITION_CHANGE, [this] { redraw(); });
     redraw();
 }
 
 void LeaderboardView::removeScrollControl()
 {
-    stopListening();
+    _scrolling.release();
     if (_scrollController) {
         _scrollController->removeScrollControll();
         // Its bars are gone with it: the delay before they would have faded has nothing to end.

@@ -2,6 +2,7 @@
 
 #include "live/display/ILeaderboardEntryView.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <cstddef>
 #include <memory>
@@ -64,7 +65,6 @@ private:
     void hide(Row& row);
     // Shows the rows in the window and lets the others with a fill go.
     void redraw();
-    void stopListening();
 
     std::shared_ptr<ScrollController> _scrollController;
     std::vector<std::unique_ptr<Row>> _entryViews;
@@ -75,7 +75,8 @@ private:
     std::vector<Row*> _shown;
     // Art let go by rows that scrolled out, for the next rows that come in.
     std::vector<std::unique_ptr<LeaderboardEntryView>> _spare;
-    rt::ListenerId _scrollListener {};
+    // The redraw on each move of the scroller, for as long as the list is set up.
+    Subscriptions _scrolling;
 };
 
 } // namespace brimble

@@ -81,7 +81,7 @@ std::shared_ptr<PopUpContent> GenericPopUp::makePage(const std::string& classNam
         Logger::error("GenericPopUp", "no page of the class " + className);
         return nullptr;
     }
-    return found->second(std::static_pointer_cast<GenericPopUp>(sharedDisplayObject()), argument);
+    return found->second(weakSelf(this).lock(), argument);
 }
 
 std::shared_ptr<rt::TextField> GenericPopUp::title() const
@@ -274,7 +274,7 @@ void GenericPopUp::quit()
 std::shared_ptr<Tween> GenericPopUp::playQuitAnimation()
 {
     std::weak_ptr<GenericPopUp> weak = weakSelf(this);
-    auto sheet = std::static_pointer_cast<rt::ScriptObject>(sharedDisplayObject());
+    std::shared_ptr<rt::ScriptObject> sheet = sharedDisplayObject();
     auto tween
         = Tween::tweenProperty(sheet, "y", y(), UIUtils::stageHeight, SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
     tween->start()->onSuccess([weak] {

@@ -272,13 +272,12 @@ void SocialFeaturePopUp::onShareOnFBPopUpToFriendWallClick()
     if (!session)
         return;
     // The selector replaces this popup on screen; the popup lives on to receive the choice.
-    auto keep = std::static_pointer_cast<SocialFeaturePopUp>(sharedDisplayObject());
     session->showSocialFeaturesFriendList(
-        [keep](const rt::Value& chosen) {
+        [this, keep = sharedDisplayObject()](const rt::Value& chosen) {
             // The selector hands back the chosen friend's social-network data.
             auto friendData = std::make_shared<FacebookFriend>();
             friendData->fillWithFbData(chosen);
-            keep->onFacebookFriendSelected(friendData);
+            onFacebookFriendSelected(friendData);
         },
         closeCallback);
 }
@@ -290,11 +289,10 @@ void SocialFeaturePopUp::onFacebookFriendSelected(const std::shared_ptr<Facebook
         return;
     const std::string title = song->getTitle().value_or("");
     if (ShareController* share = ShareController::instance()) {
-        auto keep = std::static_pointer_cast<SocialFeaturePopUp>(sharedDisplayObject());
         share->postOnFacebook(title + " by " + song->getArtist().value_or(""), song->getPictureUrl().value_or(""),
             song->getYoutubePopUpUrl(), " ", TranslationManager::getText("FACEBOOK_POST_MESSAGE"),
             friendData ? friendData->getFacebookId() : std::nullopt,
-            [keep](const rt::Value& reply) { keep->onMessagePostedOnFacebook(reply); });
+            [this, keep = sharedDisplayObject()](const rt::Value& reply) { onMessagePostedOnFacebook(reply); });
     }
     if (IGame* game = IGame::instance())
         game->logEvent("Share Song Via Facebook",

@@ -110,13 +110,13 @@ void MovingNativeText::onNewTextInput(rt::KeyboardEvent& event)
 void MovingNativeText::onFocusIn()
 {
     if (onFocus)
-        onFocus(self<NativeText>());
+        onFocus(weakSelf(this).lock());
 }
 
 void MovingNativeText::onFocusOut()
 {
     if (onFocusOutCallback)
-        onFocusOutCallback(self<NativeText>());
+        onFocusOutCallback(weakSelf(this).lock());
 }
 
 } // namespace brimble

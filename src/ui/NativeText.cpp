@@ -422,7 +422,7 @@ void NativeText::onFocusIn()
         setTextColor(FOCUS_TEXT_COLOR);
     }
     if (onFocus)
-        onFocus(self<NativeText>());
+        onFocus(weakSelf(this).lock());
 }
 
 void NativeText::onFocusOut()
@@ -431,7 +431,7 @@ void NativeText::onFocusOut()
     if (clip && defaultEventBehavior)
         clip->gotoAndStop("normal");
     if (onFocusOutCallback)
-        onFocusOutCallback(self<NativeText>());
+        onFocusOutCallback(weakSelf(this).lock());
 }
 
 void NativeText::onTextInput(rt::KeyboardEvent& event)

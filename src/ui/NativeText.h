@@ -91,7 +91,6 @@ protected:
     void onChange();
     void toLowerCase();
     std::shared_ptr<rt::MovieClip> getParentAsMovieClip() const;
-    template<typename T> std::shared_ptr<T> self() { return std::static_pointer_cast<T>(sharedDisplayObject()); }
 
     // The registry operations, over one registry.
     static void disposeIn(Instances& instances, std::string_view identifier);

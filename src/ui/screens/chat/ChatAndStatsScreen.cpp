@@ -117,14 +117,9 @@ void ChatAndStatsScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-std::shared_ptr<ChatAndStatsScreen> ChatAndStatsScreen::self()
-{
-    return std::static_pointer_cast<ChatAndStatsScreen>(sharedDisplayObject());
-}
-
 void ChatAndStatsScreen::onArrive()
 {
-    std::weak_ptr<ChatAndStatsScreen> weak = self();
+    std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
     logTimed(true, "Open Chat Screen");
     auto back = [weak](rt::KeyboardEvent&) {
         auto screen = weak.lock();
@@ -190,7 +185,7 @@ void ChatAndStatsScreen::setupHeaderTabs()
     if (_statsTabClick)
         _statsTab->removeEventListener(_statsTabClick);
     _msgTabClick = _statsTabClick = {};
-    std::weak_ptr<ChatAndStatsScreen> weak = self();
+    std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
     auto onTab = [weak](rt::Event& event) {
         if (auto screen = weak.lock()) {
             screen->onTabClicked();
@@ -267,7 +262,7 @@ void ChatAndStatsScreen::createScrollableContent()
         _enterFrame = {};
     }
     if (_chatScreen && _currentState == CHAT_STATE) {
-        std::weak_ptr<ChatAndStatsScreen> weak = self();
+        std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
         _enterFrame = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
             if (auto screen = weak.lock())
                 screen->onEnterFrame();
@@ -286,7 +281,7 @@ void ChatAndStatsScreen::listenToChatScreen(bool on)
     _chatReady = _showStats = {};
     if (!on)
         return;
-    std::weak_ptr<ChatAndStatsScreen> weak = self();
+    std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
     _chatReady = _chatScreen->addEventListener(ChatScreen::CHAT_SCREEN_READY, weak, [weak] {
         if (auto screen = weak.lock())
             screen->createScrollController();
@@ -304,7 +299,7 @@ void ChatAndStatsScreen::listenToChatScreen(bool on)
 void ChatAndStatsScreen::createChatContent()
 {
     if (!_chatBox) {
-        std::weak_ptr<ChatAndStatsScreen> weak = self();
+        std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
         _chatBox = ChatScreenCommentBox::create(
             _pvpStatus,
             [weak](bool expanded, int padding) {
@@ -403,12 +398,12 @@ void ChatAndStatsScreen::createScrollController()
     const double top = _header ? _header->height() : 0;
     const double bottom = UIUtils::stageHeight - (_keyboardPadding + h * _scale);
     rt::Rectangle viewport(0, top, UIUtils::stageWidth, bottom - top);
-    std::weak_ptr<ChatAndStatsScreen> weak = self();
+    std::weak_ptr<ChatAndStatsScreen> weak = weakSelf(this);
     _scrollListener = _scroll->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
         if (auto screen = weak.lock())
             screen->onScrollPositionChange();
     });
-    _scroll->addScrollControll(_scrollableContent, self(), viewport, std::nullopt, -1);
+    _scroll->addScrollControll(_scrollableContent, weakSelf(this).lock(), viewport, std::nullopt, -1);
     if (_currentState == CHAT_STATE && _chatScreen
         && _chatScreen->height() * UIUtils::stageHeight / UIUtils::DEFAULT_HEIGHT > viewport.height)
         _scroll->scrollToBottom(false);
@@ -425,7 +420,7 @@ void ChatAndStatsScreen::createStatsScrollController()
     _scroll->horizontalScrollingEnabled = false;
     const double top = _header ? _header->height() : 0;
     rt::Rectangle viewport(0, top, UIUtils::stageWidth, UIUtils::stageHeight - 25 - top);
-    _scroll->addScrollControll(_scrollableContent, self(), viewport, std::nullopt, -1);
+    _scroll->addScrollControll(_scrollableContent, weakSelf(this).lock(), viewport, std::nullopt, -1);
 }
 
 void ChatAndStatsScreen::removeScrollController()

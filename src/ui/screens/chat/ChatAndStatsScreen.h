@@ -76,7 +76,6 @@ public:
 private:
     ChatAndStatsScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
         const std::string& additionalContext, const std::string& currentState);
-    std::shared_ptr<ChatAndStatsScreen> self();
     void onArrive() override;
     void onLeave() override;
     void setupHeaderTabs();

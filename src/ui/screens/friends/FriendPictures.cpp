@@ -4,6 +4,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
+#include "ui/generic/Subscriptions.h"
 
 namespace brimble {
 
@@ -42,7 +43,7 @@ void FriendPictures::raise(const std::shared_ptr<rt::DisplayObject>& holder)
 
 UIUtils::PictureCallback FriendPictures::completion(const std::shared_ptr<rt::DisplayObject>& holder)
 {
-    std::weak_ptr<FriendPictures> weak = weak_from_this();
+    auto weak = weakSelf(this);
     return F::callback(
         [weak](int number, const std::shared_ptr<rt::BitmapData>& bitmapData,
             const std::shared_ptr<rt::DisplayObject>& container) {

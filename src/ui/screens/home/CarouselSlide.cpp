@@ -21,17 +21,9 @@ void CarouselSlide::attach()
 
 void CarouselSlide::onArrive()
 {
-    std::weak_ptr<rt::ScriptObject> self = weak_from_this();
     setup();
-    if (hasTapAction() && !_clickListener)
-        _clickListener = addEventListener("click", self, [this](rt::Event& e) { onTap(e); });
-}
-
-void CarouselSlide::onLeave()
-{
-    if (_clickListener)
-        removeEventListener(_clickListener);
-    _clickListener = 0;
+    if (hasTapAction())
+        _subscriptions.listen(*this, "click", [this](rt::Event& e) { onTap(e); });
 }
 
 rt::Value CarouselSlide::dataMember(std::string_view name) const

@@ -37,11 +37,9 @@ protected:
 
 private:
     void onArrive() override;
-    void onLeave() override;
 
     std::shared_ptr<CarouselViewInfo> _info;
     std::shared_ptr<rt::MovieClip> _art;
-    rt::ListenerId _clickListener {0};
 };
 
 } // namespace brimble

@@ -203,7 +203,7 @@ void GenericCarouselView::setup()
     const rt::Value bg = data.get("bg");
     auto bgClip = requirePart(art(), "bg");
     if (!bg.isNullish() && bg.isString()) {
-        std::weak_ptr<rt::ScriptObject> self = weak_from_this();
+        auto self = weakSelf(this);
         const int width = rt::toInt32(bgClip->width());
         const int height = rt::toInt32(bgClip->height());
         const int setupCount = _setupCount;

@@ -238,7 +238,7 @@ FuturePtr<rt::Value> PvpListScreenCarousel::scroll(double by)
     if (_isScrolling || _length < 2)
         return nullptr;
     _isScrolling = true;
-    std::weak_ptr<rt::ScriptObject> weak = weak_from_this();
+    auto weak = weakSelf(this);
     auto tween = Tween::tweenProperty(_container, "x", _container->x(), _container->x() + by, SCROLL_TIME)->start();
     tween->onResult([this, weak] {
         if (!weak.expired())

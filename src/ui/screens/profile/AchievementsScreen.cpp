@@ -66,7 +66,7 @@ void AchievementsScreen::onArrive()
 {
     if (GameCenterManager* gameCenter = GameCenterManager::instance())
         gameCenter->onEnterAchievementScreen();
-    std::weak_ptr<AchievementsScreen> weak = std::static_pointer_cast<AchievementsScreen>(sharedDisplayObject());
+    std::weak_ptr<AchievementsScreen> weak = weakSelf(this);
     const double width = UIUtils::stageWidth;
     const double height = UIUtils::stageHeight;
     if (_isAlreadyDrawn) {

@@ -51,7 +51,7 @@ BasePlaylistListScreen::BasePlaylistListScreen() = default;
 
 void BasePlaylistListScreen::attach()
 {
-    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
+    ClickBlockTimer::block(weakSelf(this).lock());
 }
 
 void BasePlaylistListScreen::onArrive()

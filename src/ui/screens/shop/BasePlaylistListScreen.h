@@ -65,7 +65,6 @@ protected:
     void makeTop(const std::string& title, bool translated);
     // The header's back button and the phone's back key: the previous screen of the history.
     static void back();
-    template<typename S> std::shared_ptr<S> self() { return std::static_pointer_cast<S>(sharedDisplayObject()); }
 
     std::shared_ptr<rt::Sprite> _scrollContent;
     std::shared_ptr<ScrollController> _scroller;

@@ -41,7 +41,7 @@ BaseShopScreen::BaseShopScreen()
 
 void BaseShopScreen::attach()
 {
-    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
+    ClickBlockTimer::block(weakSelf(this).lock());
 }
 
 void BaseShopScreen::onArrive()

@@ -52,7 +52,6 @@ protected:
     void attach();
     void onArrive() override;
     void onLeave() override;
-    template<typename S> std::shared_ptr<S> self() { return std::static_pointer_cast<S>(sharedDisplayObject()); }
 
     virtual void onClickCash();
     virtual void onBack();

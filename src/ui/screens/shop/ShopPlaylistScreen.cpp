@@ -196,7 +196,7 @@ void ShopPlaylistScreen::resetPlaylistScroller()
     rt::Rectangle viewport(
         0, top, UIUtils::stageWidth / s, UIUtils::stageHeight / s - _header->height() - _tabs->height() - bar);
     rt::Rectangle contentRect(0, 0, _searchContent->width(), _searchContent->getContentHeight());
-    _playlistScroller->addScrollControll(_searchContent, self<rt::DisplayObjectContainer>(), viewport, contentRect, -1);
+    _playlistScroller->addScrollControll(_searchContent, weakSelf(this).lock(), viewport, contentRect, -1);
 }
 
 void ShopPlaylistScreen::onClickBrowse()

@@ -202,7 +202,7 @@ void PlaylistInfoScreen::drawPlaylistInfo()
 {
     if (!_genre || !_screen)
         return;
-    std::weak_ptr<PlaylistInfoScreen> weak = std::static_pointer_cast<PlaylistInfoScreen>(sharedDisplayObject());
+    std::weak_ptr<PlaylistInfoScreen> weak = weakSelf(this);
     if (auto url = coverUrl(_genre->getPicUrl())) {
         PictureManager::loadShopImage(
             *url,
@@ -376,7 +376,7 @@ void PlaylistInfoScreen::showLoadingOverlay()
     _screen->addChild(_loadingOverlay);
 
     _timer = rt::Timer::create(1000, 0);
-    std::weak_ptr<PlaylistInfoScreen> weak = std::static_pointer_cast<PlaylistInfoScreen>(sharedDisplayObject());
+    std::weak_ptr<PlaylistInfoScreen> weak = weakSelf(this);
     _timer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
         if (auto self = weak.lock())
             self->onOverlayTick();
@@ -425,7 +425,7 @@ void PlaylistInfoScreen::onSwitchClick()
             return ConfirmPlaylistDeactivationPopUp::create(f, rest);
         },
         {rt::Value(_genre->isActivated()), rt::Value(_genre->getName().value_or(""))});
-    std::weak_ptr<PlaylistInfoScreen> weak = std::static_pointer_cast<PlaylistInfoScreen>(sharedDisplayObject());
+    std::weak_ptr<PlaylistInfoScreen> weak = weakSelf(this);
     future->onSuccess([weak] {
         auto self = weak.lock();
         if (!self || !self->_genre)

@@ -80,10 +80,6 @@ PickAPlaylistScreen::~PickAPlaylistScreen()
 {
     if (_scroller)
         _scroller->removeScrollControll();
-    if (_setCount)
-        PowerUpUIManager::removeSetCountInstance(_setCount);
-    if (auto cash = part<rt::TextField>(_header, "coins.cashValue", "the header is built on the first stay"))
-        CashAmountUIManager::removeInstance(cash);
 }
 
 void PickAPlaylistScreen::onArrive()
@@ -110,6 +106,7 @@ void PickAPlaylistScreen::back()
 
 void PickAPlaylistScreen::onLeave()
 {
+    _counters.release();
     if (_scroller) {
         _scroller->removeScrollControll();
         _scroller.reset();
@@ -118,7 +115,8 @@ void PickAPlaylistScreen::onLeave()
 
 void PickAPlaylistScreen::init()
 {
-    // A rebuild after a shuffle drops the old header and button: their removal unregisters them.
+    // A rebuild after a shuffle drops the old header and button, and their counters with them.
+    _counters.release();
     while (numChildren() > 0)
         removeChildAt(0);
     addChild(_bgContainer);
@@ -141,15 +139,7 @@ void PickAPlaylistScreen::init()
         auto cash = requirePart<rt::TextField>(_header, "coins.cashValue");
         cash->setWidth(149);
         // The coin display follows the player's coins while the header is on the stage.
-        std::weak_ptr<rt::TextField> weakCash = cash;
-        _header->addEventListener(rt::Event::ADDED_TO_STAGE, weakCash, [weakCash] {
-            if (auto c = weakCash.lock())
-                CashAmountUIManager::addInstance(c);
-        });
-        _header->addEventListener(rt::Event::REMOVED_FROM_STAGE, weakCash, [weakCash] {
-            if (auto c = weakCash.lock())
-                CashAmountUIManager::removeInstance(c);
-        });
+        _counters.enrol(cash, &CashAmountUIManager::addInstance, &CashAmountUIManager::removeInstance);
     }
     addChild(_header);
 
@@ -323,17 +313,7 @@ void PickAPlaylistScreen::createContent()
             if (auto c = weakCount.lock())
                 c->setCount(n);
         });
-        std::weak_ptr<PickAPlaylistScreen> weak = weakSelf(this);
-        _pickButton->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, setCount] {
-            if (auto self = weak.lock())
-                self->_setCount = setCount;
-            PowerUpUIManager::addSetCountInstance(setCount);
-        });
-        _pickButton->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak, setCount] {
-            PowerUpUIManager::removeSetCountInstance(setCount);
-            if (auto self = weak.lock(); self && self->_setCount == setCount)
-                self->_setCount.reset();
-        });
+        _counters.enrol(setCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
     }
     addChild(_pickButton);
 }

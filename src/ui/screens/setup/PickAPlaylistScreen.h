@@ -89,7 +89,9 @@ private:
     std::vector<Row> _rows;
     double _gap {10};
     bool _comingFromBuyPowerups {false};
-    std::shared_ptr<std::function<void(unsigned int)>> _setCount;
+    // The header's coins and the button's power-ups follow their counters for the build on show,
+    // while the screen stands on the stage.
+    Subscriptions _counters;
 };
 
 } // namespace brimble

@@ -66,8 +66,7 @@ void ScreenshotPublishTwitterScreen::showOff()
 {
     ScreenArt::playClick();
     _waitingMessage = SendingMessageTootlipUtil::createSendingMessage("UPLOADING_SCREENSHOT");
-    _waitingMessage->addEventListener(
-        rt::Event::ADDED_TO_STAGE, this, &ScreenshotPublishTwitterScreen::onWaitingMessageOnStage);
+    _subscriptions.listen(_waitingMessage, rt::Event::ADDED_TO_STAGE, [this] { onWaitingMessageOnStage(); });
     showAtBottom(_waitingMessage);
 }
 

@@ -72,7 +72,7 @@ struct Home {
         session->setPvpStatusArray(std::move(list));
         screen = brimble::PvpListScreen::create();
         stage->addChild(screen);
-        screen->refreshPvpList(rt::Value::null());
+        screen->refreshPvpList({});
         loop.stepFrames(2);
     }
     ~Home()

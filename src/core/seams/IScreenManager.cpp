@@ -361,16 +361,16 @@ void IScreenManager::showPickAPlaylistPopUp()
 
 // ---- Forwards to the screen (or popup) on display ----
 
-void IScreenManager::refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
+void IScreenManager::refreshPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends)
 {
     forwardTo(
         "refreshPlayScreen", reg().PvpListScreen, reg().PvpListScreen.refreshPvpList, fbFriends, displayedFriends);
 }
-void IScreenManager::refreshFriendsList(const rt::Value& fbFriends)
+void IScreenManager::refreshFriendsList(const FriendList& fbFriends)
 {
     forwardTo("refreshFriendsList", reg().PvpListScreen, reg().PvpListScreen.refreshFriendsList, fbFriends);
 }
-void IScreenManager::refreshDisplayedFriends(const rt::Value& displayedFriends)
+void IScreenManager::refreshDisplayedFriends(const DisplayedFriends& displayedFriends)
 {
     forwardTo(
         "refreshDisplayedFriends", reg().PvpListScreen, reg().PvpListScreen.refreshDisplayedFriends, displayedFriends);
@@ -379,7 +379,7 @@ void IScreenManager::coverPvpListOnPlayScreen()
 {
     forwardTo("coverPvpListOnPlayScreen", reg().PvpListScreen, reg().PvpListScreen.coverPvpList);
 }
-void IScreenManager::refreshPvpListAfterNudge(const rt::Value& opponentIds)
+void IScreenManager::refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds)
 {
     forwardTo(
         "refreshPvpListAfterNudge", reg().PvpListScreen, reg().PvpListScreen.refreshPvpListAfterNudge, opponentIds);

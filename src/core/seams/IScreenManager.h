@@ -42,6 +42,8 @@ template<typename T> class TriggerFuture;
 struct Achievement;
 class AdvancedSettingsData;
 class BandsInTownEventData;
+struct DisplayedFriends;
+class FacebookFriend;
 class Genre;
 class IChoosePowerupsScreen;
 class IEventDetailsScreen;
@@ -86,6 +88,7 @@ public:
     using OpponentDetailsList = std::vector<std::shared_ptr<OpponentDetails>>;
     using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
     using GenreList = std::vector<std::shared_ptr<Genre>>;
+    using FriendList = std::vector<FacebookFriend>;
 
     virtual ~IScreenManager() = default;
 
@@ -167,13 +170,15 @@ public:
     virtual void showSignupWithFacebookScreen(const std::string& email) = 0;
     virtual void showReturningUser() = 0;
     virtual void updateWelcomeDisplayForNewUser() = 0;
-    // The home screen with the player's social-network friends and the friends it displays.
+    // The home screen with the player's social-network friends and the friend slots it displays,
+    // as the session keeps them: the manager reads them through their records.
     virtual void showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) = 0;
-    virtual void refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null());
-    virtual void refreshFriendsList(const rt::Value& fbFriends);
-    virtual void refreshDisplayedFriends(const rt::Value& displayedFriends);
+    virtual void refreshPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends);
+    virtual void refreshFriendsList(const FriendList& fbFriends);
+    virtual void refreshDisplayedFriends(const DisplayedFriends& displayedFriends);
     virtual void coverPvpListOnPlayScreen();
-    virtual void refreshPvpListAfterNudge(const rt::Value& opponentIds);
+    // The games against these opponents wait for them after the player nudged them.
+    virtual void refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds);
     virtual bool isPlayScreen() = 0;
     virtual void showDailySpinScreen() = 0;
     virtual void showSelectGenreScreen();

@@ -57,11 +57,12 @@ struct ScreenRegistry : ScreenSlotList {
     // Home and game set-up.
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V, V> refreshPvpList {"refreshPvpList"};
-        On<V> refreshFriendsList {"refreshFriendsList"};
-        On<V> refreshDisplayedFriends {"refreshDisplayedFriends"};
+        using Friends = const IScreenManager::FriendList&;
+        On<Friends, const DisplayedFriends&> refreshPvpList {"refreshPvpList"};
+        On<Friends> refreshFriendsList {"refreshFriendsList"};
+        On<const DisplayedFriends&> refreshDisplayedFriends {"refreshDisplayedFriends"};
         On<> coverPvpList {"coverPvpList"};
-        On<V> refreshPvpListAfterNudge {"refreshPvpListAfterNudge"};
+        On<const std::vector<std::string>&> refreshPvpListAfterNudge {"refreshPvpListAfterNudge"};
         On<int> refreshCrossPromoCount {"refreshCrossPromoCount"};
         On<> pausePvpCarousel {"pausePvpCarousel"};
         On<> resumePvpCarousel {"resumePvpCarousel"};

@@ -624,7 +624,7 @@ void ChatController::sendNudge(const std::string& opponentId, const std::shared_
     if (_game)
         _game->logEvent("Nudge", rt::Value::null());
     if (auto* manager = screens(_game))
-        manager->refreshPvpListAfterNudge(rt::Value::array({opponentId}));
+        manager->refreshPvpListAfterNudge({opponentId});
 }
 
 FuturePtr<ChatController::ChatPtr> ChatController::sendSong(const std::shared_ptr<ContactListElement>& contact,

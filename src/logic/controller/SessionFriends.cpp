@@ -15,6 +15,7 @@
 #include "logic/controller/ReplyDecoder.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/DisplayedFriends.h"
 #include "logic/vo/FacebookFriend.h"
 
 #include <stdexcept>
@@ -151,10 +152,11 @@ void SessionController::onDisplayedFriendsFetched(const rt::Value& body)
         return;
     }
     std::shared_ptr<SessionProxy> session = sessionProxy();
-    if (result.isObject() && result.get("display").isArray() && session) {
-        session->setDisplayedFriends(result.get("display"));
+    const rt::Value display = result.isObject() ? result.get("display") : rt::Value::null();
+    if (auto displayed = DisplayedFriends::fromValue(display); displayed && session) {
+        session->setDisplayedFriends(display);
         if (const auto& screen = screens())
-            screen->refreshDisplayedFriends(session->getDisplayedFriends());
+            screen->refreshDisplayedFriends(*displayed);
         return;
     }
     onDisplayedFriendsFetchError();
@@ -164,11 +166,14 @@ void SessionController::onDisplayedFriendsFetched(const rt::Value& body)
 void SessionController::onDisplayedFriendsFetchError()
 {
     std::shared_ptr<SessionProxy> session = sessionProxy();
+    // Without the server's choice, every slot shows a best match.
+    const std::string bestMatch(DisplayedFriends::BEST_MATCH);
     if (session)
-        session->setDisplayedFriends(rt::Value::array({"bestMatch", "bestMatch", "bestMatch"}));
+        session->setDisplayedFriends(rt::Value::array({bestMatch, bestMatch, bestMatch}));
     needRefetchDisplayedFriends = true;
     if (const auto& screen = screens())
-        screen->refreshDisplayedFriends(session ? session->getDisplayedFriends() : rt::Value::null());
+        screen->refreshDisplayedFriends(
+            session ? DisplayedFriends {{bestMatch, bestMatch, bestMatch}} : DisplayedFriends {});
 }
 
 void SessionController::refreshFriendArray()
@@ -225,17 +230,20 @@ void SessionController::fillInFriendsArray(const rt::Value& response)
         order.push_back(&f);
     std::stable_sort(order.begin(), order.end(),
         [](const FacebookFriend* a, const FacebookFriend* b) { return a->firstName < b->firstName; });
+    std::vector<FacebookFriend> sorted;
+    sorted.reserve(count);
+    for (FacebookFriend* f : order)
+        sorted.push_back(std::move(*f));
+    for (auto& f : others)
+        sorted.push_back(std::move(f));
     auto friendsList = rt::Array::create();
     friendsList->items.reserve(count);
-    for (FacebookFriend* f : order)
-        friendsList->push(friendValue(std::move(*f)));
-    for (auto& f : others)
-        friendsList->push(friendValue(std::move(f)));
-    rt::Value friends(std::move(friendsList));
+    for (const FacebookFriend& f : sorted)
+        friendsList->push(friendValue(FacebookFriend(f)));
     if (session)
-        session->setFriendsArray(friends);
+        session->setFriendsArray(rt::Value(std::move(friendsList)));
     if (const auto& screen = screens())
-        screen->refreshFriendsList(friends);
+        screen->refreshFriendsList(sorted);
     fetchDisplayedFriends(false);
 }
 

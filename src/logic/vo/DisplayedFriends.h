@@ -16,6 +16,8 @@ struct DisplayedFriends {
 
     std::vector<std::string> slots;
 
+    bool operator==(const DisplayedFriends&) const = default;
+
     // None, logged under `logTitle`, for a reply without its "display" list; a slot that is no
     // text is left out.
     static std::optional<DisplayedFriends> fromJson(const rt::Value& reply, std::string_view logTitle);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace brimble {
 
@@ -108,6 +109,15 @@ void FacebookFriend::fillWithPvpStatusData(const PvPStatus* pvpStatus)
     isPlayingAgainstUser = true;
     isWaitingForHisTurn = !pvpStatus->getIsUserTurn();
     isVip = pvpStatus->getIsOpponentVip();
+}
+
+bool FacebookFriend::operator==(const FacebookFriend& other) const
+{
+    auto members = [](const FacebookFriend& f) {
+        return std::tie(f.id, f.firstName, f.lastName, f.pictureUrl, f.isPlaying, f.isPlayingAgainstUser,
+            f.isWaitingForHisTurn, f.isVip, f.opponentId, f.opponentBrimId, f.mutualFriendCount);
+    };
+    return members(*this) == members(other);
 }
 
 bool FacebookFriend::startWithEnglishLetter() const

@@ -22,6 +22,9 @@ public:
 
     FacebookFriend() = default;
 
+    // The same friend with the same marks: a list of equal friends shows as the one held.
+    bool operator==(const FacebookFriend& other) const;
+
     void fillWithFbData(const rt::Value& data);
     void fillWithPvpStatusData(const PvPStatus* pvpStatus);
 

@@ -7,6 +7,8 @@
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/Interstitial.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "logic/vo/PowerUpPack.h"
 #include "media/Song.h"
 #include "runtime/display/Sprite.h"
@@ -234,7 +236,8 @@ void ScreenManager::showPlayScreen(const rt::Value& fbFriends, const rt::Value& 
         setCurrentScreen(screen, false);
         shown("showPlayScreen");
     }
-    refreshPlayScreen(fbFriends, displayedFriends);
+    refreshPlayScreen(FacebookFriend::listFromValue(fbFriends, "showPlayScreen"),
+        DisplayedFriends::fromValue(displayedFriends).value_or(DisplayedFriends {}));
 }
 
 // The sign-in flow starts with an empty history.

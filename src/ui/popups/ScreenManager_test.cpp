@@ -17,6 +17,8 @@
 #include "logic/interstitials/AdManager.h"
 #include "logic/interstitials/Interstitial.h"
 #include "logic/vo/Achievement.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "logic/vo/Playlist.h"
 #include "logic/vo/PowerUpPack.h"
 #include "logic/vo/WeeklyStats.h"
@@ -595,12 +597,12 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
     recordForwards();
     auto v = rt::Value::newArray();
     const std::vector<Forward> table {
-        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshPlayScreen(v); }, "refreshPvpList"},
-        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshFriendsList(v); }, "refreshFriendsList"},
-        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshDisplayedFriends(v); },
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshPlayScreen({}, {}); }, "refreshPvpList"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshFriendsList({}); }, "refreshFriendsList"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshDisplayedFriends({}); },
             "refreshDisplayedFriends"},
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.coverPvpListOnPlayScreen(); }, "coverPvpList"},
-        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshPvpListAfterNudge(v); },
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshPvpListAfterNudge({"o1"}); },
             "refreshPvpListAfterNudge"},
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshCrossPromoCount(3); },
             "refreshCrossPromoCount"},
@@ -1342,7 +1344,7 @@ TEST(RecordingScreenManagerTest, RecordsTheGenericOperationByNameAndBuildsNothin
     testing::RecordingScreenManager screens;
     EXPECT_EQ(screens.show<OwnSlotPopUp>("Robin", 3), nullptr);
     screens.showDeleteUserConfirmationPopUp(nullptr);
-    screens.refreshFriendsList(rt::Value::null());
+    screens.refreshFriendsList({});
     EXPECT_EQ(screens.calls,
         (std::vector<std::string> {"showOwnSlotPopUp", "showDeleteUserConfirmationPopUp", "refreshFriendsList"}));
     EXPECT_EQ(built, 0);

@@ -112,7 +112,7 @@ public:
     {
         home = PvpListScreen::create();
         stage->addChild(home);
-        home->refreshPvpList(rt::Value::null());
+        home->refreshPvpList({});
         loop.stepFrames(1);
     }
     static int childrenNamed(const std::shared_ptr<rt::DisplayObjectContainer>& item, const std::string& prefix)
@@ -158,7 +158,7 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
             [](ScreenListenersTest& t) {
                 t.showHome();
                 for (int i = 0; i < 3; ++i)
-                    t.home->refreshPvpList(rt::Value::null());
+                    t.home->refreshPvpList({});
                 tap(t.home->vipExpirationWarning()->getChildByName("shopButton"));
                 return static_cast<int>(t.shop.calls.size());
             },

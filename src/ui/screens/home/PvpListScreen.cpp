@@ -105,15 +105,16 @@ void PvpListScreen::registerScreen(ScreenRegistry& registry)
     auto& slot = registry.PvpListScreen;
     slot.factory = [] { return create(); };
     auto home = [](rt::DisplayObject& screen) { return dynamic_cast<PvpListScreen*>(&screen); };
-    slot.refreshPvpList = [home](rt::DisplayObject& s, const rt::Value& friends, const rt::Value& displayed) {
-        if (auto* screen = home(s))
-            screen->refreshPvpList(friends, displayed);
-    };
-    slot.refreshFriendsList = [home](rt::DisplayObject& s, const rt::Value& friends) {
+    slot.refreshPvpList
+        = [home](rt::DisplayObject& s, const std::vector<FacebookFriend>& friends, const DisplayedFriends& displayed) {
+              if (auto* screen = home(s))
+                  screen->refreshPvpList(friends, displayed);
+          };
+    slot.refreshFriendsList = [home](rt::DisplayObject& s, const std::vector<FacebookFriend>& friends) {
         if (auto* screen = home(s))
             screen->refreshFriendsList(friends);
     };
-    slot.refreshDisplayedFriends = [home](rt::DisplayObject& s, const rt::Value& displayed) {
+    slot.refreshDisplayedFriends = [home](rt::DisplayObject& s, const DisplayedFriends& displayed) {
         if (auto* screen = home(s))
             screen->refreshDisplayedFriends(displayed);
     };
@@ -121,7 +122,7 @@ void PvpListScreen::registerScreen(ScreenRegistry& registry)
         if (auto* screen = home(s))
             screen->coverPvpList();
     };
-    slot.refreshPvpListAfterNudge = [home](rt::DisplayObject& s, const rt::Value& ids) {
+    slot.refreshPvpListAfterNudge = [home](rt::DisplayObject& s, const std::vector<std::string>& ids) {
         if (auto* screen = home(s))
             screen->refreshPvpListAfterNudge(ids);
     };
@@ -438,7 +439,8 @@ void PvpListScreen::clearEventListeners()
     _suggestedFriends.release();
 }
 
-void PvpListScreen::refreshPvpList(const rt::Value& friendsArray, const rt::Value& displayedFriends)
+void PvpListScreen::refreshPvpList(
+    const std::vector<FacebookFriend>& friendsArray, const DisplayedFriends& displayedFriends)
 {
     setupVipWarning();
     refreshFriendsList(friendsArray);
@@ -448,15 +450,15 @@ void PvpListScreen::refreshPvpList(const rt::Value& friendsArray, const rt::Valu
     rt::Multitouch::setInputMode("gesture");
 }
 
-void PvpListScreen::refreshFriendsList(const rt::Value& friendsArray)
+void PvpListScreen::refreshFriendsList(const std::vector<FacebookFriend>& friendsArray)
 {
     if (_suggestedFriends.setFriends(friendsArray))
         _needsUpdateLayout = true;
 }
 
-void PvpListScreen::refreshDisplayedFriends(const rt::Value& displayedFriends)
+void PvpListScreen::refreshDisplayedFriends(const DisplayedFriends& displayedFriends)
 {
-    if (displayedFriends.strictEquals(_displayedFriends))
+    if (displayedFriends == _displayedFriends)
         return;
     _displayedFriends = displayedFriends;
     _needsUpdateLayout = true;

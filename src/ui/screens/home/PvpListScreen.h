@@ -1,6 +1,8 @@
 #pragma once
 
 #include "async/IDestroyable.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
@@ -46,10 +48,10 @@ public:
     const rt::ClassInfo& classInfo() const override;
 
     // What the screen manager forwards.
-    void refreshPvpList(const rt::Value& friendsArray, const rt::Value& displayedFriends = rt::Value::null());
-    void refreshFriendsList(const rt::Value& friendsArray);
-    void refreshDisplayedFriends(const rt::Value& displayedFriends);
-    void refreshPvpListAfterNudge(const rt::Value& opponentIds);
+    void refreshPvpList(const std::vector<FacebookFriend>& friendsArray, const DisplayedFriends& displayedFriends = {});
+    void refreshFriendsList(const std::vector<FacebookFriend>& friendsArray);
+    void refreshDisplayedFriends(const DisplayedFriends& displayedFriends);
+    void refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds);
     void coverPvpList();
     void refreshCrossPromoCount(int) { }
     void pausePvpCarousel();
@@ -137,7 +139,7 @@ private:
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();
 
-    rt::Value _displayedFriends {rt::Value::null()};
+    DisplayedFriends _displayedFriends;
     bool _needsUpdateLayout {false};
     bool isChatEnabled {false};
     bool _alreadyDrawn {false};

@@ -233,14 +233,11 @@ void PvpListScreen::fillPvPList(rt::Sprite& list)
     }
 }
 
-void PvpListScreen::refreshPvpListAfterNudge(const rt::Value& opponentIds)
+void PvpListScreen::refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds)
 {
-    std::vector<std::string> ids;
-    if (opponentIds.isArray())
-        for (std::size_t i = 0; i < opponentIds.asArray()->length(); ++i)
-            ids.push_back(opponentIds.at(i).toString());
     for (const auto& row : _pvpCells) {
-        if (row->opponentId && std::find(ids.begin(), ids.end(), *row->opponentId) != ids.end()) {
+        if (row->opponentId
+            && std::find(opponentIds.begin(), opponentIds.end(), *row->opponentId) != opponentIds.end()) {
             row->currentState = PvpListElement::WAITING_STATE;
             row->updateState();
         }

@@ -142,7 +142,7 @@ protected:
         if (!screen)
             screen = PvpListScreen::create();
         stage->addChild(screen);
-        screen->refreshPvpList(rt::Value::null());
+        screen->refreshPvpList({});
         loop.stepFrames(1);
     }
     // What a session refresh asks of the device before it goes to the servers.
@@ -284,7 +284,7 @@ TEST_F(HomeScreenTest, NudgeTapAndTheWaitingStateAfterIt)
     show();
     tap(row("slow")->action);
     EXPECT_EQ(chat.nudges, std::vector<std::string>({"slow"}));
-    screen->refreshPvpListAfterNudge(rt::Value::array({rt::Value("slow")}));
+    screen->refreshPvpListAfterNudge({"slow"});
     EXPECT_EQ(row("slow")->currentState, std::optional<std::string>(PvpListElement::WAITING_STATE));
     const int layouts = screen->layoutCount();
     loop.stepFrames(1);
@@ -442,28 +442,36 @@ TEST_F(HomeScreenTest, TwoNotificationsInAFrameGiveOneLayoutThenTheReset)
     EXPECT_EQ(screen->pullToRefresh()->state(), PullToRefreshPanel::PULL_TO_REFRESH_STATE);
 }
 
-TEST_F(HomeScreenTest, OnlyANewFriendsArrayLaysOutAgain)
+TEST_F(HomeScreenTest, OnlyChangedFriendsLayOutAgain)
 {
     fiveStates();
     show();
-    rt::Value friends = rt::Value::array({rt::Value::object({{"id", "f1"}})});
-    screen->refreshFriendsList(friends);
+    FacebookFriend f1;
+    f1.id = "f1";
+    screen->refreshFriendsList({f1});
     loop.stepFrames(1);
     const int layouts = screen->layoutCount();
-    screen->refreshFriendsList(friends);
+    screen->refreshFriendsList({f1});
     loop.stepFrames(1);
-    EXPECT_EQ(screen->layoutCount(), layouts) << "the same array";
-    screen->refreshFriendsList(rt::Value::array({rt::Value::object({{"id", "f1"}})}));
+    EXPECT_EQ(screen->layoutCount(), layouts) << "the same friends";
+    f1.isPlayingAgainstUser = true;
+    screen->refreshFriendsList({f1});
     loop.stepFrames(1);
-    EXPECT_EQ(screen->layoutCount(), layouts + 1) << "a new array with the same content";
+    EXPECT_EQ(screen->layoutCount(), layouts + 1) << "a friend now in a challenge";
+    screen->refreshDisplayedFriends(DisplayedFriends {{"f1", "bestMatch"}});
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 2) << "new slots";
+    screen->refreshDisplayedFriends(DisplayedFriends {{"f1", "bestMatch"}});
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 2) << "the same slots";
 }
 
 TEST_F(HomeScreenTest, RefreshesSetTheVipWarningUpOnce)
 {
     fiveStates();
     show();
-    screen->refreshPvpList(rt::Value::null());
-    screen->refreshPvpList(rt::Value::null());
+    screen->refreshPvpList({});
+    screen->refreshPvpList({});
     auto warning = screen->vipExpirationWarning();
     int pictures = 0;
     for (int i = 0; i < warning->numChildren(); ++i) {
@@ -589,7 +597,7 @@ TEST_F(HomeScreenTest, SuggestedFriendsInterleavePlayersAndOthers)
         add("o" + std::to_string(i), false);
     add("fb-known", true);
     add("rival", true, true);
-    screen->suggestedFriends().updateArea(friends);
+    screen->suggestedFriends().updateArea(FacebookFriend::listFromValue(friends, "test"));
     ASSERT_TRUE(SuggestedFriends::sortedFriends());
     EXPECT_EQ(SuggestedFriends::sortedFriends()->size(), 15u);
     std::vector<std::string> shown;

@@ -119,18 +119,20 @@ void SuggestedFriends::resetForTesting()
     friendsCache() = FriendsCache();
 }
 
-bool SuggestedFriends::setFriends(const rt::Value& friends)
+bool SuggestedFriends::setFriends(const std::vector<FacebookFriend>& friends)
 {
-    if (friends.strictEquals(_friends))
+    if (friends == _friends)
         return false;
     _friends = friends;
     return true;
 }
 
-const rt::Value& SuggestedFriends::currentFriends() const
+std::vector<FacebookFriend> SuggestedFriends::currentFriends() const
 {
+    // The session marks its friends' challenges in place, so its list is read as it is now.
     IGame* game = IGame::instance();
-    return game && game->session() ? game->session()->getFriendsArray() : _friends;
+    return game && game->session() ? FacebookFriend::listFromValue(game->session()->getFriendsArray(), "PvpListScreen")
+                                   : _friends;
 }
 
 std::shared_ptr<rt::DisplayObject> SuggestedFriends::showIn(rt::DisplayObjectContainer& list, double listWidth,
@@ -214,8 +216,8 @@ std::shared_ptr<rt::DisplayObject> SuggestedFriends::build()
         return button;
     }
     auto area = rt::Sprite::create();
-    const rt::Value& friends = currentFriends();
-    if (!friends.isArray() || friends.asArray()->length() == 0) {
+    const std::vector<FacebookFriend> friends = currentFriends();
+    if (friends.empty()) {
         _rebuild = true;
         return area;
     }
@@ -254,9 +256,8 @@ void SuggestedFriends::onDownloadMutualFriends(const rt::Value& response)
 {
     FriendsCache& cache = friendsCacheForPlayer();
     cache.hasDownloadedMutualFriends = true;
-    const rt::Value friends = currentFriends();
     // The answer counts no more friends than the player has; without a list, nothing is counted.
-    const std::size_t friendCount = friends.isArray() ? friends.asArray()->length() : 0;
+    const std::size_t friendCount = currentFriends().size();
     for (auto& [id, count] : FacebookFriend::mutualCountsFromJson(response, friendCount, "PvpListScreen"))
         cache.mutualFriendCounts.insert_or_assign(std::move(id), count);
     _rebuild = true;
@@ -286,11 +287,11 @@ std::vector<FacebookFriend> SuggestedFriends::suggestions() const
     return suggestions;
 }
 
-void SuggestedFriends::updateArea(const rt::Value& friends)
+void SuggestedFriends::updateArea(const std::vector<FacebookFriend>& friends)
 {
     FriendsCache& cache = friendsCacheForPlayer();
     if (!cache.sortedFriends) {
-        std::vector<FacebookFriend> sorted = FacebookFriend::listFromValue(friends, "PvpListScreen");
+        std::vector<FacebookFriend> sorted = friends;
         std::stable_sort(sorted.begin(), sorted.end(), [&cache](const FacebookFriend& a, const FacebookFriend& b) {
             return mutualFriendCount(cache, a) > mutualFriendCount(cache, b);
         });

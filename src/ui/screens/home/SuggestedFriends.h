@@ -29,9 +29,9 @@ public:
     SuggestedFriends& operator=(const SuggestedFriends&) = delete;
 
     // The friends the screen manager last gave, which stand for the session's while it has none.
-    // False when `friends` is the array already held.
-    bool setFriends(const rt::Value& friends);
-    const rt::Value& friends() const { return _friends; }
+    // False when they are the friends already held.
+    bool setFriends(const std::vector<FacebookFriend>& friends);
+    const std::vector<FacebookFriend>& friends() const { return _friends; }
 
     // The area in `list` as last built, or a new one when asked for: `listWidth` is the games'
     // column's, `scroller` the home's, which the strip shares a drag with; the strip's viewport is
@@ -52,7 +52,7 @@ public:
     // Asks the social network for the counts of shared friends.
     void downloadMutualFriends();
     // Sorts `friends` by those counts, once a player, and fills the strip with the suggestions.
-    void updateArea(const rt::Value& friends);
+    void updateArea(const std::vector<FacebookFriend>& friends);
     // The friends to suggest, in order: players and others of the sorted friends taken in turn.
     std::vector<FacebookFriend> suggestions() const;
     // The friends the mutual-friend answer sorted, for the player signed in now (null before).
@@ -63,7 +63,7 @@ public:
 private:
     std::shared_ptr<rt::DisplayObject> build();
     // The session's friends, else the screen manager's.
-    const rt::Value& currentFriends() const;
+    std::vector<FacebookFriend> currentFriends() const;
     void attachScroller(const std::shared_ptr<ScrollController>& scroller, rt::DisplayObject& space);
     void onDownloadMutualFriends(const rt::Value& response);
     std::shared_ptr<rt::DisplayObject> createPanel(const FacebookFriend& friendData);
@@ -72,7 +72,7 @@ private:
 
     std::function<void()> _redraw;
     std::function<void()> _relayout;
-    rt::Value _friends {rt::Value::null()};
+    std::vector<FacebookFriend> _friends;
     bool _rebuild {true};
     double _builtHeight {0};
     double _listWidth {0};

@@ -308,7 +308,11 @@ std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std
         if (clip->currentFrame() != f)
             continue; // its script moved on; the children belong to another frame
         for (auto& c : m->children) {
-            bool expected = f >= c.firstFrame && f <= c.lastFrame;
+            // One name may stand on several spans of frames, each its own child (a bar's mask
+            // drawn anew for each of its lengths): the name is expected wherever one of them is.
+            bool expected = std::any_of(m->children.begin(), m->children.end(), [&](const auto& other) {
+                return other.name == c.name && f >= other.firstFrame && f <= other.lastFrame;
+            });
             bool present = clip->getChildByName(c.name) != nullptr;
             if (expected && !present)
                 problem(f, "child \"" + c.name + "\" is missing");

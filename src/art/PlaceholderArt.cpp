@@ -219,8 +219,10 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
                 {0.38, v(0.55)}});
         g.endFill();
     } else if (shape == "play") {
+        // The mark stands in the disc's square: a wide button keeps its disc round, and the mark
+        // with it.
         g.beginFill(disc());
-        polygon(g, m, {{0.4, 0.3}, {0.72, 0.5}, {0.4, 0.7}});
+        polygon(g, Mapper {rt::Rectangle(cx - R, cy - R, 2 * R, 2 * R)}, {{0.4, 0.3}, {0.72, 0.5}, {0.4, 0.7}});
         g.endFill();
     } else if (shape == "home") {
         // A button of its own: the pill in the fill, a house in the ink on it.

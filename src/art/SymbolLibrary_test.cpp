@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -476,4 +477,29 @@ TEST_F(Symbols, APlayButtonOnACoverLetsTheCoverShow)
         }
         EXPECT_GT(shows, all * 85 / 100) << shows << " of the cover's " << all << " pixels show it";
     }
+}
+
+// A wide button drawn as a play disc keeps its mark on the disc: the mark was laid over the whole
+// width, and its point stood past the disc's edge.
+TEST_F(Symbols, APlayMarkOnAWideButtonStaysOnItsDisc)
+{
+    library.loadText(
+        R"({"name": "WidePlay", "bounds": [0, 0, 280, 80], "children": [{"name": "next", "kind": "Shape", "rect": [0, 0, 280, 80], "fill": "0x00A1D6", "shape": "play"}]})",
+        "wide.json");
+    auto clip = library.createAs<rt::MovieClip>("WidePlay");
+    ASSERT_TRUE(clip);
+    Renderer renderer;
+    renderer.install();
+    auto picture = rt::BitmapData::create(280, 80, false, 0x000000);
+    picture->draw(*clip);
+    int mark = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 280; ++x) {
+            const bool white = picture->getPixel(x, y) == 0xFFFFFFu;
+            mark += white;
+            if (white)
+                EXPECT_LE(std::hypot(x + 0.5 - 140, y + 0.5 - 40), 40.0) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(mark, 50);
 }

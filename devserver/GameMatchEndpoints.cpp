@@ -141,7 +141,7 @@ Reply profileDetails(Request& r)
 }
 
 // "user/profile/opponent-details/": the current opponents of the player named by `profileId` or
-// `profileGrandoId`, by opponent id.
+// `profileGrandoId`, by opponent id, each marked online or not for the current-opponents page.
 Reply opponentProfiles(Request& r)
 {
     std::optional<std::string> otherId;
@@ -151,7 +151,10 @@ Reply opponentProfiles(Request& r)
         otherId = r.players.byPlatformId(*platform);
     if (!otherId)
         return gameError("UnknownUser");
-    return Reply::json(json {{"data", r.challenges.opponentsOf(r.userId, *otherId)}});
+    json opponents = r.challenges.opponentsOf(r.userId, *otherId);
+    for (auto& opponent : opponents.items())
+        opponent.value()["online"] = r.players.isOnline(opponent.key());
+    return Reply::json(json {{"data", opponents}});
 }
 
 // "user/friends/select/": the home screen's three friend slots: social-network friends who play

@@ -284,9 +284,9 @@ void describeGameReplies(Router& routes)
             under("data.achievements[]", achievement()),
             {{"data.weeklyHighScore", K::Number}, {"data.highScore", K::Number}, {"data.canBeChallenged", K::Boolean},
                 {"data.brimId", K::Text}}}));
-    // A profile's current opponents, by their game ids.
-    routes.describeReply(
-        "POST", "/user/profile/opponent-details/", joined({{{"data", K::Object}}, under("data{}", opponentDetails())}));
+    // A profile's current opponents, by their game ids, with whether each is at the game now.
+    routes.describeReply("POST", "/user/profile/opponent-details/",
+        joined({{{"data", K::Object}}, under("data{}", opponentDetails()), {{"data{}.online", K::Boolean}}}));
     // The home's three friend slots: a social-network id, or "bestMatch" for a best match's place.
     routes.describeReply("POST", "/user/friends/select/", {{"display", K::List}, {"display[]", K::Text}});
 

@@ -897,6 +897,17 @@ TEST_F(GameServerEndpointsTest, EachReplyAScreenReadsReadsThroughItsRecord)
     ASSERT_TRUE(slots);
     EXPECT_EQ(slots->slots, (std::vector<std::string> {joFuid, "bestMatch", "bestMatch"}))
         << "a playing friend without a game with the player, then best matches";
+
+    const rt::Value opponents
+        = as(fay, [&](auto done) { calls.getOpponentProfileDetailsList(fay.id, fay.id, done); }).value.get("data");
+    auto activities = OpponentActivity::mapFromValue(opponents, "Opponent Profile Details");
+    ASSERT_EQ(activities.size(), 1u) << opponents.toString();
+    ASSERT_TRUE(activities.count(gil.id));
+    const rt::Value online = opponents.get(gil.id).get("online");
+    ASSERT_TRUE(online.isBoolean()) << "each opponent is marked online or not";
+    EXPECT_EQ(activities[gil.id].online, online.asBoolean());
+    EXPECT_GE(activities[gil.id].musicCompatibility, 0);
+    EXPECT_LE(activities[gil.id].musicCompatibility, 100);
 }
 
 } // namespace

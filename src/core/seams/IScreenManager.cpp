@@ -428,9 +428,10 @@ void IScreenManager::updateProfileScreen(const std::shared_ptr<ProfileDetails>& 
 {
     forwardTo("updateProfileScreen", reg().ProfileScreen, reg().ProfileScreen.update, profileDetails);
 }
-void IScreenManager::updateOpponentListScreen(const rt::Value& data)
+void IScreenManager::updateOpponentListScreen(const OpponentActivities& activities)
 {
-    forwardTo("updateOpponentListScreen", reg().CurrentOpponentsScreen, reg().CurrentOpponentsScreen.update, data);
+    forwardTo(
+        "updateOpponentListScreen", reg().CurrentOpponentsScreen, reg().CurrentOpponentsScreen.update, activities);
 }
 void IScreenManager::showAchievementsList(const std::vector<Achievement>& achievements)
 {

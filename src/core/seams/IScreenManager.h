@@ -17,6 +17,7 @@
 #include "runtime/values/Value.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,7 @@ class LiveEvent;
 class LiveEventQuiz;
 class MusicShopCategory;
 class OpponentDetails;
+struct OpponentActivity;
 class Playlist;
 class PlaylistInterstitial;
 class PresetMessage;
@@ -89,6 +91,8 @@ public:
     using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
     using GenreList = std::vector<std::shared_ptr<Genre>>;
     using FriendList = std::vector<FacebookFriend>;
+    // By opponent id.
+    using OpponentActivities = std::map<std::string, OpponentActivity>;
 
     virtual ~IScreenManager() = default;
 
@@ -331,7 +335,7 @@ public:
     virtual void showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
         const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
         = 0;
-    virtual void updateOpponentListScreen(const rt::Value& data);
+    virtual void updateOpponentListScreen(const OpponentActivities& activities);
     virtual void showProfileBigPicture(const std::string& facebookId = "", const std::string& brimId = "");
     virtual void updateLikedSongs() = 0;
     virtual void closePlaylistInfo() = 0;

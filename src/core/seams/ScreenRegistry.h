@@ -123,7 +123,7 @@ struct ScreenRegistry : ScreenSlotList {
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
         Step<const std::shared_ptr<ProfileDetails>&> setProfileDetails;
-        On<V> update {"update"};
+        On<const IScreenManager::OpponentActivities&> update {"update"};
     } CurrentOpponentsScreen {"ui.screens.profile::CurrentOpponentsScreen"};
     struct : ScreenSlot<const std::shared_ptr<ProfileDetails>&> {
         using ScreenSlot::ScreenSlot;

@@ -20,6 +20,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
@@ -136,7 +137,7 @@ void ProfileController::parseOpponentProfileDetails(const rt::Value& data)
 void ProfileController::displayOpponentProfileDetailsList(const rt::Value& data)
 {
     if (auto screens = _game ? _game->screenManager() : nullptr)
-        screens->updateOpponentListScreen(data);
+        screens->updateOpponentListScreen(OpponentActivity::mapFromValue(data, "Opponent Profile Details"));
 }
 
 void ProfileController::displayProfileDetails(const DetailsPtr& profileDetails)

@@ -10,6 +10,8 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/LocationField.h"
 
+#include <cmath>
+
 namespace brimble {
 
 namespace {
@@ -143,6 +145,45 @@ std::string OpponentDetails::computeLocation(const std::optional<std::string>& c
     if (isPlace(country))
         add(*country);
     return location;
+}
+
+std::optional<OpponentActivity> OpponentActivity::fromJson(const rt::Value& entry)
+{
+    if (!entry.isObject())
+        return std::nullopt;
+    const rt::Object& fields = *entry.asObject();
+    OpponentActivity activity;
+    const rt::Value* online = fields.find("online");
+    activity.online = online && online->strictEquals(rt::Value(true));
+    const rt::Value* compatibility = fields.find("musicCompatibility");
+    if (compatibility && (compatibility->isNumber() || compatibility->isString())) {
+        const double number = compatibility->toNumber();
+        activity.musicCompatibility = std::isfinite(number) ? number : 0;
+    }
+    return activity;
+}
+
+OpponentActivity::ById OpponentActivity::mapFromValue(const rt::Value& map, std::string_view logTitle)
+{
+    ById activities;
+    if (!map.isObject())
+        return activities;
+    for (const auto& [id, entry] : map.asObject()->entries()) {
+        if (auto activity = fromJson(entry))
+            activities.insert_or_assign(id, *activity);
+        else
+            Logger::warn(logTitle, DROPPED);
+    }
+    return activities;
+}
+
+rt::Value OpponentActivity::mapToValue(const ById& activities)
+{
+    rt::Value map = rt::Value::newObject();
+    for (const auto& [id, activity] : activities)
+        map.set(
+            id, rt::Value::object({{"online", activity.online}, {"musicCompatibility", activity.musicCompatibility}}));
+    return map;
 }
 
 } // namespace brimble

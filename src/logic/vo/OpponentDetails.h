@@ -3,9 +3,11 @@
 #include "runtime/values/Value.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brim {
@@ -81,5 +83,24 @@ private:
 // The playlists of a list member, each built with Genre.createFromObject; one that cannot be read
 // is skipped with an error line naming it, and the others are kept.
 std::vector<std::shared_ptr<Genre>> readGenreList(const rt::Value& list, std::string_view where);
+
+// What the game server says of one of a profile's opponents now: whether they are online and how
+// close their music is to the player's, in percent.
+struct OpponentActivity {
+    using ById = std::map<std::string, OpponentActivity>;
+    static constexpr std::string_view DROPPED = "dropped an opponent's activity that is no record";
+
+    bool online {false};
+    double musicCompatibility {0};
+
+    // None for an entry that is no record. Online only for the mark true; the compatibility a
+    // number or the text of one, else 0.
+    static std::optional<OpponentActivity> fromJson(const rt::Value& entry);
+    // The entries of a reply's map by opponent id, those that are no record left out with a
+    // warning under `logTitle`; none for a value that is no map.
+    static ById mapFromValue(const rt::Value& map, std::string_view logTitle);
+    // The map as the reply gave it, for a page kept in the history.
+    static rt::Value mapToValue(const ById& activities);
+};
 
 } // namespace brimble

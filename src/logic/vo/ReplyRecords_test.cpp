@@ -434,6 +434,46 @@ TEST(ScreenRecordTest, TheSmallListsReadWhatTheyCanAndRefuseWhatIsNoList)
     EXPECT_TRUE(PresetMessage::listFromValue(json(R"({"0":"Hurry"})"), "Nudge").empty());
 }
 
+TEST(ScreenRecordTest, AnOpponentsActivityIsOnlineOnlyByTheMarkAndCountsOnlyANumber)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool read;
+        bool online;
+        double compatibility;
+    } cases[] {
+        {"both", R"({"online":true,"musicCompatibility":97.5,"name":"Ann"})", true, true, 97.5},
+        {"neither", R"({})", true, false, 0},
+        {"a compatibility as text", R"({"online":false,"musicCompatibility":"85"})", true, false, 85},
+        {"members of another kind", R"({"online":"yes","musicCompatibility":true})", true, false, 0},
+        {"a text that is no number", R"({"online":1,"musicCompatibility":"high"})", true, false, 0},
+        {"null", "null", false, false, 0},
+        {"a number", "97", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto activity = OpponentActivity::fromJson(json(c.entry));
+        ASSERT_EQ(activity.has_value(), c.read);
+        if (!activity)
+            continue;
+        EXPECT_EQ(activity->online, c.online);
+        EXPECT_EQ(activity->musicCompatibility, c.compatibility);
+    }
+    LoggedLines log;
+    auto byId
+        = OpponentActivity::mapFromValue(json(R"({"7":{"online":true},"8":[],"9":{"musicCompatibility":40}})"), "O");
+    ASSERT_EQ(byId.size(), 2u);
+    EXPECT_TRUE(byId.at("7").online);
+    EXPECT_EQ(byId.at("9").musicCompatibility, 40);
+    EXPECT_EQ(log.lines, Texts {std::to_string(Logger::LEVEL_WARN) + " O: " + std::string(OpponentActivity::DROPPED)});
+    EXPECT_TRUE(OpponentActivity::mapFromValue(json(R"([{"online":true}])"), "O").empty());
+    auto again = OpponentActivity::mapFromValue(OpponentActivity::mapToValue(byId), "O");
+    ASSERT_EQ(again.size(), 2u) << "the page kept in the history reads back the same";
+    EXPECT_TRUE(again.at("7").online);
+    EXPECT_EQ(again.at("9").musicCompatibility, 40);
+}
+
 TEST(ScreenRecordTest, AFriendOfTheSessionsListNeedsAnId)
 {
     auto friendOf = FacebookFriend::fromJson(json(R"({"id":1002,"firstName":"Gil","lastName":null,

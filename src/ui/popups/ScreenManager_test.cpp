@@ -19,6 +19,7 @@
 #include "logic/vo/Achievement.h"
 #include "logic/vo/DisplayedFriends.h"
 #include "logic/vo/FacebookFriend.h"
+#include "logic/vo/OpponentDetails.h"
 #include "logic/vo/Playlist.h"
 #include "logic/vo/PowerUpPack.h"
 #include "logic/vo/WeeklyStats.h"
@@ -625,7 +626,7 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
             "showSendMessageSuccess"},
         {"ui.interstitials::ThankYouInterstitialScreen", [](ScreenManager& m) { m.showSendMessageError(); },
             "showSendMessageError"},
-        {"ui.screens.profile::CurrentOpponentsScreen", [&](ScreenManager& m) { m.updateOpponentListScreen(v); },
+        {"ui.screens.profile::CurrentOpponentsScreen", [](ScreenManager& m) { m.updateOpponentListScreen({}); },
             "update"},
         {"ui.screens.profile::LikedSongScreen", [](ScreenManager& m) { m.updateLikedSongs(); }, "onLikedSongsUpdated"},
         {"ui.screens.profile::MusicCompatibilityScreen", [](ScreenManager& m) { m.updateLikedSongs(); },

@@ -70,9 +70,9 @@ void CurrentOpponentsScreen::registerScreen(ScreenRegistry& registry)
         if (auto* self = dynamic_cast<CurrentOpponentsScreen*>(&screen))
             self->setProfileDetails(details);
     };
-    slot.update = [](rt::DisplayObject& screen, const rt::Value& data) {
+    slot.update = [](rt::DisplayObject& screen, const OpponentActivity::ById& activities) {
         if (auto* self = dynamic_cast<CurrentOpponentsScreen*>(&screen))
-            self->update(data);
+            self->update(activities);
     };
 }
 
@@ -81,9 +81,9 @@ void CurrentOpponentsScreen::setProfileDetails(const std::shared_ptr<ProfileDeta
     _profileDetails = profileDetails;
 }
 
-void CurrentOpponentsScreen::update(const rt::Value& data)
+void CurrentOpponentsScreen::update(const OpponentActivity::ById& activities)
 {
-    _opponentDetailsList = data;
+    _activities = activities;
     if (_content)
         render();
 }
@@ -92,7 +92,7 @@ rt::Value CurrentOpponentsScreen::getData()
 {
     rt::Value data = rt::Value::newObject();
     data.set("profile", ProfileHistoryValue::of(_profileDetails));
-    data.set("opponentsInfo", _opponentDetailsList);
+    data.set("opponentsInfo", OpponentActivity::mapToValue(_activities));
     data.set("scrollPosition", _scrollController ? _scrollController->scrollPosition().y : 0.0);
     data.set("currentState", _currentState.empty() ? rt::Value::null() : rt::Value(_currentState));
     return data;
@@ -101,7 +101,7 @@ rt::Value CurrentOpponentsScreen::getData()
 void CurrentOpponentsScreen::renderWithData(const rt::Value& data)
 {
     _profileDetails = ProfileHistoryValue::detailsIn(data.get("profile"));
-    _opponentDetailsList = data.get("opponentsInfo");
+    _activities = OpponentActivity::mapFromValue(data.get("opponentsInfo"), "CurrentOpponentsScreen");
     double position = data.get("scrollPosition").toNumber();
     _previousScrollPosition = std::isfinite(position) ? position : 0;
     rt::Value state = data.get("currentState");
@@ -139,9 +139,9 @@ std::vector<std::shared_ptr<OpponentDetails>> CurrentOpponentsScreen::getSortedL
         return {};
     auto& list = _profileDetails->opponents();
     if (_currentState == ONLINE_STATE)
-        ProfileSorting::sortByOnlineActivity(list, _opponentDetailsList);
+        ProfileSorting::sortByOnlineActivity(list, _activities);
     else if (_currentState == MUSIC_COMPATIBILITY_STATE)
-        ProfileSorting::sortByMusicCompatibility(list, _opponentDetailsList);
+        ProfileSorting::sortByMusicCompatibility(list, _activities);
     else if (_currentState == NAME_STATE)
         ProfileSorting::sortByName(list);
     return list;
@@ -178,11 +178,11 @@ void CurrentOpponentsScreen::setupItem(
     auto status = requirePart<rt::MovieClip>(item, "status");
     auto meter = requirePart<rt::MovieClip>(item, "musicCompatibility");
     const auto& id = opponent->getOpponentId();
-    if (_opponentDetailsList.isObject() && id && _opponentDetailsList.hasOwn(*id)) {
-        rt::Value entry = _opponentDetailsList.get(*id);
-        status->gotoAndStop(entry.get("online").strictEquals(rt::Value(true)) ? "online" : "offline");
-        // Shown rounded, at most 100; a compatibility that is no number shows 0.
-        int shown = std::min(rt::Value(entry.get("musicCompatibility").toNumber() + 0.5).toInt32(), 100);
+    auto activity = id ? _activities.find(*id) : _activities.end();
+    if (activity != _activities.end()) {
+        status->gotoAndStop(activity->second.online ? "online" : "offline");
+        // Shown rounded, at most 100.
+        int shown = std::min(rt::Value(activity->second.musicCompatibility + 0.5).toInt32(), 100);
         meter->setVisible(true);
         MusicCompatibilityManager::setCompatibilityNumber(shown, meter, requirePart<rt::TextField>(meter, "amount"));
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/vo/OpponentDetails.h"
 #include "ui/screens/UnstackableScreen.h"
 #include "ui/screens/profile/ProfileSubPage.h"
 
@@ -34,7 +35,8 @@ public:
     static void registerScreen(ScreenRegistry& registry);
 
     void setProfileDetails(const std::shared_ptr<ProfileDetails>& profileDetails);
-    void update(const rt::Value& data);
+    // The server's word on the opponents, by opponent id.
+    void update(const OpponentActivity::ById& activities);
     const rt::ClassInfo& getClass() override { return classInfo(); }
     rt::Value getData() override;
     void renderWithData(const rt::Value& data) override;
@@ -58,7 +60,7 @@ private:
     void onRowClicked(rt::Event& event) override;
 
     std::shared_ptr<ProfileDetails> _profileDetails;
-    rt::Value _opponentDetailsList {rt::Value::null()};
+    OpponentActivity::ById _activities;
     int _currentMouseDownItemPositionOnMouseDown {0};
     rt::DisplayObject* _currentMouseDownItem {nullptr};
     std::vector<std::shared_ptr<rt::MovieClip>> _cells;

@@ -83,8 +83,7 @@ TEST_F(CurrentOpponentsScreenTest, TabsOrderTheRowsAndTheMapAddsMarksAndMeters)
     EXPECT_EQ(held->getOpponents()[0]->getName(), std::optional<std::string>("alice")); // sorted in place
 
     tap(tab("lastTab"));
-    screen->update(rt::Value::object({{"a", rt::Value::object({{"online", true}, {"musicCompatibility", 97.5}})},
-        {"b", rt::Value::object({{"online", false}, {"musicCompatibility", 120}})}}));
+    screen->update({{"a", {true, 97.5}}, {"b", {false, 120}}});
     EXPECT_EQ(screen->currentState(), "muCoSt");
     EXPECT_EQ(names(screen), std::vector<std::string>({"Bob", "alice", "Cy"}));
     auto amount = [&](const std::shared_ptr<rt::MovieClip>& row) {
@@ -111,7 +110,7 @@ TEST_F(CurrentOpponentsScreenTest, TheHistoryRestoresTabMapAndScroll)
     auto screen = CurrentOpponentsScreen::create();
     screen->setProfileDetails(details());
     stage->addChild(screen);
-    screen->update(rt::Value::object({{"c", rt::Value::object({{"online", true}})}}));
+    screen->update({{"c", {true, 0}}});
     rt::Value record = screen->getData();
     record.set("scrollPosition", 40);
     record.set("currentState", "naSt");

@@ -629,11 +629,13 @@ TEST(ProfileSortingTest, OpponentTabsAndTheirTies)
         return std::make_shared<OpponentDetails>(
             rt::Value::object({{"id", id}, {"name", name}, {"lastConnection", lastConnection}}));
     };
-    rt::Value map = rt::Value::object({{"bob", rt::Value::object({{"online", true}, {"musicCompatibility", 97.5}})},
-        {"alice", rt::Value::object({{"online", true}, {"musicCompatibility", 97}})},
-        {"old", rt::Value::object({{"online", true}, {"musicCompatibility", 120}})},
-        {"new", rt::Value::object({{"online", true}, {"musicCompatibility", 110}})},
-        {"junk", rt::Value::object({{"online", "yes"}, {"musicCompatibility", "high"}})}});
+    const rt::Value reply
+        = rt::Value::object({{"bob", rt::Value::object({{"online", true}, {"musicCompatibility", 97.5}})},
+            {"alice", rt::Value::object({{"online", true}, {"musicCompatibility", 97}})},
+            {"old", rt::Value::object({{"online", true}, {"musicCompatibility", 120}})},
+            {"new", rt::Value::object({{"online", true}, {"musicCompatibility", 110}})},
+            {"junk", rt::Value::object({{"online", "yes"}, {"musicCompatibility", "high"}})}});
+    const auto map = OpponentActivity::mapFromValue(reply, "Opponents");
     auto names = [](const ProfileSorting::Opponents& list) {
         std::string out;
         for (const auto& o : list)
@@ -650,7 +652,7 @@ TEST(ProfileSortingTest, OpponentTabsAndTheirTies)
     EXPECT_EQ(names(list), "Old,New,Bob,alice,Junk,Twin,Twin,Zed");
     ProfileSorting::sortByName(list);
     EXPECT_EQ(names(list), "alice,Bob,Junk,New,Old,Twin,Twin,Zed");
-    ProfileSorting::sortByOnlineActivity(list, rt::Value::null());
+    ProfileSorting::sortByOnlineActivity(list, {});
     EXPECT_EQ(names(list).substr(0, 3), "Zed");
 }
 
@@ -658,7 +660,7 @@ TEST(ProfileSortingTest, TheLessIsAStrictOrderOnRandomLists)
 {
     rt::seedRandom(7);
     ProfileSorting::Opponents list;
-    rt::Value map = rt::Value::newObject();
+    rt::Value reply = rt::Value::newObject();
     for (int i = 0; i < 40; ++i) {
         std::string id = "o" + std::to_string(i);
         int pick = static_cast<int>(rt::random() * 4);
@@ -666,8 +668,10 @@ TEST(ProfileSortingTest, TheLessIsAStrictOrderOnRandomLists)
             {{"id", id}, {"name", std::string(1, static_cast<char>('a' + pick)) + (pick % 2 ? "X" : "x")},
                 {"lastConnection", static_cast<int>(rt::random() * 3)}})));
         if (rt::random() < 0.7)
-            map.set(id, rt::Value::object({{"online", rt::random() < 0.5}, {"musicCompatibility", rt::random() * 3}}));
+            reply.set(
+                id, rt::Value::object({{"online", rt::random() < 0.5}, {"musicCompatibility", rt::random() * 3}}));
     }
+    const auto map = OpponentActivity::mapFromValue(reply, "Opponents");
     for (auto less : {&ProfileSorting::onlineLess, &ProfileSorting::compatibilityLess}) {
         for (const auto& a : list) {
             EXPECT_FALSE(less(*a, *a, map));

@@ -21,11 +21,12 @@ bool nameLess(const OpponentDetails& a, const OpponentDetails& b)
     return rt::compareUtf16(textOf(a.getName()), textOf(b.getName())) < 0;
 }
 
-rt::Value entryOf(const OpponentDetails& opponent, const rt::Value& map)
+const OpponentActivity* activityOf(const OpponentDetails& opponent, const OpponentActivity::ById& activities)
 {
-    if (!map.isObject() || !opponent.getOpponentId() || !map.hasOwn(*opponent.getOpponentId()))
-        return rt::Value();
-    return map.get(*opponent.getOpponentId());
+    if (!opponent.getOpponentId())
+        return nullptr;
+    auto found = activities.find(*opponent.getOpponentId());
+    return found == activities.end() ? nullptr : &found->second;
 }
 
 // Null entries in the list sort last, among themselves in list order.
@@ -41,19 +42,16 @@ template<typename Less> void stableSort(ProfileSorting::Opponents& opponents, Le
 
 } // namespace
 
-bool ProfileSorting::isOnline(const OpponentDetails& opponent, const rt::Value& map)
+bool ProfileSorting::isOnline(const OpponentDetails& opponent, const OpponentActivity::ById& activities)
 {
-    rt::Value entry = entryOf(opponent, map);
-    return entry.isObject() && entry.get("online").strictEquals(rt::Value(true));
+    const OpponentActivity* activity = activityOf(opponent, activities);
+    return activity && activity->online;
 }
 
-int ProfileSorting::sortCompatibility(const OpponentDetails& opponent, const rt::Value& map)
+int ProfileSorting::sortCompatibility(const OpponentDetails& opponent, const OpponentActivity::ById& activities)
 {
-    rt::Value entry = entryOf(opponent, map);
-    if (!entry.isObject())
-        return 0;
-    double value = entry.get("musicCompatibility").toNumber();
-    return std::isfinite(value) ? rt::toInt32(std::trunc(value)) : 0;
+    const OpponentActivity* activity = activityOf(opponent, activities);
+    return activity ? rt::toInt32(std::trunc(activity->musicCompatibility)) : 0;
 }
 
 void ProfileSorting::sortByFacebookId(Opponents& opponents)
@@ -63,7 +61,7 @@ void ProfileSorting::sortByFacebookId(Opponents& opponents)
     });
 }
 
-bool ProfileSorting::onlineLess(const OpponentDetails& a, const OpponentDetails& b, const rt::Value& map)
+bool ProfileSorting::onlineLess(const OpponentDetails& a, const OpponentDetails& b, const OpponentActivity::ById& map)
 {
     bool onlineA = isOnline(a, map);
     bool onlineB = isOnline(b, map);
@@ -74,7 +72,8 @@ bool ProfileSorting::onlineLess(const OpponentDetails& a, const OpponentDetails&
     return nameLess(a, b);
 }
 
-bool ProfileSorting::compatibilityLess(const OpponentDetails& a, const OpponentDetails& b, const rt::Value& map)
+bool ProfileSorting::compatibilityLess(
+    const OpponentDetails& a, const OpponentDetails& b, const OpponentActivity::ById& map)
 {
     int ca = sortCompatibility(a, map);
     int cb = sortCompatibility(b, map);
@@ -83,12 +82,12 @@ bool ProfileSorting::compatibilityLess(const OpponentDetails& a, const OpponentD
     return nameLess(a, b);
 }
 
-void ProfileSorting::sortByOnlineActivity(Opponents& opponents, const rt::Value& map)
+void ProfileSorting::sortByOnlineActivity(Opponents& opponents, const OpponentActivity::ById& map)
 {
     stableSort(opponents, [&map](const OpponentDetails& a, const OpponentDetails& b) { return onlineLess(a, b, map); });
 }
 
-void ProfileSorting::sortByMusicCompatibility(Opponents& opponents, const rt::Value& map)
+void ProfileSorting::sortByMusicCompatibility(Opponents& opponents, const OpponentActivity::ById& map)
 {
     stableSort(
         opponents, [&map](const OpponentDetails& a, const OpponentDetails& b) { return compatibilityLess(a, b, map); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/values/Value.h"
+#include "logic/vo/OpponentDetails.h"
 
 #include <memory>
 #include <vector>
@@ -20,20 +20,22 @@ public:
 
     // By social-network id as text, ascending, letter case counting; a missing id counts as "".
     static void sortByFacebookId(Opponents& opponents);
-    // Online first (by the opponent-details map; absent counts as offline), then the most recent
+    // Online first (by the activities; absent counts as offline), then the most recent
     // last connection, then the name by character codes.
-    static void sortByOnlineActivity(Opponents& opponents, const rt::Value& opponentDetailsMap);
+    static void sortByOnlineActivity(Opponents& opponents, const OpponentActivity::ById& activities);
     // The higher whole compatibility first (absent counts as 0), then the name by character codes.
-    static void sortByMusicCompatibility(Opponents& opponents, const rt::Value& opponentDetailsMap);
+    static void sortByMusicCompatibility(Opponents& opponents, const OpponentActivity::ById& activities);
     // By name, ignoring letter case.
     static void sortByName(Opponents& opponents);
 
     // The strict orders behind the sorts, for the checks that they are orders at all.
-    static bool onlineLess(const OpponentDetails& a, const OpponentDetails& b, const rt::Value& map);
-    static bool compatibilityLess(const OpponentDetails& a, const OpponentDetails& b, const rt::Value& map);
-    // The map's compatibility for that opponent, its integer part; 0 when absent or no number.
-    static int sortCompatibility(const OpponentDetails& opponent, const rt::Value& map);
-    static bool isOnline(const OpponentDetails& opponent, const rt::Value& map);
+    static bool onlineLess(
+        const OpponentDetails& a, const OpponentDetails& b, const OpponentActivity::ById& activities);
+    static bool compatibilityLess(
+        const OpponentDetails& a, const OpponentDetails& b, const OpponentActivity::ById& activities);
+    // The compatibility of that opponent's activity, its integer part; 0 when absent.
+    static int sortCompatibility(const OpponentDetails& opponent, const OpponentActivity::ById& activities);
+    static bool isOnline(const OpponentDetails& opponent, const OpponentActivity::ById& activities);
 };
 
 } // namespace brimble

@@ -33,6 +33,7 @@ class LikeAnimationManager;
 class PvPStatus;
 class Question;
 class QuizPresenter;
+class ResultActionPanel;
 struct ScreenRegistry;
 
 // The screen after a quiz of a challenge: the five songs with both players' answers while both
@@ -45,8 +46,6 @@ public:
     static constexpr std::string_view SCROLLING_PANES_PARENT_NAME = "scrollingPanes";
     static constexpr std::string_view GAME_RESULT_OUT_EVENT = "GAME_RESULT_OUT";
     static constexpr int OPPONENT_UNAVAILABLE_SHOWING_TIME = 10000;
-    static constexpr int GAP_BETWEEN_NEXT_CHALLENGE_BUTTONS = 18;
-    static constexpr int FRAMES_ALLOWED = 8;
     static constexpr std::string_view CONTINUE_PVP = "continue_pvp";
     static constexpr std::string_view GO_TO_NEXT_CHALLENGE = "go_to_next_challenge";
     static constexpr std::string_view RETURN_TO_HOME_SCREEN = "return_to_home_screen";
@@ -106,14 +105,10 @@ public:
     void stopSongPlayback();
     void pauseSongPlayback();
 
-    // Action flow and panel.
+    // Action flow: what the action panel's buttons lead to.
     void onActionButtonDisplayed();
     void onScreenShotButtonClicked();
     void onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& screenshot);
-    void setupActionButtonForChat();
-    void setupMessageIndicator();
-    void addDropShadowFilter(const std::shared_ptr<rt::DisplayObject>& movieClip);
-    void setupActionButtonWithoutChat();
     void removeChatBox();
     void onChatButtonClicked();
     void onActionButtonClicked(bool withEvent = true);
@@ -123,8 +118,6 @@ public:
     void confirmCancel();
     void screenAfterPost();
     void showNextChallengeButtons();
-    void onAnimateChatBox();
-    void onAnimateNextChallengeButtons();
     void onHomeButtonClicked();
     void onCrossPromoClick();
     void onNextChallengeClicked();
@@ -155,22 +148,18 @@ public:
     std::int32_t amountOpponentToAdd {0};
     std::array<bool, 5> songAlreadySetup {};
     int offsetArtwork {0};
-    std::shared_ptr<rt::MovieClip> _previousChallengeActionButtons;
     std::shared_ptr<rt::DisplayObject> chatBox;
     std::shared_ptr<rt::MovieClip> newWeekReset;
     std::shared_ptr<rt::Timer> postCallbackTimerOut;
     bool inviteCallbackCalled {false};
     bool userHasWon {false};
     std::shared_ptr<IsLikedSearchResults> _likedSongs;
-    std::shared_ptr<rt::MovieClip> _nextButtonNewUser;
     std::shared_ptr<BandsInTownInterface> _bandsInTownManager;
     std::shared_ptr<PvPStatus> pvpStatus;
     bool isGameOutroInit {false};
     bool _hasAlreadyClickOnChatButton {false};
+    // The action panel's bar of home and the next challenge, once it shows.
     std::shared_ptr<rt::Sprite> nextChallengeButtonsContainer;
-    int targetX {0};
-    int currentFrame {0};
-    int incrementX {0};
     rt::Value _songLoadedData {rt::Value::null()};
     rt::Value _playbackEvents {rt::Value::null()};
 
@@ -184,9 +173,12 @@ private:
     void dispatchExit(std::string_view type);
     std::shared_ptr<rt::MovieClip> winnerCounter() const;
     std::shared_ptr<rt::MovieClip> songRow(int index) const;
+    // The panel of the buttons under the result, put on the outro when first needed.
+    ResultActionPanel& actions();
 
     bool _builtOnce {false};
     bool _cleanedUp {false};
+    std::shared_ptr<ResultActionPanel> _actions;
     // The screen's listeners: its flow runs across stays on the stage (a chat opened over it and
     // closed again), so they are let go of only with the screen.
     Subscriptions _heard;

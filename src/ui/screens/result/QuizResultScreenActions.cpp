@@ -59,11 +59,12 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultActionPanel.h"
 
 #include <cmath>
 
-// The result screen's action panel and what follows it: the chat or next button, the screenshot,
-// the challenge request and the buttons to the next challenge or home.
+// What the result's action panel leads to: the chat, the screenshot, the challenge request and the
+// next challenge or home.
 namespace brimble {
 
 using namespace quizresult;
@@ -90,98 +91,45 @@ const rt::Value TIMED_OUT = rt::Value("flash.events::TimerEvent");
 
 } // namespace
 
-// ---- action panel and flow ----
+// ---- action flow ----
+
+ResultActionPanel& QuizResultScreen::actions()
+{
+    if (!_actions) {
+        auto later = [weak = weakSelf()](void (*then)(QuizResultScreen&)) {
+            return [weak, then] {
+                if (auto self = weak.lock())
+                    then(*self);
+            };
+        };
+        _actions = ResultActionPanel::create(gameOutro,
+            {.next = later([](QuizResultScreen& s) { s.onActionButtonClicked(); }),
+                .chat = later([](QuizResultScreen& s) { s.onChatButtonClicked(); }),
+                .home = later([](QuizResultScreen& s) { s.onHomeButtonClicked(); }),
+                .nextChallenge = later([](QuizResultScreen& s) { s.onNextChallengeClicked(); }),
+                .crossPromo = later([](QuizResultScreen& s) { s.onCrossPromoClick(); })});
+        gameOutro->addChild(_actions);
+    }
+    return *_actions;
+}
 
 void QuizResultScreen::onActionButtonDisplayed()
 {
     if (!stage())
         return;
-    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
     configureScrollingPanes();
-    if (isChatEnabled)
-        setupActionButtonForChat();
-    else
-        setupActionButtonWithoutChat();
+    ResultActionPanel::Row row;
+    row.chat = isChatEnabled;
+    row.firstChallenge = isFirstChallenge;
+    row.nextOnly = quizPresenter && (quizPresenter->isPreviousQuiz() || quizPresenter->hasOpponentPlayed());
+    if (pvpStatus) {
+        row.unreadMessages = pvpStatus->getUnreadMessageCount();
+        row.chattedBefore = pvpStatus->hasAlreadyChatAgainstOpponent();
+    }
+    actions().showRow(row);
     auto camera = requirePart(gameResult, "songList.cameraButton");
     camera->setVisible(quizPresenter && quizPresenter->hasOpponentPlayed());
     _heard.listen(camera, "click", [this] { onScreenShotButtonClicked(); });
-}
-
-void QuizResultScreen::setupActionButtonWithoutChat()
-{
-    auto next = requirePart(gameOutro, "nextButton");
-    next->setVisible(true);
-    const bool previous = quizPresenter && quizPresenter->isPreviousQuiz();
-    const bool played = quizPresenter && quizPresenter->hasOpponentPlayed();
-    TranslationManager::setText(
-        requirePart<rt::TextField>(next, "textfield"), previous || played ? "NEXT_BTN" : "SEND_CHALLENGE_BTN");
-}
-
-void QuizResultScreen::setupActionButtonForChat()
-{
-    auto next = requirePart(gameOutro, "nextButton");
-    next->setVisible(false);
-    TranslationManager::setText(requirePart<rt::TextField>(next, "textfield"), "NEXT_BTN");
-    auto& library = SymbolLibrary::instance();
-    if (isFirstChallenge) {
-        _nextButtonNewUser = library.createAs<rt::MovieClip>("NextGreenButtonLarge");
-        _nextButtonNewUser->setX(-303.6);
-        _nextButtonNewUser->setY(379);
-        TranslationManager::setText(requirePart<rt::TextField>(_nextButtonNewUser, "textfield"), "SEND_CHALLENGE_BTN");
-        gameOutro->addChild(_nextButtonNewUser);
-        _heard.listen(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
-        return;
-    }
-    _previousChallengeActionButtons = library.createAs<rt::MovieClip>("PreviousChallengeAction");
-    _previousChallengeActionButtons->setX(-303.6);
-    _previousChallengeActionButtons->setY(379);
-    gameOutro->addChild(_previousChallengeActionButtons);
-    _heard.listen(
-        requirePart(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
-    TranslationManager::setText(
-        requirePart<rt::TextField>(_previousChallengeActionButtons, "nextButton.textfield"), "NEXT_BTN");
-    _heard.listen(
-        requirePart(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
-    setupMessageIndicator();
-}
-
-void QuizResultScreen::setupMessageIndicator()
-{
-    if (!pvpStatus || !_previousChallengeActionButtons)
-        return;
-    auto chatButton = requirePart(_previousChallengeActionButtons, "chatButton");
-    const std::int32_t n = pvpStatus->getUnreadMessageCount();
-    std::shared_ptr<rt::MovieClip> indicator;
-    if (n >= 1) {
-        indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
-        requirePart<rt::TextField>(indicator, "messageAmount")->setText(n < 100 ? decimal(n) : std::string("99+"));
-    } else if (pvpStatus->hasAlreadyChatAgainstOpponent()) {
-        indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
-    }
-    if (!indicator)
-        return;
-    _previousChallengeActionButtons->addChild(indicator);
-    if (chatButton) {
-        indicator->setX(chatButton->x());
-        indicator->setY(chatButton->y());
-    }
-    addDropShadowFilter(indicator);
-}
-
-void QuizResultScreen::addDropShadowFilter(const std::shared_ptr<rt::DisplayObject>& movieClip)
-{
-    if (!movieClip)
-        return;
-    rt::DropShadowFilter shadow;
-    shadow.distance = 4;
-    shadow.angle = 45;
-    shadow.color = 0x000000;
-    shadow.alpha = 1;
-    shadow.blurX = 2;
-    shadow.blurY = 2;
-    shadow.strength = 0.5;
-    shadow.quality = 1;
-    movieClip->setFilters({shadow});
 }
 
 void QuizResultScreen::onChatButtonClicked()
@@ -201,7 +149,8 @@ void QuizResultScreen::onChatButtonClicked()
 void QuizResultScreen::onScreenShotButtonClicked()
 {
     show(bubbleSpeech, false);
-    show(_previousChallengeActionButtons, false);
+    if (_actions)
+        _actions->setRowVisible(false);
     requirePart(gameResult, "songList.cameraButton")->setVisible(false);
     auto weak = weakSelf();
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
@@ -243,7 +192,8 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
     if (auto* screenshots = ScreenshotController::instance())
         screenshots->showScreenshotPublishOptions(data);
     show(bubbleSpeech, true);
-    show(_previousChallengeActionButtons, true);
+    if (_actions)
+        _actions->setRowVisible(true);
     requirePart(gameResult, "songList.cameraButton")->setVisible(true);
 }
 
@@ -265,12 +215,11 @@ void QuizResultScreen::onActionButtonClicked(bool withEvent)
     pauseSongPlayback();
     if (withEvent)
         play(SoundBundler::SoundButtonClick);
-    show(_previousChallengeActionButtons, false);
     stopSongPlayback();
-    auto next = requirePart(gameOutro, "nextButton");
-    next->setVisible(true);
-    _heard.stopListening(next, "click");
-    show(_nextButtonNewUser, false);
+    if (_actions)
+        _actions->collapse();
+    else
+        requirePart(gameOutro, "nextButton")->setVisible(true);
     if (auto* quizController = QuizController::instance())
         quizController->trackPlaybackSamples(_playbackEvents);
     auto* game = IGame::instance();
@@ -437,116 +386,21 @@ void QuizResultScreen::screenAfterPost()
 
 void QuizResultScreen::showNextChallengeButtons()
 {
-    auto& library = SymbolLibrary::instance();
-    nextChallengeButtonsContainer = rt::Sprite::create();
-    auto home = library.create("GameOutroBackHome");
-    home->setName("homeButton");
-    _heard.listen(home, "click", [this] { onHomeButtonClicked(); });
     auto* quizController = QuizController::instance();
-    const int n = quizController ? quizController->getPendingChallengeNumber() : 0;
-    nextChallengeButtonsContainer->addChild(home);
-    gameOutro->addChild(nextChallengeButtonsContainer);
-    const double besideHome = home->width() + GAP_BETWEEN_NEXT_CHALLENGE_BUTTONS;
-    auto* game = IGame::instance();
-    if (n != 0) {
-        auto badge = library.createAs<PowerUpCount>("PowerUpCountQuizResult");
-        auto button = library.create("GameOutroSmlNextBlueButton");
-        TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "NEXT_CHALLENGE_BTN");
-        _heard.listen(button, "click", [this] { onNextChallengeClicked(); });
-        nextChallengeButtonsContainer->addChild(button);
-        if (badge)
-            nextChallengeButtonsContainer->addChild(badge);
-        button->setX(besideHome);
-        if (badge) {
-            badge->setFillColor(0x2DB2E0);
-            badge->setCount(n);
-            double x = button->x() + button->width() - badge->width() * 0.5;
-            if (x + badge->width() + 20 > UIUtils::DEFAULT_WIDTH)
-                x = UIUtils::DEFAULT_WIDTH - badge->width() - 20;
-            badge->setX(x);
-            badge->setY(button->y() - 10);
-        }
-    } else {
+    ResultActionPanel::Offer offer;
+    offer.pendingChallenges = quizController ? quizController->getPendingChallengeNumber() : 0;
+    if (offer.pendingChallenges == 0) {
         auto* session = SessionController::instance();
-        const int m = session ? session->getFlickoryPendingGames() : 0;
-        std::shared_ptr<rt::DisplayObject> button;
-        if (m >= 1 && GameConstants::isFlickoryOut) {
-            button = library.create("NextChallengeFlickoryButton");
-            FontManager::setFormatedText(requirePart<rt::TextField>(button, "count"), decimal(m));
-            std::string text = rt::replaceFirst(
-                TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
-            auto caption = requirePart<rt::TextField>(button, "textfield");
-            const int i = rt::utf16IndexOf(text, "Flickory");
-            const int length = static_cast<int>(rt::utf16Length(text));
-            if (i < 0) {
-                // Without the name there is no place to break nor a name to enlarge.
-                Logger::warn("QuizResultScreen", "the cross-promotion text does not name the app");
-                caption->setText(text);
-            } else {
-                const bool last = i + 8 == length;
-                const int breakAt = std::min(last ? i : i + 9, length);
-                text = rt::utf16Substring(text, 0, breakAt) + "\n" + rt::utf16Substring(text, breakAt);
-                caption->setText(text);
-                rt::TextFormat bigger;
-                bigger.size = 28;
-                const int from = last ? i + 1 : i;
-                caption->setTextFormat(bigger, from, from + 8);
-            }
-            caption->setHeight(caption->textHeight() + 5);
-            caption->setWidth(caption->textWidth() + 5);
-            UIUtils::verticalCenterTextfield(caption);
-            _heard.listen(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
-            if (game)
-                game->logEvent("Brimble CrossPromo Displayed", rt::Value::object({{"screen", "next"}}));
-        } else if (quizController && quizController->canShowCreateGameAfterChallenge()) {
-            button = library.create("GameOutroCreateGameButton");
-            TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "CREATE_GAME_BTN");
-            _heard.listen(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
-            if (game)
-                game->logEvent("Create Pvp Display", rt::Value::null());
-        } else {
-            auto keep = sharedDisplayObject();
-            cleanupScreenBeforeDestruction();
-            dispatchExit(RETURN_TO_HOME_SCREEN);
-            return;
-        }
-        button->setX(besideHome);
-        nextChallengeButtonsContainer->addChild(button);
+        offer.crossPromoGames = session && GameConstants::isFlickoryOut ? session->getFlickoryPendingGames() : 0;
+        offer.canCreateGame = quizController && quizController->canShowCreateGameAfterChallenge();
     }
-    auto next = requirePart(gameOutro, "nextButton");
-    nextChallengeButtonsContainer->setX(370);
-    nextChallengeButtonsContainer->setY(next->y());
-    next->setVisible(false);
-    nextChallengeButtonsContainer->setMouseEnabled(false);
-    nextChallengeButtonsContainer->setMouseChildren(false);
-    currentFrame = FRAMES_ALLOWED;
-    _heard.listen(*this, rt::Event::ENTER_FRAME, [this] { onAnimateChatBox(); });
-}
-
-void QuizResultScreen::onAnimateChatBox()
-{
-    if (currentFrame > 0) {
-        --currentFrame;
+    if (!actions().showNextChallenge(offer)) {
+        auto keep = sharedDisplayObject();
+        cleanupScreenBeforeDestruction();
+        dispatchExit(RETURN_TO_HOME_SCREEN);
         return;
     }
-    _heard.stopListening(this, rt::Event::ENTER_FRAME);
-    targetX = -303;
-    currentFrame = FRAMES_ALLOWED;
-    incrementX = rt::toInt32((targetX - nextChallengeButtonsContainer->x()) * 0.125);
-    _heard.listen(*this, rt::Event::ENTER_FRAME, [this] { onAnimateNextChallengeButtons(); });
-}
-
-void QuizResultScreen::onAnimateNextChallengeButtons()
-{
-    if (currentFrame > 0) {
-        nextChallengeButtonsContainer->setX(nextChallengeButtonsContainer->x() + incrementX);
-        --currentFrame;
-        return;
-    }
-    _heard.stopListening(this, rt::Event::ENTER_FRAME);
-    nextChallengeButtonsContainer->setX(targetX);
-    nextChallengeButtonsContainer->setMouseEnabled(true);
-    nextChallengeButtonsContainer->setMouseChildren(true);
+    nextChallengeButtonsContainer = _actions->nextChallengeBar();
 }
 
 void QuizResultScreen::onHomeButtonClicked()

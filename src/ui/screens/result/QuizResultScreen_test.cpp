@@ -194,6 +194,12 @@ protected:
         return ScreenLayout::findPart<rt::TextField>(from, path);
     }
     std::string t(std::string_view key) { return TranslationManager::getText(key); }
+    // The outro's panel of the buttons under the result; empty until the action button shows.
+    std::shared_ptr<rt::DisplayObjectContainer> actionPanel()
+    {
+        auto panel = ScreenLayout::findPart<rt::DisplayObjectContainer>(screen->gameOutro, "actionPanel");
+        return panel ? panel : rt::Sprite::create();
+    }
     std::shared_ptr<rt::MovieClip> row(int i)
     {
         return ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i));
@@ -632,8 +638,9 @@ TEST_F(QuizResultScreenTest, TheChatButtonMarksTheUnreadCount)
         toActionButton();
         std::shared_ptr<rt::MovieClip> mark;
         std::shared_ptr<rt::DisplayObject> chatButton;
-        for (int i = 0; i < screen->gameOutro->numChildren(); ++i) {
-            auto child = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i));
+        auto panel = actionPanel();
+        for (int i = 0; i < panel->numChildren(); ++i) {
+            auto child = std::dynamic_pointer_cast<rt::MovieClip>(panel->getChildAt(i));
             if (auto button = child ? ScreenLayout::findPart<>(child, "chatButton") : nullptr) {
                 chatButton = button;
                 for (int k = 0; k < child->numChildren(); ++k)
@@ -666,8 +673,9 @@ TEST_F(QuizResultScreenTest, TheChatButtonShowsItsMark)
     LayoutCheckOptions options;
     options.rules = {std::string(LayoutRule::BlankTappable)};
     std::shared_ptr<rt::MovieClip> row;
-    for (int i = 0; i < screen->gameOutro->numChildren() && !row; ++i)
-        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i));
+    auto panel = actionPanel();
+    for (int i = 0; i < panel->numChildren() && !row; ++i)
+        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(panel->getChildAt(i));
             clip && ScreenLayout::findPart<>(clip, "chatButton"))
             row = clip;
     ASSERT_TRUE(row) << "the action row with the chat button";

@@ -8,6 +8,8 @@ add_library(ui_result
   screens/result/QuizResultScreenSongs.cpp
   screens/result/ResetWeeklyScoreAnimation.cpp
   screens/result/ResetWeeklyScoreAnimation.h
+  screens/result/ResultActionPanel.cpp
+  screens/result/ResultActionPanel.h
 )
 target_include_directories(ui_result PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
@@ -17,4 +19,5 @@ brimble_tests(ui_result_tests ui_result
   screens/result/QuizResultScreenE2E_test.cpp
   screens/result/QuizResultScreen_test.cpp
   screens/result/ResetWeeklyScoreAnimation_test.cpp
+  screens/result/ResultActionPanel_test.cpp
 )

@@ -34,7 +34,7 @@ void ChoosePowerupsScreen::build()
     // Both offers are one symbol: only the screen knows which is which.
     LiveArt::setText(_sprite, "_buy_doubleDown._title", TranslationManager::getText("LIVE_DOUBLE_DOWN"));
     LiveArt::setText(_sprite, "_buy_xpBoost._title", TranslationManager::getText("LIVE_XP_BOOST"));
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     requirePart(_sprite, "_buy_doubleDown._selectButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
         _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_DOUBLE_DOWN));
     });

@@ -32,7 +32,7 @@ void EventDetailsScreen::build()
     _sprite = LiveArt::create("EventDetailsSprite");
     addChild(_sprite);
     _ticketView = std::make_unique<TicketView>(requirePart(_sprite, "_ticketMeter"));
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
         _onBackClicked.dispatch();
     });

@@ -47,7 +47,7 @@ void EventListScreen::build()
     if (auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite))
         art->addChildAt(_scrollContainer, 0);
     _profileView = std::make_unique<EventListProfileView>(requirePart(_sprite, "_levelAndXP"));
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
         _onBackClicked.dispatch();
     });

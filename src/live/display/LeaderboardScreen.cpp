@@ -31,7 +31,7 @@ void LeaderboardScreen::build()
     _leaderboardView = std::make_unique<LeaderboardView>(
         std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), requirePart(_sprite, "_scrollContainer"));
     _itemView = std::make_unique<EventListItemView>(requirePart(_sprite, "_event"), false);
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBackClicked(); });
 }
 

@@ -47,7 +47,7 @@ void TournamentFinalScreen::build()
     _progressView = std::make_unique<FinalLevelXPView>(requirePart(_sprite, "_levelXP"));
     _leaderboardView = std::make_unique<LeaderboardView>(
         std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), requirePart(_sprite, "_scrollParent"));
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
         _backClicked.dispatch();
     });

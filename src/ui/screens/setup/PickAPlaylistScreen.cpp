@@ -135,13 +135,11 @@ void PickAPlaylistScreen::init()
         add->setVisible(false);
         add->setMouseEnabled(false);
     }
-    {
-        auto cash = requirePart<rt::TextField>(_header, "coins.cashValue");
-        cash->setWidth(149);
-        // The coin display follows the player's coins while the header is on the stage.
-        _counters.enrol(cash, &CashAmountUIManager::addInstance, &CashAmountUIManager::removeInstance);
-    }
+    auto cash = requirePart<rt::TextField>(_header, "coins.cashValue");
+    cash->setWidth(149);
     addChild(_header);
+    // The coin display follows the player's coins while the header is on the stage.
+    _counters.enrol(cash, &CashAmountUIManager::addInstance, &CashAmountUIManager::removeInstance);
 
     _content->setY(_header->height());
     createContent();
@@ -305,17 +303,15 @@ void PickAPlaylistScreen::createContent()
     SetupArt::translate(requirePart<rt::TextField>(_pickButton, "textfield"),
         shouldDoShuffle() ? "SHUFFLE_PLAYLIST" : "PICK_ANOTHER_PLAYLIST");
     onClick(_pickButton, [this] { onPickAPlaylist(); });
-    // The count shows the player's power-ups while the button is on the stage.
-    {
-        auto count = requirePart<PowerUpCount>(_pickButton, "count");
-        std::weak_ptr<PowerUpCount> weakCount = count;
-        auto setCount = std::make_shared<std::function<void(unsigned int)>>([weakCount](unsigned int n) {
-            if (auto c = weakCount.lock())
-                c->setCount(n);
-        });
-        _counters.enrol(setCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
-    }
     addChild(_pickButton);
+    // The count shows the player's power-ups while the button is on the stage: it takes a count
+    // there only.
+    std::weak_ptr<PowerUpCount> count = requirePart<PowerUpCount>(_pickButton, "count");
+    auto setCount = std::make_shared<PowerUpUIManager::SetCount>([count](unsigned int n) {
+        if (auto c = count.lock())
+            c->setCount(n);
+    });
+    _counters.enrol(setCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
 }
 
 void PickAPlaylistScreen::resetScroller()

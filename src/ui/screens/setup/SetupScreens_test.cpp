@@ -45,6 +45,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/Trace.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/core/FakeGame.h"
@@ -52,6 +53,8 @@
 #include "testing/platform/FakePlatformServices.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -635,6 +638,46 @@ TEST_F(SetupScreensTest, TwoPressesWithoutPowerUpsOpenOnePurchasePopupAndAPowerU
     click(other->pickButton());
     EXPECT_EQ(game.user->powerups(), 1);
     EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+}
+
+// The coin field and the power-up count follow their counters for the build on show, and only
+// once on the stage (the count refuses a number off it): a shuffle rebuilds the page and the
+// dropped header and button stop following, as do the shown ones once the page leaves; a later
+// stay follows again.
+TEST_F(SetupScreensTest, ThePageFollowsTheCountersWithTheBuildOnShowWhileItStays)
+{
+    std::vector<std::string> traces;
+    rt::Trace::setSink([&](std::string_view line) { traces.emplace_back(line); });
+    struct RestoreTrace {
+        ~RestoreTrace() { rt::Trace::setSink(nullptr); }
+    } restore;
+    quiz.shuffledGenres = QuizController::GenreList {genre("1"), genre("2"), genre("3")};
+    game.user->setPowerups(3);
+    const int coins = CashAmountUIManager::getCount();
+    const int powerUps = PowerUpUIManager::getCount();
+    auto screen = show(PickAPlaylistScreen::create());
+    EXPECT_EQ(CashAmountUIManager::getCount(), coins + 1);
+    EXPECT_EQ(PowerUpUIManager::getCount(), powerUps + 1);
+
+    auto oldField = Screen::requirePart<rt::TextField>(screen->header(), "coins.cashValue");
+    click(screen->pickButton());
+    ASSERT_EQ(game.user->powerups(), 2) << "the press shuffles";
+    auto newField = Screen::requirePart<rt::TextField>(screen->header(), "coins.cashValue");
+    ASSERT_NE(oldField, newField);
+    EXPECT_EQ(CashAmountUIManager::getCount(), coins + 1);
+    EXPECT_EQ(PowerUpUIManager::getCount(), powerUps + 1);
+    const std::string oldText = oldField->text();
+    CashAmountUIManager::setCashAmount(4321);
+    EXPECT_EQ(oldField->text(), oldText) << "the dropped header follows no more";
+    EXPECT_NE(newField->text(), oldText);
+
+    stage->removeChild(screen);
+    EXPECT_EQ(CashAmountUIManager::getCount(), coins);
+    EXPECT_EQ(PowerUpUIManager::getCount(), powerUps);
+    show(screen);
+    EXPECT_EQ(CashAmountUIManager::getCount(), coins + 1);
+    EXPECT_EQ(PowerUpUIManager::getCount(), powerUps + 1);
+    EXPECT_EQ(traces, std::vector<std::string> {});
 }
 
 // --- First-time picker ---

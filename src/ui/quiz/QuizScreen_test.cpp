@@ -683,6 +683,27 @@ TEST_F(QuizScreenTest, SongsInBeforeTheWheelFrameStillStopTheIntroThere)
     EXPECT_EQ(screen->gameIntro->currentFrame(), 28);
 }
 
+// The intro plays once it stands on the stage: on the screen's first stay, and again from where it
+// stood on a later one, the quiz set up once.
+TEST_F(QuizScreenTest, TheIntroPlaysOnEachStayFromWhereItStood)
+{
+    open();
+    ASSERT_TRUE(screen->gameIntro->isPlaying());
+    EXPECT_GT(screen->gameIntro->currentFrame(), 1) << "frame 1 is played past at once";
+    loop.advance(100);
+    stage->removeChild(screen);
+    screen->gameIntro->stop();
+    const int stood = screen->gameIntro->currentFrame();
+    ASSERT_LT(stood, 28);
+    auto intro = screen->gameIntro;
+    stage->addChild(screen);
+    EXPECT_EQ(screen->gameIntro, intro) << "the quiz is not set up again";
+    EXPECT_TRUE(intro->isPlaying());
+    EXPECT_EQ(intro->currentFrame(), stood);
+    loop.advance(100);
+    EXPECT_GT(intro->currentFrame(), stood);
+}
+
 TEST_F(QuizScreenTest, LoadingProgressSteps)
 {
     open();

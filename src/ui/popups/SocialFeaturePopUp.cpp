@@ -190,7 +190,7 @@ void SocialFeaturePopUp::configPopUp(const std::shared_ptr<rt::MovieClip>& popup
     addChild(_container);
     // The entrance starts one frame after the popup appeared, with its texts set; a dismiss in
     // that first frame has started the exit, which the entrance must not undo.
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto self = weakSelf(this);
     UIUtils::delayWithFrames(
         [this, self, weak = std::weak_ptr<rt::MovieClip>(_container)] {
             auto container = weak.lock();

@@ -60,14 +60,15 @@ void QuizScreenInitializer::initGameIntro()
     intro->setScaleY(UIUtils::scaleRatio);
     std::weak_ptr<rt::MovieClip> weakIntro = intro;
     QuizScreenInitializer* self = this;
-    // The initializer lives as long as its screen, which owns the intro.
+    // The listener calls the initializer, which lives as long as its screen: it goes with the
+    // screen, which the intro may outlive.
     auto genreListener = std::make_shared<rt::ListenerId>();
-    *genreListener = intro->addEventListener(
-        "GENRE_NAME_DISPLAYED", std::weak_ptr<rt::MovieClip>(intro), [self, weakIntro, genreListener] {
-            if (auto i = weakIntro.lock())
-                i->removeEventListener("GENRE_NAME_DISPLAYED", *genreListener);
-            self->onPlaylistNameDisplayed();
-        });
+    auto onGenreShown = [self, weakIntro, genreListener] {
+        if (auto i = weakIntro.lock())
+            i->removeEventListener("GENRE_NAME_DISPLAYED", *genreListener);
+        self->onPlaylistNameDisplayed();
+    };
+    *genreListener = intro->addEventListener("GENRE_NAME_DISPLAYED", weakSelf(&screen), onGenreShown);
     screen.addChild(intro);
     intro->setX(UIUtils::stageWidth / 2.0);
     intro->setY(UIUtils::stageHeight / 2.0);
@@ -124,7 +125,7 @@ void QuizScreenInitializer::initializeGame()
     screen.answerButtons = Screen::part<rt::MovieClip>(core, "questions", PARTS_MOVE);
     screen.answerButtonsDefaultX = screen.answerButtons ? screen.answerButtons->x() : 0;
     screen.answerButtonsHelper = std::make_shared<AnswerButtonsHelper>(screen.answerButtons);
-    std::weak_ptr<QuizScreen> weak = std::static_pointer_cast<QuizScreen>(screen.sharedDisplayObject());
+    std::weak_ptr<QuizScreen> weak = weakSelf(&screen);
     for (const auto& button : screen.answerButtonsHelper->answerButtons)
         if (button)
             button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& e) {

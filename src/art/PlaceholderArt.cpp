@@ -155,9 +155,14 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         polygon(g, m, {{0.58, 0.0}, {0.18, 0.56}, {0.46, 0.56}, {0.38, 1.0}, {0.82, 0.40}, {0.54, 0.40}});
         g.endFill();
     } else if (shape == "heart") {
+        // Three fills: in one, the even-odd rule cut the parts' overlaps out of the heart.
         g.beginFill(fill, alpha);
         g.drawCircle(m.x(0.3), m.y(0.33), side * 0.23);
+        g.endFill();
+        g.beginFill(fill, alpha);
         g.drawCircle(m.x(0.7), m.y(0.33), side * 0.23);
+        g.endFill();
+        g.beginFill(fill, alpha);
         polygon(g, m, {{0.09, 0.43}, {0.5, 0.95}, {0.91, 0.43}, {0.5, 0.3}});
         g.endFill();
     } else if (shape == "bubble") {

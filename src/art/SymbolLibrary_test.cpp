@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace brimble;
@@ -502,4 +503,22 @@ TEST_F(Symbols, APlayMarkOnAWideButtonStaysOnItsDisc)
         }
     }
     EXPECT_GT(mark, 50);
+}
+
+// A heart is one filled shape: its two lobes and its point overlap, and no seam of the background
+// shows where they do.
+TEST_F(Symbols, AHeartIsFilledWhereItsPartsOverlap)
+{
+    library.loadText(
+        R"({"name": "Heart", "bounds": [0, 0, 100, 100], "children": [{"name": "mark", "kind": "Shape", "rect": [0, 0, 100, 100], "fill": "0xFFFFFF", "shape": "heart"}]})",
+        "heart.json");
+    auto clip = library.createAs<rt::MovieClip>("Heart");
+    ASSERT_TRUE(clip);
+    Renderer renderer;
+    renderer.install();
+    auto picture = rt::BitmapData::create(100, 100, false, 0x000000);
+    picture->draw(*clip);
+    // Inside both lobes and the point's triangle, and the middle where the lobes meet.
+    for (const auto& [x, y] : {std::pair {30, 40}, std::pair {70, 40}, std::pair {50, 45}, std::pair {50, 70}})
+        EXPECT_EQ(picture->getPixel(x, y), 0xFFFFFFu) << x << ", " << y;
 }

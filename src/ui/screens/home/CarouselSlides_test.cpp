@@ -172,6 +172,22 @@ TEST_F(SlidesTest, OnlyWebAddressesReachTheBrowser)
     }
 }
 
+// A slide hears its tap while it stands on the stage: once a tap on each stay, none while away.
+TEST_F(SlidesTest, ASlideHearsOneTapAPressOnEachStayAndNoneAway)
+{
+    auto view = showGeneric(R"({"click": {"type": "url", "value": "https://example.org/"}, "ref": "promo"})");
+    auto tap = [&] { view->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK)); };
+    tap();
+    EXPECT_EQ(opened.size(), 1u);
+    stage->removeChild(view);
+    tap();
+    EXPECT_EQ(opened.size(), 1u) << "away from the stage";
+    stage->addChild(view);
+    tap();
+    EXPECT_EQ(opened.size(), 2u) << "one listener on a later stay";
+    stage->removeChild(view);
+}
+
 TEST_F(SlidesTest, WithoutAnOpenerOfItsOwnTheGameHandsTheAddressToTheProgram)
 {
     // The program opens pages through its navigation handler and plugs no opener of the game's.

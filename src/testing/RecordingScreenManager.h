@@ -172,8 +172,8 @@ public:
         return Future<rt::Value>::create();
     }
     void updateFriendsList(const rt::Value&, DataCallback, Callback) override { record("updateFriendsList"); }
-    void showCashScreen(const rt::Value&) override { record("showCashScreen"); }
-    void updateCashList(const rt::Value&) override { record("updateCashList"); }
+    void showCashScreen() override { record("showCashScreen"); }
+    void updateCashList(const std::vector<PowerUpPack>&) override { record("updateCashList"); }
     void showPowerUpsScreen() override { record("showPowerUpsScreen"); }
     void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>&) override { record("updatePowerUpList"); }
     void showShopScreen(const std::string&) override { record("showShopScreen"); }
@@ -191,6 +191,7 @@ public:
         record("showYouTubePopUp");
     }
     void showEditPicturePopup() override { record("showEditPicturePopup"); }
+    void showBuyCoinsPopUp(const CoinPurchase&) override { shown("showBuyCoinsPopUp"); }
     void showBuyCoinsForPackPopUp(const PowerUpPack&) override { record("showBuyCoinsPopUp"); }
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override
     {

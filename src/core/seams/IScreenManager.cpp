@@ -350,10 +350,6 @@ void IScreenManager::showSocialFeaturePopUp(
         return popup;
     });
 }
-void IScreenManager::showBuyCoinsPopUp(const rt::Value& purchase)
-{
-    open("showBuyCoinsPopUp", reg().GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase, nullptr);
-}
 void IScreenManager::showPickAPlaylistPopUp()
 {
     open("showPickAPlaylistPopUp", reg().PickAPlaylistPopUp);

@@ -43,6 +43,7 @@ template<typename T> class TriggerFuture;
 struct Achievement;
 class AdvancedSettingsData;
 class BandsInTownEventData;
+struct CoinPurchase;
 struct DisplayedFriends;
 class FacebookFriend;
 class Genre;
@@ -211,8 +212,9 @@ public:
     virtual void updateFriendsList(
         const rt::Value& friendsArray, DataCallback selectionCallback = nullptr, Callback closeCallback = nullptr)
         = 0;
-    virtual void showCashScreen(const rt::Value& cashList = rt::Value::null()) = 0;
-    virtual void updateCashList(const rt::Value& cashList) = 0;
+    virtual void showCashScreen() = 0;
+    // The coin packs, to the coins tab and the shop sheet's coin page on display.
+    virtual void updateCashList(const std::vector<PowerUpPack>& coinPacks) = 0;
     virtual void showPowerUpsScreen() = 0;
     // None until the packs come, or after a sign-out.
     virtual void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) = 0;
@@ -270,7 +272,8 @@ public:
     virtual void showShopDudeFreePlaylistPopUp();
     virtual void showShopDudeAllowPermissionPopUp();
     virtual void showShopFreePlaylistThanksPopUp();
-    virtual void showBuyCoinsPopUp(const rt::Value& purchase);
+    // The shop sheet's coin page for what the player's coins do not reach.
+    virtual void showBuyCoinsPopUp(const CoinPurchase& purchase) = 0;
     // The coin page for a pack of power-ups the player's coins do not reach.
     virtual void showBuyCoinsForPackPopUp(const PowerUpPack& pack) = 0;
     virtual FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr)

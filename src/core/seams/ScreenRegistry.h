@@ -168,7 +168,7 @@ struct ScreenRegistry : ScreenSlotList {
     } ShopPowerupsScreen {"ui.shop::ShopPowerupsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> updateCashList {"updateCashList"};
+        On<const std::vector<PowerUpPack>&> updateCashList {"updateCashList"};
     } ShopCoinsScreen {"ui.shop::ShopCoinsScreen"};
     // The shop's slide-up sheet, hosting a page of the named class.
     struct : ScreenSlot<S, V, const std::shared_ptr<TriggerFuture<rt::Value>>&> {
@@ -181,7 +181,7 @@ struct ScreenRegistry : ScreenSlotList {
     } PowerUpShopPopUp {"ui.shop::PowerUpShopPopUp", Placement::PopUp};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        Step<V> refreshCoins;
+        Step<const std::vector<PowerUpPack>&> refreshCoins;
     } CoinShopPopUp {"ui.shop::CoinShopPopUp", Placement::PopUp};
 
     // Interstitials.

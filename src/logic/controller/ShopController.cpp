@@ -406,8 +406,7 @@ void ShopController::checkEnoughCash(
     if (onFail)
         onFail();
     if (auto screens = _game ? _game->screenManager() : nullptr)
-        screens->showBuyCoinsPopUp(rt::Value::object(
-            {{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}, {"price", rt::Value(price)}}));
+        screens->showBuyCoinsPopUp(CoinPurchase::ofPlaylist(genre ? genre->getId().value_or("") : "", price));
 }
 
 void ShopController::askConfirmationForPlaylistPurchase(
@@ -607,8 +606,7 @@ FuturePtr<> ShopController::setPlaylistActivation(const std::shared_ptr<Genre>& 
             body = "ERROR_TOO_FEW_GENRES_FOR_USER";
         } else if (code == "NotEnoughtCash") {
             if (screens)
-                screens->showBuyCoinsPopUp(
-                    rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}}));
+                screens->showBuyCoinsPopUp(CoinPurchase::ofPlaylist(genre ? genre->getId().value_or("") : ""));
             return;
         } else if (code == "GenreAlreadyInAskedState") {
             body = activate ? "ERROR_GENRE_ALREADY_ACTIVATED" : "ERROR_GENRE_ALREADY_DEACTIVATED";

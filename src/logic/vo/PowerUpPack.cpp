@@ -11,17 +11,18 @@ namespace brimble {
 
 namespace {
 
-class HeldPowerUpPack : public rt::ScriptObject {
-    RT_CLASS(HeldPowerUpPack)
+// A pack travels as the purchase of it.
+class HeldCoinPurchase : public rt::ScriptObject {
+    RT_CLASS(HeldCoinPurchase)
 public:
-    explicit HeldPowerUpPack(PowerUpPack held)
-        : pack(std::move(held))
+    explicit HeldCoinPurchase(CoinPurchase held)
+        : purchase(std::move(held))
     {
     }
-    PowerUpPack pack;
+    CoinPurchase purchase;
 };
 
-RT_REFLECT(HeldPowerUpPack, "logic.vo::HeldPowerUpPack", rt::ScriptObject)
+RT_REFLECT(HeldCoinPurchase, "logic.vo::HeldCoinPurchase", rt::ScriptObject)
 {
 }
 
@@ -53,13 +54,38 @@ std::optional<PowerUpPacks> PowerUpPack::listFromJson(const rt::Value& reply, st
 
 rt::Value PowerUpPack::asValue() const
 {
-    return rt::Value(std::static_pointer_cast<rt::ScriptObject>(std::make_shared<HeldPowerUpPack>(*this)));
+    return CoinPurchase::ofPack(*this).asValue();
 }
 
 std::optional<PowerUpPack> PowerUpPack::heldIn(const rt::Value& value)
 {
-    if (auto held = value.as<HeldPowerUpPack>())
-        return held->pack;
+    auto purchase = CoinPurchase::heldIn(value);
+    return purchase ? purchase->pack : std::nullopt;
+}
+
+CoinPurchase CoinPurchase::ofPlaylist(std::string genreId, std::optional<double> price)
+{
+    CoinPurchase purchase;
+    purchase.playlist = Playlist {std::move(genreId), price, {}, {}};
+    return purchase;
+}
+
+CoinPurchase CoinPurchase::ofPack(const PowerUpPack& pack)
+{
+    CoinPurchase purchase;
+    purchase.pack = pack;
+    return purchase;
+}
+
+rt::Value CoinPurchase::asValue() const
+{
+    return rt::Value(std::static_pointer_cast<rt::ScriptObject>(std::make_shared<HeldCoinPurchase>(*this)));
+}
+
+std::optional<CoinPurchase> CoinPurchase::heldIn(const rt::Value& value)
+{
+    if (auto held = value.as<HeldCoinPurchase>())
+        return held->purchase;
     return std::nullopt;
 }
 

@@ -37,4 +37,26 @@ struct PowerUpPack {
 
 using PowerUpPacks = std::vector<PowerUpPack>;
 
+// What the shop sheet's coin page says the player lacks coins for: a playlist, a pack, or neither
+// for the compact page that offers coins alone.
+struct CoinPurchase {
+    // A playlist by its id; the catalogue's price, name and picture stand for those not given.
+    struct Playlist {
+        std::string genreId;
+        std::optional<double> price;
+        std::string name;
+        std::string picUrl;
+    };
+    std::optional<Playlist> playlist;
+    std::optional<PowerUpPack> pack;
+
+    static CoinPurchase ofPlaylist(std::string genreId, std::optional<double> price = std::nullopt);
+    static CoinPurchase ofPack(const PowerUpPack& pack);
+
+    // The purchase held by reference in a value, for the sheet that hands its page one value; and
+    // the purchase such a value holds, none for any other value.
+    rt::Value asValue() const;
+    static std::optional<CoinPurchase> heldIn(const rt::Value& value);
+};
+
 } // namespace brimble

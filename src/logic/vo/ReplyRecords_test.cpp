@@ -132,6 +132,19 @@ TEST(PowerUpPackTest, APackTravelsInAValueAndNothingElseReadsAsOne)
     // A record with the members is a playlist's purchase or a server's entry, not a held pack.
     EXPECT_FALSE(PowerUpPack::heldIn(json(R"({"productId":"powerup_25","price":300,"amount":25})")));
     EXPECT_FALSE(PowerUpPack::heldIn(rt::Value::null()));
+
+    // The coin page's purchase travels the same way: a pack as the purchase of it, a playlist by
+    // its id and what the caller knew of it.
+    auto purchase = CoinPurchase::heldIn(pack.asValue());
+    ASSERT_TRUE(purchase && purchase->pack);
+    EXPECT_FALSE(purchase->playlist);
+    auto playlist = CoinPurchase::heldIn(CoinPurchase::ofPlaylist("772165", 399).asValue());
+    ASSERT_TRUE(playlist && playlist->playlist);
+    EXPECT_EQ(playlist->playlist->genreId, "772165");
+    EXPECT_EQ(playlist->playlist->price, 399);
+    EXPECT_FALSE(PowerUpPack::heldIn(CoinPurchase::ofPlaylist("772165").asValue()));
+    EXPECT_FALSE(CoinPurchase::heldIn(json(R"({"genreId":"772165","price":399})")))
+        << "a record with the members is no purchase";
 }
 
 TEST(AdvertisedPlaylistTest, AnEntryNeedsAnIdAndANameAndKeepsWhatElseItHas)

@@ -187,10 +187,7 @@ CENSUS_AREA(shop)
             "shop's tests choose regions and read the list again");
 
     area.show("CoinShopPopUp", "too few coins for a playlist",
-            [](Census& c) {
-                c.screens().showBuyCoinsPopUp(
-                    rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
-            })
+            [](Census& c) { c.screens().showBuyCoinsPopUp(CoinPurchase::ofPlaylist("772165", 399)); })
         .standsAs("GenericPopUp");
     area.show("CoinShopPopUp", "too few coins for power-ups",
             [](Census& c) {

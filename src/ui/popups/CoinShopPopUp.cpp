@@ -21,13 +21,15 @@
 #include "ui/screens/ScreenArt.h"
 #include "ui/tab/OfferWall.h"
 
+#include <limits>
+
 namespace brimble {
 
 std::shared_ptr<CoinShopPopUp> CoinShopPopUp::create(
     const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase)
 {
     return std::shared_ptr<CoinShopPopUp>(
-        new CoinShopPopUp(sheet, purchase.isNullish() ? rt::Value::newObject() : purchase));
+        new CoinShopPopUp(sheet, CoinPurchase::heldIn(purchase).value_or(CoinPurchase {})));
 }
 
 const rt::ClassInfo& CoinShopPopUp::classInfo() const
@@ -79,29 +81,32 @@ void CoinShopPopUp::init()
     auto need = requirePart<rt::TextField>(shop, "needText");
     // The picture's place shows a playlist's cover only: a pack of power-ups has its icon there.
     auto holder = requirePart(shop, "picHolder");
-    holder->setVisible(_purchase.hasOwn("genreId"));
-    rt::Value value = _purchase.get("price");
-    if (_purchase.hasOwn("genreId")) {
-        // A playlist: its name and picture, from the record or from the catalogue.
+    holder->setVisible(_purchase.playlist.has_value());
+    // The price shown; none for the compact page, whose line is hidden.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (_purchase.playlist) {
+        // A playlist: its name and picture, from the purchase or from the catalogue.
         icon->setVisible(false);
-        std::string name = _purchase.get("name").isString() ? _purchase.get("name").asString() : std::string();
-        std::string picUrl = _purchase.get("picUrl").isString() ? _purchase.get("picUrl").asString() : std::string();
+        std::string name = _purchase.playlist->name;
+        std::string picUrl = _purchase.playlist->picUrl;
+        std::optional<double> price = _purchase.playlist->price;
         if (MusicShopController* catalogue = MusicShopController::instance()) {
-            if (auto playlist = catalogue->getPlaylistById(_purchase.get("genreId").toString())) {
+            if (auto playlist = catalogue->getPlaylistById(_purchase.playlist->genreId)) {
                 if (name.empty())
                     name = playlist->name().value_or("");
                 if (picUrl.empty())
                     picUrl = playlist->picUrl().value_or("");
-                if (value.isNullish())
-                    value = rt::Value(static_cast<double>(playlist->price()));
+                if (!price)
+                    price = static_cast<double>(playlist->price());
             }
         }
+        value = price.value_or(value);
         if (!picUrl.empty())
             PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, holder);
         title->setText(name);
-    } else if (auto pack = purchasedPack()) {
+    } else if (const auto& pack = _purchase.pack) {
         icon->setVisible(true);
-        value = rt::Value(pack->price);
+        value = pack->price;
         if (rt::utf16Substring(pack->productId, 0, 7) == "powerup")
             TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", pack->amount}}));
         else
@@ -118,7 +123,7 @@ void CoinShopPopUp::init()
         _popup->setY(_popup->y() - 20);
     }
     need->setHtmlText(TranslationManager::getText("COIN_POPUP_NEED_TEXT",
-        rt::Value::object({{"value", UIUtils::getFormattedNumber(value.toNumber())},
+        rt::Value::object({{"value", UIUtils::getFormattedNumber(value)},
             {"openFontTag", "<font color=\"#FD334A\" face=\"Futura-Bold\">"}, {"closeFontTag", "</font>"},
             {"lineBreak", "<br>"}})));
     std::weak_ptr<CoinShopPopUp> weak = weakSelf(this);

@@ -30,14 +30,14 @@ public:
     // The playlist picture's address: an absolute one as it is, else under the cover-art host.
     static std::string pictureUrl(const std::string& picUrl);
 
-    // A playlist's purchase comes as {"genreId", "price"[, "name", "picUrl"]}, a pack as the value that
-    // holds it (PowerUpPack::asValue), the compact page as an empty object.
-    const rt::Value& purchase() const { return _purchase; }
-    std::optional<PowerUpPack> purchasedPack() const { return PowerUpPack::heldIn(_purchase); }
+    // The purchase comes held in the sheet's value (CoinPurchase::asValue); any other value opens
+    // the compact page.
+    const CoinPurchase& purchase() const { return _purchase; }
+    const std::optional<PowerUpPack>& purchasedPack() const { return _purchase.pack; }
     std::shared_ptr<rt::MovieClip> coinShop() const;
 
 private:
-    CoinShopPopUp(const std::shared_ptr<GenericPopUp>& sheet, rt::Value purchase)
+    CoinShopPopUp(const std::shared_ptr<GenericPopUp>& sheet, CoinPurchase purchase)
         : PopUpContent(sheet)
         , _purchase(std::move(purchase))
     {
@@ -45,7 +45,7 @@ private:
     static void onPlaylistLoaded(
         const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
 
-    rt::Value _purchase;
+    CoinPurchase _purchase;
 };
 
 } // namespace brimble

@@ -108,8 +108,8 @@ public:
     FuturePtr showShareVuriVirup(const std::shared_ptr<Song>& song) override;
     void updateFriendsList(const rt::Value& friendsArray, DataCallback selectionCallback = nullptr,
         Callback closeCallback = nullptr) override;
-    void showCashScreen(const rt::Value& cashList = rt::Value::null()) override;
-    void updateCashList(const rt::Value& cashList) override;
+    void showCashScreen() override;
+    void updateCashList(const std::vector<PowerUpPack>& coinPacks) override;
     void showPowerUpsScreen() override;
     void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) override;
     void showShopScreen(const std::string& tracker = "") override;
@@ -124,6 +124,7 @@ public:
     void showYouTubePopUp(
         const std::shared_ptr<Song>& songData, const std::string& userId, Callback onCloseCallback) override;
     void showEditPicturePopup() override { }
+    void showBuyCoinsPopUp(const CoinPurchase& purchase) override;
     void showBuyCoinsForPackPopUp(const PowerUpPack& pack) override;
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr) override;
 

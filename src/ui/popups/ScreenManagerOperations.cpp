@@ -149,7 +149,7 @@ void ScreenManager::showPowerUpsScreen()
 {
     showShopTab("showPowerUpsScreen", reg().ShopPowerupsScreen);
 }
-void ScreenManager::showCashScreen(const rt::Value&)
+void ScreenManager::showCashScreen()
 {
     showShopTab("showCashScreen", reg().ShopCoinsScreen);
 }
@@ -329,7 +329,12 @@ IScreenManager::FuturePtr ScreenManager::showBuyPowerUpsPopUp(const std::shared_
 }
 void ScreenManager::showBuyCoinsForPackPopUp(const PowerUpPack& pack)
 {
-    showBuyCoinsPopUp(pack.asValue());
+    showBuyCoinsPopUp(CoinPurchase::ofPack(pack));
+}
+// The sheet hands its page one value: the purchase travels held in it.
+void ScreenManager::showBuyCoinsPopUp(const CoinPurchase& purchase)
+{
+    open("showBuyCoinsPopUp", reg().GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase.asValue(), nullptr);
 }
 void ScreenManager::showValidationEmailSentPopup()
 {
@@ -370,14 +375,14 @@ void ScreenManager::updatePowerUpList(const std::optional<PowerUpPacks>& powerUp
             r.PowerUpShopPopUp.refreshPowerups(*content, powerUpsList);
     }
 }
-void ScreenManager::updateCashList(const rt::Value& cashList)
+void ScreenManager::updateCashList(const std::vector<PowerUpPack>& coinPacks)
 {
     auto& r = reg();
-    forwardTo("updateCashList", r.ShopCoinsScreen, r.ShopCoinsScreen.updateCashList, cashList);
+    forwardTo("updateCashList", r.ShopCoinsScreen, r.ShopCoinsScreen.updateCashList, coinPacks);
     if (r.GenericPopUp.matches(_currentPopUp) && r.GenericPopUp.contentPopUp) {
         auto content = r.GenericPopUp.contentPopUp(*_currentPopUp);
         if (content && r.CoinShopPopUp.matches(content) && r.CoinShopPopUp.refreshCoins)
-            r.CoinShopPopUp.refreshCoins(*content, cashList);
+            r.CoinShopPopUp.refreshCoins(*content, coinPacks);
     }
 }
 void ScreenManager::showSendMessageSuccess()

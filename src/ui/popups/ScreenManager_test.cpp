@@ -432,7 +432,7 @@ const std::vector<Operation>& operations()
             Kind::Popup},
         {"showShareVuriVirup", [](M& m) { m.showShareVuriVirup(nullptr); }, "ShareBrimbleup", Kind::Popup},
         {"showBuyPowerUpsPopUp", [](M& m) { m.showBuyPowerUpsPopUp(); }, "GenericPopUp", Kind::Popup},
-        {"showBuyCoinsPopUp", [](M& m) { m.showBuyCoinsPopUp(rt::Value::null()); }, "GenericPopUp", Kind::Popup},
+        {"showBuyCoinsPopUp", [](M& m) { m.showBuyCoinsPopUp({}); }, "GenericPopUp", Kind::Popup},
         {"showPickAPlaylistPopUp", [](M& m) { m.showPickAPlaylistPopUp(); }, "PickAPlaylistPopUp", Kind::Tutorial},
     };
     return table;
@@ -596,7 +596,6 @@ struct Forward {
 TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
 {
     recordForwards();
-    auto v = rt::Value::newArray();
     const std::vector<Forward> table {
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshPlayScreen({}, {}); }, "refreshPvpList"},
         {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshFriendsList({}); }, "refreshFriendsList"},
@@ -636,7 +635,7 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
         {"ui.screens.profile::PlaylistOwnedScreen", [](ScreenManager& m) { m.updateGenreList(); }, "refreshPlaylists"},
         {"ui.shop::ShopPowerupsScreen", [](ScreenManager& m) { m.updatePowerUpList(PowerUpPacks {}); },
             "updatePowerupsList"},
-        {"ui.shop::ShopCoinsScreen", [&](ScreenManager& m) { m.updateCashList(v); }, "updateCashList"},
+        {"ui.shop::ShopCoinsScreen", [](ScreenManager& m) { m.updateCashList({}); }, "updateCashList"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithDetails(nullptr); },
             "updateWithPlaylist"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithSongs({}, true, true); },
@@ -674,7 +673,7 @@ TEST_F(ScreenManagerTest, TheShopSheetsPageIsUpdated)
     r.CoinShopPopUp.refreshCoins = [&](rt::DisplayObject&, auto&&) { forwarded.push_back("refreshCoins"); };
     manager->setCurrentPopUp(FakeScreen::create(classNamed(r.GenericPopUp.qualifiedName)));
     manager->updatePowerUpList(PowerUpPacks {});
-    manager->updateCashList(rt::Value::newArray());
+    manager->updateCashList({});
     EXPECT_EQ(forwarded, std::vector<std::string> {"refreshPowerups"});
 }
 

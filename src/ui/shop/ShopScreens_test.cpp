@@ -702,7 +702,7 @@ TEST_F(SheetTest, TheCoinPageTakesFourForms)
         bool title;
         std::string titleText;
     } cases[] {
-        {"playlist", rt::Value::object({{"genreId", "g1"}, {"price", 200}}), false, true, "Playlist g1"},
+        {"playlist", CoinPurchase::ofPlaylist("g1", 200).asValue(), false, true, "Playlist g1"},
         {"power-ups", pack("powerup_10", 10, 300).asValue(), true, true, ""},
         {"other product", pack("coins_100", 100, 300).asValue(), true, true, "coins_100"},
         {"compact", rt::Value::newObject(), false, false, ""},

@@ -498,8 +498,9 @@ TEST_F(Symbols, APlayMarkOnAWideButtonStaysOnItsDisc)
         for (int x = 0; x < 280; ++x) {
             const bool white = picture->getPixel(x, y) == 0xFFFFFFu;
             mark += white;
-            if (white)
+            if (white) {
                 EXPECT_LE(std::hypot(x + 0.5 - 140, y + 0.5 - 40), 40.0) << x << ", " << y;
+            }
         }
     }
     EXPECT_GT(mark, 50);

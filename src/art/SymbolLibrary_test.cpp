@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -480,19 +481,32 @@ TEST_F(Symbols, APlayButtonOnACoverLetsTheCoverShow)
     }
 }
 
+namespace {
+
+// The picture of a one-symbol manifest drawn on black at the symbol's size.
+std::shared_ptr<rt::BitmapData> drawnAlone(SymbolLibrary& library, const char* manifest, const char* name, int w, int h)
+{
+    library.loadText(manifest, "alone.json");
+    auto clip = library.createAs<rt::MovieClip>(name);
+    if (!clip)
+        return nullptr;
+    Renderer renderer;
+    renderer.install();
+    auto picture = rt::BitmapData::create(w, h, false, 0x000000);
+    picture->draw(*clip);
+    return picture;
+}
+
+} // namespace
+
 // A wide button drawn as a play disc keeps its mark on the disc: the mark was laid over the whole
 // width, and its point stood past the disc's edge.
 TEST_F(Symbols, APlayMarkOnAWideButtonStaysOnItsDisc)
 {
-    library.loadText(
+    auto picture = drawnAlone(library,
         R"({"name": "WidePlay", "bounds": [0, 0, 280, 80], "children": [{"name": "next", "kind": "Shape", "rect": [0, 0, 280, 80], "fill": "0x00A1D6", "shape": "play"}]})",
-        "wide.json");
-    auto clip = library.createAs<rt::MovieClip>("WidePlay");
-    ASSERT_TRUE(clip);
-    Renderer renderer;
-    renderer.install();
-    auto picture = rt::BitmapData::create(280, 80, false, 0x000000);
-    picture->draw(*clip);
+        "WidePlay", 280, 80);
+    ASSERT_TRUE(picture);
     int mark = 0;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 280; ++x) {
@@ -510,15 +524,10 @@ TEST_F(Symbols, APlayMarkOnAWideButtonStaysOnItsDisc)
 // shows where they do.
 TEST_F(Symbols, AHeartIsFilledWhereItsPartsOverlap)
 {
-    library.loadText(
+    auto picture = drawnAlone(library,
         R"({"name": "Heart", "bounds": [0, 0, 100, 100], "children": [{"name": "mark", "kind": "Shape", "rect": [0, 0, 100, 100], "fill": "0xFFFFFF", "shape": "heart"}]})",
-        "heart.json");
-    auto clip = library.createAs<rt::MovieClip>("Heart");
-    ASSERT_TRUE(clip);
-    Renderer renderer;
-    renderer.install();
-    auto picture = rt::BitmapData::create(100, 100, false, 0x000000);
-    picture->draw(*clip);
+        "Heart", 100, 100);
+    ASSERT_TRUE(picture);
     // Inside both lobes and the point's triangle, and the middle where the lobes meet.
     for (const auto& [x, y] : {std::pair {30, 40}, std::pair {70, 40}, std::pair {50, 45}, std::pair {50, 70}})
         EXPECT_EQ(picture->getPixel(x, y), 0xFFFFFFu) << x << ", " << y;

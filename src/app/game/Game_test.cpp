@@ -205,13 +205,16 @@ protected:
     // The model database's writes finish and its connection closes on the loop it was opened on.
     void closeDatabase()
     {
+        // A machine loaded with the whole parallel run can take longer than the loop's default wait;
+        // a wait given up on here would leave a write queued past the program's end.
+        constexpr double patienceMs = 120000;
         // Platform requests still out (tracking batches) come back first: they touch the store.
-        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+        EXPECT_TRUE(loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, patienceMs));
         // A logout's purge may still be closing its connection: a statement waits for it.
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
-        loop->runUntil([&] { return drained->isComplete(); });
+        EXPECT_TRUE(loop->runUntil([&] { return drained->isComplete(); }, patienceMs));
         auto purged = brim::LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
+        EXPECT_TRUE(loop->runUntil([&] { return purged->isComplete(); }, patienceMs));
     }
 
     // Configures the platform library; with a user id, that user is signed in.

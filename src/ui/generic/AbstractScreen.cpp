@@ -46,7 +46,7 @@ void AbstractScreen::initialize()
 
 void AbstractScreen::dispose()
 {
-    disposeClickHandlers();
+    _taps.release();
 }
 
 double AbstractScreen::scaleRatio() const
@@ -54,39 +54,27 @@ double AbstractScreen::scaleRatio() const
     return UIUtils::scaleRatio;
 }
 
-void AbstractScreen::addClickHandlerImpl(
-    const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, bool wrap)
+void AbstractScreen::tapImpl(
+    const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, Tap kind)
 {
     if (!target)
         return;
     std::weak_ptr<AbstractScreen> weak = weakSelf(this);
-    rt::ListenerId id = target->addEventListener(
-        rt::MouseEvent::CLICK, weak, [weak, handler = std::move(handler), wrap](rt::MouseEvent& event) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            double now = rt::getTimer();
-            if (wrap && !(now - self->_lastClickTimestamp > CLICK_DELAY))
-                return;
-            self->_lastClickTimestamp = now;
-            if (wrap) {
-                if (SoundManager* sounds = SoundManager::instance())
-                    sounds->play(SoundBundler::SoundButtonClick);
-            }
-            handler(event);
-        });
-    _clickTargets.push_back(target);
-    _clickHandlers.push_back(id);
-}
-
-void AbstractScreen::disposeClickHandlers()
-{
-    for (std::size_t i = 0; i < _clickTargets.size(); ++i) {
-        if (auto target = _clickTargets[i].lock())
-            target->removeEventListener(rt::MouseEvent::CLICK, _clickHandlers[i]);
-    }
-    _clickTargets.clear();
-    _clickHandlers.clear();
+    _taps.click(target, [weak, handler = std::move(handler), kind](rt::MouseEvent& event) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const bool debounced = kind == Tap::debounced;
+        double now = rt::getTimer();
+        if (debounced && !(now - self->_lastClickTimestamp > CLICK_DELAY))
+            return;
+        self->_lastClickTimestamp = now;
+        if (debounced) {
+            if (SoundManager* sounds = SoundManager::instance())
+                sounds->play(SoundBundler::SoundButtonClick);
+        }
+        handler(event);
+    });
 }
 
 } // namespace brimble

@@ -5,9 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace rt {
 class MouseEvent;
@@ -15,9 +13,9 @@ class MouseEvent;
 
 namespace brimble {
 
-// A screen with lifecycle hooks: on the stage it initialises (localize, then its click handlers)
-// and draws; off it, it disposes (the click handlers go). Click handlers are debounced per screen:
-// a wrapped click within a second of the last accepted one does nothing.
+// A screen with lifecycle hooks: on the stage it initialises (localize, then its taps) and draws;
+// off it, it disposes (the taps go). The taps are debounced per screen: a debounced tap within a
+// second of the last one heard does nothing.
 class AbstractScreen : public Screen {
 public:
     static constexpr int CLICK_DELAY = 1000;
@@ -37,19 +35,21 @@ public:
     virtual void draw() { }
     virtual void localize() { }
     virtual void setupClickHandlers() { }
-    virtual void disposeClickHandlers();
     double scaleRatio() const;
 
-    // The handler takes the click event or nothing. A wrapped click plays the button sound; an
-    // unwrapped one is never debounced but restarts the window.
+    // A debounced tap plays the button sound; a plain one is never debounced nor sounded, but
+    // restarts the window.
+    enum class Tap { debounced, plain };
+    // `handler` (taking the click event or nothing) hears the taps on `target` until the screen
+    // disposes. No target, no tap.
     template<typename F>
-    void addClickHandler(const std::shared_ptr<rt::DisplayObject>& target, F handler, bool wrap = true)
+    void tap(const std::shared_ptr<rt::DisplayObject>& target, F handler, Tap kind = Tap::debounced)
     {
         if constexpr (std::is_invocable_v<F&, rt::MouseEvent&>)
-            addClickHandlerImpl(target, std::function<void(rt::MouseEvent&)>(std::move(handler)), wrap);
+            tapImpl(target, std::function<void(rt::MouseEvent&)>(std::move(handler)), kind);
         else
-            addClickHandlerImpl(
-                target, [h = std::move(handler)](rt::MouseEvent&) mutable { h(); }, wrap);
+            tapImpl(
+                target, [h = std::move(handler)](rt::MouseEvent&) mutable { h(); }, kind);
     }
 
 protected:
@@ -60,11 +60,12 @@ protected:
     void onLeave() override;
 
 private:
-    void addClickHandlerImpl(
-        const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, bool wrap);
+    void tapImpl(
+        const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, Tap kind);
 
-    std::vector<std::weak_ptr<rt::DisplayObject>> _clickTargets;
-    std::vector<rt::ListenerId> _clickHandlers;
+    // Apart from the stay's subscriptions: a screen disposed while it stays on the stage (the
+    // container drops it from its cache) hears no more taps.
+    Subscriptions _taps;
     double _lastClickTimestamp {-std::numeric_limits<double>::infinity()};
 };
 

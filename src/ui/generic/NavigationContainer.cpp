@@ -114,13 +114,10 @@ void NavigationContainer::setupClickHandlers()
 {
     AbstractScreen::setupClickHandlers();
     std::weak_ptr<NavigationContainer> weak = weakSelf(this);
-    addClickHandler(
-        _backButton,
-        [weak] {
-            if (auto self = weak.lock())
-                self->onBackButtonClicked();
-        },
-        true);
+    tap(_backButton, [weak] {
+        if (auto self = weak.lock())
+            self->onBackButtonClicked();
+    });
 }
 
 void NavigationContainer::onBackButtonClicked()

@@ -4,7 +4,6 @@
 #include "core/seams/ScreenDeclaration.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
@@ -225,29 +224,6 @@ TEST_F(NavigationContainerTest, EachInitializeReplacesTheTransitionBitmap)
     stage->addChild(container);
     EXPECT_NE(container->transitionBitmap(), first);
     EXPECT_FALSE(container->contains(first));
-}
-
-TEST_F(NavigationContainerTest, WrappedClicksWaitMoreThanASecond)
-{
-    auto screen = RecordingScreen::create("S", A);
-    auto wrapped = rt::Sprite::create();
-    auto plain = rt::Sprite::create();
-    std::vector<std::string> clicks;
-    screen->addClickHandler(wrapped, [&](rt::MouseEvent& e) { clicks.push_back("wrapped " + e.type()); });
-    screen->addClickHandler(
-        plain, [&] { clicks.push_back("plain"); }, false);
-    loop.advance(5000);
-    struct Step {
-        double at;
-        bool wrappedClick;
-    } steps[] = {{0, true}, {999, true}, {1000, true}, {1001, true}, {1500, false}, {2002, true}, {2501, true}};
-    double start = rt::getTimer();
-    for (const auto& step : steps) {
-        loop.advance(start + step.at - rt::getTimer());
-        UIUtils::triggerClick(step.wrappedClick ? wrapped : plain)();
-    }
-    EXPECT_EQ(clicks, (std::vector<std::string> {"wrapped click", "wrapped click", "plain", "wrapped click"}))
-        << "accepted at 0, 1001, the plain one at 1500, then 2501";
 }
 
 TEST_F(NavigationContainerTest, TheBackKeyPopsThroughTheBackButtonAndIsCancelled)

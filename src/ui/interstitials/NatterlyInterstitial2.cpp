@@ -100,8 +100,8 @@ void NatterlyInterstitial2::localize()
 void NatterlyInterstitial2::setupClickHandlers()
 {
     AbstractScreen::setupClickHandlers();
-    addClickHandler(requirePart(_screen, "actionButton"), [this] { onClickActionButton(); });
-    addClickHandler(_closeButton, [this] { onCloseClicked(); });
+    tap(requirePart(_screen, "actionButton"), [this] { onClickActionButton(); });
+    tap(_closeButton, [this] { onCloseClicked(); });
 }
 
 void NatterlyInterstitial2::onClickActionButton()

@@ -47,7 +47,7 @@ void AuthForgotPasswordScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthForgotPasswordScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "goButton"), [weak] {
+    tap(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });

@@ -82,11 +82,11 @@ void AuthLogInScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthLogInScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "goButton"), [weak] {
+    tap(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });
-    addClickHandler(requirePart(_screen, "forgotPasswordButton"), [] { container()->showForgotPasswordScreen(); });
+    tap(requirePart(_screen, "forgotPasswordButton"), [] { container()->showForgotPasswordScreen(); });
 }
 
 void AuthLogInScreen::resetTextFields()

@@ -43,11 +43,11 @@ void AuthPermissionRefusedScreen::localize()
 void AuthPermissionRefusedScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(requirePart(_screen, "fbButton"), [] {
+    tap(requirePart(_screen, "fbButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->loginWithFacebook();
     });
-    addClickHandler(requirePart(_screen, "noThanks"), [] { container()->popScreen(true); });
+    tap(requirePart(_screen, "noThanks"), [] { container()->popScreen(true); });
 }
 
 } // namespace brimble

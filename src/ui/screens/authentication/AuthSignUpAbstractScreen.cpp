@@ -48,7 +48,7 @@ void AuthSignUpAbstractScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpAbstractScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "goButton"), [weak] {
+    tap(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });

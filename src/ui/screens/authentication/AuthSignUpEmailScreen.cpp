@@ -77,7 +77,7 @@ void AuthSignUpEmailScreen::setupClickHandlers()
 {
     AuthSignUpAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpEmailScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "facebookButton"), [weak] {
+    tap(requirePart(_screen, "facebookButton"), [weak] {
         if (auto self = weak.lock())
             self->onFacebookClick();
     });

@@ -59,11 +59,11 @@ void AuthSignUpEmailTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpEmailTrialScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "goButton"), [weak] {
+    tap(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });
-    addClickHandler(requirePart(_screen, "facebookButton"), [] {
+    tap(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairWithFacebook();
     });

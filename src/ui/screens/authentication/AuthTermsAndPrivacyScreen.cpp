@@ -35,7 +35,7 @@ void AuthTermsAndPrivacyScreen::localize()
 void AuthTermsAndPrivacyScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(requirePart(_screen, "acceptButton"), [] { container()->popScreen(true); });
+    tap(requirePart(_screen, "acceptButton"), [] { container()->popScreen(true); });
 }
 
 void AuthTermsAndPrivacyScreen::draw()

@@ -57,7 +57,7 @@ void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
     if (auto url = account->pictureURL())
         PictureManager::loadImage(
             *url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded), picture, false, false);
-    addClickHandler(button, [account] {
+    tap(button, [account] {
         if (MobileAuthController* auth = controller())
             auth->loginWithPotentialAccount(account);
     });
@@ -88,7 +88,7 @@ void AuthWelcomeBackScreen::localize()
 void AuthWelcomeBackScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(requirePart(_screen, "tapHereButton"), [] {
+    tap(requirePart(_screen, "tapHereButton"), [] {
         if (IGame* game = IGame::instance())
             game->logEvent("Welcome Back Not You", rt::Value::null());
         if (MobileAuthController* auth = controller()) {

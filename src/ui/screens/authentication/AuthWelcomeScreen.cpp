@@ -76,13 +76,13 @@ void AuthWelcomeScreen::localize()
 void AuthWelcomeScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(requirePart(_screen, "facebookButton"), [] {
+    tap(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->loginWithFacebook();
     });
-    addClickHandler(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailScreen(); });
-    addClickHandler(requirePart(_screen, "loginButton"), [] { container()->showLogInScreen(); });
-    addClickHandler(requirePart(_screen, "playNow"), [] {
+    tap(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailScreen(); });
+    tap(requirePart(_screen, "loginButton"), [] { container()->showLogInScreen(); });
+    tap(requirePart(_screen, "playNow"), [] {
         if (MobileAuthController* auth = controller())
             auth->tryGameAnonymously();
     });

@@ -71,12 +71,12 @@ void AuthWelcomeTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthWelcomeTrialScreen> weak = weakSelf(this);
-    addClickHandler(requirePart(_screen, "facebookButton"), [] {
+    tap(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairTrialAccountWithFacebook();
     });
-    addClickHandler(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailTrialScreen(); });
-    addClickHandler(requirePart(_screen, "notNow"), [weak] {
+    tap(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailTrialScreen(); });
+    tap(requirePart(_screen, "notNow"), [weak] {
         if (auto self = weak.lock())
             self->onNotNowClicked();
     });

@@ -186,23 +186,6 @@ void UIUtils::takeScreenshot(
         });
 }
 
-void UIUtils::addClickListenerImpl(const std::shared_ptr<rt::InteractiveObject>& button,
-    std::function<void(const std::shared_ptr<rt::InteractiveObject>&, const rt::Value&)> listener,
-    const rt::Value& args)
-{
-    requireNonNull(button.get());
-    // The button owns the listener, so the listener holds the button weakly.
-    std::weak_ptr<rt::InteractiveObject> weakButton = button;
-    bool withArgs = args.isArray() && args.asArray()->length() > 0;
-    rt::Value kept = withArgs ? args : rt::Value::null();
-    button->addEventListener(rt::MouseEvent::CLICK, [weakButton, listener, kept]() {
-        if (SoundManager* sounds = SoundManager::instance())
-            sounds->play(SoundBundler::SoundButtonClick);
-        if (auto b = weakButton.lock())
-            listener(b, kept);
-    });
-}
-
 void UIUtils::addHoverListener(const std::shared_ptr<rt::InteractiveObject>& button,
     std::function<void(const std::shared_ptr<rt::InteractiveObject>&, bool)> listener, bool)
 {

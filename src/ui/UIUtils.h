@@ -64,28 +64,7 @@ public:
     static void takeScreenshot(const std::shared_ptr<rt::Sprite>& source,
         std::function<void(const std::shared_ptr<rt::BitmapData>&)> callback);
 
-    // Events. On every click the click sound plays first, then the listener is called with the
-    // button, and with `args` too when it is a non-empty array (a listener taking the button only
-    // never gets them).
-    template<typename F>
-    static void addClickListener(
-        const std::shared_ptr<rt::InteractiveObject>& button, F listener, const rt::Value& args = rt::Value::null())
-    {
-        addClickListenerImpl(
-            button,
-            [fn = std::move(listener)](const std::shared_ptr<rt::InteractiveObject>& b, const rt::Value& a) mutable {
-                if constexpr (std::is_invocable_v<F&, const std::shared_ptr<rt::InteractiveObject>&,
-                                  const rt::Value&>) {
-                    if (a.isNullish())
-                        fn(b, rt::Value::null());
-                    else
-                        fn(b, a);
-                } else {
-                    fn(b);
-                }
-            },
-            args);
-    }
+    // Events.
     static void addHoverListener(const std::shared_ptr<rt::InteractiveObject>& button,
         std::function<void(const std::shared_ptr<rt::InteractiveObject>&, bool)> listener,
         bool useWeakReference = true);
@@ -132,9 +111,6 @@ public:
 
 private:
     static constexpr int MAX_REDUCE_FONT_SIZE_ITERATION = 5;
-    static void addClickListenerImpl(const std::shared_ptr<rt::InteractiveObject>& button,
-        std::function<void(const std::shared_ptr<rt::InteractiveObject>&, const rt::Value&)> listener,
-        const rt::Value& args);
     static inline std::shared_ptr<rt::NumberFormatter> formatter;
 };
 

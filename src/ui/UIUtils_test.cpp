@@ -280,33 +280,5 @@ TEST_F(UIUtilsTest, AScreenshotFadesItsFlashAndHandsOverThePictureOnce)
     EXPECT_EQ(pictures.size(), 1u);
 }
 
-TEST_F(UIUtilsTest, AClickPlaysTheSoundThenCallsTheListener)
-{
-    SoundManager sounds;
-    auto& sink = rt::media::AudioOutput::nullSink();
-    sink.clearStarts();
-    auto button = rt::Sprite::create();
-    std::vector<std::string> calls;
-    UIUtils::addClickListener(button, [&](const std::shared_ptr<rt::InteractiveObject>& b) {
-        EXPECT_EQ(b, button);
-        calls.push_back("alone after " + std::to_string(sink.starts().size()));
-    });
-    UIUtils::addClickListener(
-        button,
-        [&](const std::shared_ptr<rt::InteractiveObject>&, const rt::Value& args) {
-            calls.push_back("empty " + args.toString());
-        },
-        rt::Value::array(std::initializer_list<rt::Value> {}));
-    UIUtils::addClickListener(
-        button,
-        [&](const std::shared_ptr<rt::InteractiveObject>&, const rt::Value& args) {
-            calls.push_back("args " + args.toString());
-        },
-        rt::Value::array({1, 2}));
-    UIUtils::triggerClick(button)();
-    EXPECT_EQ(calls, (std::vector<std::string> {"alone after 1", "empty null", "args 1,2"}));
-    EXPECT_EQ(sink.starts().size(), 3u);
-}
-
 } // namespace
 } // namespace brimble

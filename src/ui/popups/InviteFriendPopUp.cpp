@@ -8,7 +8,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/UIUtils.h"
 
 #include <cmath>
 
@@ -45,13 +44,11 @@ void InviteFriendPopUp::build()
     _animation = createSymbol("InviteFriendOptionAnimation");
     _popup = requirePart<rt::MovieClip>(_animation, "content");
     place(*_animation);
-    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    auto channel = [this, self](std::string_view name, void (InviteFriendPopUp::*handler)()) {
-        UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_popup, name),
-            [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
-                if (auto keep = self.lock())
-                    (this->*handler)();
-            });
+    auto channel = [this](std::string_view name, void (InviteFriendPopUp::*handler)()) {
+        onClick(requirePart(_popup, name), [this, handler] {
+            playClickSound();
+            (this->*handler)();
+        });
     };
     channel("facebookButton", &InviteFriendPopUp::onFacebook);
     channel("tweetButton", &InviteFriendPopUp::onTweet);

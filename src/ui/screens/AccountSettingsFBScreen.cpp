@@ -78,17 +78,18 @@ void AccountSettingsFBScreen::setup()
     }
 
     std::weak_ptr<AccountSettingsFBScreen> weak = weakSelf(this);
-    auto area = requirePart<rt::InteractiveObject>(_screen, "transparentRect");
+    auto area = requirePart(_screen, "transparentRect");
     area->setAlpha(0);
-    UIUtils::addClickListener(area, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    _subscriptions.click(area, [weak] {
+        ScreenArt::playClick();
         if (auto self = weak.lock())
             self->onNatterlyButtonClicked();
     });
-    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_screen, "logOutBtn"),
-        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto self = weak.lock())
-                self->onLogoutButtonClicked();
-        });
+    _subscriptions.click(requirePart(_screen, "logOutBtn"), [weak] {
+        ScreenArt::playClick();
+        if (auto self = weak.lock())
+            self->onLogoutButtonClicked();
+    });
     // Built anew on each stay, so the clock has this stay's clip until the stay ends.
     _subscriptions.enrol(requirePart<rt::MovieClip>(_screen, "vipStatus"), &VipTimeUIManager::registerVipMobileStatus,
         &VipTimeUIManager::unRegisterVipMobileStatus);

@@ -13,6 +13,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
+#include "ui/screens/ScreenArt.h"
 
 namespace brimble {
 
@@ -54,11 +55,11 @@ void GenericScreen::makeHeader()
     _header->setScaleY(stageScale);
     _header->setCacheAsBitmap(true);
     std::weak_ptr<GenericScreen> weak = weakSelf(this);
-    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
-        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto self = weak.lock())
-                self->back();
-        });
+    _subscriptions.click(requirePart(_header, "backButton"), [weak] {
+        ScreenArt::playClick();
+        if (auto self = weak.lock())
+            self->back();
+    });
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();

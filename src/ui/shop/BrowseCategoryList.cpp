@@ -12,8 +12,8 @@
 #include "logic/vo/MusicShopCategory.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
+#include "ui/screens/ScreenArt.h"
 
 namespace brimble {
 
@@ -55,7 +55,8 @@ void BrowseCategoryList::init()
         row->setMouseChildren(false);
         row->setCacheAsBitmap(true);
         std::weak_ptr<MusicShopCategory> weakCategory = category;
-        UIUtils::addClickListener(row, [weakCategory](const std::shared_ptr<rt::InteractiveObject>&) {
+        _taps.click(row, [weakCategory] {
+            ScreenArt::playClick();
             if (auto c = weakCategory.lock())
                 onClickItem(c);
         });

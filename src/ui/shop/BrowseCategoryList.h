@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 
@@ -33,6 +34,8 @@ private:
 
     std::shared_ptr<rt::MovieClip> _localTab;
     std::shared_ptr<MusicShopCategory> _localCategory;
+    // The rows are the list's own, made once: their taps are heard as long as it lives.
+    Subscriptions _taps;
 };
 
 } // namespace brimble

@@ -11,6 +11,7 @@
 #include "logic/vo/AdvancedSettingsData.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -93,8 +94,24 @@ void IOSConnectScreen::onArrive()
         if (auto self = weak.lock())
             self->back();
     });
-    if (_screen)
+    // Built once; its taps are the stay's too, heard again on each return.
+    const bool returning = _screen != nullptr;
+    if (!returning)
+        build();
+    hearTap(requirePart(_header, "backButton"), [weak] {
+        if (auto self = weak.lock())
+            self->back();
+    });
+    if (!returning)
         return;
+    if (_settingsButton)
+        hearSettings();
+    for (int i = 0; _userList && i < _userList->numChildren(); ++i)
+        hearUser(_userList->getChildAt(i), i);
+}
+
+void IOSConnectScreen::build()
+{
     _scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("IOSConnect");
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
@@ -114,11 +131,6 @@ void IOSConnectScreen::onArrive()
     // Below the header as the stage draws it: on a stage wider than the art's, the header grows
     // with it, and the bubble at the top of the content would stand under it.
     _scrollableContent->setY(_header->height());
-    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
-        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto self = weak.lock())
-                self->back();
-        });
 
     addChild(UIUtils::createDefaultBackground(0x0A7DBA));
     addChild(_scrollableContent);
@@ -175,6 +187,8 @@ void IOSConnectScreen::setupBottom()
     _scroll->setContentRect(rt::Rectangle(0, 0, UIUtils::stageWidth, contentHeight()), false);
     // Each run replaces the row list of the last one.
     if (_userList) {
+        for (int i = 0; i < _userList->numChildren(); ++i)
+            _subscriptions.stopListening(_userList->getChildAt(i), rt::MouseEvent::CLICK);
         UIUtils::removeFromParent(_userList);
         _userList.reset();
     }
@@ -208,16 +222,29 @@ void IOSConnectScreen::setupBottom()
     SetupArt::translate(requirePart<rt::TextField>(_screen, "offDescription"), "IOS_CONNECT_OFF_DESCRIPTION");
     SetupArt::translate(
         requirePart<rt::TextField>(_screen, "settingsButton.textfield"), "IOS_CONNECT_ADVANCED_SETTINGS_BTN");
-    auto settings = requirePart<rt::InteractiveObject>(_screen, "settingsButton");
-    // One handler for the life of the screen: one tap opens the settings once.
-    if (!_settingsListening) {
-        _settingsListening = true;
-        std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
-        UIUtils::addClickListener(settings, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto self = weak.lock())
-                self->onSettingsbuttonClick();
-        });
+    // Heard once a stay however often the look is set up: one tap opens the settings once.
+    if (!_settingsButton) {
+        _settingsButton = requirePart(_screen, "settingsButton");
+        if (arrived())
+            hearSettings();
     }
+}
+
+void IOSConnectScreen::hearSettings()
+{
+    std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
+    hearTap(_settingsButton, [weak] {
+        if (auto self = weak.lock())
+            self->onSettingsbuttonClick();
+    });
+}
+
+void IOSConnectScreen::hearTap(const std::shared_ptr<rt::DisplayObject>& target, std::function<void()> fn)
+{
+    _subscriptions.click(target, [fn = std::move(fn)] {
+        SetupArt::playClickSound();
+        fn();
+    });
 }
 
 void IOSConnectScreen::addButtons()
@@ -259,8 +286,17 @@ void IOSConnectScreen::setupUserButton(const std::shared_ptr<rt::MovieClip>& but
         requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
     button->setX(-button->width() * 0.5);
     button->setCacheAsBitmap(true);
+    // Set up off the stage, the row is heard from the next arrival.
+    if (arrived())
+        hearUser(button, userIndex);
+}
+
+void IOSConnectScreen::hearUser(const std::shared_ptr<rt::DisplayObject>& button, int userIndex)
+{
+    if (userIndex >= static_cast<int>(_peers.size()) || !_peers[static_cast<std::size_t>(userIndex)])
+        return;
     std::weak_ptr<IOSConnectScreen> weak = weakSelf(this);
-    UIUtils::addClickListener(button, [weak, userIndex](const std::shared_ptr<rt::InteractiveObject>&) {
+    hearTap(button, [weak, userIndex] {
         auto self = weak.lock();
         if (!self || userIndex >= static_cast<int>(self->_peers.size())
             || !self->_peers[static_cast<std::size_t>(userIndex)])

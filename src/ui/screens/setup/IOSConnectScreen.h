@@ -3,6 +3,7 @@
 #include "runtime/display/Sprite.h"
 #include "ui/generic/Screen.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,12 @@ private:
     void setupTop();
     void setupBottom();
     void addButtons();
+    void build();
     void setupUserButton(const std::shared_ptr<rt::MovieClip>& button, int userIndex);
+    // A tap that plays the button sound first, held for the stay.
+    void hearTap(const std::shared_ptr<rt::DisplayObject>& target, std::function<void()> fn);
+    void hearSettings();
+    void hearUser(const std::shared_ptr<rt::DisplayObject>& button, int userIndex);
     double contentHeight() const;
 
     bool _waiting {true};
@@ -61,7 +67,8 @@ private:
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<rt::Shape> _greyBackground;
     std::shared_ptr<rt::Sprite> _userList;
-    bool _settingsListening {false};
+    // Set once the setting-off look was first set up.
+    std::shared_ptr<rt::DisplayObject> _settingsButton;
 };
 
 } // namespace brimble

@@ -7,6 +7,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
 
@@ -63,7 +64,8 @@ void CategorySubListScreen::setup()
             requirePart(row, "grayLine")->setVisible(false);
         row->setMouseChildren(false);
         std::weak_ptr<MusicShopCategory> weakCategory = category;
-        UIUtils::addClickListener(row, [weakCategory](const std::shared_ptr<rt::InteractiveObject>&) {
+        _subscriptions.click(row, [weakCategory] {
+            ScreenArt::playClick();
             if (auto c = weakCategory.lock())
                 BrowseCategoryList::onClickItem(c);
         });

@@ -33,12 +33,12 @@ void GenericShopScreen::makeHeader()
     _header->setScaleX(s);
     _header->setScaleY(s);
     std::weak_ptr<GenericShopScreen> weak = weakSelf(this);
-    UIUtils::addClickListener(
-        requirePart<rt::InteractiveObject>(_header, "back"), [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto me = weak.lock())
-                me->back();
-        });
-    requirePart(_header, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+    _subscriptions.click(requirePart(_header, "back"), [weak] {
+        ScreenArt::playClick();
+        if (auto me = weak.lock())
+            me->back();
+    });
+    _subscriptions.click(requirePart(_header, "coins.addButton"), [weak] {
         if (auto me = weak.lock())
             me->onClickCash();
     });

@@ -49,8 +49,7 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
     _scrollController->horizontalScrollingEnabled = !vertical();
     _scrollController->verticalScrollingEnabled = vertical();
     _scrollController->displayVerticalScrollbar = true;
-    auto self = std::static_pointer_cast<ScrollList>(sharedDisplayObject());
-    _scrollController->addScrollControll(_content, self, boundsRect, std::nullopt, 1);
+    _scrollController->addScrollControll(_content, weakSelf(this).lock(), boundsRect, std::nullopt, 1);
     setDataProvider(*dataProvider);
     _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weakSelf(this), [this] { redraw(); });
 }

@@ -137,7 +137,7 @@ public:
     void showSignupWithFacebookScreen(const std::string&) override { record("showSignupWithFacebookScreen"); }
     void showReturningUser() override { shown("showReturningUser"); }
     void updateWelcomeDisplayForNewUser() override { record("updateWelcomeDisplayForNewUser"); }
-    void showPlayScreen(const rt::Value&, const rt::Value&) override { shown("showPlayScreen"); }
+    void showPlayScreen(const FriendList&, const DisplayedFriends&) override { shown("showPlayScreen"); }
     bool isPlayScreen() override
     {
         record("isPlayScreen");

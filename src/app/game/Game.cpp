@@ -62,6 +62,8 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
 #include "music/LikeManager.h"
@@ -441,7 +443,8 @@ void Game::showMainScreen()
                 _screenManager->showSignupScreen();
                 return;
             }
-            _screenManager->showPlayScreen(_session->getFriendsArray(), _session->getDisplayedFriends());
+            _screenManager->showPlayScreen(FacebookFriend::listFromValue(_session->getFriendsArray(), "showPlayScreen"),
+                DisplayedFriends::fromValue(_session->getDisplayedFriends()).value_or(DisplayedFriends {}));
             _sessionController->refreshSession(false);
             _deepLinkingController->landed();
         });

@@ -175,9 +175,8 @@ public:
     virtual void showSignupWithFacebookScreen(const std::string& email) = 0;
     virtual void showReturningUser() = 0;
     virtual void updateWelcomeDisplayForNewUser() = 0;
-    // The home screen with the player's social-network friends and the friend slots it displays,
-    // as the session keeps them: the manager reads them through their records.
-    virtual void showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) = 0;
+    // The home screen with the player's social-network friends and the friend slots it displays.
+    virtual void showPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends) = 0;
     virtual void refreshPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends);
     virtual void refreshFriendsList(const FriendList& fbFriends);
     virtual void refreshDisplayedFriends(const DisplayedFriends& displayedFriends);

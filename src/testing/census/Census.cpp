@@ -3,6 +3,8 @@
 
 #include "app/game/Game.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/vo/DisplayedFriends.h"
+#include "logic/vo/FacebookFriend.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -187,7 +189,8 @@ void Census::goHome()
     auto& session = game().session();
     if (!session)
         return;
-    screens().showPlayScreen(session->getFriendsArray(), session->getDisplayedFriends());
+    screens().showPlayScreen(FacebookFriend::listFromValue(session->getFriendsArray(), "showPlayScreen"),
+        DisplayedFriends::fromValue(session->getDisplayedFriends()).value_or(DisplayedFriends {}));
 }
 
 void Census::clearUp(bool home)

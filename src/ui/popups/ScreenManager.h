@@ -92,7 +92,7 @@ public:
     void showSignupWithFacebookScreen(const std::string& email) override;
     void showReturningUser() override { }
     void updateWelcomeDisplayForNewUser() override { }
-    void showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends = rt::Value::null()) override;
+    void showPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends) override;
     bool isPlayScreen() override;
     void showDailySpinScreen() override;
     void showFirstTimeLoadingScreen();

@@ -7,8 +7,6 @@
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/Interstitial.h"
-#include "logic/vo/DisplayedFriends.h"
-#include "logic/vo/FacebookFriend.h"
 #include "logic/vo/PowerUpPack.h"
 #include "media/Song.h"
 #include "runtime/display/Sprite.h"
@@ -226,7 +224,7 @@ void ScreenManager::showDailySpinScreen()
         game->logEvent("Daily Spin Show Screen", rt::Value::null());
     open("showDailySpinScreen", reg().DailySpinScreen);
 }
-void ScreenManager::showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
+void ScreenManager::showPlayScreen(const FriendList& fbFriends, const DisplayedFriends& displayedFriends)
 {
     if (!reg().PvpListScreen.matches(_currentScreen)) {
         auto screen = build("showPlayScreen", reg().PvpListScreen);
@@ -236,8 +234,7 @@ void ScreenManager::showPlayScreen(const rt::Value& fbFriends, const rt::Value& 
         setCurrentScreen(screen, false);
         shown("showPlayScreen");
     }
-    refreshPlayScreen(FacebookFriend::listFromValue(fbFriends, "showPlayScreen"),
-        DisplayedFriends::fromValue(displayedFriends).value_or(DisplayedFriends {}));
+    refreshPlayScreen(fbFriends, displayedFriends);
 }
 
 // The sign-in flow starts with an empty history.

@@ -391,7 +391,7 @@ const std::vector<Operation>& operations()
         {"showSelectGenreScreenBeginner", [](M& m) { m.showSelectGenreScreenBeginner(); }, "SelectGenreScreenBeginner",
             Kind::NotStored},
         {"showSelectGenreScreen", [](M& m) { m.showSelectGenreScreen(); }, "PickAPlaylistScreen", Kind::NotStored},
-        {"showPlayScreen", [](M& m) { m.showPlayScreen(array); }, "PvpListScreen", Kind::NotStored},
+        {"showPlayScreen", [](M& m) { m.showPlayScreen({}, {}); }, "PvpListScreen", Kind::NotStored},
         {"showSignupScreen", [](M& m) { m.showSignupScreen(); }, "AuthNavigationContainer", Kind::NotStored},
         {"showSignupWithFacebookScreen", [](M& m) { m.showSignupWithFacebookScreen("a@b.c"); },
             "AuthNavigationContainer", Kind::NotStored},
@@ -556,12 +556,12 @@ TEST_F(ScreenManagerTest, ScreensThatDecideBeforeBuilding)
     auto home = show("ui.screens.home::PvpListScreen", true);
     forwarded.clear();
     built.clear();
-    manager->showPlayScreen(rt::Value::newArray());
+    manager->showPlayScreen({}, {});
     EXPECT_TRUE(built.empty());
     EXPECT_EQ(manager->getCurrentScreen(), home);
     EXPECT_EQ(forwarded, std::vector<std::string> {"refreshPvpList"});
     show("test::Other", true);
-    manager->showPlayScreen(rt::Value::newArray());
+    manager->showPlayScreen({}, {});
     EXPECT_EQ(built, std::vector<std::string> {"PvpListScreen"});
     EXPECT_EQ(history(), 0u);
 }

@@ -110,15 +110,17 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
     _stage->addChildAt(_notificationLayer, 4);
     // 5. The listeners live as long as this manager. The stage is the orientation event's target,
     // where only listeners of the target phase hear it.
-    std::weak_ptr<int> alive = _alive;
-    _stage->addEventListener(
-        rt::StageOrientationEvent::ORIENTATION_CHANGING, alive, [this](rt::Event& e) { onOrientationChanging(e); },
+    _subscriptions.listen(
+        _stage, rt::StageOrientationEvent::ORIENTATION_CHANGING, [this](rt::Event& e) { onOrientationChanging(e); },
         false, 99);
-    _stage->addEventListener(rt::Event::ENTER_FRAME, alive, [this](rt::Event& e) { updateAd(&e); });
+    _subscriptions.listen(_stage, rt::Event::ENTER_FRAME, [this](rt::Event& e) { updateAd(&e); });
     // One press of the back key is one step back: a popup on top is that step, before the screen's
-    // own back action (which would leave the screen as well) and before the phone's default.
+    // own back action (which would leave the screen as well) and before the phone's default. The
+    // application object may be replaced while the manager lives on, so nothing is taken off it at
+    // the manager's end: the listener expires with the manager's subscriptions.
     rt::NativeApplication::instance().addEventListener(
-        rt::KeyboardEvent::KEY_DOWN, alive, [this](rt::KeyboardEvent& e) { onBackKey(e); }, false, BACK_KEY_PRIORITY);
+        rt::KeyboardEvent::KEY_DOWN, _subscriptions.lifetime(), [this](rt::KeyboardEvent& e) { onBackKey(e); }, false,
+        BACK_KEY_PRIORITY);
     // 6. The offer wall's connection values are settings and are never logged.
     const GameConfig::ServiceKeys& keys = GameConfig::serviceKeys();
     if (DeviceUtil::isiOS())
@@ -425,20 +427,19 @@ void arm(const std::shared_ptr<Button>& button, const std::shared_ptr<bool>& arm
 std::function<void()> ScreenManager::popupButtonCallback(
     const std::shared_ptr<rt::MovieClip>& popupContainer, Callback callback)
 {
-    std::weak_ptr<int> alive = _alive;
-    return [this, alive, popupContainer, callback] {
+    return [weak = weakSelf(this), popupContainer, callback] {
         if (SoundManager* sounds = SoundManager::instance())
             sounds->play(SoundBundler::SoundButtonClick);
-        if (!alive.expired())
-            for (auto& pending : _pendingBoxes)
+        if (auto self = weak.lock())
+            for (auto& pending : self->_pendingBoxes)
                 if (pending->container.lock() == popupContainer)
                     pending->pressed = true;
         popupContainer->gotoAndPlay("exit");
         Future<rt::Value>::nextEvent(*popupContainer, "ExitAnimationCompleted")
-            ->onSuccess([this, alive, popupContainer, callback] {
+            ->onSuccess([weak, popupContainer, callback] {
                 // A popup shown during the exit animation is not this box's to remove.
-                if (!alive.expired() && _currentPopUp == popupContainer)
-                    removePopup();
+                if (auto self = weak.lock(); self && self->_currentPopUp == popupContainer)
+                    self->removePopup();
                 if (callback)
                     callback();
             });
@@ -611,15 +612,15 @@ IScreenManager::FuturePtr ScreenManager::toast(const std::string& message, const
 {
     auto toast = Toast::create(message, type);
     _notificationLayer->addChild(toast);
-    std::weak_ptr<int> alive = _alive;
     auto played = toast->play();
-    played->onSuccess([this, alive, toast] {
+    played->onSuccess([weak = weakSelf(this), toast] {
         UIUtils::removeFromParent(toast);
         // A toast that leaves the layer empty lets the next achievement through.
-        if (!alive.expired() && _notificationLayer->numChildren() == 0 && !_notificationQueue.empty()) {
-            rt::Value record = _notificationQueue.front();
-            _notificationQueue.erase(_notificationQueue.begin());
-            displayNotification(record);
+        auto self = weak.lock();
+        if (self && self->_notificationLayer->numChildren() == 0 && !self->_notificationQueue.empty()) {
+            rt::Value record = self->_notificationQueue.front();
+            self->_notificationQueue.erase(self->_notificationQueue.begin());
+            self->displayNotification(record);
         }
     });
     shown("toast", message);
@@ -647,9 +648,8 @@ void ScreenManager::queueAchievementNotification(const std::string& name, const 
 void ScreenManager::displayNotification(const rt::Value& o)
 {
     auto notification = AchievementNotification::create(o.get("name").toString(), o.get("imageUrl").toString());
-    std::weak_ptr<int> alive = _alive;
     notification->addEventListener(
-        rt::Event::REMOVED_FROM_STAGE, alive, [this](rt::Event& e) { onNotificationRemoved(e); });
+        rt::Event::REMOVED_FROM_STAGE, weakSelf(this), [this](rt::Event& e) { onNotificationRemoved(e); });
     _notificationLayer->addChild(notification);
     shown("displayNotification", o.get("name").toString());
 }

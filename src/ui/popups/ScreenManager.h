@@ -6,6 +6,7 @@
 // operations open. The operations declared here do more than open one slot of the registry.
 
 #include "core/seams/IScreenManager.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,9 @@ namespace brimble {
 class LoadingScreen;
 class NativeText;
 
-class ScreenManager final : public IScreenManager {
+// Held by a shared pointer (the application root makes it so): what answers after a call, a box's
+// exit or a toast's end, holds it weakly and does nothing once it is gone.
+class ScreenManager final : public IScreenManager, public std::enable_shared_from_this<ScreenManager> {
 public:
     static constexpr std::string_view FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN = "loadingScreen";
     static constexpr std::string_view FREEZE_NATIVE_TEXTS_REASON_POPUP = "popup";
@@ -220,7 +223,9 @@ private:
     bool _bannerIsDisplayed {false};
     // Message boxes shown with a future that have not been answered yet.
     std::vector<std::shared_ptr<PendingBox>> _pendingBoxes;
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // What the manager hears of the stage and the application, which goes with it; declared last
+    // so that it goes before what it reaches.
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

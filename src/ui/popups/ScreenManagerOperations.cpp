@@ -335,12 +335,11 @@ void ScreenManager::showBuyCoinsPopUp(const CoinPurchase& purchase)
 }
 void ScreenManager::showValidationEmailSentPopup()
 {
-    std::weak_ptr<int> alive = _alive;
     showOneButtonPopup(
         TranslationManager::getText("EMAIL_SENT_POPUP_TITLE"), TranslationManager::getText("EMAIL_SENT_POPUP_MSG"),
-        [this, alive] {
-            if (!alive.expired())
-                onShownValidationSentPopup();
+        [weak = weakSelf(this)] {
+            if (auto self = weak.lock())
+                self->onShownValidationSentPopup();
         },
         TranslationManager::getText("OK_BTN"), false, false);
 }

@@ -1002,6 +1002,25 @@ TEST_F(ScreenManagerTest, SoundThenTheBoxGoesThenTheCallback)
     EXPECT_EQ(seen, (std::vector<std::string> {"click sound", "box gone"}));
 }
 
+// What answers once the manager is gone (a pressed box's exit, a toast's end with an achievement
+// queued behind it, the frames, the back key) leaves it alone; the box's own callback still runs.
+TEST_F(ScreenManagerTest, WhatAnswersAfterTheManagerIsGoneLeavesItAlone)
+{
+    int called = 0;
+    manager->showOneButtonPopup(
+        "T", "", [&] { ++called; }, "OK");
+    auto container = box();
+    manager->toast("Shared");
+    manager->queueAchievementNotification("First", "a.png");
+    press(container, "button");
+    manager.reset();
+    exitAnimation();
+    loop.advance(3000);
+    rt::NativeApplication::instance().dispatchKey(rt::KeyboardEvent::KEY_DOWN, MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(printedLine("[Info] - ScreenManager.displayNotification - First"));
+}
+
 TEST_F(ScreenManagerTest, TheFirstPressDisarmsTheOtherButton)
 {
     std::vector<std::string> answers;

@@ -110,11 +110,6 @@ void QuizResultScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-std::weak_ptr<QuizResultScreen> QuizResultScreen::weakSelf() const
-{
-    return std::static_pointer_cast<QuizResultScreen>(sharedDisplayObject());
-}
-
 void QuizResultScreen::dispatchExit(std::string_view type)
 {
     dispatchEvent(std::make_shared<rt::Event>(type));
@@ -154,7 +149,7 @@ void QuizResultScreen::addedToStage()
     // The outro is built on its first frame, where it holds the place of the result.
     requirePart<rt::MovieClip>(gameOutro, "gameResult")->addChild(gameResult);
     requirePart(gameResult, "songList.cameraButton")->setVisible(false);
-    likeAnimationManager = std::make_shared<LikeAnimationManager>(gameResult, quizPresenter, [weak = weakSelf()] {
+    likeAnimationManager = std::make_shared<LikeAnimationManager>(gameResult, quizPresenter, [weak = weakSelf(this)] {
         if (auto self = weak.lock())
             self->onLikeAnimationDone();
     });
@@ -204,7 +199,7 @@ void QuizResultScreen::gameOutroAddedToStage()
     }
     if (isGameOutroInit) {
         if (game)
-            game->isLikedDataReady([weak = weakSelf()](const std::shared_ptr<IsLikedSearchResults>& v) {
+            game->isLikedDataReady([weak = weakSelf(this)](const std::shared_ptr<IsLikedSearchResults>& v) {
                 if (auto self = weak.lock())
                     self->onLikedDataReturnCallback(v);
             });
@@ -212,7 +207,7 @@ void QuizResultScreen::gameOutroAddedToStage()
     }
     isGameOutroInit = true;
     if (game)
-        game->isLikedDataReady([weak = weakSelf()](const std::shared_ptr<IsLikedSearchResults>& v) {
+        game->isLikedDataReady([weak = weakSelf(this)](const std::shared_ptr<IsLikedSearchResults>& v) {
             if (auto self = weak.lock())
                 self->onLikedDataCallback(v);
         });

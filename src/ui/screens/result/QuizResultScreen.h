@@ -166,7 +166,6 @@ public:
 private:
     QuizResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
         bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz);
-    std::weak_ptr<QuizResultScreen> weakSelf() const;
     void onArrive() override;
     void onBackKey();
     void drawGradient(std::uint32_t inner, std::uint32_t outer);

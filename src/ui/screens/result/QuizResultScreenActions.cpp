@@ -96,7 +96,7 @@ const rt::Value TIMED_OUT = rt::Value("flash.events::TimerEvent");
 ResultActionPanel& QuizResultScreen::actions()
 {
     if (!_actions) {
-        auto later = [weak = weakSelf()](void (*then)(QuizResultScreen&)) {
+        auto later = [weak = weakSelf(this)](void (*then)(QuizResultScreen&)) {
             return [weak, then] {
                 if (auto self = weak.lock())
                     then(*self);
@@ -152,12 +152,11 @@ void QuizResultScreen::onScreenShotButtonClicked()
     if (_actions)
         _actions->setRowVisible(false);
     requirePart(gameResult, "songList.cameraButton")->setVisible(false);
-    auto weak = weakSelf();
-    UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
-        [weak](const std::shared_ptr<rt::BitmapData>& shot) {
-            if (auto self = weak.lock())
-                self->onScreenshotTaken(shot);
-        });
+    std::weak_ptr<QuizResultScreen> weak = weakSelf(this);
+    UIUtils::takeScreenshot(weak.lock(), [weak](const std::shared_ptr<rt::BitmapData>& shot) {
+        if (auto self = weak.lock())
+            self->onScreenshotTaken(shot);
+    });
 }
 
 void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& screenshot)
@@ -264,7 +263,7 @@ void QuizResultScreen::sendRequest()
     inviteCallbackCalled = false;
     if (auto* share = ShareController::instance())
         share->sendChallengeRequest(quizPresenter ? quizPresenter->opponentFacebookId().value_or("") : std::string(),
-            [weak = weakSelf()](const rt::Value& params) {
+            [weak = weakSelf(this)](const rt::Value& params) {
                 if (auto self = weak.lock())
                     self->inviteCallback(params);
             });
@@ -335,7 +334,7 @@ void QuizResultScreen::showConfirmCancelInvite()
     TranslationManager::setText(part<rt::TextField>(popup, "yesButton.textfield", ON_TWO_BUTTONS), "NO_BTN");
     TranslationManager::setText(part<rt::TextField>(popup, "noButton.textfield", ON_TWO_BUTTONS), "YES_BTN");
     auto answer = [this, container](std::function<void(QuizResultScreen&)> then) {
-        return [weak = weakSelf(), container, then](rt::Event&) {
+        return [weak = weakSelf(this), container, then](rt::Event&) {
             if (weak.expired())
                 return;
             play(SoundBundler::SoundButtonClick);
@@ -350,9 +349,9 @@ void QuizResultScreen::showConfirmCancelInvite()
         };
     };
     if (auto yes = part(popup, "yesButton", ON_TWO_BUTTONS))
-        yes->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.sendRequest(); }));
+        yes->addEventListener("click", weakSelf(this), answer([](QuizResultScreen& s) { s.sendRequest(); }));
     if (auto no = part(popup, "noButton", ON_TWO_BUTTONS))
-        no->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
+        no->addEventListener("click", weakSelf(this), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
     addChild(container);
 }
 

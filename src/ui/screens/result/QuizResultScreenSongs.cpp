@@ -121,7 +121,7 @@ void QuizResultScreen::createBubbleSpeach()
         removeBubbleSpeach();
         bubbleSpeech = BubbleSpeech::create(
             message,
-            [weak = weakSelf()] {
+            [weak = weakSelf(this)] {
                 if (auto self = weak.lock())
                     self->showSongListResult();
             },
@@ -260,7 +260,7 @@ void QuizResultScreen::setupCurrentAnswerPictures(
     userPicture->gotoAndPlay(q->getUserAnswerPosition() == q->getAnswerPosition() ? "CorrectAnswer" : "WrongAnswer");
     PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), requirePart(userPicture, "picture"));
     auto song = q->getAnswerSong();
-    auto weak = weakSelf();
+    auto weak = weakSelf(this);
     PictureManager::loadArtwork(
         song.get(),
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {

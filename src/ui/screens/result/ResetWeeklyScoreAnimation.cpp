@@ -523,11 +523,10 @@ void ResetWeeklyScoreAnimation::takeScreenshot()
     if (auto b = part(weeklyReward, "nextButton", FROM_FRAME_43_TO_47))
         b->setVisible(false);
     std::weak_ptr<ResetWeeklyScoreAnimation> weak = weakSelf(this);
-    UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
-        [weak](const std::shared_ptr<rt::BitmapData>& shot) {
-            if (auto self = weak.lock())
-                self->onScreenshotTaken(shot);
-        });
+    UIUtils::takeScreenshot(weak.lock(), [weak](const std::shared_ptr<rt::BitmapData>& shot) {
+        if (auto self = weak.lock())
+            self->onScreenshotTaken(shot);
+    });
 }
 
 void ResetWeeklyScoreAnimation::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& bitmapData)

@@ -61,6 +61,7 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultScoreCards.h"
 
 #include <cmath>
 
@@ -153,6 +154,8 @@ void QuizResultScreen::addedToStage()
         if (auto self = weak.lock())
             self->onLikeAnimationDone();
     });
+    scoreCards = ResultScoreCards::create(quizPresenter, pvpStatus, gameResult);
+    gameResult->addChild(scoreCards);
     if (auto* game = IGame::instance())
         game->logStartTimedEvent("Opened Quiz Result Screen");
     addChild(gameOutro);
@@ -214,14 +217,8 @@ void QuizResultScreen::gameOutroAddedToStage()
     auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
     _heard.listen(songList, rt::Event::ENTER_FRAME, [this](rt::Event&) { onEnterFrame(); });
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
-    if (!opponentPlayed) {
-        auto score = requirePart<rt::TextField>(gameResult, "friendsPanel.friendsScore");
-        rt::TextFormat format;
-        format.size = 25;
-        format.color = 0x1F7896;
-        score->setDefaultTextFormat(format);
-        TranslationManager::setText(score, "WAITING_LABEL");
-    }
+    if (!opponentPlayed)
+        scoreCards->showWaiting();
     _bandsInTownManager = std::make_shared<BandsInTownInterface>();
     if (GameConstants::isBandsInTownActivated && quiz) {
         _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
@@ -262,7 +259,7 @@ void QuizResultScreen::gameOutroAddedToStage()
         FontManager::setFormatedText(listTitle, playlist);
         UIUtils::autosizeAndCenter(listTitle);
     }
-    setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
+    scoreCards->setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
         requirePart<rt::MovieClip>(gameResult, "userPanel"), false);
     userHasWon = false;
     if (opponentPlayed) {
@@ -279,35 +276,16 @@ void QuizResultScreen::onGameResultOutHandler()
 {
     _heard.stopListening(gameOutro, GAME_RESULT_OUT_EVENT);
     // The outro says so on frames that hold both panels.
-    setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
+    scoreCards->setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
         requirePart<rt::MovieClip>(gameOutro, "userPanel"), true);
 }
-
-namespace {
-std::int32_t countStep(std::int32_t amount)
-{
-    return amount >= 1000 ? 1000 : amount >= 100 ? 100 : amount >= 10 ? 10 : 1;
-}
-} // namespace
 
 void QuizResultScreen::onEnterFrame()
 {
     setupCurrentAnswerIfNeeded();
-    if (amountOpponentToAdd >= 1) {
-        auto step = countStep(amountOpponentToAdd);
-        amountOpponentToAdd -= step;
-        currentOpponentScore += step;
-        requirePart<rt::TextField>(gameResult, "friendsPanel.friendsScore")->setText(decimal(currentOpponentScore));
-    }
-    if (amountUserToAdd >= 1) {
-        auto step = countStep(amountUserToAdd);
-        amountUserToAdd -= step;
-        currentUserScore += step;
-        requirePart<rt::TextField>(gameResult, "userPanel.userScore")->setText(decimal(currentUserScore));
-    }
+    scoreCards->countUp();
     auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
-    if (count == 5 && amountUserToAdd == 0 && amountOpponentToAdd == 0
-        && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
+    if (count == 5 && scoreCards->counted() && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
         _heard.stopListening(songList, rt::Event::ENTER_FRAME);
         if (!likeAnimationManager)
             return; // cleaned up: the screen is leaving

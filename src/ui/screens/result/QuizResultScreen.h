@@ -34,6 +34,7 @@ class PvPStatus;
 class Question;
 class QuizPresenter;
 class ResultActionPanel;
+class ResultScoreCards;
 struct ScreenRegistry;
 
 // The screen after a quiz of a challenge: the five songs with both players' answers while both
@@ -65,11 +66,7 @@ public:
     void onGameResultOutHandler();
     void onEnterFrame();
 
-    // Scores, coins and weekly score.
-    void setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
-        const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore = false);
-    void showUserProfile();
-    void showOpponentProfile();
+    // Likes, high score, coins and weekly score.
     void onLikeAnimationDone();
     void onNewHighScoreNotificationFinished();
     void onPlayCoinDropSound();
@@ -142,10 +139,8 @@ public:
     int count {0};
     std::shared_ptr<rt::MovieClip> previousChallengeOverlay;
     std::shared_ptr<BubbleSpeech> bubbleSpeech;
-    std::int32_t currentOpponentScore {0};
-    std::int32_t currentUserScore {0};
-    std::int32_t amountUserToAdd {0};
-    std::int32_t amountOpponentToAdd {0};
+    // Both players' cards, a part of the result's art once it is built.
+    std::shared_ptr<ResultScoreCards> scoreCards;
     std::array<bool, 5> songAlreadySetup {};
     int offsetArtwork {0};
     std::shared_ptr<rt::DisplayObject> chatBox;

@@ -59,11 +59,12 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultScoreCards.h"
 
 #include <cmath>
 
-// The result screen's scores: both players' panels, the likes, a new high score, the coins and
-// the weekly score.
+// The result screen's end of the review and the outro's figures: the likes, a new high score, the
+// coins and the weekly score.
 namespace brimble {
 
 using namespace quizresult;
@@ -74,68 +75,7 @@ constexpr std::string_view COINS_FRAMES = "the outro shows the coins on frames 3
 constexpr std::string_view SCORE_PANEL_FRAMES = "the outro shows the weekly scores from frame 155 only";
 } // namespace
 
-// ---- scores, coins and weekly score ----
-
-void QuizResultScreen::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
-    const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore)
-{
-    if (!friendsPanel || !userPanel) {
-        Logger::warn("QuizResultScreen", "Cannot setup Friend and UserPanel.");
-        return;
-    }
-    auto* game = IGame::instance();
-    const bool userVip = game && game->isCurrentUserVip();
-    const bool opponentVip = pvpStatus && pvpStatus->getIsOpponentVip();
-    const bool opponentOnline = pvpStatus && pvpStatus->getIsOpponentOnline();
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
-    auto opponentMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getOpponentMastery() : 0);
-    auto userMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getUserMastery() : 0);
-    const bool userOnline = game && game->isCurrentUserOnline();
-    const std::string frame = userVip || opponentVip ? "vip" : "white";
-
-    requirePart<MasteryMeter>(friendsPanel, "stars")
-        ->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
-    {
-        auto field = requirePart<rt::TextField>(friendsPanel, "friendsName");
-        FontManager::setFormatedText(field, quizPresenter ? opt(quizPresenter->opponentName()) : "");
-        UIUtils::truncate(field);
-    }
-    ProfilePicture::replace(requirePart(friendsPanel, "friendsPicture"),
-        pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
-        quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
-    if (displayScore)
-        requirePart<rt::TextField>(friendsPanel, "friendsScore")->setText(decimal(currentOpponentScore));
-    requirePart<rt::MovieClip>(friendsPanel, "status")->gotoAndStop(opponentOnline ? "online" : "offline");
-
-    requirePart<MasteryMeter>(userPanel, "stars")
-        ->setLevelAndCompletion(userMastery.getLevel(), userMastery.getCompletion());
-    TranslationManager::setText(requirePart<rt::TextField>(userPanel, "userName"), "ME");
-    ProfilePicture::replaceMyPicture(requirePart(userPanel, "userPicture"), frame);
-    if (displayScore)
-        requirePart<rt::TextField>(userPanel, "userScore")->setText(decimal(currentUserScore));
-    requirePart<rt::MovieClip>(userPanel, "status")->gotoAndStop(userOnline ? "online" : "offline");
-
-    friendsPanel->setMouseChildren(false);
-    userPanel->setMouseChildren(false);
-    // As laid out, the pictures that take these taps lie under the new picture clips and the
-    // panels pass no taps to their children: the handlers stay, unreached.
-    if (quizPresenter && (quizPresenter->isPreviousQuiz() || !quizPresenter->hasOpponentPlayed())) {
-        _heard.listen(requirePart(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
-        _heard.listen(requirePart(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
-    }
-}
-
-void QuizResultScreen::showUserProfile()
-{
-    if (auto* profiles = ProfileController::instance())
-        profiles->showUserProfile();
-}
-
-void QuizResultScreen::showOpponentProfile()
-{
-    if (auto* profiles = ProfileController::instance())
-        profiles->showProfileFromId(quizPresenter ? quizPresenter->opponentId().value_or("") : std::string());
-}
+// ---- likes, high score, coins and weekly score ----
 
 void QuizResultScreen::onLikeAnimationDone()
 {
@@ -157,15 +97,7 @@ void QuizResultScreen::onLikeAnimationDone()
         _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
         gameOutro->gotoAndStop(2);
     }
-    const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
-    if (opponentPlayed) {
-        const bool won = gameOutro->getMember("userHasWon").toBoolean();
-        requirePart<rt::MovieClip>(gameResult, won ? "userPanel.userPanel" : "friendsPanel.friendsPanel")
-            ->gotoAndStop(8);
-    }
-    const bool mouse = (quizPresenter && quizPresenter->isPreviousQuiz()) || !opponentPlayed;
-    requirePart<rt::MovieClip>(gameResult, "friendsPanel")->setMouseChildren(mouse);
-    requirePart<rt::MovieClip>(gameResult, "userPanel")->setMouseChildren(mouse);
+    scoreCards->onListOver(gameOutro->getMember("userHasWon").toBoolean());
 }
 
 void QuizResultScreen::onNewHighScoreNotificationFinished()

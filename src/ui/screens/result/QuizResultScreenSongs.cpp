@@ -59,6 +59,7 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultScoreCards.h"
 
 #include <cmath>
 
@@ -191,7 +192,7 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
             symbol->trace(
                 "[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
-        amountUserToAdd += question->getUserScore();
+        scoreCards->addToCount(question->getUserScore(), 0);
     }
     row->setMember("position", rt::Value(count));
     ++count;
@@ -252,7 +253,7 @@ void QuizResultScreen::setupCurrentAnswerPictures(
         PictureManager::loadOtherUserPicture(opt(quizPresenter->opponentFacebookId()),
             pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70),
             requirePart(friendsPicture, "picture"), false);
-        amountOpponentToAdd += q->getOpponentScore();
+        scoreCards->addToCount(0, q->getOpponentScore());
     } else
         friendsPicture->setVisible(false);
     auto userPicture = requirePart<rt::MovieClip>(currentSong, "userPicture");

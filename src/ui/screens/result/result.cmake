@@ -10,6 +10,8 @@ add_library(ui_result
   screens/result/ResetWeeklyScoreAnimation.h
   screens/result/ResultActionPanel.cpp
   screens/result/ResultActionPanel.h
+  screens/result/ResultScoreCards.cpp
+  screens/result/ResultScoreCards.h
 )
 target_include_directories(ui_result PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art

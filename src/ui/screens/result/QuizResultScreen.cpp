@@ -62,6 +62,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
 #include "ui/screens/result/ResultScoreCards.h"
+#include "ui/screens/result/ResultSongList.h"
 
 #include <cmath>
 
@@ -116,12 +117,6 @@ void QuizResultScreen::dispatchExit(std::string_view type)
     dispatchEvent(std::make_shared<rt::Event>(type));
 }
 
-std::shared_ptr<rt::MovieClip> QuizResultScreen::songRow(int index) const
-{
-    return part<rt::MovieClip>(gameResult, "songList.song" + std::to_string(index),
-        "the song list's timeline brings each row in on a frame of its own");
-}
-
 // ---- stage and review ----
 
 void QuizResultScreen::addedToStage()
@@ -156,6 +151,19 @@ void QuizResultScreen::addedToStage()
     });
     scoreCards = ResultScoreCards::create(quizPresenter, pvpStatus, gameResult);
     gameResult->addChild(scoreCards);
+    std::weak_ptr<QuizResultScreen> weak = weakSelf(this);
+    songs = ResultSongList::create(quizPresenter, pvpStatus, gameResult, gameOutro, isChatEnabled,
+        {.scored =
+                [weak](std::int32_t user, std::int32_t opponent) {
+                    if (auto self = weak.lock())
+                        self->scoreCards->addToCount(user, opponent);
+                },
+            .likesDone =
+                [weak] {
+                    auto self = weak.lock();
+                    return self && self->likeAnimationManager && self->likeAnimationManager->isAnimationFinished();
+                }});
+    gameResult->addChild(songs);
     if (auto* game = IGame::instance())
         game->logStartTimedEvent("Opened Quiz Result Screen");
     addChild(gameOutro);
@@ -219,46 +227,9 @@ void QuizResultScreen::gameOutroAddedToStage()
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (!opponentPlayed)
         scoreCards->showWaiting();
-    _bandsInTownManager = std::make_shared<BandsInTownInterface>();
-    if (GameConstants::isBandsInTownActivated && quiz) {
-        _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
-            if (auto* concerts = dynamic_cast<BandsInTownEvent*>(&e))
-                onBandsInTownCallOver(*concerts);
-        });
-        std::vector<std::string> artists;
-        for (const auto& question : quiz->getQuestions()) {
-            auto song = question ? question->getAnswerSong() : nullptr;
-            artists.push_back(song ? opt(song->getArtist()) : std::string());
-        }
-        _bandsInTownManager->findEvent(artists);
-    }
+    songs->findConcerts();
     _heard.listen(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
-    _heard.listen(songList, "SONG_ADDED", [this] { songAdded(); });
-    const std::string playlist = quiz ? opt(quiz->getPlaylistName()) : std::string();
-    if (!quizPresenter || !quizPresenter->isPreviousQuiz()) {
-        FontManager::setFormatedText(requirePart<rt::TextField>(songList, "textfield"), playlist);
-        showSongListResult();
-    } else {
-        previousChallengeOverlay = SymbolLibrary::instance().createAs<rt::MovieClip>("PreviousChallengeOverlay");
-        auto overlayText = requirePart<rt::TextField>(previousChallengeOverlay, "textfield");
-        FontManager::setFormatedText(overlayText, playlist);
-        UIUtils::autosize(overlayText);
-        auto overlayText2 = requirePart<rt::TextField>(previousChallengeOverlay, "textfield2");
-        FontManager::setFormatedText(overlayText2, playlist);
-        UIUtils::autosize(overlayText2);
-        _heard.listen(requirePart(previousChallengeOverlay, "nextButton"), "click",
-            [this](rt::Event&) { onPreviousOverlayClicked(); });
-        previousChallengeOverlay->setX(3.5);
-        previousChallengeOverlay->setY(60.45);
-        TranslationManager::setText(
-            requirePart<rt::TextField>(previousChallengeOverlay, "nextButton.textfield"), "NEXT_BTN");
-        TranslationManager::setText(
-            requirePart<rt::TextField>(previousChallengeOverlay, "previousTextfield"), "PREVIOUS_CHALLENGE_LABEL");
-        songList->addChild(previousChallengeOverlay);
-        auto listTitle = requirePart<rt::TextField>(songList, "textfield");
-        FontManager::setFormatedText(listTitle, playlist);
-        UIUtils::autosizeAndCenter(listTitle);
-    }
+    songs->build();
     scoreCards->setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
         requirePart<rt::MovieClip>(gameResult, "userPanel"), false);
     userHasWon = false;
@@ -282,10 +253,10 @@ void QuizResultScreen::onGameResultOutHandler()
 
 void QuizResultScreen::onEnterFrame()
 {
-    setupCurrentAnswerIfNeeded();
+    songs->setupCurrentAnswerIfNeeded();
     scoreCards->countUp();
     auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
-    if (count == 5 && scoreCards->counted() && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
+    if (songs->count == 5 && scoreCards->counted() && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
         _heard.stopListening(songList, rt::Event::ENTER_FRAME);
         if (!likeAnimationManager)
             return; // cleaned up: the screen is leaving
@@ -296,6 +267,37 @@ void QuizResultScreen::onEnterFrame()
             onLikeAnimationDone();
         }
     }
+}
+
+// ---- likes of the songs and the review's end ----
+
+void QuizResultScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value)
+{
+    _likedSongs = value;
+    // The answer may come before the screen is built.
+    if (gameResult && likeAnimationManager && likeAnimationManager->isReady())
+        likeAnimationManager->playLikeAnimation(_likedSongs);
+}
+
+void QuizResultScreen::onLikedDataReturnCallback(const std::shared_ptr<IsLikedSearchResults>& value)
+{
+    _likedSongs = value;
+    if (gameResult && likeAnimationManager)
+        likeAnimationManager->setLikeAnimsInstantly(_likedSongs);
+}
+
+void QuizResultScreen::configureScrollingPanes()
+{
+    auto panes = rt::Sprite::create();
+    panes->setName(std::string(SCROLLING_PANES_PARENT_NAME));
+    panes->setScaleX(UIUtils::scaleRatio);
+    panes->setScaleY(UIUtils::scaleRatio);
+    panes->addChild(gameResult);
+    gameResult->setX(gameResult->x() + UIUtils::stageWidth * 0.5 / UIUtils::scaleRatio);
+    gameResult->setY(gameResult->y() + UIUtils::stageHeight * 0.5 / UIUtils::scaleRatio);
+    songs->showPlayButtons();
+    MovieClipUtil::stopRecursively(gameResult.get());
+    addChild(panes);
 }
 
 void QuizResultScreen::drawGradient(std::uint32_t inner, std::uint32_t outer)
@@ -319,10 +321,8 @@ void QuizResultScreen::cleanupScreenBeforeDestruction()
         likeAnimationManager.reset();
     }
     removeChatBox();
-    if (_bandsInTownManager) {
-        _heard.stopListening(_bandsInTownManager, BandsInTownEvent::CALL_OVER);
-        _bandsInTownManager.reset();
-    }
+    if (songs)
+        songs->cleanup();
 }
 
 // ---- outro ----

@@ -5,7 +5,6 @@
 
 #include "runtime/values/Value.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,17 +23,13 @@ class Timer;
 
 namespace brimble {
 
-class BandsInTownEvent;
-class BandsInTownInterface;
-class BandsInTownSearchResults;
-class BubbleSpeech;
 class IsLikedSearchResults;
 class LikeAnimationManager;
 class PvPStatus;
-class Question;
 class QuizPresenter;
 class ResultActionPanel;
 class ResultScoreCards;
+class ResultSongList;
 struct ScreenRegistry;
 
 // The screen after a quiz of a challenge: the five songs with both players' answers while both
@@ -79,28 +74,10 @@ public:
     void onWillUpdateCounter();
     void startNewQuiz();
 
-    // Song list.
+    // Likes of the songs, and the result laid out for the review's end.
     void onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value);
     void onLikedDataReturnCallback(const std::shared_ptr<IsLikedSearchResults>& value);
-    void onBandsInTownCallOver(const BandsInTownEvent& event);
-    void onPreviousOverlayClicked();
-    void createBubbleSpeach();
-    void removeBubbleSpeach();
-    void showSongListResult();
-    void songAdded();
-    void setupCurrentAnswerIfNeeded();
-    void setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
-        const std::shared_ptr<Question>& currentQuestion, const std::shared_ptr<BandsInTownSearchResults>& results);
-    void showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
-        const std::string* artistName, const std::shared_ptr<rt::MovieClip>& songInfoMC);
-    void setupCurrentAnswerPictures(
-        const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& currentQuestion);
-    void onSongClicked(rt::Event& event);
-    void onArtworkLoaded(
-        const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
     void configureScrollingPanes();
-    void stopSongPlayback();
-    void pauseSongPlayback();
 
     // Action flow: what the action panel's buttons lead to.
     void onActionButtonDisplayed();
@@ -136,20 +113,15 @@ public:
     bool isChatEnabled {false};
     bool isFirstChallenge {false};
     bool isResumedQuiz {false};
-    int count {0};
-    std::shared_ptr<rt::MovieClip> previousChallengeOverlay;
-    std::shared_ptr<BubbleSpeech> bubbleSpeech;
-    // Both players' cards, a part of the result's art once it is built.
+    // Both players' cards and the round's songs, parts of the result's art once it is built.
     std::shared_ptr<ResultScoreCards> scoreCards;
-    std::array<bool, 5> songAlreadySetup {};
-    int offsetArtwork {0};
+    std::shared_ptr<ResultSongList> songs;
     std::shared_ptr<rt::DisplayObject> chatBox;
     std::shared_ptr<rt::MovieClip> newWeekReset;
     std::shared_ptr<rt::Timer> postCallbackTimerOut;
     bool inviteCallbackCalled {false};
     bool userHasWon {false};
     std::shared_ptr<IsLikedSearchResults> _likedSongs;
-    std::shared_ptr<BandsInTownInterface> _bandsInTownManager;
     std::shared_ptr<PvPStatus> pvpStatus;
     bool isGameOutroInit {false};
     bool _hasAlreadyClickOnChatButton {false};
@@ -166,7 +138,6 @@ private:
     void drawGradient(std::uint32_t inner, std::uint32_t outer);
     void dispatchExit(std::string_view type);
     std::shared_ptr<rt::MovieClip> winnerCounter() const;
-    std::shared_ptr<rt::MovieClip> songRow(int index) const;
     // The panel of the buttons under the result, put on the outro when first needed.
     ResultActionPanel& actions();
 

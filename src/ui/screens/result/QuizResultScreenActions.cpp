@@ -60,6 +60,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
 #include "ui/screens/result/ResultActionPanel.h"
+#include "ui/screens/result/ResultSongList.h"
 
 #include <cmath>
 
@@ -148,7 +149,7 @@ void QuizResultScreen::onChatButtonClicked()
 
 void QuizResultScreen::onScreenShotButtonClicked()
 {
-    show(bubbleSpeech, false);
+    show(songs ? songs->bubbleSpeech : nullptr, false);
     if (_actions)
         _actions->setRowVisible(false);
     requirePart(gameResult, "songList.cameraButton")->setVisible(false);
@@ -190,7 +191,7 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
     data->twitterDefaultText = twitter;
     if (auto* screenshots = ScreenshotController::instance())
         screenshots->showScreenshotPublishOptions(data);
-    show(bubbleSpeech, true);
+    show(songs ? songs->bubbleSpeech : nullptr, true);
     if (_actions)
         _actions->setRowVisible(true);
     requirePart(gameResult, "songList.cameraButton")->setVisible(true);
@@ -210,11 +211,14 @@ void QuizResultScreen::removeChatBox()
 
 void QuizResultScreen::onActionButtonClicked(bool withEvent)
 {
-    removeBubbleSpeach();
-    pauseSongPlayback();
+    if (songs) {
+        songs->removeBubbleSpeach();
+        songs->pauseSongPlayback();
+    }
     if (withEvent)
         play(SoundBundler::SoundButtonClick);
-    stopSongPlayback();
+    if (songs)
+        songs->stopSongPlayback();
     if (_actions)
         _actions->collapse();
     else

@@ -44,6 +44,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/LikeAnimationManager.h"
+#include "ui/screens/result/ResultSongList.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST_F(QuizResultScreenTest, TheRegistrySlotBuildsTheScreen)
 TEST_F(QuizResultScreenTest, TheLastRoundCardNamesItsPlaylistOnce)
 {
     open({}, true);
-    auto card = screen->previousChallengeOverlay;
+    auto card = screen->songs->previousChallengeOverlay;
     ASSERT_TRUE(card);
     std::vector<rt::Rectangle> places;
     for (int i = 0; i < card->numChildren(); ++i) {
@@ -283,7 +284,7 @@ TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
             CashAmountUIManager::setCashAmount(15);
             open({}, c.previous);
             if (c.previous)
-                click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
+                click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
             toActionButton();
             outroEvents.clear();
             click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
@@ -374,7 +375,7 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         outroEvents.clear();
         open({}, c.previous);
         if (c.previous)
-            click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
         toActionButton();
         click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
         frames(150);
@@ -460,13 +461,13 @@ TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
         open({{0, 0, "Sixteen chars ok", "Fifteen letters", 0, 2345, 1, 1250},
                  {0, 0, "Seventeen chars!!", "Fifteen letters", 1, 900, 0, 3000}},
             previous);
-        auto lookup = screen->_bandsInTownManager;
+        auto lookup = screen->songs->_bandsInTownManager;
         ASSERT_TRUE(lookup);
         ASSERT_EQ(lookup->apiCallQueue().size(), 1u);
         auto call = lookup->apiCallQueue()[0];
         EXPECT_EQ(call->artists.size(), 5u);
         if (previous)
-            click(ScreenLayout::findPart<>(screen->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
         frames(30);
         EXPECT_EQ(text(row(0), "songTextfield")->text(), "Sixteen chars ok");
         EXPECT_EQ(text(row(1), "songTextfield")->text(), "Seventeen chars!...");
@@ -519,7 +520,7 @@ TEST_F(QuizResultScreenTest, LikesDropAfterTheListAndRowsAnswerOnlyThen)
     EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList"), list);
     fake->likedDataCallback(results);
     EXPECT_TRUE(ScreenLayout::findPart<>(row(0), "playerLike")->visible());
-    EXPECT_EQ(screen->count, 5);
+    EXPECT_EQ(screen->songs->count, 5);
 }
 
 TEST_F(QuizResultScreenTest, TheChallengeRequestAnswerDecidesWhetherToConfirm)

@@ -5,13 +5,14 @@ add_library(ui_result
   screens/result/QuizResultScreenActions.cpp
   screens/result/QuizResultScreenArt.h
   screens/result/QuizResultScreenScores.cpp
-  screens/result/QuizResultScreenSongs.cpp
   screens/result/ResetWeeklyScoreAnimation.cpp
   screens/result/ResetWeeklyScoreAnimation.h
   screens/result/ResultActionPanel.cpp
   screens/result/ResultActionPanel.h
   screens/result/ResultScoreCards.cpp
   screens/result/ResultScoreCards.h
+  screens/result/ResultSongList.cpp
+  screens/result/ResultSongList.h
 )
 target_include_directories(ui_result PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art

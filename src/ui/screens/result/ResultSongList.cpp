@@ -1,92 +1,122 @@
-#include "ui/screens/result/QuizResultScreen.h"
+#include "ui/screens/result/ResultSongList.h"
 
+#include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
-#include "art/widgets/MasteryMeter.h"
-#include "art/widgets/PowerUpCount.h"
-#include "core/display/MovieClipUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "core/seams/ScreenRegistry.h"
+#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
-#include "core/util/DeviceUtil.h"
-#include "logic/controller/AchievementController.h"
-#include "logic/controller/CarouselController.h"
-#include "logic/controller/ChatController.h"
-#include "logic/controller/ProfileController.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "logic/controller/ScreenshotController.h"
-#include "logic/controller/SessionController.h"
-#include "logic/controller/ShareController.h"
-#include "logic/interstitials/InterstitialManager.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/quiz/MasteryManager.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
-#include "logic/vo/IsLikedSearchResults.h"
-#include "logic/vo/ScreenshotData.h"
 #include "media/Song.h"
 #include "music/bandsInTown/BandsInTownInterface.h"
-#include "platform/GameCenterManager.h"
-#include "platform/MobileAppsUtil.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/BitmapFilter.h"
-#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Shape.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "runtime/geom/Matrix.h"
-#include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
-#include "runtime/loop/Timer.h"
-#include "runtime/loop/TimerEvent.h"
-#include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
-#include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/generic/AbstractScreen.h"
-#include "ui/generic/ProfilePicture.h"
-#include "ui/popups/header/CashAmountUIManager.h"
-#include "ui/popups/header/ClockUIManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/quiz/BubbleSpeech.h"
-#include "ui/quiz/LikeAnimationManager.h"
-#include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
-#include "ui/screens/result/ResultScoreCards.h"
 
-#include <cmath>
-
-// The result screen's song list: the five songs with both players' answers, their pictures, likes
-// and concerts.
 namespace brimble {
 
 using namespace quizresult;
 
-// ---- song list ----
-
-void QuizResultScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value)
+std::shared_ptr<ResultSongList> ResultSongList::create(std::shared_ptr<QuizPresenter> quizPresenter,
+    std::shared_ptr<PvPStatus> pvpStatus, const std::shared_ptr<rt::MovieClip>& result,
+    const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled, Wiring wiring)
 {
-    _likedSongs = value;
-    // The answer may come before the screen is built.
-    if (gameResult && likeAnimationManager && likeAnimationManager->isReady())
-        likeAnimationManager->playLikeAnimation(_likedSongs);
+    return std::shared_ptr<ResultSongList>(new ResultSongList(
+        std::move(quizPresenter), std::move(pvpStatus), result, outro, isChatEnabled, std::move(wiring)));
 }
 
-void QuizResultScreen::onLikedDataReturnCallback(const std::shared_ptr<IsLikedSearchResults>& value)
+ResultSongList::ResultSongList(std::shared_ptr<QuizPresenter> quizPresenter, std::shared_ptr<PvPStatus> pvpStatus,
+    const std::shared_ptr<rt::MovieClip>& result, const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled,
+    Wiring wiring)
+    : quizPresenter(std::move(quizPresenter))
+    , pvpStatus(std::move(pvpStatus))
+    , _result(result)
+    , _outro(outro)
+    , isChatEnabled(isChatEnabled)
+    , _wiring(std::move(wiring))
 {
-    _likedSongs = value;
-    if (gameResult && likeAnimationManager)
-        likeAnimationManager->setLikeAnimsInstantly(_likedSongs);
+    setName("songRows");
 }
 
-void QuizResultScreen::onBandsInTownCallOver(const BandsInTownEvent& event)
+std::shared_ptr<rt::MovieClip> ResultSongList::songRow(int index) const
+{
+    return Screen::part<rt::MovieClip>(gameResult(), "songList.song" + std::to_string(index),
+        "the song list's timeline brings each row in on a frame of its own");
+}
+
+void ResultSongList::findConcerts()
+{
+    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    _bandsInTownManager = std::make_shared<BandsInTownInterface>();
+    if (GameConstants::isBandsInTownActivated && quiz) {
+        _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
+            if (auto* concerts = dynamic_cast<BandsInTownEvent*>(&e))
+                onBandsInTownCallOver(*concerts);
+        });
+        std::vector<std::string> artists;
+        for (const auto& question : quiz->getQuestions()) {
+            auto song = question ? question->getAnswerSong() : nullptr;
+            artists.push_back(song ? opt(song->getArtist()) : std::string());
+        }
+        _bandsInTownManager->findEvent(artists);
+    }
+}
+
+void ResultSongList::build()
+{
+    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    auto songList = Screen::requirePart<rt::MovieClip>(gameResult(), "songList");
+    _heard.listen(songList, "SONG_ADDED", [this] { songAdded(); });
+    const std::string playlist = quiz ? opt(quiz->getPlaylistName()) : std::string();
+    if (!quizPresenter || !quizPresenter->isPreviousQuiz()) {
+        FontManager::setFormatedText(Screen::requirePart<rt::TextField>(songList, "textfield"), playlist);
+        showSongListResult();
+    } else {
+        previousChallengeOverlay = SymbolLibrary::instance().createAs<rt::MovieClip>("PreviousChallengeOverlay");
+        auto overlayText = Screen::requirePart<rt::TextField>(previousChallengeOverlay, "textfield");
+        FontManager::setFormatedText(overlayText, playlist);
+        UIUtils::autosize(overlayText);
+        auto overlayText2 = Screen::requirePart<rt::TextField>(previousChallengeOverlay, "textfield2");
+        FontManager::setFormatedText(overlayText2, playlist);
+        UIUtils::autosize(overlayText2);
+        _heard.listen(Screen::requirePart(previousChallengeOverlay, "nextButton"), "click",
+            [this](rt::Event&) { onPreviousOverlayClicked(); });
+        previousChallengeOverlay->setX(3.5);
+        previousChallengeOverlay->setY(60.45);
+        TranslationManager::setText(
+            Screen::requirePart<rt::TextField>(previousChallengeOverlay, "nextButton.textfield"), "NEXT_BTN");
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(previousChallengeOverlay, "previousTextfield"),
+            "PREVIOUS_CHALLENGE_LABEL");
+        songList->addChild(previousChallengeOverlay);
+        auto listTitle = Screen::requirePart<rt::TextField>(songList, "textfield");
+        FontManager::setFormatedText(listTitle, playlist);
+        UIUtils::autosizeAndCenter(listTitle);
+    }
+}
+
+void ResultSongList::cleanup()
+{
+    if (_bandsInTownManager) {
+        _heard.stopListening(_bandsInTownManager, BandsInTownEvent::CALL_OVER);
+        _bandsInTownManager.reset();
+    }
+}
+
+void ResultSongList::onBandsInTownCallOver(const BandsInTownEvent& event)
 {
     const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
     if (!quiz)
@@ -102,19 +132,19 @@ void QuizResultScreen::onBandsInTownCallOver(const BandsInTownEvent& event)
     }
 }
 
-void QuizResultScreen::onPreviousOverlayClicked()
+void ResultSongList::onPreviousOverlayClicked()
 {
     play(SoundBundler::SoundButtonClick);
-    auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
+    auto songList = Screen::requirePart<rt::MovieClip>(gameResult(), "songList");
     if (previousChallengeOverlay && previousChallengeOverlay->parent().get() == songList.get()) {
-        _heard.stopListening(requirePart(previousChallengeOverlay, "nextButton"), "click");
+        _heard.stopListening(Screen::requirePart(previousChallengeOverlay, "nextButton"), "click");
         UIUtils::removeFromParent(previousChallengeOverlay);
         previousChallengeOverlay.reset();
     }
     createBubbleSpeach();
 }
 
-void QuizResultScreen::createBubbleSpeach()
+void ResultSongList::createBubbleSpeach()
 {
     const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
     std::string message = quiz ? opt(quiz->getMessage()) : std::string();
@@ -129,14 +159,15 @@ void QuizResultScreen::createBubbleSpeach()
             true);
         bubbleSpeech->setX(-303.3);
         bubbleSpeech->setY(-537.35);
-        gameResult->addChild(bubbleSpeech);
+        gameResult()->addChild(bubbleSpeech);
     } else {
         showSongListResult();
     }
 }
 
-void QuizResultScreen::removeBubbleSpeach()
+void ResultSongList::removeBubbleSpeach()
 {
+    auto gameOutro = _outro.lock();
     if (!bubbleSpeech || !gameOutro)
         return;
     for (auto p = bubbleSpeech->parent(); p; p = p->parent())
@@ -147,19 +178,19 @@ void QuizResultScreen::removeBubbleSpeach()
         }
 }
 
-void QuizResultScreen::showSongListResult()
+void ResultSongList::showSongListResult()
 {
-    requirePart<rt::MovieClip>(gameResult, "songList")->gotoAndPlay(2);
+    Screen::requirePart<rt::MovieClip>(gameResult(), "songList")->gotoAndPlay(2);
 }
 
-void QuizResultScreen::songAdded()
+void ResultSongList::songAdded()
 {
     play(SoundBundler::SoundPop);
     show(songRow(count), false);
     setupCurrentAnswerIfNeeded();
 }
 
-void QuizResultScreen::setupCurrentAnswerIfNeeded()
+void ResultSongList::setupCurrentAnswerIfNeeded()
 {
     if (count >= 5 || songAlreadySetup[static_cast<std::size_t>(count)])
         return;
@@ -181,7 +212,7 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
                                 : std::make_shared<BandsInTownSearchResults>());
     }
     for (auto name : {"playerLike", "opponentLike"}) {
-        auto like = requirePart<rt::MovieClip>(row, name);
+        auto like = Screen::requirePart<rt::MovieClip>(row, name);
         like->stop();
         like->setVisible(false);
     }
@@ -192,13 +223,13 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
             symbol->trace(
                 "[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
-        scoreCards->addToCount(question->getUserScore(), 0);
+        _wiring.scored(question->getUserScore(), 0);
     }
     row->setMember("position", rt::Value(count));
     ++count;
 }
 
-void QuizResultScreen::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
+void ResultSongList::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
     const std::shared_ptr<Question>& currentQuestion, const std::shared_ptr<BandsInTownSearchResults>& results)
 {
     auto song = currentQuestion ? currentQuestion->getAnswerSong() : nullptr;
@@ -206,22 +237,22 @@ void QuizResultScreen::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieCl
         return;
     std::string artist = song->getProposalFromType(std::string(Question::ARTIST_TYPE));
     std::string title = song->getProposalFromType(std::string(Question::SONG_TYPE));
-    requirePart<rt::TextField>(currentSong, "artistTextfield")->setAutoSize("left");
+    Screen::requirePart<rt::TextField>(currentSong, "artistTextfield")->setAutoSize("left");
     showBandsInTownBadgeAndUpdateTextField(results, &artist, currentSong);
-    auto titleField = requirePart<rt::TextField>(currentSong, "songTextfield");
+    auto titleField = Screen::requirePart<rt::TextField>(currentSong, "songTextfield");
     titleField->setMouseEnabled(false);
     if (rt::utf16Length(title) > 16)
         title = rt::utf16Substring(title, 0, 16) + "...";
     FontManager::setFormatedText(titleField, title);
 }
 
-void QuizResultScreen::showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
+void ResultSongList::showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
     const std::string* artistName, const std::shared_ptr<rt::MovieClip>& songInfoMC)
 {
     if (!songInfoMC || !artistName || !results || !quizPresenter)
         return;
-    auto artistField = requirePart<rt::TextField>(songInfoMC, "artistTextfield");
-    auto badge = requirePart(songInfoMC, "onTourBadge");
+    auto artistField = Screen::requirePart<rt::TextField>(songInfoMC, "artistTextfield");
+    auto badge = Screen::requirePart(songInfoMC, "onTourBadge");
     if (results->count() < 1) {
         // Server names are shown as plain text, never read as markup.
         artistField->setText(*artistName);
@@ -234,15 +265,15 @@ void QuizResultScreen::showBandsInTownBadgeAndUpdateTextField(const std::shared_
         name = rt::utf16Substring(name, 0, static_cast<double>(max)) + "...";
     artistField->setText(name);
     badge->setVisible(true);
-    TranslationManager::setText(requirePart<rt::TextField>(badge, "textfield"), "ON_TOUR_BTN");
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(badge, "textfield"), "ON_TOUR_BTN");
     badge->setX(artistField->x() + artistField->width() + 10);
 }
 
-void QuizResultScreen::setupCurrentAnswerPictures(
+void ResultSongList::setupCurrentAnswerPictures(
     const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& q)
 {
     auto timeText = [](std::int32_t ms) { return decimal(ms / 1000.0) + "s"; };
-    auto friendsPicture = requirePart<rt::MovieClip>(currentSong, "friendsPicture");
+    auto friendsPicture = Screen::requirePart<rt::MovieClip>(currentSong, "friendsPicture");
     if (quizPresenter->hasOpponentPlayed()) {
         friendsPicture->setVisible(true);
         if (q->getOpponentAnswerPosition() == q->getAnswerPosition()) {
@@ -252,14 +283,14 @@ void QuizResultScreen::setupCurrentAnswerPictures(
             friendsPicture->gotoAndPlay("WrongAnswer");
         PictureManager::loadOtherUserPicture(opt(quizPresenter->opponentFacebookId()),
             pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70),
-            requirePart(friendsPicture, "picture"), false);
-        scoreCards->addToCount(0, q->getOpponentScore());
+            Screen::requirePart(friendsPicture, "picture"), false);
+        _wiring.scored(0, q->getOpponentScore());
     } else
         friendsPicture->setVisible(false);
-    auto userPicture = requirePart<rt::MovieClip>(currentSong, "userPicture");
+    auto userPicture = Screen::requirePart<rt::MovieClip>(currentSong, "userPicture");
     userPicture->setMember("answerTime", rt::Value(timeText(q->getUserAnswerTime())));
     userPicture->gotoAndPlay(q->getUserAnswerPosition() == q->getAnswerPosition() ? "CorrectAnswer" : "WrongAnswer");
-    PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), requirePart(userPicture, "picture"));
+    PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), Screen::requirePart(userPicture, "picture"));
     auto song = q->getAnswerSong();
     auto weak = weakSelf(this);
     PictureManager::loadArtwork(
@@ -268,11 +299,11 @@ void QuizResultScreen::setupCurrentAnswerPictures(
             if (auto self = weak.lock())
                 self->onArtworkLoaded(data, container);
         },
-        requirePart(currentSong, "cover"), false);
-    requirePart(currentSong, "playMusicButton")->setVisible(false);
+        Screen::requirePart(currentSong, "cover"), false);
+    Screen::requirePart(currentSong, "playMusicButton")->setVisible(false);
 }
 
-void QuizResultScreen::onArtworkLoaded(
+void ResultSongList::onArtworkLoaded(
     const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
 {
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
@@ -289,9 +320,9 @@ void QuizResultScreen::onArtworkLoaded(
     bitmap->setMask(mask);
 }
 
-void QuizResultScreen::onSongClicked(rt::Event& event)
+void ResultSongList::onSongClicked(rt::Event& event)
 {
-    if (count < 5 || !likeAnimationManager || !likeAnimationManager->isAnimationFinished())
+    if (count < 5 || !_wiring.likesDone || !_wiring.likesDone())
         return;
     auto* row = dynamic_cast<rt::DisplayObject*>(event.target());
     if (!row)
@@ -309,29 +340,20 @@ void QuizResultScreen::onSongClicked(rt::Event& event)
             questions[static_cast<std::size_t>(position)]->getAnswerSong(), false, quiz->getPlaylistId(), false);
 }
 
-void QuizResultScreen::configureScrollingPanes()
+void ResultSongList::showPlayButtons()
 {
-    auto panes = rt::Sprite::create();
-    panes->setName(std::string(SCROLLING_PANES_PARENT_NAME));
-    panes->setScaleX(UIUtils::scaleRatio);
-    panes->setScaleY(UIUtils::scaleRatio);
-    panes->addChild(gameResult);
-    gameResult->setX(gameResult->x() + UIUtils::stageWidth * 0.5 / UIUtils::scaleRatio);
-    gameResult->setY(gameResult->y() + UIUtils::stageHeight * 0.5 / UIUtils::scaleRatio);
     for (int i = 0; auto row = songRow(i); ++i) {
-        requirePart(row, "playMusicButton")->setVisible(true);
+        Screen::requirePart(row, "playMusicButton")->setVisible(true);
         if (i == 4)
             break;
     }
-    MovieClipUtil::stopRecursively(gameResult.get());
-    addChild(panes);
 }
 
-void QuizResultScreen::pauseSongPlayback()
+void ResultSongList::pauseSongPlayback()
 {
 }
 
-void QuizResultScreen::stopSongPlayback()
+void ResultSongList::stopSongPlayback()
 {
     Logger::info("[QuizResultScreen]", "Entering songStopPlayback()");
     Logger::info("[QuizResultScreen]", "Exiting songStopPlayback()");

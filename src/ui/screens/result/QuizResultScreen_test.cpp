@@ -1,7 +1,6 @@
 #include "ui/screens/result/QuizResultScreen.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
@@ -38,9 +37,9 @@
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
 #include "testing/core/TextFittingTesting.h"
+#include "testing/ui/PhoneStage.h"
 #include "ui/LayoutChecks.h"
 #include "ui/ScreenLayout.h"
-#include "ui/UIUtils.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/LikeAnimationManager.h"
@@ -107,13 +106,7 @@ protected:
         rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         rt::seedRandom(26);
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        stage = testing::phoneStage();
         game.user = std::make_shared<User>();
         game.userId = "me";
         EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));

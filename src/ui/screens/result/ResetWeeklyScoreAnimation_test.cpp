@@ -1,7 +1,6 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/CurrentPlayer.h"
@@ -17,9 +16,9 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
 #include "testing/core/FakeGame.h"
+#include "testing/ui/PhoneStage.h"
 #include "ui/LayoutChecks.h"
 #include "ui/ScreenLayout.h"
-#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +36,7 @@ protected:
     ResetWeeklyScoreAnimationTest()
     {
         SymbolLibrary::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        stage = testing::phoneStage();
         EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));
         game.user = std::make_shared<User>();
         game.user->setFlags({"weeklyResetShouldShow"});

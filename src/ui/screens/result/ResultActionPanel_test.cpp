@@ -1,7 +1,6 @@
 #include "ui/screens/result/ResultActionPanel.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/WidgetBases.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -9,8 +8,8 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
+#include "testing/ui/PhoneStage.h"
 #include "ui/ScreenLayout.h"
-#include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +24,7 @@ protected:
     ResultActionPanelTest()
     {
         rt::testing::resetAll();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        stage = testing::phoneStage();
         outro = SymbolLibrary::instance().createAs<rt::MovieClip>("GameOutro");
         outro->gotoAndStop(2);
         panel = ResultActionPanel::create(outro, recorded());

@@ -53,6 +53,7 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
+#include "ui/screens/profile/ProfileIdentity.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/screens/profile/ProfileScreenArt.h"
 #include "ui/screens/profile/ProfileSorting.h"
@@ -110,6 +111,26 @@ void ProfileScreen::registerScreen(ScreenRegistry& registry)
         if (auto* self = dynamic_cast<ProfileScreen*>(&screen))
             self->showSendMessageError();
     };
+}
+
+std::string ProfileScreen::getDisplayedTimeFromTimestamp(double timestamp)
+{
+    return ProfileIdentity::getDisplayedTimeFromTimestamp(timestamp);
+}
+
+std::shared_ptr<rt::Sprite> ProfileScreen::turnToPlay() const
+{
+    return _identity ? _identity->turnToPlay() : nullptr;
+}
+
+std::shared_ptr<rt::TextField> ProfileScreen::acceptanceTextfield() const
+{
+    return _identity ? _identity->acceptanceTextfield() : nullptr;
+}
+
+ProfileSubject ProfileScreen::subject() const
+{
+    return {_pvpStatus, _profileId, _profileDetails, _isOwnProfile};
 }
 
 // --- History and pushes ---
@@ -176,6 +197,8 @@ void ProfileScreen::onArrive()
         addChild(_scrollableContent);
         _profile->setVisible(false);
         _profile->addChild(UIUtils::createPaddingShape(_profile->height() + 10));
+        _identity = ProfileIdentity::create(_profile);
+        _profile->addChild(_identity);
         _isAlreadyDrawn = true;
         _header->setCacheAsBitmap(true);
     }
@@ -187,17 +210,17 @@ void ProfileScreen::onArrive()
         }
         _profile->setVisible(true);
         if (auto me = ScreenArt::platformUser())
-            _brimId = me->id();
+            _identity->setBrimId(me->id());
     } else if (_pvpStatus) {
         updateFromPvpStatus();
         _profile->setVisible(true);
-        _brimId = textOf(_pvpStatus->getOpponentBrimId());
+        _identity->setBrimId(textOf(_pvpStatus->getOpponentBrimId()));
     }
     IGame* game = IGame::instance();
     if (_profileDetails) {
         update(_profileDetails);
         _profile->setVisible(true);
-        _brimId = textOf(_profileDetails->getBrimId());
+        _identity->setBrimId(textOf(_profileDetails->getBrimId()));
     } else {
         if (!_isOwnProfile && !_pvpStatus && game)
             game->showLoadingScreen();
@@ -241,8 +264,9 @@ void ProfileScreen::onFetchProfileDetailsFailed(const rt::Value& error)
 
 void ProfileScreen::updateFromOwnProfile()
 {
-    setupUserBasicInfo();
-    setupUserReachibility(false);
+    _identity->setSubject(subject());
+    _identity->setupUserBasicInfo();
+    _identity->setupUserReachibility(false);
     show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     showLoadingWheel();
 }
@@ -287,8 +311,9 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     _profile->setVisible(true);
     show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     removeLoadingWheel();
-    setupUserBasicInfo();
-    setupUserReachibility(_pvpStatus != nullptr);
+    _identity->setSubject(subject());
+    _identity->setupUserBasicInfo();
+    _identity->setupUserReachibility(_pvpStatus != nullptr);
     show(requirePart<rt::MovieClip>(_profile, "activity"), true);
     setupUserMusicCompatibility();
     setupUserCurrentOpponents();
@@ -296,7 +321,7 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     setupUserPlaylistsOwned();
     setupUserAchievements();
     setupUserHighScore();
-    setupBrimData();
+    _identity->setupBrimData();
     if (_isOwnProfile && _editButton) {
         _editButton->setAlpha(1);
         _editButton->setMouseEnabled(true);
@@ -317,8 +342,6 @@ void ProfileScreen::onLeave()
         _scrollController->removeScrollControll();
         _scrollController = nullptr;
     }
-    // The header lets the count go with the stay's other registrations; the next stay enrols anew.
-    _powerUpCount = nullptr;
     if (_timer) {
         _timer->stop();
         _timer->removeEventListener(_timerListener);

@@ -3,6 +3,8 @@
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
 #include "ui/screens/UnstackableScreen.h"
+#include "ui/screens/profile/ProfileScreenArt.h"
+#include "ui/screens/profile/ProfileSubject.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,19 +14,15 @@
 #include <type_traits>
 
 namespace rt {
-class BitmapData;
 class MovieClip;
 class TextField;
 class Timer;
 } // namespace rt
 
-namespace brim {
-class BrimUser;
-}
-
 namespace brimble {
 
 class ProfileDetails;
+class ProfileIdentity;
 class ProfileId;
 class PvPStatus;
 class ScrollController;
@@ -60,8 +58,8 @@ public:
     const std::shared_ptr<rt::MovieClip>& profileView() const { return _profile; }
     const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
     const std::shared_ptr<rt::MovieClip>& editButton() const { return _editButton; }
-    const std::shared_ptr<rt::Sprite>& turnToPlay() const { return _turnToPlay; }
-    const std::shared_ptr<rt::TextField>& acceptanceTextfield() const { return _acceptanceTextfield; }
+    std::shared_ptr<rt::Sprite> turnToPlay() const;
+    std::shared_ptr<rt::TextField> acceptanceTextfield() const;
     const std::shared_ptr<rt::Sprite>& messageTooltip() const { return _infoMessageDelivery; }
     const std::shared_ptr<rt::MovieClip>& noLikesButton() const { return _noLikesButton; }
     const std::shared_ptr<rt::DisplayObject>& loadingWheel() const { return _loadingWheelContainer; }
@@ -84,17 +82,6 @@ private:
     void removeMessage();
     void showMessage(bool success);
 
-    void setupUserBasicInfo();
-    void onPictureLoaded(
-        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
-    void setupUserReachibility(bool layoutOnly = false);
-    void setupGameOver();
-    void setupNotAvailable();
-    void setupTurnToPlay();
-    void setupUserReachibilityForChallenge();
-    void setupUserReachibilityForChat();
-    void setupBrimData();
-
     void setupUserMusicCompatibility();
     void setupUserCurrentOpponents();
     void setupUserLikedSongs();
@@ -103,10 +90,6 @@ private:
     void setupUserHighScore();
     void renderHighScore();
 
-    void onNatterlyButtonClick();
-    void challenge(rt::Event& event);
-    void showChat(rt::Event& event);
-    void showStats(rt::Event& event);
     void back();
     void showMusicCompatibility(rt::Event& event);
     void showCurrentOpponents(rt::Event& event);
@@ -114,20 +97,14 @@ private:
     void showPlaylists(rt::Event& event);
     void showAchievements(rt::Event& event);
     void editProfileScreen();
-    void shareInfo(rt::Event& event);
     void askForLikesPopup(rt::Event& event);
-    void onBigPictureClicked(rt::Event& event);
     void switchHighScore(rt::Event& event);
-    void startUserTurn();
     void onMouseDown(rt::Event& event);
-    bool checkClick(rt::Event& event);
-
-    // The id the item actions go to: the profile id's game id, else the details' id.
-    std::optional<std::string> targetId() const;
+    // Whose page it is, as the parts are told before each drawing.
+    ProfileSubject subject() const;
 
     bool _isOwnProfile {false};
     bool _isAlreadyDrawn {false};
-    std::int32_t _currentMouseDownItemPositionOnMouseDown {0};
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<ProfileId> _profileId;
     std::shared_ptr<rt::Timer> _timer;
@@ -139,20 +116,12 @@ private:
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;
     std::shared_ptr<rt::MovieClip> _editButton;
-    std::shared_ptr<rt::TextField> _acceptanceTextfield;
-    std::shared_ptr<rt::Sprite> _turnToPlay;
     std::string _highScoreMode {HIGH_SCORE_ALL_TIME};
-    std::shared_ptr<rt::DisplayObject> _currentSelectedSlot;
+    profilepage::ItemPress _press;
     std::optional<std::string> _opponentId;
-    std::shared_ptr<brim::BrimUser> _brimData;
-    std::string _brimId;
     std::shared_ptr<rt::DisplayObject> _loadingWheelContainer;
-    std::string _fbId;
     std::shared_ptr<rt::MovieClip> _noLikesButton;
-    // Enrolled with the header's power-up count for the stay, while the challenge shows.
-    std::shared_ptr<std::function<void(unsigned int)>> _powerUpCount;
-    bool _chatStatsWired {false};
-    bool _challengeWired {false};
+    std::shared_ptr<ProfileIdentity> _identity;
 };
 
 } // namespace brimble

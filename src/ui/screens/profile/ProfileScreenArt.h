@@ -4,7 +4,10 @@
 #include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,5 +76,36 @@ inline double stageY(const rt::DisplayObject& item)
 {
     return item.localToGlobal(rt::Point(0, item.y())).y;
 }
+
+// Tells a tap on an item of the page from the end of a drag: an item pressed and then moved 11
+// stage pixels or more before the release was dragged, the page scrolling under the finger. An
+// item that never records its press always takes the tap.
+class ItemPress {
+public:
+    void press(rt::Event& event)
+    {
+        auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+        if (!item)
+            return;
+        _item = item->sharedDisplayObject();
+        _y = rt::toInt32(stageY(*item));
+    }
+    // Whether the release is a tap; the pressed item is forgotten either way.
+    bool isTap(rt::Event& event)
+    {
+        auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+        bool result = true;
+        if (item && item == _item.get()) {
+            double moved = std::abs(stageY(*item) - _y);
+            result = rt::toInt32(moved) < 11;
+        }
+        _item = nullptr;
+        return result;
+    }
+
+private:
+    std::shared_ptr<rt::DisplayObject> _item;
+    std::int32_t _y {0};
+};
 
 } // namespace brimble::profilepage

@@ -230,32 +230,7 @@ void ProfileScreen::renderHighScore()
 
 void ProfileScreen::onMouseDown(rt::Event& event)
 {
-    auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
-    if (!item)
-        return;
-    _currentSelectedSlot = item->sharedDisplayObject();
-    _currentMouseDownItemPositionOnMouseDown = rt::toInt32(stageY(*item));
-}
-
-bool ProfileScreen::checkClick(rt::Event& event)
-{
-    auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
-    bool result = true;
-    if (item && item == _currentSelectedSlot.get()) {
-        double moved = std::abs(stageY(*item) - _currentMouseDownItemPositionOnMouseDown);
-        result = rt::toInt32(moved) < 11;
-    }
-    _currentSelectedSlot = nullptr;
-    return result;
-}
-
-std::optional<std::string> ProfileScreen::targetId() const
-{
-    if (_profileId && _profileId->getOpponentId())
-        return _profileId->getOpponentId();
-    if (_profileDetails && _profileDetails->getId())
-        return _profileDetails->getId();
-    return std::nullopt;
+    _press.press(event);
 }
 
 void ProfileScreen::back()
@@ -271,84 +246,9 @@ void ProfileScreen::editProfileScreen()
         profiles->editProfile(_profileId ? textOf(_profileId->getOpponentId()) : "");
 }
 
-void ProfileScreen::onBigPictureClicked(rt::Event& event)
-{
-    if (!checkClick(event))
-        return;
-    SessionController* session = SessionController::instance();
-    bool hasPicture = !_fbId.empty() || (session && !session->getGrandoPictureUrl(_brimId).empty());
-    if (!hasPicture)
-        return;
-    ScreenArt::playClick();
-    if (ProfileController* profiles = ProfileController::instance())
-        profiles->showBigPicture(_fbId, _brimId);
-}
-
-void ProfileScreen::shareInfo(rt::Event& event)
-{
-    if (!checkClick(event))
-        return;
-    ScreenArt::playClick();
-    if (ShareController* share = ShareController::instance())
-        share->showInviteFriendPopUp();
-}
-
-void ProfileScreen::challenge(rt::Event& event)
-{
-    if (!checkClick(event))
-        return;
-    ScreenArt::playClick();
-    auto id = targetId();
-    if (!id || !_profileDetails)
-        return;
-    if (PvPController* pvp = PvPController::instance())
-        pvp->challengeFromProfile(*id, _profileDetails->getBestPlaylistInCommon(), _profileId->getOpponentFacebookId());
-}
-
-void ProfileScreen::startUserTurn()
-{
-    ScreenArt::playClick();
-    if (!_pvpStatus || !_pvpStatus->getOpponentId())
-        return;
-    if (QuizController* quiz = QuizController::instance())
-        quiz->playChallengeWithBrimbleId(*_pvpStatus->getOpponentId());
-}
-
-void ProfileScreen::showStats(rt::Event& event)
-{
-    auto id = targetId();
-    if (!checkClick(event) || !id)
-        return;
-    ScreenArt::playClick();
-    if (ChatController* chat = ChatController::instance())
-        chat->showStats(*id);
-}
-
-void ProfileScreen::showChat(rt::Event& event)
-{
-    auto id = targetId();
-    if (!checkClick(event) || !id)
-        return;
-    ScreenArt::playClick();
-    if (ChatController* chat = ChatController::instance())
-        chat->showChat(*id);
-}
-
-void ProfileScreen::onNatterlyButtonClick()
-{
-    ScreenArt::playClick();
-    IGame* game = IGame::instance();
-    if (!game || !game->screenManager() || !_profileDetails)
-        return;
-    auto factory = ScreenRegistry::instance().OpenProfileNatterlyPopUp;
-    if (factory)
-        game->screenManager()->showPopUpWithFuture(
-            factory, {rt::Value(_profileDetails->getName()), rt::Value(textOf(_profileDetails->getBrimId()))});
-}
-
 void ProfileScreen::showMusicCompatibility(rt::Event& event)
 {
-    if (!checkClick(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_profileDetails)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
@@ -357,7 +257,7 @@ void ProfileScreen::showMusicCompatibility(rt::Event& event)
 
 void ProfileScreen::showCurrentOpponents(rt::Event& event)
 {
-    if (!checkClick(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_profileDetails)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
@@ -366,7 +266,7 @@ void ProfileScreen::showCurrentOpponents(rt::Event& event)
 
 void ProfileScreen::showLikes(rt::Event& event)
 {
-    if (!checkClick(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_profileDetails)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
@@ -375,7 +275,7 @@ void ProfileScreen::showLikes(rt::Event& event)
 
 void ProfileScreen::askForLikesPopup(rt::Event& event)
 {
-    if (!checkClick(event))
+    if (!_press.isTap(event))
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
@@ -384,7 +284,7 @@ void ProfileScreen::askForLikesPopup(rt::Event& event)
 
 void ProfileScreen::showPlaylists(rt::Event& event)
 {
-    if (!checkClick(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_profileDetails)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
@@ -393,7 +293,7 @@ void ProfileScreen::showPlaylists(rt::Event& event)
 
 void ProfileScreen::showAchievements(rt::Event& event)
 {
-    if (!checkClick(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_profileDetails)
         return;
     ScreenArt::playClick();
     if (AchievementController* achievements = AchievementController::instance())
@@ -402,7 +302,7 @@ void ProfileScreen::showAchievements(rt::Event& event)
 
 void ProfileScreen::switchHighScore(rt::Event& event)
 {
-    if (!checkClick(event))
+    if (!_press.isTap(event))
         return;
     ScreenArt::playClick();
     _highScoreMode = _highScoreMode == HIGH_SCORE_ALL_TIME ? HIGH_SCORE_WEEKLY : HIGH_SCORE_ALL_TIME;

@@ -26,17 +26,19 @@ add_library(ui_screens_profile
   screens/profile/PlaylistOwnedScreen.h
   screens/profile/ProfileHistoryValue.cpp
   screens/profile/ProfileHistoryValue.h
+  screens/profile/ProfileIdentity.cpp
+  screens/profile/ProfileIdentity.h
   screens/profile/ProfilePageParts.cpp
   screens/profile/ProfilePageParts.h
   screens/profile/ProfileScreen.cpp
   screens/profile/ProfileScreen.h
   screens/profile/ProfileScreenArt.h
-  screens/profile/ProfileScreenIdentity.cpp
   screens/profile/ProfileScreenSummary.cpp
   screens/profile/ProfileScreens.cpp
   screens/profile/ProfileScreens.h
   screens/profile/ProfileSorting.cpp
   screens/profile/ProfileSorting.h
+  screens/profile/ProfileSubject.h
   screens/profile/ProfileSubPage.cpp
   screens/profile/ProfileSubPage.h
 )

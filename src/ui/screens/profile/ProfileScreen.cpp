@@ -57,6 +57,7 @@
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/screens/profile/ProfileScreenArt.h"
 #include "ui/screens/profile/ProfileSorting.h"
+#include "ui/screens/profile/ProfileSummary.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
@@ -126,6 +127,16 @@ std::shared_ptr<rt::Sprite> ProfileScreen::turnToPlay() const
 std::shared_ptr<rt::TextField> ProfileScreen::acceptanceTextfield() const
 {
     return _identity ? _identity->acceptanceTextfield() : nullptr;
+}
+
+std::shared_ptr<rt::MovieClip> ProfileScreen::noLikesButton() const
+{
+    return _summary ? _summary->noLikesButton() : nullptr;
+}
+
+std::string ProfileScreen::highScoreMode() const
+{
+    return _summary ? _summary->highScoreMode() : ProfileSummary::HIGH_SCORE_ALL_TIME;
 }
 
 ProfileSubject ProfileScreen::subject() const
@@ -199,6 +210,8 @@ void ProfileScreen::onArrive()
         _profile->addChild(UIUtils::createPaddingShape(_profile->height() + 10));
         _identity = ProfileIdentity::create(_profile);
         _profile->addChild(_identity);
+        _summary = ProfileSummary::create(_profile);
+        _profile->addChild(_summary);
         _isAlreadyDrawn = true;
         _header->setCacheAsBitmap(true);
     }
@@ -315,12 +328,13 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     _identity->setupUserBasicInfo();
     _identity->setupUserReachibility(_pvpStatus != nullptr);
     show(requirePart<rt::MovieClip>(_profile, "activity"), true);
-    setupUserMusicCompatibility();
-    setupUserCurrentOpponents();
-    setupUserLikedSongs();
-    setupUserPlaylistsOwned();
-    setupUserAchievements();
-    setupUserHighScore();
+    _summary->setSubject(subject());
+    _summary->setupUserMusicCompatibility();
+    _summary->setupUserCurrentOpponents();
+    _summary->setupUserLikedSongs();
+    _summary->setupUserPlaylistsOwned();
+    _summary->setupUserAchievements();
+    _summary->setupUserHighScore();
     _identity->setupBrimData();
     if (_isOwnProfile && _editButton) {
         _editButton->setAlpha(1);
@@ -349,6 +363,21 @@ void ProfileScreen::onLeave()
     }
     if (IGame* game = IGame::instance())
         game->logEndTimedEvent(_isOwnProfile ? "Show Own Profile Screen" : "Show Profile Screen");
+}
+
+// --- Header ---
+
+void ProfileScreen::back()
+{
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void ProfileScreen::editProfileScreen()
+{
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->editProfile(_profileId ? textOf(_profileId->getOpponentId()) : "");
 }
 
 // --- Message tooltips ---

@@ -3,7 +3,6 @@
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
 #include "ui/screens/UnstackableScreen.h"
-#include "ui/screens/profile/ProfileScreenArt.h"
 #include "ui/screens/profile/ProfileSubject.h"
 
 #include <cstdint>
@@ -23,6 +22,7 @@ namespace brimble {
 
 class ProfileDetails;
 class ProfileIdentity;
+class ProfileSummary;
 class ProfileId;
 class PvPStatus;
 class ScrollController;
@@ -33,12 +33,8 @@ struct ScreenRegistry;
 // items open the sub-pages. The history keeps it as a small record and rebuilds it on return.
 class ProfileScreen : public Screen, public UnstackableScreen {
 public:
-    static constexpr int MAX_CURRENT_OPPONENTS_DISPLAYED = 7;
-    static constexpr int MAX_LIKED_SONGS_DISPLAYED = 5;
     static constexpr double TOOLTIP_MESSAGE_DELAY = 1000;
     static constexpr double TOOLTIP_MESSAGE_POSITION_Y = 500;
-    static constexpr const char* HIGH_SCORE_ALL_TIME = "hgat";
-    static constexpr const char* HIGH_SCORE_WEEKLY = "hgw";
 
     static std::shared_ptr<ProfileScreen> create(const std::shared_ptr<PvPStatus>& pvpStatus = nullptr);
     const rt::ClassInfo& classInfo() const override;
@@ -61,10 +57,10 @@ public:
     std::shared_ptr<rt::Sprite> turnToPlay() const;
     std::shared_ptr<rt::TextField> acceptanceTextfield() const;
     const std::shared_ptr<rt::Sprite>& messageTooltip() const { return _infoMessageDelivery; }
-    const std::shared_ptr<rt::MovieClip>& noLikesButton() const { return _noLikesButton; }
+    std::shared_ptr<rt::MovieClip> noLikesButton() const;
     const std::shared_ptr<rt::DisplayObject>& loadingWheel() const { return _loadingWheelContainer; }
     const std::shared_ptr<ProfileDetails>& profileDetails() const { return _profileDetails; }
-    const std::string& highScoreMode() const { return _highScoreMode; }
+    std::string highScoreMode() const;
     bool isOwnProfile() const { return _isOwnProfile; }
 
 private:
@@ -82,24 +78,8 @@ private:
     void removeMessage();
     void showMessage(bool success);
 
-    void setupUserMusicCompatibility();
-    void setupUserCurrentOpponents();
-    void setupUserLikedSongs();
-    void setupUserPlaylistsOwned();
-    void setupUserAchievements();
-    void setupUserHighScore();
-    void renderHighScore();
-
     void back();
-    void showMusicCompatibility(rt::Event& event);
-    void showCurrentOpponents(rt::Event& event);
-    void showLikes(rt::Event& event);
-    void showPlaylists(rt::Event& event);
-    void showAchievements(rt::Event& event);
     void editProfileScreen();
-    void askForLikesPopup(rt::Event& event);
-    void switchHighScore(rt::Event& event);
-    void onMouseDown(rt::Event& event);
     // Whose page it is, as the parts are told before each drawing.
     ProfileSubject subject() const;
 
@@ -116,12 +96,10 @@ private:
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;
     std::shared_ptr<rt::MovieClip> _editButton;
-    std::string _highScoreMode {HIGH_SCORE_ALL_TIME};
-    profilepage::ItemPress _press;
     std::optional<std::string> _opponentId;
     std::shared_ptr<rt::DisplayObject> _loadingWheelContainer;
-    std::shared_ptr<rt::MovieClip> _noLikesButton;
     std::shared_ptr<ProfileIdentity> _identity;
+    std::shared_ptr<ProfileSummary> _summary;
 };
 
 } // namespace brimble

@@ -33,12 +33,13 @@ add_library(ui_screens_profile
   screens/profile/ProfileScreen.cpp
   screens/profile/ProfileScreen.h
   screens/profile/ProfileScreenArt.h
-  screens/profile/ProfileScreenSummary.cpp
   screens/profile/ProfileScreens.cpp
   screens/profile/ProfileScreens.h
   screens/profile/ProfileSorting.cpp
   screens/profile/ProfileSorting.h
   screens/profile/ProfileSubject.h
+  screens/profile/ProfileSummary.cpp
+  screens/profile/ProfileSummary.h
   screens/profile/ProfileSubPage.cpp
   screens/profile/ProfileSubPage.h
 )

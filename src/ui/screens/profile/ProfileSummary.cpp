@@ -1,4 +1,4 @@
-#include "ui/screens/profile/ProfileScreen.h"
+#include "ui/screens/profile/ProfileSummary.h"
 
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MusicCompatibilityButton.h"
@@ -67,29 +67,46 @@ using namespace profilepage;
 
 // --- Summary ---
 
-void ProfileScreen::setupUserMusicCompatibility()
+std::shared_ptr<ProfileSummary> ProfileSummary::create(const std::shared_ptr<rt::MovieClip>& view)
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.musicCompatibility");
-    if (_isOwnProfile) {
+    return std::shared_ptr<ProfileSummary>(new ProfileSummary(view));
+}
+
+ProfileSummary::ProfileSummary(const std::shared_ptr<rt::MovieClip>& view)
+    : _view(view)
+{
+    setName("summary");
+}
+
+void ProfileSummary::setupUserMusicCompatibility()
+{
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.musicCompatibility");
+    if (_subject.own) {
         item->setVisible(false);
         return;
     }
-    int n = _profileDetails->getMusicCompatibilityNumber();
-    auto meter = requirePart<rt::MovieClip>(item, "compatibility");
-    MusicCompatibilityManager::setCompatibilityNumber(n, meter, requirePart<rt::TextField>(meter, "amount"));
+    int n = _subject.details->getMusicCompatibilityNumber();
+    auto meter = Screen::requirePart<rt::MovieClip>(item, "compatibility");
+    MusicCompatibilityManager::setCompatibilityNumber(n, meter, Screen::requirePart<rt::TextField>(meter, "amount"));
     if (auto button = std::dynamic_pointer_cast<MusicCompatibilityButton>(item))
         button->setIsHighRange(MusicCompatibilityManager::isHighRange(n));
-    setTranslated(requirePart<rt::TextField>(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
+    setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showMusicCompatibility);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showMusicCompatibility);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
     item->setCacheAsBitmap(true);
 }
 
-void ProfileScreen::setupUserCurrentOpponents()
+void ProfileSummary::setupUserCurrentOpponents()
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.opponents");
-    auto& opponents = _profileDetails->opponents();
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.opponents");
+    auto& opponents = _subject.details->opponents();
     const int n = static_cast<int>(opponents.size());
     ProfileSorting::sortByFacebookId(opponents);
     removeNamed(item, "opponentPhoto");
@@ -102,7 +119,7 @@ void ProfileScreen::setupUserCurrentOpponents()
         photo->setY(66);
         photo->gotoAndStop(8);
         item->addChild(photo);
-        auto picture = requirePart<rt::MovieClip>(photo, "picture");
+        auto picture = Screen::requirePart<rt::MovieClip>(photo, "picture");
         if (opponent) {
             PictureManager::loadOtherUserPicture(
                 textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
@@ -112,19 +129,22 @@ void ProfileScreen::setupUserCurrentOpponents()
                 picture, false);
         }
     }
-    setTranslated(requirePart<rt::TextField>(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
-    setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
+    setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
+    setPlain(Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showCurrentOpponents);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showCurrentOpponents);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
 }
 
-void ProfileScreen::setupUserLikedSongs()
+void ProfileSummary::setupUserLikedSongs()
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.likes");
-    auto activity = requirePart<rt::MovieClip>(_profile, "activity");
-    const auto& songs = _profileDetails->getLikes();
-    const int n = _profileDetails->getNumberOfLikes();
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.likes");
+    auto activity = Screen::requirePart<rt::MovieClip>(view, "activity");
+    const auto& songs = _subject.details->getLikes();
+    const int n = _subject.details->getNumberOfLikes();
     removeNamed(item, "likedCover");
     if (n != 0) {
         const int shown = std::min({n, MAX_LIKED_SONGS_DISPLAYED, static_cast<int>(songs.size())});
@@ -159,11 +179,11 @@ void ProfileScreen::setupUserLikedSongs()
             }
             item->addChild(cover);
         }
-        setTranslated(requirePart<rt::TextField>(item, "textfield"), "LIKED_SONGS_LABEL");
-        setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
+        setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "LIKED_SONGS_LABEL");
+        setPlain(Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
         item->setMouseChildren(false);
-        item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showLikes);
-        item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+        item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showLikes);
+        item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
         return;
     }
     item->setVisible(false);
@@ -173,134 +193,132 @@ void ProfileScreen::setupUserLikedSongs()
     _noLikesButton->setName("noLikes");
     _noLikesButton->setX(item->x());
     _noLikesButton->setY(item->y());
-    setTranslated(requirePart<rt::TextField>(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
-    setPlain(requirePart<rt::TextField>(_noLikesButton, "amount"), "0");
+    setTranslated(Screen::requirePart<rt::TextField>(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
+    setPlain(Screen::requirePart<rt::TextField>(_noLikesButton, "amount"), "0");
     _noLikesButton->setMouseChildren(false);
-    _noLikesButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::askForLikesPopup);
-    _noLikesButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    _noLikesButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::askForLikesPopup);
+    _noLikesButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
     activity->addChild(_noLikesButton);
     for (const char* name : {"playlists", "achievements", "highScore"}) {
-        auto below = requirePart<rt::MovieClip>(activity, name);
+        auto below = Screen::requirePart<rt::MovieClip>(activity, name);
         below->setY(below->y() - 85);
     }
 }
 
-void ProfileScreen::setupUserPlaylistsOwned()
+void ProfileSummary::setupUserPlaylistsOwned()
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.playlists");
-    setTranslated(requirePart<rt::TextField>(item, "textfield"), "PLAYLISTS_OWNED_LABEL");
-    setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(_profileDetails->getPlaylistsNumber()));
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.playlists");
+    setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "PLAYLISTS_OWNED_LABEL");
+    setPlain(
+        Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(_subject.details->getPlaylistsNumber()));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showPlaylists);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showPlaylists);
 }
 
-void ProfileScreen::setupUserAchievements()
+void ProfileSummary::setupUserAchievements()
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.achievements");
-    setTranslated(requirePart<rt::TextField>(item, "textfield"), "ACHIEVEMENTS_TITLE");
-    setPlain(requirePart<rt::TextField>(item, "amount"),
-        rt::numberToString(_profileDetails->getAchievementsEarned()) + "/"
-            + rt::numberToString(_profileDetails->getAchievementsNumber()));
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.achievements");
+    setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "ACHIEVEMENTS_TITLE");
+    setPlain(Screen::requirePart<rt::TextField>(item, "amount"),
+        rt::numberToString(_subject.details->getAchievementsEarned()) + "/"
+            + rt::numberToString(_subject.details->getAchievementsNumber()));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showAchievements);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showAchievements);
 }
 
-void ProfileScreen::setupUserHighScore()
+void ProfileSummary::setupUserHighScore()
 {
-    auto item = requirePart<rt::MovieClip>(_profile, "activity.highScore");
-    setTranslated(requirePart<rt::TextField>(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
-    setTranslated(requirePart<rt::TextField>(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
+    auto view = _view.lock();
+    if (!view)
+        return;
+    auto item = Screen::requirePart<rt::MovieClip>(view, "activity.highScore");
+    setTranslated(Screen::requirePart<rt::TextField>(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
+    setTranslated(Screen::requirePart<rt::TextField>(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::switchHighScore);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::switchHighScore);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
     renderHighScore();
     item->setCacheAsBitmap(true);
 }
 
-void ProfileScreen::renderHighScore()
+void ProfileSummary::renderHighScore()
 {
-    if (!_profileDetails)
+    auto view = _view.lock();
+    if (!_subject.details || !view)
         return;
-    int score = _highScoreMode == HIGH_SCORE_ALL_TIME ? _profileDetails->getHighScore()
-                                                      : _profileDetails->getWeeklyHighScore();
-    setPlain(requirePart<rt::TextField>(_profile, "activity.highScore.scoreTextfield"), rt::numberToString(score));
+    int score = _highScoreMode == HIGH_SCORE_ALL_TIME ? _subject.details->getHighScore()
+                                                      : _subject.details->getWeeklyHighScore();
+    setPlain(Screen::requirePart<rt::TextField>(view, "activity.highScore.scoreTextfield"), rt::numberToString(score));
 }
 
 // --- Taps ---
 
-void ProfileScreen::onMouseDown(rt::Event& event)
+void ProfileSummary::onMouseDown(rt::Event& event)
 {
     _press.press(event);
 }
 
-void ProfileScreen::back()
+void ProfileSummary::showMusicCompatibility(rt::Event& event)
 {
-    if (IGame* game = IGame::instance(); game && game->screenManager())
-        game->screenManager()->showPreviousScreen();
-}
-
-void ProfileScreen::editProfileScreen()
-{
-    ScreenArt::playClick();
-    if (ProfileController* profiles = ProfileController::instance())
-        profiles->editProfile(_profileId ? textOf(_profileId->getOpponentId()) : "");
-}
-
-void ProfileScreen::showMusicCompatibility(rt::Event& event)
-{
-    if (!_press.isTap(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_subject.details)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
-        profiles->showMusicCompatibility(textOf(_profileDetails->getId()));
+        profiles->showMusicCompatibility(textOf(_subject.details->getId()));
 }
 
-void ProfileScreen::showCurrentOpponents(rt::Event& event)
+void ProfileSummary::showCurrentOpponents(rt::Event& event)
 {
-    if (!_press.isTap(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_subject.details)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
-        profiles->showCurrentOpponents(textOf(_profileDetails->getId()));
+        profiles->showCurrentOpponents(textOf(_subject.details->getId()));
 }
 
-void ProfileScreen::showLikes(rt::Event& event)
+void ProfileSummary::showLikes(rt::Event& event)
 {
-    if (!_press.isTap(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_subject.details)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
-        profiles->showLikes(textOf(_profileDetails->getId()));
+        profiles->showLikes(textOf(_subject.details->getId()));
 }
 
-void ProfileScreen::askForLikesPopup(rt::Event& event)
+void ProfileSummary::askForLikesPopup(rt::Event& event)
 {
     if (!_press.isTap(event))
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
-        profiles->showPopupWhenProfileHasNoLike(_pvpStatus);
+        profiles->showPopupWhenProfileHasNoLike(_subject.pvpStatus);
 }
 
-void ProfileScreen::showPlaylists(rt::Event& event)
+void ProfileSummary::showPlaylists(rt::Event& event)
 {
-    if (!_press.isTap(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_subject.details)
         return;
     ScreenArt::playClick();
     if (ProfileController* profiles = ProfileController::instance())
-        profiles->showPlaylists(textOf(_profileDetails->getId()));
+        profiles->showPlaylists(textOf(_subject.details->getId()));
 }
 
-void ProfileScreen::showAchievements(rt::Event& event)
+void ProfileSummary::showAchievements(rt::Event& event)
 {
-    if (!_press.isTap(event) || !_profileDetails)
+    if (!_press.isTap(event) || !_subject.details)
         return;
     ScreenArt::playClick();
     if (AchievementController* achievements = AchievementController::instance())
-        achievements->showFriendAchievements(_profileDetails->getAchievements());
+        achievements->showFriendAchievements(_subject.details->getAchievements());
 }
 
-void ProfileScreen::switchHighScore(rt::Event& event)
+void ProfileSummary::switchHighScore(rt::Event& event)
 {
     if (!_press.isTap(event))
         return;

@@ -230,7 +230,7 @@ void QuizResultScreen::gameOutroAddedToStage()
     songs->findConcerts();
     _heard.listen(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
     songs->build();
-    scoreCards->setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
+    scoreCards->fill(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
         requirePart<rt::MovieClip>(gameResult, "userPanel"), false);
     userHasWon = false;
     if (opponentPlayed) {
@@ -247,7 +247,7 @@ void QuizResultScreen::onGameResultOutHandler()
 {
     _heard.stopListening(gameOutro, GAME_RESULT_OUT_EVENT);
     // The outro says so on frames that hold both panels.
-    scoreCards->setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
+    scoreCards->fill(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
         requirePart<rt::MovieClip>(gameOutro, "userPanel"), true);
 }
 
@@ -256,7 +256,7 @@ void QuizResultScreen::onEnterFrame()
     songs->setupCurrentAnswerIfNeeded();
     scoreCards->countUp();
     auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
-    if (songs->count == 5 && scoreCards->counted() && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
+    if (songs->rowsIn() == 5 && scoreCards->counted() && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
         _heard.stopListening(songList, rt::Event::ENTER_FRAME);
         if (!likeAnimationManager)
             return; // cleaned up: the screen is leaving

@@ -149,7 +149,7 @@ void QuizResultScreen::onChatButtonClicked()
 
 void QuizResultScreen::onScreenShotButtonClicked()
 {
-    show(songs ? songs->bubbleSpeech : nullptr, false);
+    show(songs ? songs->message() : nullptr, false);
     if (_actions)
         _actions->setRowVisible(false);
     requirePart(gameResult, "songList.cameraButton")->setVisible(false);
@@ -191,7 +191,7 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
     data->twitterDefaultText = twitter;
     if (auto* screenshots = ScreenshotController::instance())
         screenshots->showScreenshotPublishOptions(data);
-    show(songs ? songs->bubbleSpeech : nullptr, true);
+    show(songs ? songs->message() : nullptr, true);
     if (_actions)
         _actions->setRowVisible(true);
     requirePart(gameResult, "songList.cameraButton")->setVisible(true);

@@ -68,8 +68,8 @@ protected:
         SCOPED_TRACE(std::string(previous ? "previous" : "current") + " round " + std::to_string(own) + " to "
             + std::to_string(opp));
         if (previous) {
-            ASSERT_TRUE(result->songs->previousChallengeOverlay);
-            auto next = ScreenLayout::findPart<>(result->songs->previousChallengeOverlay, "nextButton");
+            ASSERT_TRUE(result->songs->previousRoundCard());
+            auto next = ScreenLayout::findPart<>(result->songs->previousRoundCard(), "nextButton");
             ASSERT_TRUE(next);
             next->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
         }

@@ -235,7 +235,7 @@ TEST_F(QuizResultScreenTest, TheRegistrySlotBuildsTheScreen)
 TEST_F(QuizResultScreenTest, TheLastRoundCardNamesItsPlaylistOnce)
 {
     open({}, true);
-    auto card = screen->songs->previousChallengeOverlay;
+    auto card = screen->songs->previousRoundCard();
     ASSERT_TRUE(card);
     std::vector<rt::Rectangle> places;
     for (int i = 0; i < card->numChildren(); ++i) {
@@ -277,7 +277,7 @@ TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
             CashAmountUIManager::setCashAmount(15);
             open({}, c.previous);
             if (c.previous)
-                click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
+                click(ScreenLayout::findPart<>(screen->songs->previousRoundCard(), "nextButton"));
             toActionButton();
             outroEvents.clear();
             click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
@@ -368,7 +368,7 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         outroEvents.clear();
         open({}, c.previous);
         if (c.previous)
-            click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->songs->previousRoundCard(), "nextButton"));
         toActionButton();
         click(ScreenLayout::findPart<>(screen->gameOutro, "nextButton"));
         frames(150);
@@ -454,13 +454,13 @@ TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
         open({{0, 0, "Sixteen chars ok", "Fifteen letters", 0, 2345, 1, 1250},
                  {0, 0, "Seventeen chars!!", "Fifteen letters", 1, 900, 0, 3000}},
             previous);
-        auto lookup = screen->songs->_bandsInTownManager;
+        auto lookup = screen->songs->concerts();
         ASSERT_TRUE(lookup);
         ASSERT_EQ(lookup->apiCallQueue().size(), 1u);
         auto call = lookup->apiCallQueue()[0];
         EXPECT_EQ(call->artists.size(), 5u);
         if (previous)
-            click(ScreenLayout::findPart<>(screen->songs->previousChallengeOverlay, "nextButton"));
+            click(ScreenLayout::findPart<>(screen->songs->previousRoundCard(), "nextButton"));
         frames(30);
         EXPECT_EQ(text(row(0), "songTextfield")->text(), "Sixteen chars ok");
         EXPECT_EQ(text(row(1), "songTextfield")->text(), "Seventeen chars!...");
@@ -513,7 +513,7 @@ TEST_F(QuizResultScreenTest, LikesDropAfterTheListAndRowsAnswerOnlyThen)
     EXPECT_EQ(ScreenLayout::findPart<rt::MovieClip>(screen->gameResult, "songList"), list);
     fake->likedDataCallback(results);
     EXPECT_TRUE(ScreenLayout::findPart<>(row(0), "playerLike")->visible());
-    EXPECT_EQ(screen->songs->count, 5);
+    EXPECT_EQ(screen->songs->rowsIn(), 5);
 }
 
 TEST_F(QuizResultScreenTest, TheChallengeRequestAnswerDecidesWhetherToConfirm)

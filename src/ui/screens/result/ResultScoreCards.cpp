@@ -29,23 +29,22 @@ std::int32_t countStep(std::int32_t amount)
 }
 } // namespace
 
-std::shared_ptr<ResultScoreCards> ResultScoreCards::create(std::shared_ptr<QuizPresenter> quizPresenter,
+std::shared_ptr<ResultScoreCards> ResultScoreCards::create(std::shared_ptr<QuizPresenter> presenter,
     std::shared_ptr<PvPStatus> pvpStatus, const std::shared_ptr<rt::MovieClip>& result)
 {
-    return std::shared_ptr<ResultScoreCards>(
-        new ResultScoreCards(std::move(quizPresenter), std::move(pvpStatus), result));
+    return std::shared_ptr<ResultScoreCards>(new ResultScoreCards(std::move(presenter), std::move(pvpStatus), result));
 }
 
-ResultScoreCards::ResultScoreCards(std::shared_ptr<QuizPresenter> quizPresenter, std::shared_ptr<PvPStatus> pvpStatus,
+ResultScoreCards::ResultScoreCards(std::shared_ptr<QuizPresenter> presenter, std::shared_ptr<PvPStatus> pvpStatus,
     const std::shared_ptr<rt::MovieClip>& result)
-    : quizPresenter(std::move(quizPresenter))
-    , pvpStatus(std::move(pvpStatus))
+    : _presenter(std::move(presenter))
+    , _pvpStatus(std::move(pvpStatus))
     , _result(result)
 {
     setName("scoreCards");
 }
 
-void ResultScoreCards::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
+void ResultScoreCards::fill(const std::shared_ptr<rt::MovieClip>& friendsPanel,
     const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore)
 {
     if (!friendsPanel || !userPanel) {
@@ -54,9 +53,9 @@ void ResultScoreCards::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieC
     }
     auto* game = IGame::instance();
     const bool userVip = game && game->isCurrentUserVip();
-    const bool opponentVip = pvpStatus && pvpStatus->getIsOpponentVip();
-    const bool opponentOnline = pvpStatus && pvpStatus->getIsOpponentOnline();
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    const bool opponentVip = _pvpStatus && _pvpStatus->getIsOpponentVip();
+    const bool opponentOnline = _pvpStatus && _pvpStatus->getIsOpponentOnline();
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     auto opponentMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getOpponentMastery() : 0);
     auto userMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getUserMastery() : 0);
     const bool userOnline = game && game->isCurrentUserOnline();
@@ -66,14 +65,14 @@ void ResultScoreCards::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieC
         ->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
     {
         auto field = Screen::requirePart<rt::TextField>(friendsPanel, "friendsName");
-        FontManager::setFormatedText(field, quizPresenter ? opt(quizPresenter->opponentName()) : "");
+        FontManager::setFormatedText(field, _presenter ? opt(_presenter->opponentName()) : "");
         UIUtils::truncate(field);
     }
     ProfilePicture::replace(Screen::requirePart(friendsPanel, "friendsPicture"),
-        pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
-        quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
+        _pvpStatus ? opt(_pvpStatus->getOpponentBrimId()) : "", _presenter ? opt(_presenter->opponentFacebookId()) : "",
+        frame);
     if (displayScore)
-        Screen::requirePart<rt::TextField>(friendsPanel, "friendsScore")->setText(decimal(currentOpponentScore));
+        Screen::requirePart<rt::TextField>(friendsPanel, "friendsScore")->setText(decimal(_opponentScore));
     Screen::requirePart<rt::MovieClip>(friendsPanel, "status")->gotoAndStop(opponentOnline ? "online" : "offline");
 
     Screen::requirePart<MasteryMeter>(userPanel, "stars")
@@ -81,14 +80,14 @@ void ResultScoreCards::setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieC
     TranslationManager::setText(Screen::requirePart<rt::TextField>(userPanel, "userName"), "ME");
     ProfilePicture::replaceMyPicture(Screen::requirePart(userPanel, "userPicture"), frame);
     if (displayScore)
-        Screen::requirePart<rt::TextField>(userPanel, "userScore")->setText(decimal(currentUserScore));
+        Screen::requirePart<rt::TextField>(userPanel, "userScore")->setText(decimal(_userScore));
     Screen::requirePart<rt::MovieClip>(userPanel, "status")->gotoAndStop(userOnline ? "online" : "offline");
 
     friendsPanel->setMouseChildren(false);
     userPanel->setMouseChildren(false);
     // As laid out, the pictures that take these taps lie under the new picture clips and the
     // panels pass no taps to their children: the handlers stay, unreached.
-    if (quizPresenter && (quizPresenter->isPreviousQuiz() || !quizPresenter->hasOpponentPlayed())) {
+    if (_presenter && (_presenter->isPreviousQuiz() || !_presenter->hasOpponentPlayed())) {
         _heard.listen(Screen::requirePart(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
         _heard.listen(Screen::requirePart(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
     }
@@ -103,7 +102,7 @@ void ResultScoreCards::showUserProfile()
 void ResultScoreCards::showOpponentProfile()
 {
     if (auto* profiles = ProfileController::instance())
-        profiles->showProfileFromId(quizPresenter ? quizPresenter->opponentId().value_or("") : std::string());
+        profiles->showProfileFromId(_presenter ? _presenter->opponentId().value_or("") : std::string());
 }
 
 void ResultScoreCards::showWaiting()
@@ -118,35 +117,34 @@ void ResultScoreCards::showWaiting()
 
 void ResultScoreCards::addToCount(std::int32_t user, std::int32_t opponent)
 {
-    amountUserToAdd += user;
-    amountOpponentToAdd += opponent;
+    _userToAdd += user;
+    _opponentToAdd += opponent;
 }
 
 void ResultScoreCards::countUp()
 {
-    if (amountOpponentToAdd >= 1) {
-        auto step = countStep(amountOpponentToAdd);
-        amountOpponentToAdd -= step;
-        currentOpponentScore += step;
-        Screen::requirePart<rt::TextField>(gameResult(), "friendsPanel.friendsScore")
-            ->setText(decimal(currentOpponentScore));
+    if (_opponentToAdd >= 1) {
+        auto step = countStep(_opponentToAdd);
+        _opponentToAdd -= step;
+        _opponentScore += step;
+        Screen::requirePart<rt::TextField>(gameResult(), "friendsPanel.friendsScore")->setText(decimal(_opponentScore));
     }
-    if (amountUserToAdd >= 1) {
-        auto step = countStep(amountUserToAdd);
-        amountUserToAdd -= step;
-        currentUserScore += step;
-        Screen::requirePart<rt::TextField>(gameResult(), "userPanel.userScore")->setText(decimal(currentUserScore));
+    if (_userToAdd >= 1) {
+        auto step = countStep(_userToAdd);
+        _userToAdd -= step;
+        _userScore += step;
+        Screen::requirePart<rt::TextField>(gameResult(), "userPanel.userScore")->setText(decimal(_userScore));
     }
 }
 
 void ResultScoreCards::onListOver(bool won)
 {
     auto result = gameResult();
-    const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
+    const bool opponentPlayed = _presenter && _presenter->hasOpponentPlayed();
     if (opponentPlayed)
         Screen::requirePart<rt::MovieClip>(result, won ? "userPanel.userPanel" : "friendsPanel.friendsPanel")
             ->gotoAndStop(8);
-    const bool mouse = (quizPresenter && quizPresenter->isPreviousQuiz()) || !opponentPlayed;
+    const bool mouse = (_presenter && _presenter->isPreviousQuiz()) || !opponentPlayed;
     Screen::requirePart<rt::MovieClip>(result, "friendsPanel")->setMouseChildren(mouse);
     Screen::requirePart<rt::MovieClip>(result, "userPanel")->setMouseChildren(mouse);
 }

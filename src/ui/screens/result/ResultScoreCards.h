@@ -21,13 +21,12 @@ class QuizPresenter;
 class ResultScoreCards : public Part {
 public:
     // `result` is the result's art, which holds the pair of cards and the part.
-    static std::shared_ptr<ResultScoreCards> create(std::shared_ptr<QuizPresenter> quizPresenter,
+    static std::shared_ptr<ResultScoreCards> create(std::shared_ptr<QuizPresenter> presenter,
         std::shared_ptr<PvPStatus> pvpStatus, const std::shared_ptr<rt::MovieClip>& result);
 
-    void setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
-        const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore = false);
-    void showUserProfile();
-    void showOpponentProfile();
+    // Fills a pair of cards, the result's or the outro's; `displayScore` writes the scores counted so far.
+    void fill(const std::shared_ptr<rt::MovieClip>& friendsPanel, const std::shared_ptr<rt::MovieClip>& userPanel,
+        bool displayScore);
 
     // The opponent who has not played yet: the opponent's score reads as waiting.
     void showWaiting();
@@ -35,25 +34,27 @@ public:
     void addToCount(std::int32_t user, std::int32_t opponent);
     // One frame of the count-up.
     void countUp();
-    bool counted() const { return amountUserToAdd == 0 && amountOpponentToAdd == 0; }
+    bool counted() const { return _userToAdd == 0 && _opponentToAdd == 0; }
     // The list and its likes are over: the winner's card lights up, as `won` says, once the
     // opponent has played.
     void onListOver(bool won);
 
-    std::int32_t currentOpponentScore {0};
-    std::int32_t currentUserScore {0};
-    std::int32_t amountUserToAdd {0};
-    std::int32_t amountOpponentToAdd {0};
-
 private:
-    ResultScoreCards(std::shared_ptr<QuizPresenter> quizPresenter, std::shared_ptr<PvPStatus> pvpStatus,
+    ResultScoreCards(std::shared_ptr<QuizPresenter> presenter, std::shared_ptr<PvPStatus> pvpStatus,
         const std::shared_ptr<rt::MovieClip>& result);
     std::shared_ptr<rt::MovieClip> gameResult() const { return _result.lock(); }
+    void showUserProfile();
+    void showOpponentProfile();
 
-    std::shared_ptr<QuizPresenter> quizPresenter;
-    std::shared_ptr<PvPStatus> pvpStatus;
+    std::shared_ptr<QuizPresenter> _presenter;
+    std::shared_ptr<PvPStatus> _pvpStatus;
     // Weak: the result holds the part.
     std::weak_ptr<rt::MovieClip> _result;
+    // Shown so far, and still to count up.
+    std::int32_t _userScore {0};
+    std::int32_t _opponentScore {0};
+    std::int32_t _userToAdd {0};
+    std::int32_t _opponentToAdd {0};
     // The cards' taps, heard across stays as the screen's flow is.
     Subscriptions _heard;
 };

@@ -31,22 +31,22 @@ namespace brimble {
 
 using namespace quizresult;
 
-std::shared_ptr<ResultSongList> ResultSongList::create(std::shared_ptr<QuizPresenter> quizPresenter,
+std::shared_ptr<ResultSongList> ResultSongList::create(std::shared_ptr<QuizPresenter> presenter,
     std::shared_ptr<PvPStatus> pvpStatus, const std::shared_ptr<rt::MovieClip>& result,
-    const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled, Wiring wiring)
+    const std::shared_ptr<rt::MovieClip>& outro, bool chatEnabled, Wiring wiring)
 {
-    return std::shared_ptr<ResultSongList>(new ResultSongList(
-        std::move(quizPresenter), std::move(pvpStatus), result, outro, isChatEnabled, std::move(wiring)));
+    return std::shared_ptr<ResultSongList>(
+        new ResultSongList(std::move(presenter), std::move(pvpStatus), result, outro, chatEnabled, std::move(wiring)));
 }
 
-ResultSongList::ResultSongList(std::shared_ptr<QuizPresenter> quizPresenter, std::shared_ptr<PvPStatus> pvpStatus,
-    const std::shared_ptr<rt::MovieClip>& result, const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled,
+ResultSongList::ResultSongList(std::shared_ptr<QuizPresenter> presenter, std::shared_ptr<PvPStatus> pvpStatus,
+    const std::shared_ptr<rt::MovieClip>& result, const std::shared_ptr<rt::MovieClip>& outro, bool chatEnabled,
     Wiring wiring)
-    : quizPresenter(std::move(quizPresenter))
-    , pvpStatus(std::move(pvpStatus))
+    : _presenter(std::move(presenter))
+    , _pvpStatus(std::move(pvpStatus))
     , _result(result)
     , _outro(outro)
-    , isChatEnabled(isChatEnabled)
+    , _chatEnabled(chatEnabled)
     , _wiring(std::move(wiring))
 {
     setName("songRows");
@@ -60,10 +60,10 @@ std::shared_ptr<rt::MovieClip> ResultSongList::songRow(int index) const
 
 void ResultSongList::findConcerts()
 {
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
-    _bandsInTownManager = std::make_shared<BandsInTownInterface>();
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
+    _concerts = std::make_shared<BandsInTownInterface>();
     if (GameConstants::isBandsInTownActivated && quiz) {
-        _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
+        _heard.listen(_concerts, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
             if (auto* concerts = dynamic_cast<BandsInTownEvent*>(&e))
                 onBandsInTownCallOver(*concerts);
         });
@@ -72,36 +72,36 @@ void ResultSongList::findConcerts()
             auto song = question ? question->getAnswerSong() : nullptr;
             artists.push_back(song ? opt(song->getArtist()) : std::string());
         }
-        _bandsInTownManager->findEvent(artists);
+        _concerts->findEvent(artists);
     }
 }
 
 void ResultSongList::build()
 {
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     auto songList = Screen::requirePart<rt::MovieClip>(gameResult(), "songList");
     _heard.listen(songList, "SONG_ADDED", [this] { songAdded(); });
     const std::string playlist = quiz ? opt(quiz->getPlaylistName()) : std::string();
-    if (!quizPresenter || !quizPresenter->isPreviousQuiz()) {
+    if (!_presenter || !_presenter->isPreviousQuiz()) {
         FontManager::setFormatedText(Screen::requirePart<rt::TextField>(songList, "textfield"), playlist);
         showSongListResult();
     } else {
-        previousChallengeOverlay = SymbolLibrary::instance().createAs<rt::MovieClip>("PreviousChallengeOverlay");
-        auto overlayText = Screen::requirePart<rt::TextField>(previousChallengeOverlay, "textfield");
+        _previousRoundCard = SymbolLibrary::instance().createAs<rt::MovieClip>("PreviousChallengeOverlay");
+        auto overlayText = Screen::requirePart<rt::TextField>(_previousRoundCard, "textfield");
         FontManager::setFormatedText(overlayText, playlist);
         UIUtils::autosize(overlayText);
-        auto overlayText2 = Screen::requirePart<rt::TextField>(previousChallengeOverlay, "textfield2");
+        auto overlayText2 = Screen::requirePart<rt::TextField>(_previousRoundCard, "textfield2");
         FontManager::setFormatedText(overlayText2, playlist);
         UIUtils::autosize(overlayText2);
-        _heard.listen(Screen::requirePart(previousChallengeOverlay, "nextButton"), "click",
+        _heard.listen(Screen::requirePart(_previousRoundCard, "nextButton"), "click",
             [this](rt::Event&) { onPreviousOverlayClicked(); });
-        previousChallengeOverlay->setX(3.5);
-        previousChallengeOverlay->setY(60.45);
+        _previousRoundCard->setX(3.5);
+        _previousRoundCard->setY(60.45);
         TranslationManager::setText(
-            Screen::requirePart<rt::TextField>(previousChallengeOverlay, "nextButton.textfield"), "NEXT_BTN");
-        TranslationManager::setText(Screen::requirePart<rt::TextField>(previousChallengeOverlay, "previousTextfield"),
-            "PREVIOUS_CHALLENGE_LABEL");
-        songList->addChild(previousChallengeOverlay);
+            Screen::requirePart<rt::TextField>(_previousRoundCard, "nextButton.textfield"), "NEXT_BTN");
+        TranslationManager::setText(
+            Screen::requirePart<rt::TextField>(_previousRoundCard, "previousTextfield"), "PREVIOUS_CHALLENGE_LABEL");
+        songList->addChild(_previousRoundCard);
         auto listTitle = Screen::requirePart<rt::TextField>(songList, "textfield");
         FontManager::setFormatedText(listTitle, playlist);
         UIUtils::autosizeAndCenter(listTitle);
@@ -110,15 +110,15 @@ void ResultSongList::build()
 
 void ResultSongList::cleanup()
 {
-    if (_bandsInTownManager) {
-        _heard.stopListening(_bandsInTownManager, BandsInTownEvent::CALL_OVER);
-        _bandsInTownManager.reset();
+    if (_concerts) {
+        _heard.stopListening(_concerts, BandsInTownEvent::CALL_OVER);
+        _concerts.reset();
     }
 }
 
 void ResultSongList::onBandsInTownCallOver(const BandsInTownEvent& event)
 {
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     if (!quiz)
         return;
     auto questions = quiz->getQuestions();
@@ -127,7 +127,7 @@ void ResultSongList::onBandsInTownCallOver(const BandsInTownEvent& event)
         auto song = questions[i] ? questions[i]->getAnswerSong() : nullptr;
         if (!song || opt(song->getArtist()) != event.artist)
             continue;
-        if (auto row = songRow(static_cast<int>(i)); row && songAlreadySetup[i])
+        if (auto row = songRow(static_cast<int>(i)); row && _rowSetUp[i])
             showBandsInTownBadgeAndUpdateTextField(event.results, &event.artist, row);
     }
 }
@@ -136,30 +136,30 @@ void ResultSongList::onPreviousOverlayClicked()
 {
     play(SoundBundler::SoundButtonClick);
     auto songList = Screen::requirePart<rt::MovieClip>(gameResult(), "songList");
-    if (previousChallengeOverlay && previousChallengeOverlay->parent().get() == songList.get()) {
-        _heard.stopListening(Screen::requirePart(previousChallengeOverlay, "nextButton"), "click");
-        UIUtils::removeFromParent(previousChallengeOverlay);
-        previousChallengeOverlay.reset();
+    if (_previousRoundCard && _previousRoundCard->parent().get() == songList.get()) {
+        _heard.stopListening(Screen::requirePart(_previousRoundCard, "nextButton"), "click");
+        UIUtils::removeFromParent(_previousRoundCard);
+        _previousRoundCard.reset();
     }
     createBubbleSpeach();
 }
 
 void ResultSongList::createBubbleSpeach()
 {
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     std::string message = quiz ? opt(quiz->getMessage()) : std::string();
-    if (!message.empty() && isChatEnabled) {
+    if (!message.empty() && _chatEnabled) {
         removeBubbleSpeach();
-        bubbleSpeech = BubbleSpeech::create(
+        _message = BubbleSpeech::create(
             message,
             [weak = weakSelf(this)] {
                 if (auto self = weak.lock())
                     self->showSongListResult();
             },
             true);
-        bubbleSpeech->setX(-303.3);
-        bubbleSpeech->setY(-537.35);
-        gameResult()->addChild(bubbleSpeech);
+        _message->setX(-303.3);
+        _message->setY(-537.35);
+        gameResult()->addChild(_message);
     } else {
         showSongListResult();
     }
@@ -168,12 +168,12 @@ void ResultSongList::createBubbleSpeach()
 void ResultSongList::removeBubbleSpeach()
 {
     auto gameOutro = _outro.lock();
-    if (!bubbleSpeech || !gameOutro)
+    if (!_message || !gameOutro)
         return;
-    for (auto p = bubbleSpeech->parent(); p; p = p->parent())
+    for (auto p = _message->parent(); p; p = p->parent())
         if (p.get() == gameOutro.get()) {
-            UIUtils::removeFromParent(bubbleSpeech);
-            bubbleSpeech.reset();
+            UIUtils::removeFromParent(_message);
+            _message.reset();
             return;
         }
 }
@@ -186,21 +186,21 @@ void ResultSongList::showSongListResult()
 void ResultSongList::songAdded()
 {
     play(SoundBundler::SoundPop);
-    show(songRow(count), false);
+    show(songRow(_count), false);
     setupCurrentAnswerIfNeeded();
 }
 
 void ResultSongList::setupCurrentAnswerIfNeeded()
 {
-    if (count >= 5 || songAlreadySetup[static_cast<std::size_t>(count)])
+    if (_count >= 5 || _rowSetUp[static_cast<std::size_t>(_count)])
         return;
-    auto row = songRow(count);
+    auto row = songRow(_count);
     if (!row)
         return;
-    songAlreadySetup[static_cast<std::size_t>(count)] = true;
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    _rowSetUp[static_cast<std::size_t>(_count)] = true;
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     auto questions = quiz ? quiz->getQuestions() : Quiz::QuestionList();
-    auto question = count < static_cast<int>(questions.size()) ? questions[static_cast<std::size_t>(count)] : nullptr;
+    auto question = _count < static_cast<int>(questions.size()) ? questions[static_cast<std::size_t>(_count)] : nullptr;
     row->setVisible(true);
     row->setMouseChildren(false);
     row->setMouseEnabled(true);
@@ -208,8 +208,7 @@ void ResultSongList::setupCurrentAnswerIfNeeded()
         auto song = question->getAnswerSong();
         std::string artist = song ? song->getProposalFromType(std::string(Question::ARTIST_TYPE)) : std::string();
         setupCurrentAnswerTexts(row, question,
-            _bandsInTownManager ? _bandsInTownManager->getResultsForArtist(artist)
-                                : std::make_shared<BandsInTownSearchResults>());
+            _concerts ? _concerts->getResultsForArtist(artist) : std::make_shared<BandsInTownSearchResults>());
     }
     for (auto name : {"playerLike", "opponentLike"}) {
         auto like = Screen::requirePart<rt::MovieClip>(row, name);
@@ -222,11 +221,11 @@ void ResultSongList::setupCurrentAnswerIfNeeded()
     if (question) {
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
             symbol->trace(
-                "[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
+                "[QuizResultScreen] song " + std::to_string(_count) + " " + std::to_string(question->getUserScore()));
         _wiring.scored(question->getUserScore(), 0);
     }
-    row->setMember("position", rt::Value(count));
-    ++count;
+    row->setMember("position", rt::Value(_count));
+    ++_count;
 }
 
 void ResultSongList::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
@@ -249,7 +248,7 @@ void ResultSongList::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip
 void ResultSongList::showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
     const std::string* artistName, const std::shared_ptr<rt::MovieClip>& songInfoMC)
 {
-    if (!songInfoMC || !artistName || !results || !quizPresenter)
+    if (!songInfoMC || !artistName || !results || !_presenter)
         return;
     auto artistField = Screen::requirePart<rt::TextField>(songInfoMC, "artistTextfield");
     auto badge = Screen::requirePart(songInfoMC, "onTourBadge");
@@ -259,7 +258,7 @@ void ResultSongList::showBandsInTownBadgeAndUpdateTextField(const std::shared_pt
         badge->setVisible(false);
         return;
     }
-    const std::size_t max = quizPresenter->isPreviousQuiz() ? 14 : 17;
+    const std::size_t max = _presenter->isPreviousQuiz() ? 14 : 17;
     std::string name = *artistName;
     if (rt::utf16Length(name) > max)
         name = rt::utf16Substring(name, 0, static_cast<double>(max)) + "...";
@@ -274,15 +273,15 @@ void ResultSongList::setupCurrentAnswerPictures(
 {
     auto timeText = [](std::int32_t ms) { return decimal(ms / 1000.0) + "s"; };
     auto friendsPicture = Screen::requirePart<rt::MovieClip>(currentSong, "friendsPicture");
-    if (quizPresenter->hasOpponentPlayed()) {
+    if (_presenter->hasOpponentPlayed()) {
         friendsPicture->setVisible(true);
         if (q->getOpponentAnswerPosition() == q->getAnswerPosition()) {
             friendsPicture->setMember("answerTime", rt::Value(timeText(q->getOpponentAnswerTime())));
             friendsPicture->gotoAndPlay("CorrectAnswer");
         } else
             friendsPicture->gotoAndPlay("WrongAnswer");
-        PictureManager::loadOtherUserPicture(opt(quizPresenter->opponentFacebookId()),
-            pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70),
+        PictureManager::loadOtherUserPicture(opt(_presenter->opponentFacebookId()),
+            _pvpStatus ? opt(_pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70),
             Screen::requirePart(friendsPicture, "picture"), false);
         _wiring.scored(0, q->getOpponentScore());
     } else
@@ -322,13 +321,13 @@ void ResultSongList::onArtworkLoaded(
 
 void ResultSongList::onSongClicked(rt::Event& event)
 {
-    if (count < 5 || !_wiring.likesDone || !_wiring.likesDone())
+    if (_count < 5 || !_wiring.likesDone || !_wiring.likesDone())
         return;
     auto* row = dynamic_cast<rt::DisplayObject*>(event.target());
     if (!row)
         return;
     int position = row->getMember("position").toInt32();
-    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    const auto quiz = _presenter ? _presenter->quizModel() : nullptr;
     auto questions = quiz ? quiz->getQuestions() : Quiz::QuestionList();
     if (position < 0 || position >= static_cast<int>(questions.size())
         || !questions[static_cast<std::size_t>(position)])

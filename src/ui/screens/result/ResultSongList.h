@@ -41,23 +41,41 @@ public:
     };
 
     // `result` is the result's art, which holds the list and the part; `outro` holds the result.
-    static std::shared_ptr<ResultSongList> create(std::shared_ptr<QuizPresenter> quizPresenter,
+    static std::shared_ptr<ResultSongList> create(std::shared_ptr<QuizPresenter> presenter,
         std::shared_ptr<PvPStatus> pvpStatus, const std::shared_ptr<rt::MovieClip>& result,
-        const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled, Wiring wiring);
+        const std::shared_ptr<rt::MovieClip>& outro, bool chatEnabled, Wiring wiring);
 
     // Asks for the concerts of the round's artists, when concerts are on.
     void findConcerts();
     // The list's title, then the rows coming in, or first the card of an earlier round.
     void build();
     void cleanup();
+    // Sets up the row the list's timeline has brought in, once.
+    void setupCurrentAnswerIfNeeded();
+    // The opponent's message leaves as the review closes.
+    void removeBubbleSpeach();
+    // The review is over: each row's play button shows.
+    void showPlayButtons();
+    void stopSongPlayback();
+    void pauseSongPlayback();
 
+    // The rows set up so far, of five.
+    int rowsIn() const { return _count; }
+    const std::shared_ptr<rt::MovieClip>& previousRoundCard() const { return _previousRoundCard; }
+    const std::shared_ptr<BubbleSpeech>& message() const { return _message; }
+    const std::shared_ptr<BandsInTownInterface>& concerts() const { return _concerts; }
+
+private:
+    ResultSongList(std::shared_ptr<QuizPresenter> presenter, std::shared_ptr<PvPStatus> pvpStatus,
+        const std::shared_ptr<rt::MovieClip>& result, const std::shared_ptr<rt::MovieClip>& outro, bool chatEnabled,
+        Wiring wiring);
+    std::shared_ptr<rt::MovieClip> gameResult() const { return _result.lock(); }
+    std::shared_ptr<rt::MovieClip> songRow(int index) const;
     void onBandsInTownCallOver(const BandsInTownEvent& event);
     void onPreviousOverlayClicked();
     void createBubbleSpeach();
-    void removeBubbleSpeach();
     void showSongListResult();
     void songAdded();
-    void setupCurrentAnswerIfNeeded();
     void setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
         const std::shared_ptr<Question>& currentQuestion, const std::shared_ptr<BandsInTownSearchResults>& results);
     void showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
@@ -67,31 +85,19 @@ public:
     void onSongClicked(rt::Event& event);
     void onArtworkLoaded(
         const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
-    // The review is over: each row's play button shows.
-    void showPlayButtons();
-    void stopSongPlayback();
-    void pauseSongPlayback();
 
-    int count {0};
-    std::shared_ptr<rt::MovieClip> previousChallengeOverlay;
-    std::shared_ptr<BubbleSpeech> bubbleSpeech;
-    std::array<bool, 5> songAlreadySetup {};
-    std::shared_ptr<BandsInTownInterface> _bandsInTownManager;
-
-private:
-    ResultSongList(std::shared_ptr<QuizPresenter> quizPresenter, std::shared_ptr<PvPStatus> pvpStatus,
-        const std::shared_ptr<rt::MovieClip>& result, const std::shared_ptr<rt::MovieClip>& outro, bool isChatEnabled,
-        Wiring wiring);
-    std::shared_ptr<rt::MovieClip> gameResult() const { return _result.lock(); }
-    std::shared_ptr<rt::MovieClip> songRow(int index) const;
-
-    std::shared_ptr<QuizPresenter> quizPresenter;
-    std::shared_ptr<PvPStatus> pvpStatus;
+    std::shared_ptr<QuizPresenter> _presenter;
+    std::shared_ptr<PvPStatus> _pvpStatus;
     // Weak: the outro holds the result, which holds the part.
     std::weak_ptr<rt::MovieClip> _result;
     std::weak_ptr<rt::MovieClip> _outro;
-    bool isChatEnabled {false};
+    bool _chatEnabled {false};
     Wiring _wiring;
+    int _count {0};
+    std::array<bool, 5> _rowSetUp {};
+    std::shared_ptr<rt::MovieClip> _previousRoundCard;
+    std::shared_ptr<BubbleSpeech> _message;
+    std::shared_ptr<BandsInTownInterface> _concerts;
     // The list's listeners, heard across stays as the screen's flow is.
     Subscriptions _heard;
 };

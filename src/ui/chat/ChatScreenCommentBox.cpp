@@ -55,13 +55,52 @@ bool onMobile()
 std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::create(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
 {
-    return std::shared_ptr<ChatScreenCommentBox>(
+    auto box = std::shared_ptr<ChatScreenCommentBox>(
         new ChatScreenCommentBox(pvpStatus, std::move(onRepositionList), desiredHeight));
+    box->createInput();
+    return box;
 }
 
-std::shared_ptr<MovingNativeText> ChatScreenCommentBox::nativeText()
+void ChatScreenCommentBox::createInput()
 {
-    return MovingNativeText::getById(CHAT_TEXTINPUT);
+    // The input lives in the box: it hears the box only while the box is there.
+    auto weak = weakSelf(this);
+    ChatComposerInput::Hooks hooks;
+    hooks.rise = [weak](const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->slideUp(nt);
+    };
+    hooks.fall = [weak](const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->slideDown(nt);
+    };
+    hooks.standOn = [weak](double y) {
+        if (auto box = weak.lock(); box && box->_chatBox)
+            box->_chatBox->setY(y - HEIGHT_WHEN_COLLAPSED);
+    };
+    hooks.moved = [weak] {
+        if (auto box = weak.lock())
+            box->repositionList(box->_isExpanded, box->padding());
+    };
+    hooks.enter = [weak] {
+        if (auto box = weak.lock())
+            box->onEnterPressed();
+    };
+    hooks.textChanged = [weak](bool typed) {
+        if (auto box = weak.lock())
+            box->updateLimitIndicator(typed);
+    };
+    hooks.symbol = [weak] {
+        auto box = weak.lock();
+        return box ? box->_chatBox : nullptr;
+    };
+    _input = ChatComposerInput::create(_pvpStatus, _desiredHeight, std::move(hooks));
+    addChild(_input);
+}
+
+void ChatScreenCommentBox::addSymbol()
+{
+    addChildAt(_chatBox, getChildIndex(_input));
 }
 
 ChatScreenCommentBox::ChatScreenCommentBox(
@@ -74,7 +113,7 @@ ChatScreenCommentBox::ChatScreenCommentBox(
 
 ChatScreenCommentBox::~ChatScreenCommentBox()
 {
-    MovingNativeText::dispose(CHAT_TEXTINPUT);
+    _input->dispose();
 }
 
 std::optional<std::string> ChatScreenCommentBox::getCurrentState()
@@ -133,13 +172,13 @@ void ChatScreenCommentBox::createChatBox()
         removeChild(_chatBox);
         _chatBox = nullptr;
     }
-    MovingNativeText::dispose(CHAT_TEXTINPUT);
+    _input->dispose();
     const std::string kind = _chatBoxState.value_or("");
     const char* symbol = kind == "dailyFreeMessage" ? "CommentChatBoxFree"
         : kind == "unlimitedMessage"                ? "CommentChatBoxUnlimited"
                                                     : "CommentChatBoxPowerUp";
     _chatBox = SymbolLibrary::instance().createAs<rt::MovieClip>(symbol);
-    addChild(_chatBox);
+    addSymbol();
     setupChatBox();
     addFrameListeners();
     _isChatEnabled = true;
@@ -151,9 +190,9 @@ void ChatScreenCommentBox::createEmptyChatBox()
         removeFrameListeners();
         removeChild(_chatBox);
     }
-    MovingNativeText::dispose(CHAT_TEXTINPUT);
+    _input->dispose();
     _chatBox = SymbolLibrary::instance().createAs<rt::MovieClip>("CommentChatBoxPowerUp");
-    addChild(_chatBox);
+    addSymbol();
     setupChatBox();
 }
 
@@ -297,17 +336,6 @@ void ChatScreenCommentBox::onArrive()
     }
 }
 
-void ChatScreenCommentBox::onLeave()
-{
-    if (auto field = nativeText()) {
-        _textSaved = field->text();
-        MovingNativeText::dispose(CHAT_TEXTINPUT);
-    }
-    removeFocusOut();
-    removeInputPanel();
-    hideNativeText();
-}
-
 void ChatScreenCommentBox::checkExpansion(bool reposition)
 {
     auto weak = weakSelf(this);
@@ -315,7 +343,7 @@ void ChatScreenCommentBox::checkExpansion(bool reposition)
         auto box = weak.lock();
         if (!box)
             return;
-        box->displayNativeText();
+        box->_input->displayNativeText();
         if (reposition)
             box->repositionList(box->_isExpanded, 0);
     };
@@ -330,40 +358,8 @@ void ChatScreenCommentBox::checkExpansion(bool reposition)
 
 void ChatScreenCommentBox::onChatBoxReady()
 {
-    auto text = Screen::requirePart<rt::TextField>(_chatBox, "text");
-    auto field = MovingNativeText::replaceInstance(text, std::string(CHAT_TEXTINPUT), nullptr,
-        rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}}), scaleX());
-    if (!field)
-        return;
-    _isExpanded = false;
-    if (!_textSaved.empty())
-        field->setText(_textSaved);
-    else
-        resetMessage();
-    text->setVisible(false);
-    auto weak = weakSelf(this);
-    field->onKeyboardActivating = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
-        if (auto box = weak.lock())
-            box->onKeyboardActivating(nt);
-    };
-    field->onKeyboardActivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
-        if (auto box = weak.lock())
-            box->onKeyboardActivate(nt);
-    };
-    field->onKeyboardDeactivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
-        if (auto box = weak.lock())
-            box->onKeyboardDeactivate(nt);
-    };
-    field->onEnterPressed = [weak](rt::KeyboardEvent&) {
-        if (auto box = weak.lock())
-            box->onEnterPressed();
-    };
-    field->onTextChangeCallback = [weak](rt::Event&) {
-        if (auto box = weak.lock())
-            box->updateLimitIndicator(true);
-    };
-    field->setMaxChars(MAX_CHARS);
-    field->render();
+    if (_input->attach(Screen::requirePart<rt::TextField>(_chatBox, "text"), scaleX()))
+        _isExpanded = false;
 }
 
 void ChatScreenCommentBox::applyTextGeometry(
@@ -385,11 +381,7 @@ void ChatScreenCommentBox::expandChatBox(const std::shared_ptr<MovingNativeText>
     if (nt) {
         nt->onFocus = nullptr;
         applyTextGeometry(nt, EXPANDED_TXT_DIMENSIONS, EXPANDED_TEXT_COLOR, 1);
-        // The placeholder goes as soon as writing starts.
-        if (!_hasEditedText) {
-            _hasEditedText = true;
-            nt->setText("");
-        }
+        _input->startWriting(nt);
     }
     _chatBox->gotoAndPlay("expand");
     _isExpanded = true;
@@ -424,7 +416,7 @@ void ChatScreenCommentBox::onChatExpanded()
     if (!wired)
         smileys->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto box = weak.lock())
-                box->onSmileysClicked(event);
+                box->_input->onSmileysClicked(event);
         });
     smileys->setUseHandCursor(true);
     if (_chatBoxState == "powerupMessage") {
@@ -444,7 +436,7 @@ void ChatScreenCommentBox::onChatExpanded()
                     box->onVipClicked(event);
             });
     }
-    addFocusOut();
+    _input->addFocusOut();
 }
 
 void ChatScreenCommentBox::onVipClicked(rt::Event& event)
@@ -470,14 +462,14 @@ void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>&
     }
     if (_chatBoxState == "powerupMessage" && _powerUpCount)
         PowerUpUIManager::removeSetCountInstance(_powerUpCount);
-    if (_isSmileyBoard) {
-        removeSmileyBoard();
+    if (_input->isSmileyBoard()) {
+        _input->removeSmileyBoard();
         unselectSmileys();
-        _isSmileyBoard = false;
+        _input->setSmileyBoard(false);
     }
     showWritingControls(false);
     _chatBox->gotoAndPlay("collapse");
-    removeFocusOut();
+    _input->removeFocusOut();
 }
 
 bool ChatScreenCommentBox::putAwayForBackKey()
@@ -486,11 +478,11 @@ bool ChatScreenCommentBox::putAwayForBackKey()
     if (!_isExpanded || !_chatBox || _puttingAway)
         return false;
     _puttingAway = true;
-    removeKeyboard();
+    _input->removeKeyboard();
     if (std::abs(_chatBox->y() - _chatBoxCollapsedY) > 0.5)
-        slideDown(nativeText());
+        slideDown(ChatComposerInput::nativeText());
     else
-        collapseChat(nativeText());
+        collapseChat(ChatComposerInput::nativeText());
     return true;
 }
 
@@ -508,9 +500,9 @@ void ChatScreenCommentBox::slideUp(const std::shared_ptr<MovingNativeText>& nt)
     // Hidden while it moves; the input itself keeps the focus.
     if (nt)
         nt->setVisible(false);
-    if (_isSmileyBoard) {
-        removeSmileyBoard();
-        _isSmileyBoard = false;
+    if (_input->isSmileyBoard()) {
+        _input->removeSmileyBoard();
+        _input->setSmileyBoard(false);
         unselectSmileys();
     }
     // The composer stands right on the keyboard.

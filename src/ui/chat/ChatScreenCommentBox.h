@@ -2,6 +2,7 @@
 
 #include "core/seams/IScreenManager.h"
 #include "runtime/display/Sprite.h"
+#include "ui/chat/ChatComposerInput.h"
 #include "ui/generic/Part.h"
 
 #include <functional>
@@ -27,14 +28,15 @@ class SmileyBoard;
 // VIP status and the limits on free messages it decides what the player may do (write freely,
 // write one free message, write for a power-up, wait for more matches, nothing while banned or
 // while the chat is unavailable) and shows the matching box; it hides itself when the chat is over.
+// The text entry is its input part; the box opens and closes the symbol and places it.
 class ChatScreenCommentBox : public Part {
 public:
     using RepositionCallback = std::function<void(bool expanded, int padding)>;
     using SendCallback = std::function<void()>;
 
-    static constexpr int MAX_CHARS = 100;
-    static constexpr double HEIGHT_WHEN_COLLAPSED = 82;
-    static constexpr std::string_view CHAT_TEXTINPUT = "ChatTextInput";
+    static constexpr int MAX_CHARS = ChatComposerInput::MAX_CHARS;
+    static constexpr double HEIGHT_WHEN_COLLAPSED = ChatComposerInput::HEIGHT_WHEN_COLLAPSED;
+    static constexpr std::string_view CHAT_TEXTINPUT = ChatComposerInput::FIELD_ID;
     static constexpr double USER_BLOCKED_GAP_BETWEEN_TEXT_AND_BUTTON = 20;
     static constexpr std::string_view CHAT_BOX_READY = "CHAT_BOX_READY";
     static constexpr std::string_view CHAT_DISPLAYED = "CHAT_DISPLAYED";
@@ -58,15 +60,12 @@ public:
     void updateCommentState();
     void computeChatState();
     // The typed text, or none without a text input.
-    std::optional<std::string> getMessage() const;
-    void resetMessage();
+    std::optional<std::string> getMessage() const { return _input->getMessage(); }
+    void resetMessage() { _input->resetMessage(); }
     // A message that could not be sent goes back into the composer, when nothing new is typed.
-    void restoreMessage(const std::string& text);
+    void restoreMessage(const std::string& text) { _input->restoreMessage(text); }
     void registerSendCallback(SendCallback callback) { _sendButtonCallback = std::move(callback); }
-    void freezeText();
-    void unFreezeText();
-    void displayNativeText();
-    void hideNativeText();
+    void freezeText() { _input->freezeText(); }
     void checkExpansion(bool reposition = true);
     // The character count and the send button, after a change of the typed text; for a change
     // (`textChanged`) also the keyboard's prediction bar check.
@@ -76,45 +75,28 @@ public:
     void readyToSendMessage(rt::Event* event = nullptr);
     void onEnterPressed();
 
-    // The input panels: the soft keyboard or the smiley board under the expanded composer.
-    void showInputPanel();
-    void removeInputPanel();
     // The phone's back key: an open composer puts its keyboard or smiley board away and collapses,
     // as a phone puts its keyboard away before the app hears the key. False when it was not open.
     bool putAwayForBackKey();
-    void showKeyboard();
-    void removeKeyboard();
-    void onSmileysClicked(rt::Event& event);
-    void showSmileyBoard();
-    void removeSmileyBoard();
-    void onSmileyBoardClick();
-    void onClickOut(rt::Event& event);
-    void addFocusOut();
-    void removeFocusOut();
-
-    // The soft keyboard's events of the native field.
-    void onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt);
-    void onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt);
-    void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
-    void checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated);
-    void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
-    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
-    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     const std::optional<std::string>& chatBoxState() const { return _chatBoxState; }
     const std::shared_ptr<rt::MovieClip>& chatBox() const { return _chatBox; }
     const std::shared_ptr<rt::MovieClip>& disabledChat() const { return _disabledChat; }
     bool isChatEnabled() const { return _isChatEnabled; }
     bool isExpanded() const { return _isExpanded; }
-    bool isSmileyBoard() const { return _isSmileyBoard; }
-    bool skipDeactivate() const { return _skipDeactivate; }
-    bool listensForClicksOut() const { return _clickOut != 0; }
-    const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _smileyBoard; }
+    bool isSmileyBoard() const { return _input->isSmileyBoard(); }
+    bool skipDeactivate() const { return _input->skipDeactivate(); }
+    bool listensForClicksOut() const { return _input->listensForClicksOut(); }
+    const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _input->smileyBoard(); }
+    const std::shared_ptr<ChatComposerInput>& input() const { return _input; }
     double chatBoxCollapsedY() const { return _chatBoxCollapsedY; }
 
 private:
     ChatScreenCommentBox(
         const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
+    void createInput();
+    // The symbol goes under the input part, whose smiley board covers the symbol's foot.
+    void addSymbol();
     void createChatBox();
     void createEmptyChatBox();
     void createDisableChat();
@@ -127,10 +109,8 @@ private:
     void setupTextDescription();
     void addFrameListeners();
     void removeFrameListeners();
-    // Each stay opens the box as its state says; leaving keeps the typed text and takes the native
-    // field and the input panel away.
+    // Each stay opens the box as its state says.
     void onArrive() override;
-    void onLeave() override;
     void onChatBoxReady();
     void onChatExpanded();
     void onChatCollapsed();
@@ -149,7 +129,6 @@ private:
     void showPowerUpConfirmationPopup();
     void usePowerUpAndSendMessage();
     void onUsePowerUpRefused();
-    static std::shared_ptr<MovingNativeText> nativeText();
 
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<rt::MovieClip> _chatBox;
@@ -159,21 +138,13 @@ private:
     std::optional<std::string> _chatBoxState;
     double _desiredHeight {0};
     double _chatBoxCollapsedY {-1};
-    bool _hasEditedText {false};
     bool _isExpanded {false};
     SendCallback _sendButtonCallback;
     RepositionCallback _onRepositionList;
     std::vector<std::pair<std::string, rt::ListenerId>> _frameListeners;
-    bool _isSmileyBoard {false};
-    std::shared_ptr<SmileyBoard> _smileyBoard;
-    bool _skipDeactivate {false};
+    std::shared_ptr<ChatComposerInput> _input;
     // A back key's collapse is under way.
     bool _puttingAway {false};
-    bool _dismissPending {false};
-    std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
-    std::string _textSaved;
-    rt::ListenerId _clickOut {};
-    std::weak_ptr<rt::Stage> _clickOutStage;
     // The expanded symbol's buttons are wired once per symbol.
     std::weak_ptr<rt::MovieClip> _wiredSymbol;
     std::shared_ptr<std::function<void(unsigned int)>> _powerUpCount;

@@ -32,7 +32,7 @@ void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
     if (!_chatBox)
         return;
     const auto message = getMessage();
-    const int length = message && _hasEditedText ? static_cast<int>(rt::utf16Length(*message)) : 0;
+    const int length = message && _input->hasEditedText() ? static_cast<int>(rt::utf16Length(*message)) : 0;
     Screen::requirePart<rt::TextField>(_chatBox, "limitIndicatorTextfield")
         ->setText(std::to_string(MAX_CHARS - length) + "/" + std::to_string(MAX_CHARS));
     Screen::requirePart<SendButton>(_chatBox, "sendButton")->setDisable(length == 0);
@@ -42,7 +42,7 @@ void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
                 f->setVisible(length > 0);
     }
     if (textChanged)
-        checkT9Activation(nativeText(), length > 0);
+        _input->checkT9Activation(ChatComposerInput::nativeText(), length > 0);
 }
 
 void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
@@ -51,11 +51,11 @@ void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
     if (event)
         event->stopImmediatePropagation();
     const auto message = getMessage();
-    if (!_hasEditedText || !message || message->empty())
+    if (!_input->hasEditedText() || !message || message->empty())
         return;
-    hideNativeText();
-    removeInputPanel();
-    removeFocusOut();
+    _input->hideNativeText();
+    _input->removeInputPanel();
+    _input->removeFocusOut();
     IGame* game = IGame::instance();
     if (_chatBoxState == "powerupMessage") {
         const auto user = game ? game->getUser() : nullptr;
@@ -118,12 +118,12 @@ void ChatScreenCommentBox::onEnterPressed()
         return;
     rt::MouseEvent click(rt::MouseEvent::CLICK, true, false);
     readyToSendMessage(&click);
-    removeInputPanel();
+    _input->removeInputPanel();
 }
 
 void ChatScreenCommentBox::showPowerUpConfirmationPopup()
 {
-    removeFocusOut();
+    _input->removeFocusOut();
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
     if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
@@ -134,7 +134,7 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
                 return;
             self->onUsePowerUpRefused();
             if (openApp)
-                self->slideDown(nativeText());
+                self->slideDown(ChatComposerInput::nativeText());
             if (openApp)
                 // The opponent's id is one path segment, whatever it holds.
                 MobileAppsUtil::launchNatterly(
@@ -192,68 +192,8 @@ void ChatScreenCommentBox::usePowerUpAndSendMessage()
 void ChatScreenCommentBox::onUsePowerUpRefused()
 {
     setMouseEnabled(true);
-    addFocusOut();
-    displayNativeText();
-}
-
-void ChatScreenCommentBox::restoreMessage(const std::string& text)
-{
-    auto field = MovingNativeText::getById(CHAT_TEXTINPUT);
-    if (!field)
-        return;
-    if (_hasEditedText && !field->text().empty())
-        return;
-    field->setText(text);
-    _hasEditedText = true;
-    updateLimitIndicator();
-}
-
-std::optional<std::string> ChatScreenCommentBox::getMessage() const
-{
-    auto field = MovingNativeText::getById(CHAT_TEXTINPUT);
-    if (!field)
-        return std::nullopt;
-    return field->text();
-}
-
-void ChatScreenCommentBox::resetMessage()
-{
-    auto field = MovingNativeText::getById(CHAT_TEXTINPUT);
-    if (!field)
-        return;
-    field->setText(TranslationManager::getText("ADD_COMMENT"));
-    _hasEditedText = false;
-    displayNativeText();
-}
-
-void ChatScreenCommentBox::freezeText()
-{
-    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT))
-        field->freeze(true);
-}
-
-void ChatScreenCommentBox::unFreezeText()
-{
-    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
-        field->unfreeze();
-        field->render();
-    }
-}
-
-void ChatScreenCommentBox::displayNativeText()
-{
-    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
-        field->unfreeze();
-        field->stageText()->setVisible(true);
-    }
-}
-
-void ChatScreenCommentBox::hideNativeText()
-{
-    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
-        field->freeze();
-        field->stageText()->setVisible(false);
-    }
+    _input->addFocusOut();
+    _input->displayNativeText();
 }
 
 } // namespace brimble

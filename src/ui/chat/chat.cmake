@@ -5,6 +5,8 @@ add_library(ui_chat
   GraphPoint.h
   StatsTooltip.cpp
   StatsTooltip.h
+  chat/ChatComposerInput.cpp
+  chat/ChatComposerInput.h
   chat/ChatComposerKind.cpp
   chat/ChatComposerKind.h
   chat/ChatElement.cpp
@@ -14,7 +16,6 @@ add_library(ui_chat
   chat/ChatOnlineStatus.cpp
   chat/ChatOnlineStatus.h
   chat/ChatScreenCommentBox.cpp
-  chat/ChatScreenCommentBoxInput.cpp
   chat/ChatScreenCommentBoxSending.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h

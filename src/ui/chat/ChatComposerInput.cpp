@@ -1,6 +1,7 @@
-#include "ui/chat/ChatScreenCommentBox.h"
+#include "ui/chat/ChatComposerInput.h"
 
 #include "core/seams/IGame.h"
+#include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/KeyboardManager.h"
@@ -23,8 +24,6 @@
 #include "ui/chat/SmileyBoard.h"
 #include "ui/generic/Screen.h"
 
-// The composer's input panels: the soft keyboard of the native field and the smiley board, and a
-// tap outside the expanded composer that puts them away.
 namespace brimble {
 
 namespace {
@@ -38,23 +37,167 @@ bool onMobile()
 
 } // namespace
 
-void ChatScreenCommentBox::onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt)
+std::shared_ptr<ChatComposerInput> ChatComposerInput::create(
+    std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks)
+{
+    return std::shared_ptr<ChatComposerInput>(new ChatComposerInput(std::move(pvpStatus), height, std::move(hooks)));
+}
+
+ChatComposerInput::ChatComposerInput(std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks)
+    : _pvpStatus(std::move(pvpStatus))
+    , _desiredHeight(height)
+    , _hooks(std::move(hooks))
+{
+}
+
+ChatComposerInput::~ChatComposerInput()
+{
+    dispose();
+}
+
+std::shared_ptr<MovingNativeText> ChatComposerInput::nativeText()
+{
+    return MovingNativeText::getById(FIELD_ID);
+}
+
+void ChatComposerInput::dispose()
+{
+    MovingNativeText::dispose(FIELD_ID);
+}
+
+bool ChatComposerInput::attach(const std::shared_ptr<rt::TextField>& text, double scale)
+{
+    auto field = MovingNativeText::replaceInstance(text, std::string(FIELD_ID), nullptr,
+        rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}}), scale);
+    if (!field)
+        return false;
+    if (!_textSaved.empty())
+        field->setText(_textSaved);
+    else
+        resetMessage();
+    text->setVisible(false);
+    auto weak = weakSelf(this);
+    field->onKeyboardActivating = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto input = weak.lock())
+            input->onKeyboardActivating(nt);
+    };
+    field->onKeyboardActivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto input = weak.lock())
+            input->onKeyboardActivate(nt);
+    };
+    field->onKeyboardDeactivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto input = weak.lock())
+            input->onKeyboardDeactivate(nt);
+    };
+    field->onEnterPressed = [weak](rt::KeyboardEvent&) {
+        if (auto input = weak.lock())
+            input->_hooks.enter();
+    };
+    field->onTextChangeCallback = [weak](rt::Event&) {
+        if (auto input = weak.lock())
+            input->_hooks.textChanged(true);
+    };
+    field->setMaxChars(MAX_CHARS);
+    field->render();
+    return true;
+}
+
+void ChatComposerInput::onLeave()
+{
+    if (auto field = nativeText()) {
+        _textSaved = field->text();
+        dispose();
+    }
+    removeFocusOut();
+    removeInputPanel();
+    hideNativeText();
+}
+
+void ChatComposerInput::startWriting(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (!_hasEditedText) {
+        _hasEditedText = true;
+        nt->setText("");
+    }
+}
+
+void ChatComposerInput::restoreMessage(const std::string& text)
+{
+    auto field = nativeText();
+    if (!field)
+        return;
+    if (_hasEditedText && !field->text().empty())
+        return;
+    field->setText(text);
+    _hasEditedText = true;
+    _hooks.textChanged(false);
+}
+
+std::optional<std::string> ChatComposerInput::getMessage() const
+{
+    auto field = nativeText();
+    if (!field)
+        return std::nullopt;
+    return field->text();
+}
+
+void ChatComposerInput::resetMessage()
+{
+    auto field = nativeText();
+    if (!field)
+        return;
+    field->setText(TranslationManager::getText("ADD_COMMENT"));
+    _hasEditedText = false;
+    displayNativeText();
+}
+
+void ChatComposerInput::freezeText()
+{
+    if (auto field = nativeText())
+        field->freeze(true);
+}
+
+void ChatComposerInput::unFreezeText()
+{
+    if (auto field = nativeText()) {
+        field->unfreeze();
+        field->render();
+    }
+}
+
+void ChatComposerInput::displayNativeText()
+{
+    if (auto field = nativeText()) {
+        field->unfreeze();
+        field->stageText()->setVisible(true);
+    }
+}
+
+void ChatComposerInput::hideNativeText()
+{
+    if (auto field = nativeText()) {
+        field->freeze();
+        field->stageText()->setVisible(false);
+    }
+}
+
+void ChatComposerInput::onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt)
 {
     _skipDeactivate = false;
     // A device without a soft keyboard (the desktop) has nothing to measure: the composer rises
     // over the stage's foot as over a keyboard.
     if (KeyboardManager::instance().hasSavedKeyboardSize() || !onMobile())
-        slideUp(nt);
+        _hooks.rise(nt);
 }
 
-void ChatScreenCommentBox::onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt)
+void ChatComposerInput::onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt)
 {
     if (!DeviceUtil::isAndroid() || KeyboardManager::instance().hasSavedKeyboardSize())
         return;
     measureKeyboardAfter(nt, 1000);
 }
 
-void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms)
+void ChatComposerInput::measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms)
 {
     auto weak = weakSelf(this);
     std::weak_ptr<MovingNativeText> weakField = nt;
@@ -68,7 +211,7 @@ void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNati
         ms);
 }
 
-void ChatScreenCommentBox::onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt)
+void ChatComposerInput::onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt)
 {
     if (_saveKeyboardRectToMemoryTimeOut) {
         rt::Loop::current().clearTimer(*_saveKeyboardRectToMemoryTimeOut);
@@ -78,23 +221,23 @@ void ChatScreenCommentBox::onKeyboardDeactivate(const std::shared_ptr<MovingNati
         _skipDeactivate = false;
         return;
     }
-    slideDown(nt);
+    _hooks.fall(nt);
 }
 
-void ChatScreenCommentBox::checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated)
+void ChatComposerInput::checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated)
 {
     KeyboardManager& keyboard = KeyboardManager::instance();
     if (!keyboard.setT9ActivateOrNot(activated))
         return;
     if (keyboard.hasSavedKeyboardSize()) {
-        slideUp(nt);
-        repositionList(_isExpanded, padding());
+        _hooks.rise(nt);
+        _hooks.moved();
         return;
     }
     measureKeyboardAfter(nt, 500);
 }
 
-void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt)
+void ChatComposerInput::saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt)
 {
     MeasureKeyboard::getInstance().setKeyboardAdjustDefault();
     auto weak = weakSelf(this);
@@ -110,7 +253,7 @@ void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<Moving
                     if (!box)
                         return;
                     if (rt::parseFloat(AirCapabilities::instance().getOSVersion()) > 10) {
-                        box->slideUp(weakField.lock());
+                        box->_hooks.rise(weakField.lock());
                     } else {
                         // The keyboard comes back with the size just measured.
                         box->removeKeyboard();
@@ -122,7 +265,7 @@ void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<Moving
         1);
 }
 
-void ChatScreenCommentBox::showKeyboard()
+void ChatComposerInput::showKeyboard()
 {
     auto field = nativeText();
     if (!field)
@@ -136,7 +279,7 @@ void ChatScreenCommentBox::showKeyboard()
     field->assignFocus();
 }
 
-void ChatScreenCommentBox::removeKeyboard()
+void ChatComposerInput::removeKeyboard()
 {
     auto on = stage();
     if (!on)
@@ -159,7 +302,7 @@ void ChatScreenCommentBox::removeKeyboard()
     });
 }
 
-void ChatScreenCommentBox::showInputPanel()
+void ChatComposerInput::showInputPanel()
 {
     if (_isSmileyBoard)
         showSmileyBoard();
@@ -167,13 +310,13 @@ void ChatScreenCommentBox::showInputPanel()
         showKeyboard();
 }
 
-void ChatScreenCommentBox::removeInputPanel()
+void ChatComposerInput::removeInputPanel()
 {
     removeKeyboard();
-    slideDown(nativeText());
+    _hooks.fall(nativeText());
 }
 
-void ChatScreenCommentBox::onSmileysClicked(rt::Event& event)
+void ChatComposerInput::onSmileysClicked(rt::Event& event)
 {
     event.stopImmediatePropagation();
     if (_smileyBoard) {
@@ -191,48 +334,48 @@ void ChatScreenCommentBox::onSmileysClicked(rt::Event& event)
     showSmileyBoard();
 }
 
-void ChatScreenCommentBox::showSmileyBoard()
+void ChatComposerInput::showSmileyBoard()
 {
-    if (_smileyBoard || !_chatBox)
+    if (_smileyBoard || !_hooks.symbol())
         return;
     _smileyBoard = SmileyBoard::create();
     addChild(_smileyBoard);
     freezeText();
-    // The board keeps its pixel size.
-    _smileyBoard->setScaleX(1 / scaleX());
-    _smileyBoard->setScaleY(1 / scaleX());
+    // The board keeps its pixel size, whatever the comment box's scale.
+    const double scale = parent() ? parent()->scaleX() : 1;
+    _smileyBoard->setScaleX(1 / scale);
+    _smileyBoard->setScaleY(1 / scale);
     _smileyBoard->setY(_desiredHeight - _smileyBoard->height());
-    _chatBox->setY(_smileyBoard->y() - HEIGHT_WHEN_COLLAPSED);
+    _hooks.standOn(_smileyBoard->y());
     if (auto field = nativeText())
         field->render();
-    repositionList(_isExpanded, padding());
+    _hooks.moved();
 }
 
-void ChatScreenCommentBox::removeSmileyBoard()
+void ChatComposerInput::removeSmileyBoard()
 {
     if (!_smileyBoard)
         return;
     UIUtils::removeFromParent(_smileyBoard);
     _smileyBoard = nullptr;
-    if (_chatBox)
-        _chatBox->setY(_desiredHeight - HEIGHT_WHEN_COLLAPSED);
+    _hooks.standOn(_desiredHeight);
     if (auto field = nativeText())
         field->render();
     unFreezeText();
-    repositionList(_isExpanded, padding());
+    _hooks.moved();
 }
 
-void ChatScreenCommentBox::onSmileyBoardClick()
+void ChatComposerInput::onSmileyBoardClick()
 {
     if (IGame* game = IGame::instance())
         game->logEvent("Natterly Smiley Keyboard Click", rt::Value::null());
-    slideDown(nativeText());
+    _hooks.fall(nativeText());
     // The opponent's id is one path segment, whatever it holds.
     MobileAppsUtil::launchNatterly(
         "/chat/contact/" + rt::encodeURIComponent(_pvpStatus ? _pvpStatus->getOpponentBrimId().value_or("") : ""));
 }
 
-void ChatScreenCommentBox::addFocusOut()
+void ChatComposerInput::addFocusOut()
 {
     auto on = stage();
     if (!on || _clickOut)
@@ -245,7 +388,7 @@ void ChatScreenCommentBox::addFocusOut()
     });
 }
 
-void ChatScreenCommentBox::removeFocusOut()
+void ChatComposerInput::removeFocusOut()
 {
     if (!_clickOut)
         return;
@@ -255,7 +398,7 @@ void ChatScreenCommentBox::removeFocusOut()
     _clickOutStage.reset();
 }
 
-void ChatScreenCommentBox::onClickOut(rt::Event& event)
+void ChatComposerInput::onClickOut(rt::Event& event)
 {
     auto* target = dynamic_cast<rt::DisplayObject*>(event.target());
     auto within = [target](const std::shared_ptr<rt::DisplayObject>& part) {
@@ -265,8 +408,8 @@ void ChatScreenCommentBox::onClickOut(rt::Event& event)
         return false;
     };
     auto* field = dynamic_cast<rt::TextField*>(target);
-    auto vip = Screen::part(_chatBox, "vipButton", "only the power-up composer has it");
-    if ((field && field->type() == "input") || target == this) {
+    auto vip = Screen::part(_hooks.symbol(), "vipButton", "only the power-up composer has it");
+    if ((field && field->type() == "input") || target == parent().get()) {
         showInputPanel();
         event.stopPropagation();
     } else if (vip && target == vip.get()) {

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ui/generic/Part.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class Event;
+class MovieClip;
+class Stage;
+class TextField;
+} // namespace rt
+
+namespace brimble {
+
+class MovingNativeText;
+class PvPStatus;
+class SmileyBoard;
+
+// The composer's text entry: the native field laid over the symbol's text, the soft keyboard that
+// comes with it or the smiley board in its place, and a tap outside the open composer that puts
+// them away. Where the composer stands and how it opens is the comment box's; this part tells it
+// when the keyboard or the board asks it to rise or fall.
+class ChatComposerInput : public Part {
+public:
+    static constexpr std::string_view FIELD_ID = "ChatTextInput";
+    static constexpr int MAX_CHARS = 100;
+    static constexpr double HEIGHT_WHEN_COLLAPSED = 82;
+
+    struct Hooks {
+        // The keyboard is up (or its size known): the composer rises onto it and opens.
+        std::function<void(const std::shared_ptr<MovingNativeText>&)> rise;
+        // The input panel went: the composer falls back to its foot and closes.
+        std::function<void(const std::shared_ptr<MovingNativeText>&)> fall;
+        // The composer's foot stands at `y`, over the smiley board or at the bottom.
+        std::function<void(double y)> standOn;
+        // The composer moved over an input panel: the list above makes room.
+        std::function<void()> moved;
+        // The keyboard's "go" key.
+        std::function<void()> enter;
+        // The text changed, typed (true) or set by the game.
+        std::function<void(bool typed)> textChanged;
+        // The composer's current symbol, if any.
+        std::function<std::shared_ptr<rt::MovieClip>()> symbol;
+    };
+
+    // `height` is the composer's space, where the smiley board stands at the bottom.
+    static std::shared_ptr<ChatComposerInput> create(std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks);
+    ~ChatComposerInput() override;
+
+    static std::shared_ptr<MovingNativeText> nativeText();
+    // The native field over `text` (the symbol's own, hidden under it), with the text kept from
+    // the last stay or the placeholder; false when the field cannot be made.
+    bool attach(const std::shared_ptr<rt::TextField>& text, double scale);
+    void dispose();
+
+    // The typed text, or none without a field.
+    std::optional<std::string> getMessage() const;
+    void resetMessage();
+    void restoreMessage(const std::string& text);
+    // Whether the player wrote over the placeholder.
+    bool hasEditedText() const { return _hasEditedText; }
+    // The placeholder goes as soon as writing starts.
+    void startWriting(const std::shared_ptr<MovingNativeText>& nt);
+    void freezeText();
+    void unFreezeText();
+    void displayNativeText();
+    void hideNativeText();
+
+    void showInputPanel();
+    void removeInputPanel();
+    void showKeyboard();
+    void removeKeyboard();
+    void onSmileysClicked(rt::Event& event);
+    void showSmileyBoard();
+    void removeSmileyBoard();
+    void onSmileyBoardClick();
+    void onClickOut(rt::Event& event);
+    void addFocusOut();
+    void removeFocusOut();
+
+    void onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
+    void checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated);
+    void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
+    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
+    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
+
+    bool isSmileyBoard() const { return _isSmileyBoard; }
+    void setSmileyBoard(bool shown) { _isSmileyBoard = shown; }
+    bool skipDeactivate() const { return _skipDeactivate; }
+    bool listensForClicksOut() const { return _clickOut != 0; }
+    const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _smileyBoard; }
+
+private:
+    ChatComposerInput(std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks);
+    // Leaving keeps the typed text and takes the native field and the input panel away.
+    void onLeave() override;
+
+    std::shared_ptr<PvPStatus> _pvpStatus;
+    double _desiredHeight {0};
+    Hooks _hooks;
+    bool _hasEditedText {false};
+    std::string _textSaved;
+    bool _isSmileyBoard {false};
+    std::shared_ptr<SmileyBoard> _smileyBoard;
+    bool _skipDeactivate {false};
+    bool _dismissPending {false};
+    std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
+    rt::ListenerId _clickOut {};
+    std::weak_ptr<rt::Stage> _clickOutStage;
+};
+
+} // namespace brimble

@@ -164,6 +164,26 @@ TEST_F(SubscriptionsTest, StopListeningDropsOneTargetsTypeAndKeepsTheRest)
     EXPECT_EQ(subscriptions.size(), 2u);
 }
 
+TEST_F(SubscriptionsTest, ATargetHeardWeaklyIsHeardUntilReleasedAndNotKeptAlive)
+{
+    auto kept = rt::Sprite::create();
+    auto dropped = rt::Sprite::create();
+    std::weak_ptr<rt::Sprite> watched = dropped;
+    std::string heard;
+    Subscriptions subscriptions;
+    subscriptions.listenWeakly(kept, "ping", [&] { heard += "k"; });
+    subscriptions.listenWeakly(dropped, "ping", [&] { heard += "d"; });
+    EXPECT_THROW(subscriptions.listenWeakly(nullptr, "ping", [] {}), rt::ArgumentError);
+    kept->dispatchEvent("ping");
+    dropped->dispatchEvent("ping");
+    dropped.reset();
+    EXPECT_TRUE(watched.expired()) << "the holder does not keep its target";
+    subscriptions.release();
+    kept->dispatchEvent("ping");
+    EXPECT_EQ(heard, "kd");
+    EXPECT_FALSE(kept->hasEventListener("ping"));
+}
+
 TEST_F(SubscriptionsTest, HoldsItsTargetsUntilReleasedAndUndoesNewestFirst)
 {
     std::weak_ptr<rt::Sprite> watched;

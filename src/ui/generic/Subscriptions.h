@@ -59,23 +59,30 @@ public:
     void listen(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view type, F&& fn,
         bool useCapture = false, int priority = 0)
     {
-        if (!target)
-            throw rt::ArgumentError("a listener for " + std::string(type) + " needs a target");
-        auto token = std::make_shared<char>();
-        const rt::ListenerId id = target->addEventListener(
-            type, std::weak_ptr<const void>(token), std::forward<F>(fn), useCapture, priority);
-        hold(std::move(token), target.get(), type,
-            [target, type = std::string(type), id, useCapture] { target->removeEventListener(type, id, useCapture); });
+        requireTarget(target.get(), type);
+        add(*target, type, std::forward<F>(fn), useCapture, priority,
+            [target](const std::string& t, rt::ListenerId id, bool c) { target->removeEventListener(t, id, c); });
     }
     // The same on a dispatcher that outlives every screen (the application, a singleton).
     template<rt::detail::ListenerFunction F>
     void listen(rt::EventDispatcher& target, std::string_view type, F&& fn, bool useCapture = false, int priority = 0)
     {
-        auto token = std::make_shared<char>();
-        const rt::ListenerId id = target.addEventListener(
-            type, std::weak_ptr<const void>(token), std::forward<F>(fn), useCapture, priority);
-        hold(std::move(token), &target, type,
-            [&target, type = std::string(type), id, useCapture] { target.removeEventListener(type, id, useCapture); });
+        add(target, type, std::forward<F>(fn), useCapture, priority,
+            [&target](const std::string& t, rt::ListenerId id, bool c) { target.removeEventListener(t, id, c); });
+    }
+    // The same on a target held weakly, for a holder its target owns, itself or through others (a
+    // screen's member listening to the screen or to its stage): a target gone first has nothing to
+    // undo.
+    template<rt::detail::ListenerFunction F>
+    void listenWeakly(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view type, F&& fn,
+        bool useCapture = false, int priority = 0)
+    {
+        requireTarget(target.get(), type);
+        add(*target, type, std::forward<F>(fn), useCapture, priority,
+            [weak = std::weak_ptr<rt::EventDispatcher>(target)](const std::string& t, rt::ListenerId id, bool c) {
+                if (auto held = weak.lock())
+                    held->removeEventListener(t, id, c);
+            });
     }
     // A tap on `target`: the listener of its click.
     template<rt::detail::ListenerFunction F> void click(const std::shared_ptr<rt::EventDispatcher>& target, F&& fn)
@@ -148,6 +155,21 @@ private:
         std::function<void()> undo;
     };
     void hold(std::shared_ptr<char> token, const void* target, std::string_view type, std::function<void()> undo);
+    static void requireTarget(const rt::EventDispatcher* target, std::string_view type)
+    {
+        if (!target)
+            throw rt::ArgumentError("a listener for " + std::string(type) + " needs a target");
+    }
+    // The listener is heard while its token is held; `remove` takes it off the target on release.
+    template<typename F, typename Remove>
+    void add(rt::EventDispatcher& target, std::string_view type, F&& fn, bool useCapture, int priority, Remove remove)
+    {
+        auto token = std::make_shared<char>();
+        const rt::ListenerId id = target.addEventListener(
+            type, std::weak_ptr<const void>(token), std::forward<F>(fn), useCapture, priority);
+        hold(std::move(token), &target, type,
+            [remove = std::move(remove), type = std::string(type), id, useCapture] { remove(type, id, useCapture); });
+    }
     void drop(const void* target, std::string_view type);
     template<typename... A, typename F> static auto whileHeld(const std::shared_ptr<char>& token, F&& fn)
     {

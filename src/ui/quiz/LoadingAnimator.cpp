@@ -208,8 +208,7 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
     std::shared_ptr<rt::DisplayObject> skipTarget = _quizScreen.stage();
     if (!skipTarget)
         skipTarget = _quizScreen.sharedDisplayObject();
-    _skipTarget = skipTarget;
-    _skipListener = skipTarget->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+    _skipTap.listenWeakly(skipTarget, rt::MouseEvent::CLICK, [weak] {
         if (auto self = weak.lock())
             self->onPremiumAnimationSkipped();
     });
@@ -248,9 +247,7 @@ void LoadingAnimator::onPremiumAnimDone()
 {
     if (!_isPremiumAnimationPlaying)
         return;
-    if (auto skipTarget = _skipTarget.lock())
-        skipTarget->removeEventListener(rt::MouseEvent::CLICK, _skipListener);
-    _skipTarget.reset();
+    _skipTap.release();
     if (_premiumAnimation)
         _premiumAnimation->setVisible(false);
     replacePlayerPicture("vip");
@@ -281,8 +278,8 @@ void LoadingAnimator::prepareSmallIntroLoadingClose()
     _circleSizeStep = {(162.3 - circle->width()) / frames, (125.5 - circle->height()) / frames};
     _wheelSizeStep = {(40 - wheel->width()) / frames, (46 - wheel->height()) / frames};
     auto weak = weakSelf(this);
-    _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
-    _closeListener = _quizScreen.rt::Sprite::addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
+    _folding.release();
+    _folding.listenWeakly(_quizScreen.sharedDisplayObject(), rt::Event::ENTER_FRAME, [weak] {
         if (auto self = weak.lock())
             self->animateSmallIntroLoading();
     });
@@ -292,8 +289,7 @@ void LoadingAnimator::prepareSmallIntroLoadingClose()
 void LoadingAnimator::animateSmallIntroLoading()
 {
     if (_currentFrame < 1) {
-        _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
-        _closeListener = {};
+        _folding.release();
         return;
     }
     auto circle = Screen::part(_smallIntroLoading, "loadingCircle", PARTS_MOVE);

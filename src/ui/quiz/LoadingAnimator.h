@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/TriggerFuture.h"
-#include "runtime/loop/EventDispatcher.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,10 +70,10 @@ private:
     bool isPlayerVip() const;
 
     QuizScreen& _quizScreen;
-    // The stage (or the screen) hears the skip tap while the VIP animation plays.
-    std::weak_ptr<rt::DisplayObject> _skipTarget;
-    rt::ListenerId _skipListener {};
-    rt::ListenerId _closeListener {};
+    // The stage (or the screen) hears the skip tap while the VIP animation plays; the screen's
+    // frames fold the small display once it ends. Both are held weakly: the screen owns this.
+    Subscriptions _skipTap;
+    Subscriptions _folding;
 };
 
 } // namespace brimble

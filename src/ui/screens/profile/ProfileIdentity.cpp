@@ -1,7 +1,6 @@
 #include "ui/screens/profile/ProfileIdentity.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/MusicCompatibilityButton.h"
 #include "art/widgets/PowerUpCount.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
@@ -14,10 +13,8 @@
 #include "core/seams/IScreenManager.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
-#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
-#include "logic/controller/AchievementController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
@@ -25,43 +22,27 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShareController.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "media/Song.h"
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/geom/ColorTransform.h"
-#include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
-#include "runtime/loop/Timer.h"
-#include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "ui/MobileUIUtils.h"
-#include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/ScreenLayout.h"
-#include "ui/SendingMessageTootlipUtil.h"
 #include "ui/UIUtils.h"
-#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfilePageParts.h"
-#include "ui/screens/profile/ProfileScreenArt.h"
-#include "ui/screens/profile/ProfileSorting.h"
-#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
-// The profile page's top: who the player is, and what can be done with them now (share,
-// challenge, play, chat, stats).
 namespace brimble {
 
 using namespace profilepage;
@@ -81,6 +62,7 @@ ProfileIdentity::ProfileIdentity(const std::shared_ptr<rt::MovieClip>& view)
 
 void ProfileIdentity::onArrive()
 {
+    _taps.arrive(*this);
     // A return from the history enrols the count again: the last stay's end let it go.
     if (_challengeShown)
         enrolPowerUpCount();
@@ -167,7 +149,7 @@ void ProfileIdentity::setupUserBasicInfo()
         },
         picture, true);
     picture->gotoAndStop(7);
-    frame->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::onBigPictureClicked);
+    _taps.hear(*this, frame, rt::MouseEvent::CLICK, [this](rt::Event& event) { onBigPictureClicked(event); });
 }
 
 std::string ProfileIdentity::getDisplayedTimeFromTimestamp(double timestamp)
@@ -207,16 +189,15 @@ void ProfileIdentity::onPictureLoaded(
 
 // --- Reachability ---
 
-void ProfileIdentity::setupUserReachibility(bool layoutOnly)
+double ProfileIdentity::setupUserReachibility(bool layoutOnly)
 {
     auto view = _view.lock();
     if (!view)
-        return;
+        return 0;
     auto description = Screen::requirePart<rt::TextField>(view, "description");
     auto share = Screen::requirePart<rt::MovieClip>(view, "shareInteraction");
     auto challengeBlock = Screen::requirePart<rt::MovieClip>(view, "challengeInteraction");
     auto chatStats = Screen::requirePart<rt::MovieClip>(view, "chatStatsInteraction");
-    auto activity = Screen::requirePart<rt::MovieClip>(view, "activity");
     double y = std::max(description->y() + description->textHeight() + 5, 180.0) + 20;
     if (_subject.own) {
         share->setY(y);
@@ -225,9 +206,10 @@ void ProfileIdentity::setupUserReachibility(bool layoutOnly)
             show(challengeBlock, false);
             show(share, true);
             auto shareButton = Screen::requirePart<rt::MovieClip>(share, "shareButton");
-            // Added again on each refresh, a handler stays one: the runtime keeps a screen's method once.
-            shareButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::shareInfo);
-            shareButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileIdentity::onMouseDown);
+            // Asked again on each refresh, each tap stays one.
+            _taps.hear(*this, shareButton, rt::MouseEvent::CLICK, [this](rt::Event& event) { shareInfo(event); });
+            _taps.hear(
+                *this, shareButton, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
             setTranslated(Screen::requirePart<rt::TextField>(share, "description"), "SHARE_INFO_EXPLANATION");
             setTranslated(Screen::requirePart<rt::TextField>(shareButton, "text"), "SHARE_INFO_BTN");
         }
@@ -265,8 +247,7 @@ void ProfileIdentity::setupUserReachibility(bool layoutOnly)
         if (_acceptanceTextfield)
             y = _acceptanceTextfield->y() + _acceptanceTextfield->height() + 15;
     }
-    activity->setVisible(_subject.details != nullptr || (_subject.profileId && _subject.profileId->getOpponentId()));
-    activity->setY(y);
+    return y;
 }
 
 namespace {
@@ -318,8 +299,8 @@ void ProfileIdentity::setupTurnToPlay()
     button->setX(-278);
     setTranslated(Screen::requirePart<rt::TextField>(button, "textfield"), "PLAY_BTN");
     button->setCacheAsBitmap(true);
-    button->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::startUserTurn);
-    button->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileIdentity::onMouseDown);
+    _taps.hear(*this, button, rt::MouseEvent::CLICK, [this](rt::Event&) { startUserTurn(); });
+    _taps.hear(*this, button, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
     _turnToPlay->addChild(button);
     auto text = codeText(575, 47, "Futura Medium", 28, 0x7C828D);
     text->setX(-286);
@@ -371,8 +352,8 @@ void ProfileIdentity::setupUserReachibilityForChallenge()
     if (!_challengeWired) {
         _challengeWired = true;
         auto button = Screen::requirePart<rt::MovieClip>(block, "challengeButton");
-        button->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::challenge);
-        button->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileIdentity::onMouseDown);
+        _taps.hear(*this, button, rt::MouseEvent::CLICK, [this](rt::Event& event) { challenge(event); });
+        _taps.hear(*this, button, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
         setTranslated(Screen::requirePart<rt::TextField>(button, "textfield"), "CHALLENGE_BTN");
     }
     block->setCacheAsBitmap(true);
@@ -391,10 +372,10 @@ void ProfileIdentity::setupUserReachibilityForChat()
     _chatStatsWired = true;
     auto stats = Screen::requirePart<rt::MovieClip>(block, "statsButton");
     auto chat = Screen::requirePart<rt::MovieClip>(block, "chatButton");
-    stats->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::showStats);
-    chat->addEventListener(rt::MouseEvent::CLICK, this, &ProfileIdentity::showChat);
-    stats->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileIdentity::onMouseDown);
-    chat->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileIdentity::onMouseDown);
+    _taps.hear(*this, stats, rt::MouseEvent::CLICK, [this](rt::Event& event) { showStats(event); });
+    _taps.hear(*this, chat, rt::MouseEvent::CLICK, [this](rt::Event& event) { showChat(event); });
+    _taps.hear(*this, stats, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
+    _taps.hear(*this, chat, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
     setTranslated(Screen::requirePart<rt::TextField>(stats, "textfield"), "STATS_BTN");
     setTranslated(Screen::requirePart<rt::TextField>(chat, "textfield"), "STRANGER_CHAT_BTN");
     if (_subject.pvpStatus) {
@@ -464,8 +445,8 @@ void ProfileIdentity::setupBrimData()
                 Screen::requirePart(button, "hitArea")->setAlpha(0);
                 show(button, usesApp);
                 if (usesApp)
-                    button->addEventListener(
-                        rt::MouseEvent::CLICK, self.get(), &ProfileIdentity::onNatterlyButtonClick);
+                    self->_taps.hear(*self, button, rt::MouseEvent::CLICK,
+                        [part = self.get()](rt::Event&) { part->onNatterlyButtonClick(); });
             }
         });
     } catch (const std::exception& error) {

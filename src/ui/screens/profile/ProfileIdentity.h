@@ -39,7 +39,9 @@ public:
     void setBrimId(std::string brimId) { _brimId = std::move(brimId); }
 
     void setupUserBasicInfo();
-    void setupUserReachibility(bool layoutOnly = false);
+    // The actions under the identity, laid out from the description down; with `layoutOnly`, the
+    // blocks already filled are placed again alone. Where the summary begins, below them.
+    double setupUserReachibility(bool layoutOnly = false);
     void setupBrimData();
 
     // The translated "time since" text for a time in seconds since the epoch.
@@ -78,6 +80,7 @@ private:
     std::weak_ptr<rt::MovieClip> _view;
     ProfileSubject _subject;
     profilepage::ItemPress _press;
+    profilepage::StayTaps _taps;
     std::shared_ptr<rt::TextField> _acceptanceTextfield;
     std::shared_ptr<rt::Sprite> _turnToPlay;
     std::shared_ptr<brim::BrimUser> _brimData;

@@ -1,66 +1,34 @@
 #include "ui/screens/profile/ProfileScreen.h"
 
 #include "art/SymbolLibrary.h"
-#include "art/widgets/MusicCompatibilityButton.h"
-#include "art/widgets/PowerUpCount.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
-#include "brimsdk/core/BrimProfile.h"
-#include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/UserService.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IScreenManager.h"
 #include "core/seams/ScreenDeclaration.h"
 #include "core/seams/ScreenRegistry.h"
-#include "core/settings/GameConstants.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
-#include "logic/controller/AchievementController.h"
-#include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "logic/controller/SessionController.h"
-#include "logic/controller/ShareController.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "media/Song.h"
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/BitmapData.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/ColorTransform.h"
-#include "runtime/geom/Point.h"
-#include "runtime/loop/Event.h"
-#include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "runtime/values/Number.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/MusicCompatibilityManager.h"
-#include "ui/PictureManager.h"
-#include "ui/ScreenLayout.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "ui/UIUtils.h"
-#include "ui/generic/AbstractScreen.h"
-#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfileIdentity.h"
-#include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/screens/profile/ProfileScreenArt.h"
-#include "ui/screens/profile/ProfileSorting.h"
+#include "ui/screens/profile/ProfileSubject.h"
 #include "ui/screens/profile/ProfileSummary.h"
 #include "ui/scroll/ScrollController.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace brimble {
@@ -139,9 +107,19 @@ std::string ProfileScreen::highScoreMode() const
     return _summary ? _summary->highScoreMode() : ProfileSummary::HIGH_SCORE_ALL_TIME;
 }
 
-ProfileSubject ProfileScreen::subject() const
+void ProfileScreen::tellParts()
 {
-    return {_pvpStatus, _profileId, _profileDetails, _isOwnProfile};
+    const ProfileSubject subject {_pvpStatus, _profileId, _profileDetails, _isOwnProfile};
+    _identity->setSubject(subject);
+    _summary->setSubject(subject);
+}
+
+// The summary stands under the identity's actions; it shows once there are details, or will be.
+void ProfileScreen::layOutActivity(double y)
+{
+    auto activity = requirePart<rt::MovieClip>(_profile, "activity");
+    activity->setVisible(_profileDetails != nullptr || (_profileId && _profileId->getOpponentId()));
+    activity->setY(y);
 }
 
 // --- History and pushes ---
@@ -277,9 +255,9 @@ void ProfileScreen::onFetchProfileDetailsFailed(const rt::Value& error)
 
 void ProfileScreen::updateFromOwnProfile()
 {
-    _identity->setSubject(subject());
+    tellParts();
     _identity->setupUserBasicInfo();
-    _identity->setupUserReachibility(false);
+    layOutActivity(_identity->setupUserReachibility(false));
     show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     showLoadingWheel();
 }
@@ -324,17 +302,11 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     _profile->setVisible(true);
     show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     removeLoadingWheel();
-    _identity->setSubject(subject());
+    tellParts();
     _identity->setupUserBasicInfo();
-    _identity->setupUserReachibility(_pvpStatus != nullptr);
+    layOutActivity(_identity->setupUserReachibility(_pvpStatus != nullptr));
     show(requirePart<rt::MovieClip>(_profile, "activity"), true);
-    _summary->setSubject(subject());
-    _summary->setupUserMusicCompatibility();
-    _summary->setupUserCurrentOpponents();
-    _summary->setupUserLikedSongs();
-    _summary->setupUserPlaylistsOwned();
-    _summary->setupUserAchievements();
-    _summary->setupUserHighScore();
+    _summary->fill();
     _identity->setupBrimData();
     if (_isOwnProfile && _editButton) {
         _editButton->setAlpha(1);

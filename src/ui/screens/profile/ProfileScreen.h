@@ -3,7 +3,6 @@
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
 #include "ui/screens/UnstackableScreen.h"
-#include "ui/screens/profile/ProfileSubject.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +29,10 @@ struct ScreenRegistry;
 
 // The page of one player, the signed-in player's own or another's: identity, what can be done with
 // the player now (share, challenge, play, chat, stats), and the summary of their activity whose
-// items open the sub-pages. The history keeps it as a small record and rebuilds it on return.
+// items open the sub-pages. The screen builds the header and the scrolled view, puts the identity
+// and the summary in the view, tells them whose page it is as the details come and lays the
+// summary out under the identity's actions; the loading wheel and the message banners are its own.
+// The history keeps it as a small record and rebuilds it on return.
 class ProfileScreen : public Screen, public UnstackableScreen {
 public:
     static constexpr double TOOLTIP_MESSAGE_DELAY = 1000;
@@ -80,8 +82,9 @@ private:
 
     void back();
     void editProfileScreen();
-    // Whose page it is, as the parts are told before each drawing.
-    ProfileSubject subject() const;
+    // Tells the parts whose page it is, before each drawing.
+    void tellParts();
+    void layOutActivity(double y);
 
     bool _isOwnProfile {false};
     bool _isAlreadyDrawn {false};

@@ -6,15 +6,19 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
+#include "ui/generic/Part.h"
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// How the profile page's parts write its texts.
+// How the profile page's parts write its texts and hear its taps.
 namespace brimble::profilepage {
 
 inline std::string textOf(const std::optional<std::string>& value)
@@ -106,6 +110,43 @@ public:
 private:
     std::shared_ptr<rt::DisplayObject> _item;
     std::int32_t _y {0};
+};
+
+// The listeners a part of the page keeps on the view's pieces for all its stays: each is heard
+// through the part's subscriptions from the stay it was asked in, and again from each arrival.
+// Asked again for the same piece and event, as each push of the details asks, a listener stays one.
+class StayTaps {
+public:
+    using Listener = std::function<void(rt::Event&)>;
+
+    void hear(Part& part, const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, Listener fn)
+    {
+        for (const auto& held : _held)
+            if (held.target == target && held.type == type)
+                return;
+        _held.push_back({target, std::string(type), std::move(fn)});
+        if (part.arrived())
+            listen(part, _held.back());
+    }
+    // On each arrival of `part`: its last stay's end let them all go.
+    void arrive(Part& part)
+    {
+        for (const auto& held : _held)
+            listen(part, held);
+    }
+
+private:
+    struct Held {
+        std::shared_ptr<rt::DisplayObject> target;
+        std::string type;
+        Listener fn;
+    };
+    static void listen(Part& part, const Held& held)
+    {
+        part.subscriptions().listen(held.target, held.type, [fn = held.fn](rt::Event& event) { fn(event); });
+    }
+
+    std::vector<Held> _held;
 };
 
 } // namespace brimble::profilepage

@@ -571,6 +571,30 @@ TEST_F(ProfileScreenTest, AReturnFromTheHistoryFollowsThePowerUpsAndTakesTheBack
     }
 }
 
+// The identity and the summary let their taps go as the page leaves and hear them again on its
+// return: one action a tap in every stay, none off the stage.
+TEST_F(ProfileScreenTest, EachTapActsOnceInEveryStayAndNotOffTheStage)
+{
+    auto screen = open();
+    profiles.fetch->complete(details(rt::Value::object({{"fuid", "fb-pat"}, {"likes", likesJson(2)}})));
+    const std::vector<std::string> expected {"picture fb-pat/", "likes p1", "opponents p1", "playlists p1"};
+    auto tapAll = [&] {
+        profiles.actions.clear();
+        click(child(screen->profileView(), "picture"));
+        for (const char* name : {"likes", "opponents", "playlists"})
+            click(item(screen, name));
+    };
+    for (int stay = 1; stay <= 3; ++stay) {
+        SCOPED_TRACE("stay " + std::to_string(stay));
+        tapAll();
+        EXPECT_EQ(profiles.actions, expected);
+        stage->removeChild(screen);
+        tapAll();
+        EXPECT_TRUE(profiles.actions.empty());
+        stage->addChild(screen);
+    }
+}
+
 TEST(SendingMessageTootlip, BannersKeepTheirSizeAndKeys)
 {
     rt::testing::ManualLoop loop;

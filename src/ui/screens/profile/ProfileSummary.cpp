@@ -2,65 +2,27 @@
 
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MusicCompatibilityButton.h"
-#include "art/widgets/PowerUpCount.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/core/BrimApp.h"
-#include "brimsdk/core/BrimMe.h"
-#include "brimsdk/core/BrimProfile.h"
-#include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/UserService.h"
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
-#include "core/seams/IScreenManager.h"
-#include "core/seams/ScreenRegistry.h"
-#include "core/settings/GameConstants.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
-#include "logic/ProfileId.h"
 #include "logic/controller/AchievementController.h"
-#include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
-#include "logic/controller/SessionController.h"
-#include "logic/controller/ShareController.h"
-#include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/geom/ColorTransform.h"
-#include "runtime/geom/Point.h"
-#include "runtime/loop/Event.h"
-#include "runtime/loop/Loop.h"
-#include "runtime/loop/Timer.h"
-#include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "ui/ScreenLayout.h"
-#include "ui/SendingMessageTootlipUtil.h"
-#include "ui/UIUtils.h"
-#include "ui/generic/AbstractScreen.h"
-#include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
-#include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfilePageParts.h"
-#include "ui/screens/profile/ProfileScreenArt.h"
 #include "ui/screens/profile/ProfileSorting.h"
-#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
-// The profile page's summary of the player's activity, and the taps that open its sub-pages.
 namespace brimble {
 
 using namespace profilepage;
@@ -76,6 +38,21 @@ ProfileSummary::ProfileSummary(const std::shared_ptr<rt::MovieClip>& view)
     : _view(view)
 {
     setName("summary");
+}
+
+void ProfileSummary::onArrive()
+{
+    _taps.arrive(*this);
+}
+
+void ProfileSummary::fill()
+{
+    setupUserMusicCompatibility();
+    setupUserCurrentOpponents();
+    setupUserLikedSongs();
+    setupUserPlaylistsOwned();
+    setupUserAchievements();
+    setupUserHighScore();
 }
 
 void ProfileSummary::setupUserMusicCompatibility()
@@ -95,8 +72,8 @@ void ProfileSummary::setupUserMusicCompatibility()
         button->setIsHighRange(MusicCompatibilityManager::isHighRange(n));
     setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showMusicCompatibility);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
+    _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { showMusicCompatibility(event); });
+    _taps.hear(*this, item, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
     item->setCacheAsBitmap(true);
 }
 
@@ -132,8 +109,8 @@ void ProfileSummary::setupUserCurrentOpponents()
     setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
     setPlain(Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showCurrentOpponents);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
+    _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { showCurrentOpponents(event); });
+    _taps.hear(*this, item, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
 }
 
 void ProfileSummary::setupUserLikedSongs()
@@ -182,8 +159,8 @@ void ProfileSummary::setupUserLikedSongs()
         setTranslated(Screen::requirePart<rt::TextField>(item, "textfield"), "LIKED_SONGS_LABEL");
         setPlain(Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
         item->setMouseChildren(false);
-        item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showLikes);
-        item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
+        _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { showLikes(event); });
+        _taps.hear(*this, item, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
         return;
     }
     item->setVisible(false);
@@ -196,8 +173,8 @@ void ProfileSummary::setupUserLikedSongs()
     setTranslated(Screen::requirePart<rt::TextField>(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
     setPlain(Screen::requirePart<rt::TextField>(_noLikesButton, "amount"), "0");
     _noLikesButton->setMouseChildren(false);
-    _noLikesButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::askForLikesPopup);
-    _noLikesButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
+    _taps.hear(*this, _noLikesButton, rt::MouseEvent::CLICK, [this](rt::Event& event) { askForLikesPopup(event); });
+    _taps.hear(*this, _noLikesButton, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
     activity->addChild(_noLikesButton);
     for (const char* name : {"playlists", "achievements", "highScore"}) {
         auto below = Screen::requirePart<rt::MovieClip>(activity, name);
@@ -215,7 +192,7 @@ void ProfileSummary::setupUserPlaylistsOwned()
     setPlain(
         Screen::requirePart<rt::TextField>(item, "amount"), rt::numberToString(_subject.details->getPlaylistsNumber()));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showPlaylists);
+    _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { showPlaylists(event); });
 }
 
 void ProfileSummary::setupUserAchievements()
@@ -229,7 +206,7 @@ void ProfileSummary::setupUserAchievements()
         rt::numberToString(_subject.details->getAchievementsEarned()) + "/"
             + rt::numberToString(_subject.details->getAchievementsNumber()));
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::showAchievements);
+    _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { showAchievements(event); });
 }
 
 void ProfileSummary::setupUserHighScore()
@@ -241,8 +218,8 @@ void ProfileSummary::setupUserHighScore()
     setTranslated(Screen::requirePart<rt::TextField>(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
     setTranslated(Screen::requirePart<rt::TextField>(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
     item->setMouseChildren(false);
-    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileSummary::switchHighScore);
-    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileSummary::onMouseDown);
+    _taps.hear(*this, item, rt::MouseEvent::CLICK, [this](rt::Event& event) { switchHighScore(event); });
+    _taps.hear(*this, item, rt::MouseEvent::MOUSE_DOWN, [this](rt::Event& event) { onMouseDown(event); });
     renderHighScore();
     item->setCacheAsBitmap(true);
 }

@@ -31,19 +31,22 @@ public:
     // Whose page it is, before each drawing.
     void setSubject(const ProfileSubject& subject) { _subject = subject; }
 
-    void setupUserMusicCompatibility();
-    void setupUserCurrentOpponents();
-    void setupUserLikedSongs();
-    void setupUserPlaylistsOwned();
-    void setupUserAchievements();
-    void setupUserHighScore();
+    // Fills every item from the details; each push of them draws its own pictures anew.
+    void fill();
 
     const std::shared_ptr<rt::MovieClip>& noLikesButton() const { return _noLikesButton; }
     const std::string& highScoreMode() const { return _highScoreMode; }
 
 private:
     explicit ProfileSummary(const std::shared_ptr<rt::MovieClip>& view);
+    void onArrive() override;
 
+    void setupUserMusicCompatibility();
+    void setupUserCurrentOpponents();
+    void setupUserLikedSongs();
+    void setupUserPlaylistsOwned();
+    void setupUserAchievements();
+    void setupUserHighScore();
     void renderHighScore();
 
     void showMusicCompatibility(rt::Event& event);
@@ -59,6 +62,7 @@ private:
     std::weak_ptr<rt::MovieClip> _view;
     ProfileSubject _subject;
     profilepage::ItemPress _press;
+    profilepage::StayTaps _taps;
     std::string _highScoreMode {HIGH_SCORE_ALL_TIME};
     std::shared_ptr<rt::MovieClip> _noLikesButton;
 };

@@ -58,6 +58,7 @@ std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::create(
     auto box = std::shared_ptr<ChatScreenCommentBox>(
         new ChatScreenCommentBox(pvpStatus, std::move(onRepositionList), desiredHeight));
     box->createInput();
+    box->createSender();
     return box;
 }
 
@@ -84,11 +85,11 @@ void ChatScreenCommentBox::createInput()
     };
     hooks.enter = [weak] {
         if (auto box = weak.lock())
-            box->onEnterPressed();
+            box->_sender->onEnterPressed();
     };
     hooks.textChanged = [weak](bool typed) {
         if (auto box = weak.lock())
-            box->updateLimitIndicator(typed);
+            box->_sender->updateLimitIndicator(typed);
     };
     hooks.symbol = [weak] {
         auto box = weak.lock();
@@ -96,6 +97,29 @@ void ChatScreenCommentBox::createInput()
     };
     _input = ChatComposerInput::create(_pvpStatus, _desiredHeight, std::move(hooks));
     addChild(_input);
+}
+
+void ChatScreenCommentBox::createSender()
+{
+    auto weak = weakSelf(this);
+    ChatComposerSender::Hooks hooks;
+    hooks.symbol = [weak] {
+        auto box = weak.lock();
+        return box ? box->_chatBox : nullptr;
+    };
+    hooks.kind = [weak] {
+        auto box = weak.lock();
+        return box ? box->_chatBoxState : std::nullopt;
+    };
+    hooks.fall = [weak](const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->slideDown(nt);
+    };
+    hooks.reopen = [weak] {
+        if (auto box = weak.lock())
+            box->setMouseEnabled(true);
+    };
+    _sender = ChatComposerSender::create(_pvpStatus, *_input, std::move(hooks));
 }
 
 void ChatScreenCommentBox::addSymbol()
@@ -402,11 +426,11 @@ void ChatScreenCommentBox::onChatExpanded()
     if (!wired)
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto box = weak.lock())
-                box->readyToSendMessage(&event);
+                box->_sender->readyToSendMessage(&event);
         });
     button->setUseHandCursor(true);
     Screen::requirePart<rt::TextField>(_chatBox, "limitIndicatorTextfield")->setMouseEnabled(false);
-    updateLimitIndicator();
+    _sender->updateLimitIndicator();
     if (auto f = Screen::part<rt::TextField>(_chatBox, "descriptionTextfield", "the composer draws it once expanded"))
         f->setMouseEnabled(false);
     setupTextDescription();

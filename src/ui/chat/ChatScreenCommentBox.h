@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/seams/IScreenManager.h"
 #include "runtime/display/Sprite.h"
 #include "ui/chat/ChatComposerInput.h"
+#include "ui/chat/ChatComposerSender.h"
 #include "ui/generic/Part.h"
 
 #include <functional>
@@ -15,7 +15,6 @@ namespace rt {
 class Event;
 class MovieClip;
 class Shape;
-class Stage;
 } // namespace rt
 
 namespace brimble {
@@ -28,11 +27,12 @@ class SmileyBoard;
 // VIP status and the limits on free messages it decides what the player may do (write freely,
 // write one free message, write for a power-up, wait for more matches, nothing while banned or
 // while the chat is unavailable) and shows the matching box; it hides itself when the chat is over.
-// The text entry is its input part; the box opens and closes the symbol and places it.
+// The text entry is its input part and what is sent its sender; the box opens and closes the
+// symbol and places it.
 class ChatScreenCommentBox : public Part {
 public:
     using RepositionCallback = std::function<void(bool expanded, int padding)>;
-    using SendCallback = std::function<void()>;
+    using SendCallback = ChatComposerSender::SendCallback;
 
     static constexpr int MAX_CHARS = ChatComposerInput::MAX_CHARS;
     static constexpr double HEIGHT_WHEN_COLLAPSED = ChatComposerInput::HEIGHT_WHEN_COLLAPSED;
@@ -64,16 +64,11 @@ public:
     void resetMessage() { _input->resetMessage(); }
     // A message that could not be sent goes back into the composer, when nothing new is typed.
     void restoreMessage(const std::string& text) { _input->restoreMessage(text); }
-    void registerSendCallback(SendCallback callback) { _sendButtonCallback = std::move(callback); }
+    void registerSendCallback(SendCallback callback) { _sender->registerSendCallback(std::move(callback)); }
     void freezeText() { _input->freezeText(); }
     void checkExpansion(bool reposition = true);
-    // The character count and the send button, after a change of the typed text; for a change
-    // (`textChanged`) also the keyboard's prediction bar check.
-    void updateLimitIndicator(bool textChanged = false);
-
-    // The send request of the send button and of the keyboard's "go" key.
-    void readyToSendMessage(rt::Event* event = nullptr);
-    void onEnterPressed();
+    // The count and the send button after a change of the typed text (see ChatComposerSender).
+    void updateLimitIndicator(bool textChanged = false) { _sender->updateLimitIndicator(textChanged); }
 
     // The phone's back key: an open composer puts its keyboard or smiley board away and collapses,
     // as a phone puts its keyboard away before the app hears the key. False when it was not open.
@@ -88,13 +83,13 @@ public:
     bool skipDeactivate() const { return _input->skipDeactivate(); }
     bool listensForClicksOut() const { return _input->listensForClicksOut(); }
     const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _input->smileyBoard(); }
-    const std::shared_ptr<ChatComposerInput>& input() const { return _input; }
     double chatBoxCollapsedY() const { return _chatBoxCollapsedY; }
 
 private:
     ChatScreenCommentBox(
         const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
     void createInput();
+    void createSender();
     // The symbol goes under the input part, whose smiley board covers the symbol's foot.
     void addSymbol();
     void createChatBox();
@@ -125,10 +120,6 @@ private:
     void repositionList(bool expanded, int padding);
     void unselectSmileys();
     void onVipClicked(rt::Event& event);
-    IScreenManager::FuturePtr showSendSmileysPopUp();
-    void showPowerUpConfirmationPopup();
-    void usePowerUpAndSendMessage();
-    void onUsePowerUpRefused();
 
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<rt::MovieClip> _chatBox;
@@ -139,10 +130,10 @@ private:
     double _desiredHeight {0};
     double _chatBoxCollapsedY {-1};
     bool _isExpanded {false};
-    SendCallback _sendButtonCallback;
     RepositionCallback _onRepositionList;
     std::vector<std::pair<std::string, rt::ListenerId>> _frameListeners;
     std::shared_ptr<ChatComposerInput> _input;
+    std::shared_ptr<ChatComposerSender> _sender;
     // A back key's collapse is under way.
     bool _puttingAway {false};
     // The expanded symbol's buttons are wired once per symbol.

@@ -9,6 +9,8 @@ add_library(ui_chat
   chat/ChatComposerInput.h
   chat/ChatComposerKind.cpp
   chat/ChatComposerKind.h
+  chat/ChatComposerSender.cpp
+  chat/ChatComposerSender.h
   chat/ChatElement.cpp
   chat/ChatElement.h
   chat/ChatMeetingStatus.cpp
@@ -16,7 +18,6 @@ add_library(ui_chat
   chat/ChatOnlineStatus.cpp
   chat/ChatOnlineStatus.h
   chat/ChatScreenCommentBox.cpp
-  chat/ChatScreenCommentBoxSending.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h
   chat/ChatSharedSongNatterly.cpp

@@ -1,4 +1,4 @@
-#include "ui/chat/ChatScreenCommentBox.h"
+#include "ui/chat/ChatComposerSender.h"
 
 #include "art/widgets/SendButton.h"
 #include "async/Future.h"
@@ -19,50 +19,64 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
+#include "ui/chat/ChatComposerInput.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
 
-// What the composer sends: the typed text and its count, and the send request, paid for with a
-// power-up once the free messages are used.
 namespace brimble {
 
-void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
+std::shared_ptr<ChatComposerSender> ChatComposerSender::create(
+    std::shared_ptr<PvPStatus> pvpStatus, ChatComposerInput& input, Hooks hooks)
 {
-    if (!_chatBox)
+    return std::shared_ptr<ChatComposerSender>(new ChatComposerSender(std::move(pvpStatus), input, std::move(hooks)));
+}
+
+ChatComposerSender::ChatComposerSender(std::shared_ptr<PvPStatus> pvpStatus, ChatComposerInput& input, Hooks hooks)
+    : _pvpStatus(std::move(pvpStatus))
+    , _input(input)
+    , _hooks(std::move(hooks))
+{
+}
+
+void ChatComposerSender::updateLimitIndicator(bool textChanged)
+{
+    const auto symbol = _hooks.symbol();
+    if (!symbol)
         return;
-    const auto message = getMessage();
-    const int length = message && _input->hasEditedText() ? static_cast<int>(rt::utf16Length(*message)) : 0;
-    Screen::requirePart<rt::TextField>(_chatBox, "limitIndicatorTextfield")
-        ->setText(std::to_string(MAX_CHARS - length) + "/" + std::to_string(MAX_CHARS));
-    Screen::requirePart<SendButton>(_chatBox, "sendButton")->setDisable(length == 0);
-    if (_chatBoxState == "powerupMessage") {
+    const auto message = _input.getMessage();
+    const int length = message && _input.hasEditedText() ? static_cast<int>(rt::utf16Length(*message)) : 0;
+    constexpr int max = ChatComposerInput::MAX_CHARS;
+    Screen::requirePart<rt::TextField>(symbol, "limitIndicatorTextfield")
+        ->setText(std::to_string(max - length) + "/" + std::to_string(max));
+    Screen::requirePart<SendButton>(symbol, "sendButton")->setDisable(length == 0);
+    if (_hooks.kind() == "powerupMessage") {
         for (const char* name : {"itemNote", "powerUps"})
-            if (auto f = Screen::part(_chatBox, name, "only the power-up composer has it"))
+            if (auto f = Screen::part(symbol, name, "only the power-up composer has it"))
                 f->setVisible(length > 0);
     }
     if (textChanged)
-        _input->checkT9Activation(ChatComposerInput::nativeText(), length > 0);
+        _input.checkT9Activation(ChatComposerInput::nativeText(), length > 0);
 }
 
-void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
+void ChatComposerSender::readyToSendMessage(rt::Event* event)
 {
     // The stage's outside-tap listener never sees the send request.
     if (event)
         event->stopImmediatePropagation();
-    const auto message = getMessage();
-    if (!_input->hasEditedText() || !message || message->empty())
+    const auto message = _input.getMessage();
+    if (!_input.hasEditedText() || !message || message->empty())
         return;
-    _input->hideNativeText();
-    _input->removeInputPanel();
-    _input->removeFocusOut();
+    _input.hideNativeText();
+    _input.removeInputPanel();
+    _input.removeFocusOut();
     IGame* game = IGame::instance();
-    if (_chatBoxState == "powerupMessage") {
+    if (_hooks.kind() == "powerupMessage") {
         const auto user = game ? game->getUser() : nullptr;
         if (!user || user->powerups() <= 0) {
             if (!game || !game->screenManager())
                 return;
-            auto weak = weakSelf(this);
+            auto weak = weak_from_this();
             auto bought = game->screenManager()->showBuyPowerUpsPopUp();
             if (bought) {
                 bought->onResult([weak](const auto&) {
@@ -93,14 +107,14 @@ void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
         _sendButtonCallback();
         return;
     }
-    auto weak = weakSelf(this);
+    auto weak = weak_from_this();
     showSendSmileysPopUp()->onSuccess([weak] {
         if (auto self = weak.lock(); self && self->_sendButtonCallback)
             self->_sendButtonCallback();
     });
 }
 
-IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
+IScreenManager::FuturePtr ChatComposerSender::showSendSmileysPopUp()
 {
     IGame* game = IGame::instance();
     const auto& chat = game ? game->chatController() : nullptr;
@@ -112,29 +126,29 @@ IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
     return Future<rt::Value>::completed(rt::Value::null());
 }
 
-void ChatScreenCommentBox::onEnterPressed()
+void ChatComposerSender::onEnterPressed()
 {
-    if (_chatBox && Screen::requirePart<SendButton>(_chatBox, "sendButton")->disable())
+    if (auto symbol = _hooks.symbol(); symbol && Screen::requirePart<SendButton>(symbol, "sendButton")->disable())
         return;
     rt::MouseEvent click(rt::MouseEvent::CLICK, true, false);
     readyToSendMessage(&click);
-    _input->removeInputPanel();
+    _input.removeInputPanel();
 }
 
-void ChatScreenCommentBox::showPowerUpConfirmationPopup()
+void ChatComposerSender::showPowerUpConfirmationPopup()
 {
-    _input->removeFocusOut();
+    _input.removeFocusOut();
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
     if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
-        auto weak = weakSelf(this);
+        auto weak = weak_from_this();
         auto refused = [weak](bool openApp) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->onUsePowerUpRefused();
             if (openApp)
-                self->slideDown(ChatComposerInput::nativeText());
+                self->_hooks.fall(ChatComposerInput::nativeText());
             if (openApp)
                 // The opponent's id is one path segment, whatever it holds.
                 MobileAppsUtil::launchNatterly(
@@ -163,7 +177,7 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
         return;
     }
     if (user && user->getShowChatConfirmationPowerUp() && game->chatController()) {
-        auto weak = weakSelf(this);
+        auto weak = weak_from_this();
         game->chatController()->showUsePowerUpConfirmationPopup(
             [weak] {
                 if (auto self = weak.lock())
@@ -178,7 +192,7 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
     usePowerUpAndSendMessage();
 }
 
-void ChatScreenCommentBox::usePowerUpAndSendMessage()
+void ChatComposerSender::usePowerUpAndSendMessage()
 {
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
@@ -189,11 +203,11 @@ void ChatScreenCommentBox::usePowerUpAndSendMessage()
         _sendButtonCallback();
 }
 
-void ChatScreenCommentBox::onUsePowerUpRefused()
+void ChatComposerSender::onUsePowerUpRefused()
 {
-    setMouseEnabled(true);
-    _input->addFocusOut();
-    _input->displayNativeText();
+    _hooks.reopen();
+    _input.addFocusOut();
+    _input.displayNativeText();
 }
 
 } // namespace brimble

@@ -77,6 +77,17 @@ inline void paintAt(cairo_t* cr, cairo_surface_t* s, double x, double y)
     cairo_restore(cr);
 }
 
+// The image surface of 32-bit pixels (with alpha or without) the context draws on now, or null
+// when it draws on another kind: where pixels may be written as they would composite.
+inline cairo_surface_t* pixelTarget(cairo_t* cr)
+{
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24 ? target : nullptr;
+}
+
 // Device pixels a drawing can touch, as the corners of a box; empty while nothing can.
 struct Reach {
     double x0 {INFINITY}, y0 {INFINITY}, x1 {-INFINITY}, y1 {-INFINITY};

@@ -127,6 +127,14 @@ void DrawingReads::stage(const rt::Stage& stage, const rt::Matrix& toDevice, std
     }
 }
 
+void DrawingReads::stageLayer(const rt::DisplayObject& layer, std::vector<std::uint64_t>& out)
+{
+    _whole = true;
+    int budget = INT_MAX;
+    subtree(layer, false, out, budget);
+    _whole = false;
+}
+
 bool DrawingReads::subtree(
     const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters)
 {

@@ -37,6 +37,9 @@ public:
     // native text boxes, web views and device views. Two frames with the same words show the same
     // pixels, so a window need not draw the second.
     void stage(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out);
+    // The same for one child of the stage, its own place, colours and blend with it, appended to
+    // `out`: two frames with the same words draw it alike over the same pixels.
+    void stageLayer(const rt::DisplayObject& layer, std::vector<std::uint64_t>& out);
 
 private:
     // What drawing a field reads of it.

@@ -26,6 +26,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -274,20 +275,26 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             if (auto state = button->currentState())
                 render(*state, cr, m, ct, false);
         }
-        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
-            const auto& children = container->children();
-            // A long list's rows past the surface drawn on, or past the clip in force (a scrolled
-            // list's area), touch no pixel of it, but drawing them would shape their texts and walk
-            // their shapes all the same.
-            Reach box;
-            const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && shownBox(cr, box);
-            for (const auto& child : children) {
-                if (!cull || !outside(*child, m, box))
-                    render(*child, cr, m, ct, false);
-            }
-        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o))
+            drawChildren(*container, cr, m, ct, 0, container->children().size());
         if (sr)
             cairo_restore(cr);
+    }
+
+    // The container's children from `first` up to `end`.
+    void drawChildren(const rt::DisplayObjectContainer& container, cairo_t* cr, const rt::Matrix& m,
+        const rt::ColorTransform& ct, std::size_t first, std::size_t end)
+    {
+        const auto& children = container.children();
+        // A long list's rows past the surface drawn on, or past the clip in force (a scrolled
+        // list's area), touch no pixel of it, but drawing them would shape their texts and walk
+        // their shapes all the same.
+        Reach box;
+        const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && shownBox(cr, box);
+        for (std::size_t i = first; i < end && i < children.size(); ++i) {
+            if (!cull || !outside(*children[i], m, box))
+                render(*children[i], cr, m, ct, false);
+        }
     }
 
     // Children of a container from which each is first asked whether it reaches the surface.
@@ -526,6 +533,197 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         }
         paint(cr, m);
     }
+
+    // --- the layers under the stage's top one ---
+
+    // The stage's colour and its layers beneath the topmost one that draws, as they last stood:
+    // under a popup, the screen and the dimming over it, which cost a blend of the whole stage
+    // each and change not while the popup comes in and stands. While what they read stays the
+    // same, one copy of their pixels stands for drawing them.
+    struct Underlay {
+        std::vector<std::uint64_t> words;
+        cairo_surface_t* surface {nullptr};
+        int x0 {0}, y0 {0};
+        // As a kept group's: frames left before another look, the next rest, changes running.
+        int resting {0};
+        int rest {4};
+        int changes {0};
+    };
+    Underlay underlay;
+    std::vector<std::uint64_t> underlayNow;
+
+    ~Impl() { releaseUnderlay(); }
+
+    void releaseUnderlay()
+    {
+        if (underlay.surface)
+            cairo_surface_destroy(underlay.surface);
+        underlay.surface = nullptr;
+    }
+
+    // The stage's colour and its display list, as drawStage draws them.
+    void drawStageList(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice)
+    {
+        int box[4] {};
+        const std::size_t below = layersUnderTop(stage);
+        if (below == 0 || !underlayBox(stage, cr, toDevice, box)) {
+            releaseUnderlay();
+            underlay.words.clear();
+            stageColour(stage, cr, toDevice);
+            drawFromStage(stage, cr, toDevice);
+            return;
+        }
+        if (underlay.resting > 0) {
+            --underlay.resting;
+            stageColour(stage, cr, toDevice);
+            drawFromStage(stage, cr, toDevice);
+            return;
+        }
+        std::vector<std::uint64_t>& now = underlayNow;
+        now.clear();
+        for (double v : {toDevice.a, toDevice.d, toDevice.tx, toDevice.ty, stage.stageWidth(), stage.stageHeight(),
+                 cairo_get_tolerance(cr)})
+            now.push_back(std::bit_cast<std::uint64_t>(v));
+        for (int v : box)
+            now.push_back(static_cast<std::uint64_t>(v));
+        now.push_back(stage.color());
+        now.push_back(cairo_get_antialias(cr));
+        now.push_back(cairo_image_surface_get_format(cairo_get_group_target(cr)));
+        now.push_back(below);
+        const auto& layers = stage.children();
+        for (std::size_t i = 0; i < below; ++i)
+            drawingReads.stageLayer(*layers[i], now);
+        if (now != underlay.words) {
+            releaseUnderlay();
+            const bool seen = !underlay.words.empty();
+            std::swap(underlay.words, now);
+            // Layers that change frame after frame (an animated screen under a loading screen)
+            // are looked at again after a rest, longer each time they still change.
+            if (seen && ++underlay.changes >= 2) {
+                underlay.changes = 0;
+                underlay.words.clear();
+                underlay.resting = underlay.rest;
+                underlay.rest = std::min(2 * underlay.rest, 64);
+            }
+            stageColour(stage, cr, toDevice);
+            drawFromStage(stage, cr, toDevice);
+            return;
+        }
+        underlay.changes = 0;
+        underlay.rest = 4;
+        stageToDevice = stageMatrix(stage, toDevice);
+        if (!underlay.surface) {
+            // Drawn into pixels of the target's kind over the same device area, so that each
+            // drawing composites as it would there.
+            cairo_surface_t* s = cairo_image_surface_create(
+                cairo_image_surface_get_format(cairo_get_group_target(cr)), box[2] - box[0], box[3] - box[1]);
+            cairo_surface_set_device_offset(s, -box[0], -box[1]);
+            cairo_t* c2 = cairo_create(s);
+            cairo_set_antialias(c2, cairo_get_antialias(cr));
+            cairo_set_tolerance(c2, cairo_get_tolerance(cr));
+            stageColour(stage, c2, toDevice);
+            drawChildren(stage, c2, toDevice, {}, 0, below);
+            cairo_destroy(c2);
+            cairo_surface_flush(s);
+            cairo_surface_set_device_offset(s, 0, 0);
+            underlay.surface = s;
+            underlay.x0 = box[0];
+            underlay.y0 = box[1];
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, underlay.surface, underlay.x0, underlay.y0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, underlay.x0, underlay.y0, cairo_image_surface_get_width(underlay.surface),
+            cairo_image_surface_get_height(underlay.surface));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        drawChildren(stage, cr, toDevice, {}, below, layers.size());
+    }
+
+    static void stageColour(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice)
+    {
+        cairo_save(cr);
+        setMatrix(cr, toDevice);
+        std::uint32_t c = stage.color();
+        cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
+        cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    static rt::Matrix stageMatrix(const rt::DisplayObject& object, const rt::Matrix& matrix)
+    {
+        rt::Matrix ownToStage = object.concatenatedMatrix();
+        if (!invertible(ownToStage))
+            return matrix;
+        ownToStage.invert();
+        return rt::Matrix::multiply(ownToStage, matrix);
+    }
+
+    void drawFromStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice)
+    {
+        stageToDevice = stageMatrix(stage, toDevice);
+        render(stage, cr, toDevice, {}, true);
+    }
+
+    // How many of the stage's layers lie under the topmost one that draws anything; none when
+    // the stage itself draws otherwise than its layers one over the other.
+    static std::size_t layersUnderTop(const rt::Stage& stage)
+    {
+        if (stage.cacheAsBitmap() || stage.mask() || stage.scrollRect() || stage.opaqueBackground())
+            return 0;
+        const auto& layers = stage.children();
+        for (std::size_t i = layers.size(); i-- > 0;) {
+            const rt::DisplayObject& layer = *layers[i];
+            if (!layer.visible() || layer.isMask())
+                continue;
+            const auto* sprite = dynamic_cast<const rt::Sprite*>(&layer);
+            if (sprite && sprite->children().empty() && sprite->graphics().empty() && !layer.opaqueBackground())
+                continue;
+            return i;
+        }
+        return 0;
+    }
+
+    // The device pixels of the target a frame of the stage can touch, when the stage's colour
+    // covers each of them whole and the clip around them cuts none: there, and only there,
+    // pixels drawn apart are the frame's own.
+    static bool underlayBox(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice, int out[4])
+    {
+        if (toDevice.b != 0 || toDevice.c != 0 || !(toDevice.a > 0) || !(toDevice.d > 0))
+            return false;
+        cairo_surface_t* target = pixelTarget(cr);
+        if (!target)
+            return false;
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        double x0 = -ox, y0 = -oy;
+        double x1 = x0 + cairo_image_surface_get_width(target), y1 = y0 + cairo_image_surface_get_height(target);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        // A clip of whole pixels lists as one rectangle; none at all lists as none and spans the
+        // target. Any other clip cuts pixels in part.
+        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+        const bool plain = clip->status == CAIRO_STATUS_SUCCESS
+            ? clip->num_rectangles == 1
+            : clip->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE && cx0 <= x0 && cy0 <= y0 && cx1 >= x1 && cy1 >= y1;
+        cairo_rectangle_list_destroy(clip);
+        cairo_restore(cr);
+        if (!plain)
+            return false;
+        x0 = std::max(x0, cx0), y0 = std::max(y0, cy0), x1 = std::min(x1, cx1), y1 = std::min(y1, cy1);
+        const double sx0 = toDevice.tx, sy0 = toDevice.ty;
+        const double sx1 = sx0 + stage.stageWidth() * toDevice.a, sy1 = sy0 + stage.stageHeight() * toDevice.d;
+        auto whole = [](double v) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e7; };
+        if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 <= x0 || y1 <= y0 || sx0 > x0 || sy0 > y0
+            || sx1 < x1 || sy1 < y1)
+            return false;
+        out[0] = int(x0), out[1] = int(y0), out[2] = int(x1), out[3] = int(y1);
+        return true;
+    }
 };
 
 Renderer::Renderer()
@@ -575,27 +773,14 @@ void Renderer::uninstall()
 void Renderer::drawObject(const rt::DisplayObject& object, cairo_t* cr, const rt::Matrix& matrix,
     const rt::ColorTransform& colors, std::string_view blendMode)
 {
-    rt::Matrix ownToStage = object.concatenatedMatrix();
-    if (invertible(ownToStage)) {
-        ownToStage.invert();
-        _impl->stageToDevice = rt::Matrix::multiply(ownToStage, matrix);
-    } else {
-        _impl->stageToDevice = matrix;
-    }
+    _impl->stageToDevice = Impl::stageMatrix(object, matrix);
     _impl->render(object, cr, matrix, colors, true, blendMode);
 }
 
 void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice)
 {
     _impl->pixelScale = std::max(1e-6, std::hypot(toDevice.a, toDevice.b));
-    cairo_save(cr);
-    setMatrix(cr, toDevice);
-    std::uint32_t c = stage.color();
-    cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
-    cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
-    cairo_fill(cr);
-    cairo_restore(cr);
-    drawObject(stage, cr, toDevice);
+    _impl->drawStageList(stage, cr, toDevice);
     for (const auto& text : stage.stageTexts()) {
         if (text->visible())
             drawStageText(*text, cr, toDevice);

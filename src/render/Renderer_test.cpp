@@ -15,6 +15,7 @@
 #include "runtime/text/TextMetricsProvider.h"
 #include "runtime/values/Text.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -1236,6 +1237,130 @@ namespace {
 
 // A window draws a frame only when stageChanged says the stage may show otherwise: every change
 // that moves a pixel must say so, and a stage left alone must not.
+// The screen and the dimming under a popup are kept as one picture while the popup stands: every
+// change under it, of the layers' order or of the way the frame is drawn shows on the next frame,
+// as a fresh renderer draws it, on a target of the stage's size and through a window's scale and
+// bars.
+TEST_F(RendererTest, TheLayersUnderAPopupShowEveryChangeUnderIt)
+{
+    auto stage = rt::Stage::create(120, 90);
+    stage->setColor(0x203040);
+    auto screen = rt::Sprite::create();
+    screen->setCacheAsBitmap(true);
+    auto backdrop = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(120, 90, 0, 0, 0);
+    backdrop->graphics().beginGradientFill("radial", {0xFFE0A0, 0x406080}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
+    backdrop->graphics().drawRect(0, 0, 120, 90);
+    screen->addChild(backdrop);
+    auto panel = rt::Sprite::create();
+    panel->setCacheAsBitmap(true);
+    rt::DropShadowFilter shadow;
+    panel->setFilters({shadow});
+    auto grandchild = square(10, 10, 20, 0xFF8000);
+    panel->addChild(grandchild);
+    screen->addChild(panel);
+    auto masked = square(40, 10, 30, 0x0000FF);
+    auto disc = rt::Shape::create();
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(50, 20, 8);
+    screen->addChild(masked);
+    screen->addChild(disc);
+    masked->setMask(disc);
+    auto picture = rt::BitmapData::create(4, 4, true, 0xFF00FF00);
+    auto shown = rt::Bitmap::create(picture);
+    shown->setX(80);
+    shown->setY(10);
+    screen->addChild(shown);
+    auto label = rt::TextField::create();
+    label->setY(60);
+    label->setText("ab");
+    screen->addChild(label);
+    auto overlayLayer = rt::Sprite::create();
+    auto dim = rt::Sprite::create();
+    dim->graphics().beginFill(0, 0.8);
+    dim->graphics().drawRect(0, 0, 120, 90);
+    overlayLayer->addChild(dim);
+    auto loadingLayer = rt::Sprite::create();
+    auto popupLayer = rt::Sprite::create();
+    auto popup = square(30, 30, 40, 0xF0F0F0);
+    popupLayer->addChild(popup);
+    for (const auto& layer : {screen, overlayLayer, loadingLayer, popupLayer})
+        stage->addChild(layer);
+
+    // A window's frame: black bars around the stage, clipped to it.
+    auto windowFrame = [&](Renderer& r, const rt::Matrix& toDevice) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 150, 110);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_rectangle(cr, toDevice.tx, toDevice.ty, 120 * toDevice.a, 90 * toDevice.d);
+        cairo_clip(cr);
+        r.drawStage(*stage, cr, toDevice);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+        std::vector<std::uint32_t> out(px, px + 150 * 110);
+        cairo_surface_destroy(s);
+        return out;
+    };
+    const std::vector<Step> steps = {
+        {"first drawing", [] {}},
+        {"unchanged", [] {}},
+        {"the popup comes in", [&] { popup->setY(3.5); }},
+        {"the popup fades", [&] { popup->setAlpha(0.5); }},
+        {"a grandchild moved", [&] { grandchild->setX(4); }},
+        {"the shadow moved further",
+            [&] {
+                shadow.distance = 6;
+                panel->setFilters({shadow});
+            }},
+        {"the mask moved", [&] { disc->setX(4); }},
+        {"the picture's pixels changed", [&] { picture->setPixel32(1, 1, 0xFFFF0000); }},
+        {"the text set", [&] { label->setText("cd"); }},
+        {"the backdrop redrawn",
+            [&] {
+                backdrop->graphics().clear();
+                backdrop->graphics().beginFill(0x808000);
+                backdrop->graphics().drawRect(0, 0, 120, 90);
+            }},
+        {"the dimming lighter", [&] { dim->setAlpha(0.5); }},
+        {"the popup gone, the dimming on top", [&] { popupLayer->removeChild(popup); }},
+        {"the dimming gone", [&] { overlayLayer->removeChild(dim); }},
+        {"both back",
+            [&] {
+                overlayLayer->addChild(dim);
+                popupLayer->addChild(popup);
+            }},
+        {"a loading screen over the dimming", [&] { loadingLayer->addChild(square(50, 50, 10, 0x00FFFF)); }},
+        {"the stage's colour", [&] { stage->setColor(0x102030); }},
+        {"the screen moved", [&] { screen->setX(-2); }},
+    };
+    const std::vector<rt::Matrix> windows
+        = {rt::Matrix(1, 0, 0, 1, 15, 10), rt::Matrix(1, 0, 0, 1, 15.5, 10.25), rt::Matrix(1.2, 0, 0, 1.2, 3, 1)};
+    std::vector<Renderer> inWindows(windows.size());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // Three times: the layers are kept on the second and painted from what was kept on the
+        // third.
+        const auto expected = Renderer().renderStage(*stage);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0) << "frame " << frame;
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            Renderer freshRenderer;
+            const auto fresh = windowFrame(freshRenderer, windows[w]);
+            for (int frame = 0; frame < 3; ++frame) {
+                const auto drawn = windowFrame(inWindows[w], windows[w]);
+                int differing = 0;
+                for (std::size_t i = 0; i < drawn.size(); ++i)
+                    differing += !near(drawn[i], fresh[i], 2);
+                EXPECT_EQ(differing, 0) << "window " << w << ", frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
 {
     auto stage = rt::Stage::create(120, 90);

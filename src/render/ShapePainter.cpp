@@ -184,11 +184,8 @@ bool ShapePainter::fillRadialInPlace(
     // painting the drawn surface there would leave it, so the pixels are written where they go.
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+    cairo_surface_t* target = pixelTarget(cr);
+    if (!target)
         return false;
     int rx0, ry0, rx1, ry1;
     if (!wholePixelRectangle(cr, rx0, ry0, rx1, ry1))

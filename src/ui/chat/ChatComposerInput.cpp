@@ -26,16 +26,11 @@
 
 namespace brimble {
 
-namespace {
-
-// A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
-bool onMobile()
+bool ChatComposerInput::onMobile()
 {
     return DeviceUtil::isiOS() || DeviceUtil::isAndroid()
         || rt::Capabilities::model().find("Amazon") != std::string::npos;
 }
-
-} // namespace
 
 std::shared_ptr<ChatComposerInput> ChatComposerInput::create(
     std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks)
@@ -320,8 +315,7 @@ void ChatComposerInput::onSmileysClicked(rt::Event& event)
 {
     event.stopImmediatePropagation();
     if (_smileyBoard) {
-        removeSmileyBoard();
-        _isSmileyBoard = false;
+        closeSmileyBoard();
         showKeyboard();
         return;
     }
@@ -365,6 +359,12 @@ void ChatComposerInput::removeSmileyBoard()
     _hooks.moved();
 }
 
+void ChatComposerInput::closeSmileyBoard()
+{
+    removeSmileyBoard();
+    _isSmileyBoard = false;
+}
+
 void ChatComposerInput::onSmileyBoardClick()
 {
     if (IGame* game = IGame::instance())
@@ -378,23 +378,20 @@ void ChatComposerInput::onSmileyBoardClick()
 void ChatComposerInput::addFocusOut()
 {
     auto on = stage();
-    if (!on || _clickOut)
+    if (!on || _hearsClicksOut)
         return;
+    _hearsClicksOut = true;
     _clickOutStage = on;
-    auto weak = weakSelf(this);
-    _clickOut = on->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-        if (auto box = weak.lock())
-            box->onClickOut(event);
-    });
+    _subscriptions.listen(on, rt::MouseEvent::CLICK, [this](rt::Event& event) { onClickOut(event); });
 }
 
 void ChatComposerInput::removeFocusOut()
 {
-    if (!_clickOut)
+    if (!_hearsClicksOut)
         return;
+    _hearsClicksOut = false;
     if (auto on = _clickOutStage.lock())
-        on->removeEventListener(_clickOut);
-    _clickOut = {};
+        _subscriptions.stopListening(on, rt::MouseEvent::CLICK);
     _clickOutStage.reset();
 }
 

@@ -32,6 +32,9 @@ public:
     static constexpr int MAX_CHARS = 100;
     static constexpr double HEIGHT_WHEN_COLLAPSED = 82;
 
+    // A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
+    static bool onMobile();
+
     struct Hooks {
         // The keyboard is up (or its size known): the composer rises onto it and opens.
         std::function<void(const std::shared_ptr<MovingNativeText>&)> rise;
@@ -79,6 +82,8 @@ public:
     void onSmileysClicked(rt::Event& event);
     void showSmileyBoard();
     void removeSmileyBoard();
+    // The board goes, and the composer no longer asks for it.
+    void closeSmileyBoard();
     void onSmileyBoardClick();
     void onClickOut(rt::Event& event);
     void addFocusOut();
@@ -93,9 +98,8 @@ public:
     void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     bool isSmileyBoard() const { return _isSmileyBoard; }
-    void setSmileyBoard(bool shown) { _isSmileyBoard = shown; }
     bool skipDeactivate() const { return _skipDeactivate; }
-    bool listensForClicksOut() const { return _clickOut != 0; }
+    bool listensForClicksOut() const { return _hearsClicksOut; }
     const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _smileyBoard; }
 
 private:
@@ -113,7 +117,8 @@ private:
     bool _skipDeactivate {false};
     bool _dismissPending {false};
     std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
-    rt::ListenerId _clickOut {};
+    // The stage's taps are heard while the composer is open, within the stay.
+    bool _hearsClicksOut {false};
     std::weak_ptr<rt::Stage> _clickOutStage;
 };
 

@@ -10,7 +10,6 @@
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/ChatStatus.h"
-#include "logic/User.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/pvp/PvPStatus.h"
@@ -20,9 +19,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
-#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Number.h"
@@ -30,7 +27,6 @@
 #include "ui/MovingNativeText.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatComposerKind.h"
-#include "ui/chat/SmileyBoard.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
@@ -40,17 +36,6 @@
 namespace brimble {
 
 RT_DISPLAY_CLASS_INFO(ChatScreenCommentBox, "ui.chat::ChatScreenCommentBox")
-
-namespace {
-
-// A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
-bool onMobile()
-{
-    return DeviceUtil::isiOS() || DeviceUtil::isAndroid()
-        || rt::Capabilities::model().find("Amazon") != std::string::npos;
-}
-
-} // namespace
 
 std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::create(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
@@ -325,32 +310,19 @@ void ChatScreenCommentBox::createUnavailable()
 
 void ChatScreenCommentBox::addFrameListeners()
 {
-    auto weak = weakSelf(this);
-    _frameListeners.emplace_back(std::string(CHAT_BOX_READY), _chatBox->addEventListener(CHAT_BOX_READY, weak, [weak] {
-        if (auto box = weak.lock())
-            box->onChatBoxReady();
-    }));
-    _frameListeners.emplace_back(std::string(CHAT_DISPLAYED), _chatBox->addEventListener(CHAT_DISPLAYED, weak, [weak] {
-        if (auto box = weak.lock())
-            box->onChatExpanded();
-    }));
-    _frameListeners.emplace_back(std::string(CHAT_COLLAPSED), _chatBox->addEventListener(CHAT_COLLAPSED, weak, [weak] {
-        if (auto box = weak.lock())
-            box->onChatCollapsed();
-    }));
+    _frameListeners.listen(_chatBox, CHAT_BOX_READY, [this] { onChatBoxReady(); });
+    _frameListeners.listen(_chatBox, CHAT_DISPLAYED, [this] { onChatExpanded(); });
+    _frameListeners.listen(_chatBox, CHAT_COLLAPSED, [this] { onChatCollapsed(); });
 }
 
 void ChatScreenCommentBox::removeFrameListeners()
 {
-    if (_chatBox)
-        for (const auto& [type, id] : _frameListeners)
-            _chatBox->removeEventListener(type, id);
-    _frameListeners.clear();
+    _frameListeners.release();
 }
 
 void ChatScreenCommentBox::onArrive()
 {
-    if (onMobile())
+    if (ChatComposerInput::onMobile())
         MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
     if (_isChatEnabled) {
         onChatBoxReady();
@@ -487,9 +459,8 @@ void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>&
     if (_chatBoxState == "powerupMessage" && _powerUpCount)
         PowerUpUIManager::removeSetCountInstance(_powerUpCount);
     if (_input->isSmileyBoard()) {
-        _input->removeSmileyBoard();
+        _input->closeSmileyBoard();
         unselectSmileys();
-        _input->setSmileyBoard(false);
     }
     showWritingControls(false);
     _chatBox->gotoAndPlay("collapse");
@@ -525,8 +496,7 @@ void ChatScreenCommentBox::slideUp(const std::shared_ptr<MovingNativeText>& nt)
     if (nt)
         nt->setVisible(false);
     if (_input->isSmileyBoard()) {
-        _input->removeSmileyBoard();
-        _input->setSmileyBoard(false);
+        _input->closeSmileyBoard();
         unselectSmileys();
     }
     // The composer stands right on the keyboard.

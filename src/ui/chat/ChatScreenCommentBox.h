@@ -4,6 +4,7 @@
 #include "ui/chat/ChatComposerInput.h"
 #include "ui/chat/ChatComposerSender.h"
 #include "ui/generic/Part.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <functional>
 #include <memory>
@@ -131,7 +132,9 @@ private:
     double _chatBoxCollapsedY {-1};
     bool _isExpanded {false};
     RepositionCallback _onRepositionList;
-    std::vector<std::pair<std::string, rt::ListenerId>> _frameListeners;
+    // The symbol's timeline tells when it is ready, open and closed, whether the box is on the
+    // stage or not: heard until the symbol goes.
+    Subscriptions _frameListeners;
     std::shared_ptr<ChatComposerInput> _input;
     std::shared_ptr<ChatComposerSender> _sender;
     // A back key's collapse is under way.

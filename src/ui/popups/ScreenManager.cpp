@@ -15,9 +15,7 @@
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/UnstackableScreenData.h"
-#include "logic/controller/AchievementController.h"
 #include "logic/interstitials/AdManager.h"
-#include "platform/GameCenterManager.h"
 #include "platform/native/AirAlert.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
@@ -36,8 +34,7 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
-#include "ui/notifications/AchievementNotification.h"
-#include "ui/notifications/Toast.h"
+#include "ui/popups/ScreenManagerNotifications.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
@@ -108,6 +105,7 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
     _stage->addChildAt(_loadingScreenLayer, 2);
     _stage->addChildAt(_popupLayer, 3);
     _stage->addChildAt(_notificationLayer, 4);
+    _notifications = std::make_shared<ScreenManagerNotifications>(_notificationLayer);
     // 5. The listeners live as long as this manager. The stage is the orientation event's target,
     // where only listeners of the target phase hear it.
     _subscriptions.listen(
@@ -577,7 +575,7 @@ void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::s
         buttonNoText, useNative, std::move(textProcessFunction));
 }
 
-// ---- Loading screen, toasts, notifications, banner ----
+// ---- Loading screen, notification layer, banner ----
 
 void ScreenManager::showLoadingScreen()
 {
@@ -610,65 +608,22 @@ void ScreenManager::removeLoadingScreen()
 
 IScreenManager::FuturePtr ScreenManager::toast(const std::string& message, const std::string& type)
 {
-    auto toast = Toast::create(message, type);
-    _notificationLayer->addChild(toast);
-    auto played = toast->play();
-    played->onSuccess([weak = weakSelf(this), toast] {
-        UIUtils::removeFromParent(toast);
-        // A toast that leaves the layer empty lets the next achievement through.
-        auto self = weak.lock();
-        if (self && self->_notificationLayer->numChildren() == 0 && !self->_notificationQueue.empty()) {
-            rt::Value record = self->_notificationQueue.front();
-            self->_notificationQueue.erase(self->_notificationQueue.begin());
-            self->displayNotification(record);
-        }
-    });
-    shown("toast", message);
-    return played;
+    return _notifications->toast(message, type);
 }
 
 bool ScreenManager::isAchievementNotificationDisplayed()
 {
-    return _notificationLayer->numChildren() > 0;
+    return _notifications->isAchievementNotificationDisplayed();
+}
+
+int ScreenManager::numberOfAchievementNotificationsQueued()
+{
+    return _notifications->numberQueued();
 }
 
 void ScreenManager::queueAchievementNotification(const std::string& name, const std::string& imageUrl)
 {
-    if (GameCenterManager* gameCenter = GameCenterManager::instance())
-        gameCenter->showAuthenticatePopup();
-    rt::Value record = rt::Value::newObject();
-    record.set("name", name);
-    record.set("imageUrl", imageUrl);
-    if (_notificationLayer->numChildren() == 0)
-        displayNotification(record);
-    else
-        _notificationQueue.push_back(record);
-}
-
-void ScreenManager::displayNotification(const rt::Value& o)
-{
-    auto notification = AchievementNotification::create(o.get("name").toString(), o.get("imageUrl").toString());
-    notification->addEventListener(
-        rt::Event::REMOVED_FROM_STAGE, weakSelf(this), [this](rt::Event& e) { onNotificationRemoved(e); });
-    _notificationLayer->addChild(notification);
-    shown("displayNotification", o.get("name").toString());
-}
-
-void ScreenManager::onNotificationRemoved(rt::Event&)
-{
-    if (!_notificationQueue.empty()) {
-        rt::Value record = _notificationQueue.front();
-        _notificationQueue.erase(_notificationQueue.begin());
-        displayNotification(record);
-        return;
-    }
-    GameCenterManager* gameCenter = GameCenterManager::instance();
-    AchievementController* achievements = AchievementController::instance();
-    if (gameCenter && gameCenter->activated && achievements)
-        achievements->getAchievementsProgress([](const rt::Value& progress) {
-            if (GameCenterManager* center = GameCenterManager::instance())
-                center->updateAchievements(progress);
-        });
+    _notifications->queueAchievementNotification(name, imageUrl);
 }
 
 bool ScreenManager::shouldDisplayBanner()

@@ -25,6 +25,7 @@ namespace brimble {
 
 class LoadingScreen;
 class NativeText;
+class ScreenManagerNotifications;
 
 // Held by a shared pointer (the application root makes it so): what answers after a call, a box's
 // exit or a toast's end, holds it weakly and does nothing once it is gone.
@@ -133,10 +134,8 @@ public:
 
     // Toasts and achievement notifications.
     bool isAchievementNotificationDisplayed() override;
-    int numberOfAchievementNotificationsQueued() override { return static_cast<int>(_notificationQueue.size()); }
+    int numberOfAchievementNotificationsQueued() override;
     void queueAchievementNotification(const std::string& name, const std::string& imageUrl) override;
-    void displayNotification(const rt::Value& o);
-    void onNotificationRemoved(rt::Event& e);
 
     std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) override;
     std::shared_ptr<rt::Sprite> showPlaylistInterstitial(
@@ -219,7 +218,8 @@ private:
     std::shared_ptr<ScreenChangeSignal> _onCurrentScreenWillChange;
     // Freeze reason to the fields frozen for it, in the order the reasons came.
     std::vector<std::pair<std::string, std::vector<std::shared_ptr<NativeText>>>> _frozenNativeTexts;
-    std::vector<rt::Value> _notificationQueue;
+    // The toasts and the achievement banners on the notification layer.
+    std::shared_ptr<ScreenManagerNotifications> _notifications;
     bool _bannerIsDisplayed {false};
     // Message boxes shown with a future that have not been answered yet.
     std::vector<std::shared_ptr<PendingBox>> _pendingBoxes;

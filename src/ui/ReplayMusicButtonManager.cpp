@@ -86,8 +86,12 @@ void ReplayMusicButtonManager::setupPlayMusicButton(
     if (!playMusicButton)
         return;
     auto& songs = state().songs;
-    std::erase_if(
-        songs, [&](const auto& entry) { return entry.first.expired() || entry.first.lock() == playMusicButton; });
+    // Compared by owner, not locked: a list refilling a row as it scrolls sets a button up each
+    // time, and locking every entry's button cost more than the rest of the setting up.
+    std::erase_if(songs, [&](const auto& entry) {
+        return entry.first.expired()
+            || (!entry.first.owner_before(playMusicButton) && !playMusicButton.owner_before(entry.first));
+    });
     songs.emplace_back(playMusicButton, song);
     playMusicButton->gotoAndStop("playButton");
     if (playMusicButton->musicPlayingProgress)

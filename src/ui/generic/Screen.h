@@ -20,6 +20,9 @@ public:
     template<typename T = rt::DisplayObject>
     static std::shared_ptr<T> requirePart(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
+        // The symbol's name is for the fault's message alone: a part found builds no text.
+        if (auto found = ScreenLayout::findPart<T>(from, path))
+            return found;
         return ScreenLayout::requirePart<T>(from, symbolName(from.get()), path);
     }
     // A part the screen does without: null when missing. `whyOptional` says when the art may lack it,

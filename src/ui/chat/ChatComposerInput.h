@@ -71,31 +71,21 @@ public:
     // The placeholder goes as soon as writing starts.
     void startWriting(const std::shared_ptr<MovingNativeText>& nt);
     void freezeText();
-    void unFreezeText();
     void displayNativeText();
     void hideNativeText();
 
-    void showInputPanel();
+    // The input panel (the keyboard or the board) goes and the composer falls.
     void removeInputPanel();
-    void showKeyboard();
     void removeKeyboard();
+    // The smiley toggle of the open composer: the board in the keyboard's place, or back.
     void onSmileysClicked(rt::Event& event);
-    void showSmileyBoard();
-    void removeSmileyBoard();
     // The board goes, and the composer no longer asks for it.
     void closeSmileyBoard();
-    void onSmileyBoardClick();
-    void onClickOut(rt::Event& event);
+    // The open composer hears the stage's taps, to put its panel away on one outside it.
     void addFocusOut();
     void removeFocusOut();
-
-    void onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt);
-    void onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt);
-    void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
+    // The typed text changed whether there is any: the keyboard's prediction bar may have come or gone.
     void checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated);
-    void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
-    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
-    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     bool isSmileyBoard() const { return _isSmileyBoard; }
     bool skipDeactivate() const { return _skipDeactivate; }
@@ -106,6 +96,20 @@ private:
     ChatComposerInput(std::shared_ptr<PvPStatus> pvpStatus, double height, Hooks hooks);
     // Leaving keeps the typed text and takes the native field and the input panel away.
     void onLeave() override;
+    void unFreezeText();
+    void showInputPanel();
+    void showKeyboard();
+    void showSmileyBoard();
+    void removeSmileyBoard();
+    void onSmileyBoardClick();
+    void onClickOut(rt::Event& event);
+    // The soft keyboard's events of the native field.
+    void onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
+    void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
+    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
+    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     std::shared_ptr<PvPStatus> _pvpStatus;
     double _desiredHeight {0};

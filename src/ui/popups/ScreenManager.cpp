@@ -35,6 +35,7 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/ScreenManagerNotifications.h"
+#include "ui/popups/ScreenManagerPendingBoxes.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
@@ -69,13 +70,6 @@ bool given(const std::optional<std::string>& text)
 }
 
 } // namespace
-
-// A message box whose answer travels through a future: removed before it was answered, it fails.
-struct ScreenManager::PendingBox {
-    std::weak_ptr<rt::Sprite> container;
-    std::shared_ptr<TriggerFuture<rt::Value>> future;
-    bool pressed {false};
-};
 
 void ScreenManager::setIntroIsVisible(std::function<bool()> introIsVisible)
 {
@@ -349,26 +343,8 @@ void ScreenManager::removePopup()
     _popupLayer->removeChildren();
     _currentPopUp = nullptr;
     unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
-    boxRemoved(removed);
-}
-
-void ScreenManager::boxRemoved(const std::shared_ptr<rt::Sprite>& box)
-{
     // A box answered through a future and taken away unanswered would leave its caller waiting.
-    std::vector<std::shared_ptr<PendingBox>> dismissed;
-    auto it = _pendingBoxes.begin();
-    while (it != _pendingBoxes.end()) {
-        auto container = (*it)->container.lock();
-        if (!container || container == box) {
-            if (!(*it)->pressed)
-                dismissed.push_back(*it);
-            it = _pendingBoxes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const auto& pending : dismissed)
-        pending->future->fail(Failure(rt::Value("dismissed")));
+    _pendingBoxes.removed(removed);
 }
 
 std::shared_ptr<rt::MovieClip> ScreenManager::makeBox()
@@ -429,9 +405,7 @@ std::function<void()> ScreenManager::popupButtonCallback(
         if (SoundManager* sounds = SoundManager::instance())
             sounds->play(SoundBundler::SoundButtonClick);
         if (auto self = weak.lock())
-            for (auto& pending : self->_pendingBoxes)
-                if (pending->container.lock() == popupContainer)
-                    pending->pressed = true;
+            self->_pendingBoxes.press(popupContainer);
         popupContainer->gotoAndPlay("exit");
         Future<rt::Value>::nextEvent(*popupContainer, "ExitAnimationCompleted")
             ->onSuccess([weak, popupContainer, callback] {
@@ -472,7 +446,7 @@ IScreenManager::FuturePtr ScreenManager::showOneButtonPopupWithFuture(
     showOneButtonPopup(
         title, text, [future] { future->complete(rt::Value::null()); }, buttonText, error, useNative);
     if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+        _pendingBoxes.add(_currentPopUp, future);
     return future;
 }
 
@@ -524,7 +498,7 @@ IScreenManager::FuturePtr ScreenManager::showTwoButtonPopupWithFuture(const std:
         title, text, [future] { future->complete(rt::Value::null()); }, [future] { future->fail(); }, buttonYesText,
         buttonNoText, useNative, std::move(textProcessFunction));
     if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+        _pendingBoxes.add(_currentPopUp, future);
     return future;
 }
 
@@ -540,7 +514,7 @@ IScreenManager::FuturePtr ScreenManager::showErrorPopupWithFuture(
     showErrorPopup(
         title, msg, [future] { future->fail(); }, useNative);
     if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+        _pendingBoxes.add(_currentPopUp, future);
     return future;
 }
 

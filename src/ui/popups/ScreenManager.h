@@ -7,6 +7,7 @@
 
 #include "core/seams/IScreenManager.h"
 #include "ui/generic/Subscriptions.h"
+#include "ui/popups/ScreenManagerPendingBoxes.h"
 
 #include <memory>
 #include <optional>
@@ -191,7 +192,6 @@ private:
         const std::function<std::shared_ptr<rt::Sprite>()>& make) override;
     void forward(std::string_view operation, const ScreenClass& slot,
         const std::function<void(rt::DisplayObject&)>& call) override;
-    struct PendingBox;
     // Builds the screen with the slot's factory and shows it, or reports the empty slot.
     template<typename Slot, typename... A>
     std::shared_ptr<rt::Sprite> build(std::string_view operation, const Slot& slot, A&&... args);
@@ -201,7 +201,6 @@ private:
     bool playlistPageOnTop() const;
     void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);
     std::shared_ptr<rt::MovieClip> makeBox();
-    void boxRemoved(const std::shared_ptr<rt::Sprite>& box);
 
     std::shared_ptr<rt::Sprite> _currentScreenLayer;
     std::shared_ptr<rt::Sprite> _overlayLayer;
@@ -222,7 +221,7 @@ private:
     std::shared_ptr<ScreenManagerNotifications> _notifications;
     bool _bannerIsDisplayed {false};
     // Message boxes shown with a future that have not been answered yet.
-    std::vector<std::shared_ptr<PendingBox>> _pendingBoxes;
+    ScreenManagerPendingBoxes _pendingBoxes;
     // What the manager hears of the stage and the application, which goes with it; declared last
     // so that it goes before what it reaches.
     Subscriptions _subscriptions;

@@ -5,17 +5,14 @@
 // platform library configured with nobody signed in (the pictures ask it). For tests and
 // benchmarks only.
 
-#include "art/SymbolLibrary.h"
-#include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
-#include "core/translations/TranslationManager.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Random.h"
+#include "testing/ui/PhoneStage.h"
 #include "tween/FrameTween.h"
-#include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include <memory>
@@ -31,13 +28,7 @@ public:
     static std::shared_ptr<rt::Stage> setUp(rt::Loop& loop, std::uint64_t seed, bool* configured = nullptr)
     {
         rt::seedRandom(seed);
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        auto stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        auto stage = phoneStage();
         const bool ok = brim::testing::configureOffline(loop);
         if (configured)
             *configured = ok;

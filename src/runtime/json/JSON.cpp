@@ -42,8 +42,8 @@ public:
         if (_parser.parse(_buffer.get(), text.size(), false).get(root) != simdjson::SUCCESS)
             return std::nullopt;
         _sawZero = false;
-        Value v;
-        convert(root, v);
+        std::optional<Value> v;
+        convert(root, [&v](auto&& made) { v.emplace(std::forward<decltype(made)>(made)); });
         // The DOM reads "-0" as the integer 0; the original kept the sign. Only a text with a
         // zero that may be "-0" takes the strict reader.
         if (_sawZero && mayHoldNegativeZero(text))
@@ -81,71 +81,75 @@ private:
     bool _sawZero {false};
     std::vector<std::string_view> _names;
 
-    // Builds the value of e in slot (undefined on entry), every item and member in place.
-    void convert(simdjson::dom::element e, Value& slot)
+    // Hands emplace the arguments of the Value constructor that makes e's value, so that each
+    // item and member is constructed once, in the place it keeps.
+    template<typename Emplace> void convert(simdjson::dom::element e, Emplace&& emplace)
     {
         using simdjson::dom::element_type;
         switch (e.type()) {
-        case element_type::ARRAY: {
-            simdjson::dom::array items = e.get_array().value_unsafe();
-            auto arr = Array::create();
-            // The tape's count saturates for very long arrays; only below that is it exact.
-            std::size_t n = items.size();
-            if (n < saturatedCount) {
-                arr->items.resize(n);
-                std::size_t i = 0;
-                for (simdjson::dom::element item : items)
-                    convert(item, arr->items[i++]);
-            } else {
-                for (simdjson::dom::element item : items)
-                    convert(item, arr->items.emplace_back());
-            }
-            ValueBuilder::setArray(slot, std::move(arr));
+        case element_type::ARRAY:
+            emplace(array(e.get_array().value_unsafe()));
             return;
-        }
-        case element_type::OBJECT: {
-            simdjson::dom::object members = e.get_object().value_unsafe();
-            auto obj = Object::create();
-            obj->reserve(members.size());
-            // One walk over the members, appending as if every name were new; repeated names are
-            // rare enough that checking afterwards and rebuilding then costs less than a lookup
-            // per member.
-            for (simdjson::dom::key_value_pair member : members)
-                convert(member.value, ValueBuilder::appendMember(*obj, member.key));
-            if (distinctNames(*obj)) {
-                ValueBuilder::finishMembers(*obj);
-                ValueBuilder::setObject(slot, std::move(obj));
-                return;
-            }
-            // A repeated name keeps its first place and takes the last value, as Object::set does.
-            auto merged = Object::create();
-            for (const auto& [key, value] : obj->entries())
-                merged->set(key, value);
-            ValueBuilder::setObject(slot, std::move(merged));
+        case element_type::OBJECT:
+            emplace(object(e.get_object().value_unsafe()));
             return;
-        }
         case element_type::INT64: {
             std::int64_t n = e.get_int64().value_unsafe();
             _sawZero |= n == 0;
-            ValueBuilder::setNumber(slot, static_cast<double>(n));
+            emplace(static_cast<double>(n));
             return;
         }
         case element_type::UINT64:
-            ValueBuilder::setNumber(slot, static_cast<double>(e.get_uint64().value_unsafe()));
+            emplace(static_cast<double>(e.get_uint64().value_unsafe()));
             return;
         case element_type::DOUBLE:
-            ValueBuilder::setNumber(slot, e.get_double().value_unsafe());
+            emplace(e.get_double().value_unsafe());
             return;
         case element_type::STRING:
-            ValueBuilder::setString(slot, e.get_string().value_unsafe());
+            emplace(e.get_string().value_unsafe());
             return;
         case element_type::BOOL:
-            ValueBuilder::setBoolean(slot, e.get_bool().value_unsafe());
+            emplace(e.get_bool().value_unsafe());
             return;
         case element_type::NULL_VALUE:
             break;
         }
-        ValueBuilder::setNull(slot);
+        emplace(nullptr);
+    }
+
+    std::shared_ptr<Array> array(simdjson::dom::array items)
+    {
+        auto arr = Array::create();
+        std::vector<Value>& out = arr->items;
+        // The tape's count saturates for very long arrays; only below that is it exact.
+        if (std::size_t n = items.size(); n < saturatedCount)
+            out.reserve(n);
+        for (simdjson::dom::element item : items)
+            convert(item, [&out](auto&& made) { out.emplace_back(std::forward<decltype(made)>(made)); });
+        return arr;
+    }
+
+    std::shared_ptr<Object> object(simdjson::dom::object members)
+    {
+        auto obj = Object::create();
+        obj->reserve(members.size());
+        // One walk over the members, appending as if every name were new; repeated names are
+        // rare enough that checking afterwards and rebuilding then costs less than a lookup
+        // per member.
+        for (simdjson::dom::key_value_pair member : members) {
+            convert(member.value, [&obj, &member](auto&& made) {
+                ValueBuilder::emplaceMember(*obj, member.key, std::forward<decltype(made)>(made));
+            });
+        }
+        if (distinctNames(*obj)) {
+            ValueBuilder::finishMembers(*obj);
+            return obj;
+        }
+        // A repeated name keeps its first place and takes the last value, as Object::set does.
+        auto merged = Object::create();
+        for (const auto& [key, value] : obj->entries())
+            merged->set(key, value);
+        return merged;
     }
 
     // Whether no member name repeats.
@@ -153,9 +157,19 @@ private:
     {
         const auto& entries = obj.entries();
         if (entries.size() <= 16) {
-            for (std::size_t i = 1; i < entries.size(); ++i) {
+            // Names compared by their length and end letters first, which tell a record's names
+            // apart without a call to compare their text.
+            std::uint32_t prints[16];
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const std::string& name = entries[i].first;
+                std::uint32_t print = static_cast<std::uint32_t>(name.size() & 0xFFFF);
+                if (!name.empty()) {
+                    print |= std::uint32_t {static_cast<unsigned char>(name.front())} << 16;
+                    print |= std::uint32_t {static_cast<unsigned char>(name.back())} << 24;
+                }
+                prints[i] = print;
                 for (std::size_t j = 0; j < i; ++j) {
-                    if (entries[i].first == entries[j].first)
+                    if (prints[j] == print && entries[j].first == name)
                         return false;
                 }
             }

@@ -2,7 +2,6 @@
 
 #include "runtime/values/Value.h"
 
-#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -14,28 +13,17 @@ namespace rt {
 // constructors and setters cost, and a large object's index is built once at the end.
 class ValueBuilder {
 public:
-    // Each fills a slot that holds undefined, without the temporary Value (and its destructor
-    // call) that assigning would cost for every item of a reply.
+    // Fills a slot that holds undefined, without the temporary Value (and its destructor call)
+    // that assigning would cost for every item of a reply.
     static void setString(Value& slot, std::string_view s) { slot._v.emplace<std::string>(s); }
-    static void setNumber(Value& slot, double n) { slot._v.emplace<double>(n); }
-    static void setBoolean(Value& slot, bool b) { slot._v.emplace<bool>(b); }
-    static void setNull(Value& slot) { slot._v.emplace<Value::Null>(); }
-    static void setArray(Value& slot, std::shared_ptr<Array> a)
-    {
-        slot._v.emplace<std::shared_ptr<Array>>(std::move(a));
-    }
-    static void setObject(Value& slot, std::shared_ptr<Object> o)
-    {
-        slot._v.emplace<std::shared_ptr<Object>>(std::move(o));
-    }
 
-    // Appends a member whose name the caller knows to be new, holding undefined, and returns its
-    // value for the caller to fill in place. Call finishMembers once all are there; until then
-    // the object must not be read.
-    static Value& appendMember(Object& object, std::string_view key)
+    // Appends a member whose name the caller knows to be new, its value made in place from the
+    // arguments of a Value constructor. Call finishMembers once all are there; until then the
+    // object must not be read.
+    template<typename... Args> static void emplaceMember(Object& object, std::string_view key, Args&&... args)
     {
-        object._entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
-        return object._entries.back().second;
+        object._entries.emplace_back(
+            std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::forward<Args>(args)...));
     }
     static void finishMembers(Object& object) { object.indexAll(); }
 };

@@ -141,7 +141,10 @@ void PvpListScreen::registerScreen(ScreenRegistry& registry)
 }
 
 PvpListScreen::PvpListScreen()
-    : _turns(_rows, [this](const std::shared_ptr<PvPStatus>& status) { return createNewPvpElement(status, false); })
+    : _games([this](bool keepPlace) {
+        _savedScrollPosition = keepPlace ? _scrollController->scrollPosition().y : DEFAULT_SCROLLING_POSITION;
+    })
+    , _turns(_games.pool(), [this](const std::shared_ptr<PvPStatus>& status) { return _games.show(status); })
     , _suggestedFriends(
           [this] {
               if (stage())
@@ -348,12 +351,11 @@ void PvpListScreen::updateLayout()
     auto myGamesTop = requirePart(_pvpContent, "myGamesTop");
     auto myGamesBottom = requirePart(_pvpContent, "myGamesBottom");
     auto createGameBottom = requirePart(_pvpContent, "createGameBottom");
-    if (_pvpCells.empty() || _pvpListElementContainer->parent() != _pvpContent) {
+    if (_games.listed().empty() || _pvpListElementContainer->parent() != _pvpContent) {
         detachList();
-        _pvpListElementContainer = createPvPList();
-    } else {
-        fillPvPList(*_pvpListElementContainer);
+        _pvpListElementContainer = rt::Sprite::create();
     }
+    _games.fill(*_pvpListElementContainer, pvpStatusArray());
     _pvpContent->addChild(_pvpListElementContainer);
     if (createGameBottom)
         createGameBottom->setVisible(false);
@@ -417,15 +419,6 @@ void PvpListScreen::detachList()
         _pvpContent->removeChild(_pvpListElementContainer);
 }
 
-void PvpListScreen::returnCells()
-{
-    for (const auto& row : _pvpCells) {
-        UIUtils::removeFromParent(row);
-        pushListElement(row);
-    }
-    _pvpCells.clear();
-}
-
 void PvpListScreen::clearEventListeners()
 {
     _controls.release();
@@ -435,7 +428,7 @@ void PvpListScreen::clearEventListeners()
         _carousel = nullptr;
     }
     _turns.clear();
-    _rows.dropIdle();
+    _games.pool().dropIdle();
     _suggestedFriends.release();
 }
 
@@ -446,7 +439,7 @@ void PvpListScreen::refreshPvpList(
     refreshFriendsList(friendsArray);
     refreshDisplayedFriends(displayedFriends);
     pullToRefresh()->resetOnNextFrame();
-    isChatEnabled = GameConstants::isChatActivated;
+    _games.setChatEnabled(GameConstants::isChatActivated);
     rt::Multitouch::setInputMode("gesture");
 }
 
@@ -692,7 +685,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
     _pvpListElementContainer = rt::Sprite::create();
     _pvpContent->addChild(_pvpListElementContainer);
     _pvpListElementContainer->setY(listTop);
-    returnCells();
+    _games.returnAll();
     _turns.clear();
     auto yourTurn = _turns.build(true, pvpStatusArray());
     _pvpListElementContainer->addChild(yourTurn);
@@ -725,12 +718,15 @@ void PvpListScreen::updateVisibleCells()
     if (const auto& rect = _scrollableContent->scrollRect()) {
         _turns.showNear(_scrollableContent->y(), DEFAULT_SCROLLING_POSITION - rect->y + _pvpListElementContainer->y(),
             scale(), stageHeight);
-        for (const auto& row : _pvpCells) {
-            const rt::Rectangle bounds = row->getBounds(stage().get());
-            row->setVisible(bounds.y >= 0 && bounds.y + bounds.height <= stageHeight);
-        }
+        _games.hideCrossing(stage().get(), stageHeight);
     }
     _suggestedFriends.cull(stage().get(), UIUtils::stageWidth);
+}
+
+void PvpListScreen::refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds)
+{
+    _games.markNudged(opponentIds);
+    _needsUpdateLayout = true;
 }
 
 } // namespace brimble

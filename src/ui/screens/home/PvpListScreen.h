@@ -6,7 +6,7 @@
 #include "runtime/values/Value.h"
 #include "ui/generic/Screen.h"
 #include "ui/generic/Subscriptions.h"
-#include "ui/screens/home/HomeRowPool.h"
+#include "ui/screens/home/GameRows.h"
 #include "ui/screens/home/SuggestedFriends.h"
 #include "ui/screens/home/TurnSections.h"
 
@@ -69,20 +69,14 @@ public:
     // The pull-to-refresh panel, made on first use.
     const std::shared_ptr<PullToRefreshPanel>& pullToRefresh();
 
-    // The challenge list's rows.
-    std::shared_ptr<PvpListElement> popListElement();
-    void pushListElement(const std::shared_ptr<PvpListElement>& element);
-    std::shared_ptr<PvpListElement> createNewPvpElement(
-        const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast = false);
-    std::shared_ptr<rt::Sprite> createPvPList();
     // The layout of the A/B tests: the turn sections and the suggested friends between or after them.
     void updateLayoutNewSuggestedFriends();
 
     // What tests and the bench look at.
-    const std::vector<std::shared_ptr<PvpListElement>>& pvpCells() const { return _pvpCells; }
+    const std::vector<std::shared_ptr<PvpListElement>>& pvpCells() const { return _games.listed(); }
     std::size_t listDefinitionCount() const { return _turns.placeCount(); }
     int realisedRowCount() const { return _turns.shownRowCount(); }
-    std::size_t elementPoolSize() const { return _rows.size(); }
+    std::size_t elementPoolSize() const { return _games.pool().size(); }
     const std::shared_ptr<PvpListScreenCarousel>& carousel() const { return _carousel; }
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
     const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
@@ -123,25 +117,12 @@ private:
     void showShopScreen();
     void showSettingsScreen();
     void onOwnProfileClicked();
-    void onActionClicked(rt::Event& event);
-    void onChatClicked(rt::Event& event);
-    void onDelete(rt::Event& event);
-    void onNewChallengeAdded(rt::Event& event);
-    // Shows one game in a row fresh from the pool or cleared of the game it showed.
-    void showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast,
-        std::shared_ptr<rt::MovieClip> picture = nullptr);
-    void fillPvPList(rt::Sprite& list);
     void detachList();
-    // The plain list's rows go back to the pool.
-    void returnCells();
-    void listenRow(
-        const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&));
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();
 
     DisplayedFriends _displayedFriends;
     bool _needsUpdateLayout {false};
-    bool isChatEnabled {false};
     bool _alreadyDrawn {false};
     double _savedScrollPosition {DEFAULT_SCROLLING_POSITION};
     int _layoutCount {0};
@@ -161,10 +142,8 @@ private:
     std::shared_ptr<rt::DisplayObject> _vipPicture;
     std::shared_ptr<PullToRefreshPanel> _pullToRefresh;
 
-    HomeRowPool _rows;
-    std::vector<std::shared_ptr<PvpListElement>> _pvpCells;
+    GameRows _games;
     TurnSections _turns;
-    std::weak_ptr<PvpListElement> _swipedElement;
     bool _loggingOutListened {false};
     bool _vipRegistered {false};
     // The buttons' listeners: the buttons stay from one stay on the stage to the next.

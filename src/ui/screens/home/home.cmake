@@ -7,6 +7,8 @@ add_library(ui_screens_home
   screens/home/FlickoryView.cpp
   screens/home/FlickoryView.h
   screens/home/GenericCarouselView.cpp
+  screens/home/GameRows.cpp
+  screens/home/GameRows.h
   screens/home/GenericCarouselView.h
   screens/home/HomeArt.cpp
   screens/home/HomeArt.h
@@ -23,7 +25,6 @@ add_library(ui_screens_home
   screens/home/PvpListScreen.cpp
   screens/home/PvpListScreen.h
   screens/home/PvpListScreenArt.h
-  screens/home/PvpListScreenRows.cpp
   screens/home/PvpListScreenCarousel.cpp
   screens/home/PvpListScreenCarousel.h
   screens/home/SuggestedFriends.cpp
@@ -36,6 +37,7 @@ target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_po
   art_widgets brimsdk core_seams app_game logic_session platform_native brimble_live)
 
 brimble_tests(ui_screens_home_tests ui_screens_home
+  screens/home/GameRows_test.cpp
   screens/home/HomeRowPool_test.cpp
   screens/home/PvpListScreenCarousel_test.cpp
   screens/home/PvpListScreen_test.cpp

@@ -1,4 +1,4 @@
-#include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/home/GameRows.h"
 
 #include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
@@ -11,18 +11,17 @@
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Stage.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/home/PvpListScreenArt.h"
-#include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
 #include <cmath>
 
-// The home screen's list of games: its rows and what a tap, a swipe or a nudge on one does.
 namespace brimble {
 
 using namespace pvplist;
@@ -52,38 +51,32 @@ std::string actionLabel(const std::optional<std::string>& state)
 
 } // namespace
 
-std::shared_ptr<PvpListElement> PvpListScreen::popListElement()
+GameRows::GameRows(std::function<void(bool keepPlace)> leaving)
+    : _leaving(std::move(leaving))
 {
-    return _rows.take();
 }
 
-void PvpListScreen::pushListElement(const std::shared_ptr<PvpListElement>& element)
-{
-    _rows.give(element);
-}
-
-void PvpListScreen::listenRow(
-    const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&))
+void GameRows::listenRow(
+    const std::shared_ptr<PvpListElement>& row, std::string_view type, void (GameRows::*handler)(rt::Event&))
 {
     std::shared_ptr<rt::EventDispatcher> target = row;
     if (type == "click")
         target = row->action;
     if (!target)
         return;
-    _rows.subscriptions(row).listen(target, type, [this, handler](rt::Event& event) { (this->*handler)(event); });
+    _pool.subscriptions(row).listen(target, type, [this, handler](rt::Event& event) { (this->*handler)(event); });
 }
 
-std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(
-    const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
+std::shared_ptr<PvpListElement> GameRows::show(const std::shared_ptr<PvPStatus>& game)
 {
-    auto row = popListElement();
-    if (row && pvpStatus)
-        showGame(row, pvpStatus, isLast);
+    auto row = _pool.take();
+    if (row && game)
+        showGame(row, game);
     return row;
 }
 
-void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus,
-    bool isLast, std::shared_ptr<rt::MovieClip> picture)
+void GameRows::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus,
+    std::shared_ptr<rt::MovieClip> picture)
 {
     const std::string name = pvpStatus->getOpponentName();
     FontManager::setFormatedText(row->friendsName, name);
@@ -104,7 +97,7 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
     row->opponentId = pvpStatus->getOpponentId();
     const bool deleted = pvpStatus->isOpponentDeleter();
     if (!deleted)
-        listenRow(row, rt::TransformGestureEvent::GESTURE_SWIPE, &PvpListScreen::onDelete);
+        listenRow(row, rt::TransformGestureEvent::GESTURE_SWIPE, &GameRows::onDelete);
     row->shouldNudge = false;
     row->shouldDelete = false;
     auto label = row->action ? row->action->textfield : nullptr;
@@ -119,7 +112,7 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
     } else if (pvpStatus->getIsUserTurn() && pvpStatus->isFirstChallenge()) {
         row->currentState = PvpListElement::CHALLENGE_STATE;
         setLabel("ACCEPT_BTN");
-        listenRow(row, "NEW_CHALLENGE_ADDED", &PvpListScreen::onNewChallengeAdded);
+        listenRow(row, "NEW_CHALLENGE_ADDED", &GameRows::onNewChallengeAdded);
     } else if (pvpStatus->getIsUserTurn()) {
         row->currentState = PvpListElement::PLAY_STATE;
         setLabel("PLAY_BTN");
@@ -136,11 +129,11 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
         row->flavorStatus->setVisible(false);
     if (row->action) {
         row->action->setMouseChildren(false);
-        listenRow(row, "click", &PvpListScreen::onActionClicked);
+        listenRow(row, "click", &GameRows::onActionClicked);
     }
     if (picture) {
-        if (isChatEnabled) {
-            Subscriptions& heard = _rows.subscriptions(row);
+        if (_chatEnabled) {
+            Subscriptions& heard = _pool.subscriptions(row);
             heard.listen(picture, "click", [this](rt::Event& event) { onChatClicked(event); });
             // A picture leaving the stage sheds its listeners; one kept for the next game sheds
             // them with the row's own.
@@ -160,7 +153,7 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
                     row->chatIndicator->setVisible(pvpStatus->hasAlreadyChatAgainstOpponent());
             } else if (row->messageIndicator) {
                 row->messageIndicator->setVisible(true);
-                requirePart<rt::TextField>(row->messageIndicator, "messageAmount")
+                Screen::requirePart<rt::TextField>(row->messageIndicator, "messageAmount")
                     ->setText(unread >= 100 ? "+99" : std::to_string(unread));
             }
             for (const auto& mark : {row->chatIndicator, row->messageIndicator}) {
@@ -179,76 +172,79 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
         }
     }
     if (picture)
-        _rows.keepPicture(row, picture, pictureKey(*pvpStatus, isChatEnabled));
+        _pool.keepPicture(row, picture, pictureKey(*pvpStatus, _chatEnabled));
     if (row->action)
         row->action->setVisible(true);
     row->updateState();
     row->setCacheAsBitmap(true);
-    if (isLast) {
-        row->bottomBg->setVisible(true);
-        if (row->middleBg)
-            row->middleBg->setVisible(false);
-    }
 }
 
-std::shared_ptr<rt::Sprite> PvpListScreen::createPvPList()
-{
-    auto list = rt::Sprite::create();
-    fillPvPList(*list);
-    return list;
-}
-
-void PvpListScreen::fillPvPList(rt::Sprite& list)
+void GameRows::fill(rt::Sprite& list, const std::vector<std::shared_ptr<PvPStatus>>* games)
 {
     // The rows already in the list show the new games in order: building a row and putting it on
     // the stage costs far more than showing another game in it, and a relayout comes with every
     // change of the games while the player looks at the list.
     std::vector<std::shared_ptr<PvpListElement>> kept;
-    kept.swap(_pvpCells);
+    kept.swap(_listed);
     // The row in delete mode shows another game from now on.
-    _swipedElement.reset();
+    _swiped.reset();
     std::size_t next = 0;
-    const auto* entries = pvpStatusArray();
     double y = 0;
-    if (entries) {
-        for (const auto& entry : *entries) {
+    if (games) {
+        for (const auto& entry : *games) {
             std::shared_ptr<PvpListElement> row;
             if (entry && next < kept.size()) {
                 row = kept[next++];
-                showGame(row, entry, false, _rows.clear(row, pictureKey(*entry, isChatEnabled)));
+                showGame(row, entry, _pool.clear(row, pictureKey(*entry, _chatEnabled)));
             } else {
-                row = createNewPvpElement(entry, false);
+                row = show(entry);
             }
             if (!row)
                 continue;
             list.addChild(row);
             row->setY(y);
             y += row->middleBg ? row->middleBg->height() : row->height();
-            _pvpCells.push_back(row);
+            _listed.push_back(row);
         }
     }
     for (; next < kept.size(); ++next) {
         UIUtils::removeFromParent(kept[next]);
-        pushListElement(kept[next]);
+        _pool.give(kept[next]);
     }
 }
 
-void PvpListScreen::refreshPvpListAfterNudge(const std::vector<std::string>& opponentIds)
+void GameRows::returnAll()
 {
-    for (const auto& row : _pvpCells) {
+    for (const auto& row : _listed) {
+        UIUtils::removeFromParent(row);
+        _pool.give(row);
+    }
+    _listed.clear();
+}
+
+void GameRows::markNudged(const std::vector<std::string>& opponentIds)
+{
+    for (const auto& row : _listed) {
         if (row->opponentId
             && std::find(opponentIds.begin(), opponentIds.end(), *row->opponentId) != opponentIds.end()) {
             row->currentState = PvpListElement::WAITING_STATE;
             row->updateState();
         }
     }
-    _needsUpdateLayout = true;
 }
 
-void PvpListScreen::onActionClicked(rt::Event& event)
+void GameRows::hideCrossing(const rt::DisplayObject* stage, double stageHeight)
+{
+    for (const auto& row : _listed) {
+        const rt::Rectangle bounds = row->getBounds(stage);
+        row->setVisible(bounds.y >= 0 && bounds.y + bounds.height <= stageHeight);
+    }
+}
+
+void GameRows::onActionClicked(rt::Event& event)
 {
     playClickSound();
-    _savedScrollPosition = DEFAULT_SCROLLING_POSITION;
+    _leaving(false);
     auto* target = dynamic_cast<rt::DisplayObject*>(event.target());
     auto row = target ? std::dynamic_pointer_cast<PvpListElement>(target->parent()) : nullptr;
     if (!row || !row->opponentId)
@@ -270,19 +266,19 @@ void PvpListScreen::onActionClicked(rt::Event& event)
     }
 }
 
-void PvpListScreen::onChatClicked(rt::Event& event)
+void GameRows::onChatClicked(rt::Event& event)
 {
     auto* target = dynamic_cast<rt::DisplayObject*>(event.target());
     auto row = target ? std::dynamic_pointer_cast<PvpListElement>(target->parent()) : nullptr;
     if (!row || !row->opponentId)
         return;
-    _savedScrollPosition = _scrollController->scrollPosition().y;
+    _leaving(true);
     playClickSound();
     if (ProfileController* profiles = ProfileController::instance())
         profiles->showProfileFromId(*row->opponentId);
 }
 
-void PvpListScreen::onNewChallengeAdded(rt::Event& event)
+void GameRows::onNewChallengeAdded(rt::Event& event)
 {
     auto* row = dynamic_cast<PvpListElement*>(event.currentTarget());
     if (!row)
@@ -292,7 +288,7 @@ void PvpListScreen::onNewChallengeAdded(rt::Event& event)
     UIUtils::truncate(row->friendsName);
 }
 
-void PvpListScreen::onDelete(rt::Event& event)
+void GameRows::onDelete(rt::Event& event)
 {
     auto* current = dynamic_cast<PvpListElement*>(event.currentTarget());
     if (!current)
@@ -300,7 +296,7 @@ void PvpListScreen::onDelete(rt::Event& event)
     auto swiped = std::static_pointer_cast<PvpListElement>(current->shared_from_this());
     auto* gesture = dynamic_cast<rt::TransformGestureEvent*>(&event);
     std::shared_ptr<PvpListElement> left;
-    if (auto previous = _swipedElement.lock()) {
+    if (auto previous = _swiped.lock()) {
         std::optional<std::string> state = previous->makeDeleteDisappear();
         if (previous->action && previous->action->textfield) {
             previous->action->textfield->setVisible(true);
@@ -308,11 +304,11 @@ void PvpListScreen::onDelete(rt::Event& event)
                 translate(previous->action->textfield, key);
         }
         left = previous;
-        _swipedElement.reset();
+        _swiped.reset();
     }
     if (swiped != left && gesture && gesture->offsetX != 0) {
         swiped->makeDeleteAppear();
-        _swipedElement = swiped;
+        _swiped = swiped;
         if (swiped->action)
             translate(swiped->action->textfield, "DELETE_BTN");
     }

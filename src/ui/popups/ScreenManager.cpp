@@ -2,8 +2,6 @@
 
 #include "ui/generic/Screen.h"
 
-#include "art/SymbolLibrary.h"
-#include "art/widgets/Button.h"
 #include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
@@ -11,31 +9,22 @@
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "core/translations/FontManager.h"
-#include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/UnstackableScreenData.h"
 #include "logic/interstitials/AdManager.h"
-#include "platform/native/AirAlert.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/KeyboardEvent.h"
-#include "runtime/display/MouseEvent.h"
-#include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageOrientationEvent.h"
-#include "runtime/display/TextField.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
-#include "ui/SoundBundler.h"
-#include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/ScreenManagerNotifications.h"
-#include "ui/popups/ScreenManagerPendingBoxes.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
@@ -54,19 +43,6 @@ std::function<bool()>& introHook()
 ScreenRegistry& reg()
 {
     return ScreenRegistry::instance();
-}
-
-// A button's label: its `text` field, or `textfield` where the art names it so.
-std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<Button>& button)
-{
-    if (!button)
-        return nullptr;
-    return button->text ? button->text : button->textfield;
-}
-
-bool given(const std::optional<std::string>& text)
-{
-    return text && !text->empty();
 }
 
 } // namespace
@@ -100,6 +76,9 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
     _stage->addChildAt(_popupLayer, 3);
     _stage->addChildAt(_notificationLayer, 4);
     _notifications = std::make_shared<ScreenManagerNotifications>(_notificationLayer);
+    _messageBoxes = std::make_shared<ScreenManagerMessageBoxes>(
+        ScreenManagerMessageBoxes::PopUps {[this](const std::shared_ptr<rt::Sprite>& box) { setCurrentPopUp(box); },
+            [this] { return _currentPopUp; }, [this] { removePopup(); }});
     // 5. The listeners live as long as this manager. The stage is the orientation event's target,
     // where only listeners of the target phase hear it.
     _subscriptions.listen(
@@ -344,178 +323,7 @@ void ScreenManager::removePopup()
     _currentPopUp = nullptr;
     unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
     // A box answered through a future and taken away unanswered would leave its caller waiting.
-    _pendingBoxes.removed(removed);
-}
-
-std::shared_ptr<rt::MovieClip> ScreenManager::makeBox()
-{
-    auto container = SymbolLibrary::instance().createAs<rt::MovieClip>("PopUpContainer");
-    container->setScaleX(UIUtils::scaleRatio);
-    container->setScaleY(UIUtils::scaleRatio);
-    container->setX(UIUtils::stageWidth * 0.5);
-    return container;
-}
-
-namespace {
-
-// Fits the box to its message: the buttons stand under it and the box rests on the stage's bottom.
-void layoutBox(const std::shared_ptr<rt::MovieClip>& container, const std::shared_ptr<rt::MovieClip>& popup,
-    std::initializer_list<std::shared_ptr<rt::DisplayObject>> buttons)
-{
-    auto text = Screen::requirePart<rt::TextField>(popup, "text");
-    double messageHeight = text->textHeight() + 5;
-    text->setHeight(messageHeight);
-    double backgroundHeight = messageHeight + 300;
-    Screen::requirePart(popup, "background")->setHeight(backgroundHeight);
-    for (const auto& button : buttons)
-        if (button)
-            button->setY(backgroundHeight - 120);
-    container->setY(UIUtils::stageHeight - (backgroundHeight + 40) * UIUtils::scaleRatio);
-}
-
-void setTitleAndText(const std::shared_ptr<rt::MovieClip>& popup, const std::string& title, const std::string& text)
-{
-    auto titleField = Screen::requirePart<rt::TextField>(popup, "title");
-    FontManager::setFormatedText(titleField, title);
-    // A title is one line: a long one is made smaller rather than cut.
-    if (!titleField->wordWrap())
-        UIUtils::autosize(titleField);
-    FontManager::setFormatedText(Screen::requirePart<rt::TextField>(popup, "text"), text);
-}
-
-// Runs the handler on the button's next click while `armed` holds; the first press disarms.
-void arm(const std::shared_ptr<Button>& button, const std::shared_ptr<bool>& armed, std::function<void()> handler)
-{
-    if (!button)
-        return;
-    Future<rt::Value>::nextEvent(*button, rt::MouseEvent::CLICK)->onSuccess([armed, handler] {
-        if (!*armed)
-            return;
-        *armed = false;
-        handler();
-    });
-}
-
-} // namespace
-
-std::function<void()> ScreenManager::popupButtonCallback(
-    const std::shared_ptr<rt::MovieClip>& popupContainer, Callback callback)
-{
-    return [weak = weakSelf(this), popupContainer, callback] {
-        if (SoundManager* sounds = SoundManager::instance())
-            sounds->play(SoundBundler::SoundButtonClick);
-        if (auto self = weak.lock())
-            self->_pendingBoxes.press(popupContainer);
-        popupContainer->gotoAndPlay("exit");
-        Future<rt::Value>::nextEvent(*popupContainer, "ExitAnimationCompleted")
-            ->onSuccess([weak, popupContainer, callback] {
-                // A popup shown during the exit animation is not this box's to remove.
-                if (auto self = weak.lock(); self && self->_currentPopUp == popupContainer)
-                    self->removePopup();
-                if (callback)
-                    callback();
-            });
-    };
-}
-
-void ScreenManager::showOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
-    const std::string& buttonText, bool error, bool useNative)
-{
-    if (useNative && AirAlert::isSupported()) {
-        AirAlert::getInstance().showAlert(title, text, buttonText, std::move(buttonCallback), std::nullopt, nullptr);
-        return;
-    }
-    auto container = makeBox();
-    setCurrentPopUp(container);
-    auto popup = Screen::requirePart<rt::MovieClip>(container, "popup");
-    if (error)
-        popup->gotoAndPlay("error");
-    setTitleAndText(popup, title, text);
-    auto button = Screen::requirePart<Button>(popup, "button");
-    layoutBox(container, popup, {button});
-    arm(button, std::make_shared<bool>(true), popupButtonCallback(container, std::move(buttonCallback)));
-    if (auto label = labelOf(button))
-        FontManager::setFormatedText(label, buttonText);
-    shown(error ? "showErrorPopup" : "showOneButtonPopup", title);
-}
-
-IScreenManager::FuturePtr ScreenManager::showOneButtonPopupWithFuture(
-    const std::string& title, const std::string& text, const std::string& buttonText, bool error, bool useNative)
-{
-    auto future = TriggerFuture<rt::Value>::create();
-    showOneButtonPopup(
-        title, text, [future] { future->complete(rt::Value::null()); }, buttonText, error, useNative);
-    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.add(_currentPopUp, future);
-    return future;
-}
-
-void ScreenManager::showTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
-    Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
-    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
-{
-    if (useNative && AirAlert::isSupported()) {
-        std::string yes = given(buttonYesText) ? *buttonYesText : TranslationManager::getText("YES_BTN");
-        std::string no = given(buttonNoText) ? *buttonNoText : TranslationManager::getText("NO_BTN");
-        // The native alert lists the no button first.
-        AirAlert::getInstance().showAlert(
-            title, text, no, std::move(buttonNoCallback), yes, std::move(buttonYesCallback));
-        return;
-    }
-    auto container = makeBox();
-    auto popup = Screen::requirePart<rt::MovieClip>(container, "popup");
-    popup->gotoAndPlay("twoButton");
-    setTitleAndText(popup, title, text);
-    if (textProcessFunction)
-        textProcessFunction(Screen::requirePart<rt::TextField>(popup, "text"));
-    auto yesButton = Screen::requirePart<Button>(popup, "yesButton");
-    auto noButton = Screen::requirePart<Button>(popup, "noButton");
-    auto armed = std::make_shared<bool>(true);
-    arm(yesButton, armed, popupButtonCallback(container, std::move(buttonYesCallback)));
-    arm(noButton, armed, popupButtonCallback(container, std::move(buttonNoCallback)));
-    layoutBox(container, popup, {yesButton, noButton});
-    auto label = [](const std::shared_ptr<Button>& button, const std::optional<std::string>& text, const char* key) {
-        auto field = labelOf(button);
-        if (!field)
-            return;
-        if (given(text))
-            FontManager::setFormatedText(field, *text);
-        else
-            TranslationManager::setText(field, key);
-    };
-    label(yesButton, buttonYesText, "YES_BTN");
-    label(noButton, buttonNoText, "NO_BTN");
-    setCurrentPopUp(container);
-    shown("showTwoButtonPopup", title);
-}
-
-IScreenManager::FuturePtr ScreenManager::showTwoButtonPopupWithFuture(const std::string& title, const std::string& text,
-    const std::optional<std::string>& buttonYesText, const std::optional<std::string>& buttonNoText, bool useNative,
-    TextProcessFunction textProcessFunction)
-{
-    auto future = TriggerFuture<rt::Value>::create();
-    showTwoButtonPopup(
-        title, text, [future] { future->complete(rt::Value::null()); }, [future] { future->fail(); }, buttonYesText,
-        buttonNoText, useNative, std::move(textProcessFunction));
-    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.add(_currentPopUp, future);
-    return future;
-}
-
-void ScreenManager::showErrorPopup(const std::string& title, const std::string& msg, Callback callback, bool useNative)
-{
-    showOneButtonPopup(title, msg, std::move(callback), TranslationManager::getText("OK_BTN"), true, useNative);
-}
-
-IScreenManager::FuturePtr ScreenManager::showErrorPopupWithFuture(
-    const std::string& title, const std::string& msg, bool useNative)
-{
-    auto future = TriggerFuture<rt::Value>::create();
-    showErrorPopup(
-        title, msg, [future] { future->fail(); }, useNative);
-    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
-        _pendingBoxes.add(_currentPopUp, future);
-    return future;
+    _messageBoxes->removed(removed);
 }
 
 IScreenManager::FuturePtr ScreenManager::showPopUpWithFuture(
@@ -533,20 +341,6 @@ IScreenManager::FuturePtr ScreenManager::showPopUpWithFuture(
         shown("showPopUpWithFuture");
     }
     return future;
-}
-
-void ScreenManager::showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
-    const std::string& buttonText, bool error, bool useNative)
-{
-    showOneButtonPopup(title, text, std::move(buttonCallback), buttonText, error, useNative);
-}
-
-void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
-    Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
-    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
-{
-    showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback), buttonYesText,
-        buttonNoText, useNative, std::move(textProcessFunction));
 }
 
 // ---- Loading screen, notification layer, banner ----

@@ -7,7 +7,7 @@
 
 #include "core/seams/IScreenManager.h"
 #include "ui/generic/Subscriptions.h"
-#include "ui/popups/ScreenManagerPendingBoxes.h"
+#include "ui/popups/ScreenManagerMessageBoxes.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +18,6 @@
 namespace rt {
 class Event;
 class KeyboardEvent;
-class MovieClip;
 class Stage;
 } // namespace rt
 
@@ -64,24 +63,41 @@ public:
 
     // Message boxes.
     void showOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
-        const std::string& buttonText, bool error = false, bool useNative = false) override;
+        const std::string& buttonText, bool error = false, bool useNative = false) override
+    {
+        _messageBoxes->showOneButton(title, text, std::move(buttonCallback), buttonText, error, useNative);
+    }
     FuturePtr showOneButtonPopupWithFuture(const std::string& title, const std::string& text,
-        const std::string& buttonText, bool error = false, bool useNative = false) override;
+        const std::string& buttonText, bool error = false, bool useNative = false) override
+    {
+        return _messageBoxes->showOneButtonWithFuture(title, text, buttonText, error, useNative);
+    }
     void showTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
         Callback buttonNoCallback, const std::optional<std::string>& buttonYesText = std::nullopt,
         const std::optional<std::string>& buttonNoText = std::nullopt, bool useNative = false,
-        TextProcessFunction textProcessFunction = nullptr) override;
+        TextProcessFunction textProcessFunction = nullptr) override
+    {
+        _messageBoxes->showTwoButton(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback),
+            buttonYesText, buttonNoText, useNative, std::move(textProcessFunction));
+    }
     FuturePtr showTwoButtonPopupWithFuture(const std::string& title, const std::string& text,
         const std::optional<std::string>& buttonYesText = std::nullopt,
         const std::optional<std::string>& buttonNoText = std::nullopt, bool useNative = false,
-        TextProcessFunction textProcessFunction = nullptr) override;
-    // The handler a message box button runs once pressed: the click sound, the exit animation, and
-    // at its end the box goes before the callback runs.
-    std::function<void()> popupButtonCallback(const std::shared_ptr<rt::MovieClip>& popupContainer, Callback callback);
+        TextProcessFunction textProcessFunction = nullptr) override
+    {
+        return _messageBoxes->showTwoButtonWithFuture(
+            title, text, buttonYesText, buttonNoText, useNative, std::move(textProcessFunction));
+    }
     void showErrorPopup(
-        const std::string& title, const std::string& msg, Callback callback = nullptr, bool useNative = false) override;
+        const std::string& title, const std::string& msg, Callback callback = nullptr, bool useNative = false) override
+    {
+        _messageBoxes->showError(title, msg, std::move(callback), useNative);
+    }
     FuturePtr showErrorPopupWithFuture(
-        const std::string& title, const std::string& msg, bool useNative = false) override;
+        const std::string& title, const std::string& msg, bool useNative = false) override
+    {
+        return _messageBoxes->showErrorWithFuture(title, msg, useNative);
+    }
     FuturePtr showPopUpWithFuture(const PopUpWithFutureFactory& popupClass, std::vector<rt::Value> rest = {}) override;
 
     // The loading screen.
@@ -166,11 +182,18 @@ public:
     void showOwnedPlaylists() override { }
     bool isCurrentScreen(const rt::ClassInfo& testScreen) override;
     void showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
-        const std::string& buttonText, bool error = false, bool useNative = false) override;
+        const std::string& buttonText, bool error = false, bool useNative = false) override
+    {
+        _messageBoxes->showOneButton(title, text, std::move(buttonCallback), buttonText, error, useNative);
+    }
     void showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
         Callback buttonNoCallback, const std::optional<std::string>& buttonYesText = std::nullopt,
         const std::optional<std::string>& buttonNoText = std::nullopt, bool useNative = false,
-        TextProcessFunction textProcessFunction = nullptr) override;
+        TextProcessFunction textProcessFunction = nullptr) override
+    {
+        _messageBoxes->showTwoButton(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback),
+            buttonYesText, buttonNoText, useNative, std::move(textProcessFunction));
+    }
 
     // What the layers and the history hold (tests and the diagnostics read them).
     const std::shared_ptr<rt::Sprite>& currentScreenLayer() const { return _currentScreenLayer; }
@@ -200,7 +223,6 @@ private:
     // A playlist page the player opened is shown: what the flow brings meanwhile waits under it.
     bool playlistPageOnTop() const;
     void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);
-    std::shared_ptr<rt::MovieClip> makeBox();
 
     std::shared_ptr<rt::Sprite> _currentScreenLayer;
     std::shared_ptr<rt::Sprite> _overlayLayer;
@@ -220,8 +242,8 @@ private:
     // The toasts and the achievement banners on the notification layer.
     std::shared_ptr<ScreenManagerNotifications> _notifications;
     bool _bannerIsDisplayed {false};
-    // Message boxes shown with a future that have not been answered yet.
-    ScreenManagerPendingBoxes _pendingBoxes;
+    // The manager's own message boxes and the futures of those not answered yet.
+    std::shared_ptr<ScreenManagerMessageBoxes> _messageBoxes;
     // What the manager hears of the stage and the application, which goes with it; declared last
     // so that it goes before what it reaches.
     Subscriptions _subscriptions;

@@ -20,15 +20,11 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/MovingNativeText.h"
-#include "ui/NativeText.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 #include "ui/popups/ScreenManagerNotifications.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
-
-#include <algorithm>
 
 namespace brimble {
 
@@ -240,51 +236,13 @@ bool ScreenManager::isCurrentScreen(const rt::ClassInfo& testScreen)
     return _currentScreen && _currentScreen->classInfo().qualifiedName == testScreen.qualifiedName;
 }
 
-// ---- Native text fields under overlays ----
-
-void ScreenManager::freezeNativeTexts(std::string_view reason)
-{
-    auto entry = std::find_if(
-        _frozenNativeTexts.begin(), _frozenNativeTexts.end(), [&](const auto& e) { return e.first == reason; });
-    if (entry == _frozenNativeTexts.end()) {
-        _frozenNativeTexts.emplace_back(std::string(reason), std::vector<std::shared_ptr<NativeText>> {});
-        entry = std::prev(_frozenNativeTexts.end());
-    }
-    std::vector<std::shared_ptr<NativeText>> fields = NativeText::retrieveByScreen();
-    for (auto& field : MovingNativeText::retrieveByScreen())
-        fields.push_back(field);
-    for (auto& field : fields) {
-        field->freeze(true);
-        entry->second.push_back(field);
-    }
-}
-
-void ScreenManager::unfreezeNativeTexts(std::string_view reason)
-{
-    auto entry = std::find_if(
-        _frozenNativeTexts.begin(), _frozenNativeTexts.end(), [&](const auto& e) { return e.first == reason; });
-    if (entry == _frozenNativeTexts.end())
-        return;
-    std::vector<std::shared_ptr<NativeText>> taken = std::move(entry->second);
-    _frozenNativeTexts.erase(entry);
-    auto held = [&](const std::shared_ptr<NativeText>& field) {
-        for (const auto& e : _frozenNativeTexts)
-            if (std::find(e.second.begin(), e.second.end(), field) != e.second.end())
-                return true;
-        return false;
-    };
-    for (const auto& field : taken)
-        if (!held(field))
-            field->unfreeze();
-}
-
 // ---- Popups ----
 
 void ScreenManager::setCurrentPopUp(const std::shared_ptr<rt::Sprite>& popup)
 {
     removePopup();
     removeLoadingScreen();
-    freezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
+    _frozenTexts.freeze(FREEZE_NATIVE_TEXTS_REASON_POPUP);
     if (_currentScreen)
         _currentScreen->setCacheAsBitmap(true);
     _overlayLayer->addChild(_overlay);
@@ -321,7 +279,7 @@ void ScreenManager::removePopup()
     _overlayLayer->removeChildren();
     _popupLayer->removeChildren();
     _currentPopUp = nullptr;
-    unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
+    _frozenTexts.unfreeze(FREEZE_NATIVE_TEXTS_REASON_POPUP);
     // A box answered through a future and taken away unanswered would leave its caller waiting.
     _messageBoxes->removed(removed);
 }
@@ -347,7 +305,7 @@ IScreenManager::FuturePtr ScreenManager::showPopUpWithFuture(
 
 void ScreenManager::showLoadingScreen()
 {
-    freezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
+    _frozenTexts.freeze(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
     // The box taken away first: its caller hears of it at once and may show or remove the loading
     // screen itself (a shop's load error going back to the main screen) before this one is made.
     if (!reg().GenericPopUp.matches(_currentPopUp))
@@ -371,7 +329,7 @@ void ScreenManager::removeLoadingScreen()
     _loadingScreenLayer->removeChildren();
     if (!_currentPopUp)
         _overlayLayer->removeChildren();
-    unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
+    _frozenTexts.unfreeze(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
 }
 
 IScreenManager::FuturePtr ScreenManager::toast(const std::string& message, const std::string& type)

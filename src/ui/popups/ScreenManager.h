@@ -7,6 +7,7 @@
 
 #include "core/seams/IScreenManager.h"
 #include "ui/generic/Subscriptions.h"
+#include "ui/popups/ScreenManagerFrozenTexts.h"
 #include "ui/popups/ScreenManagerMessageBoxes.h"
 
 #include <memory>
@@ -24,7 +25,6 @@ class Stage;
 namespace brimble {
 
 class LoadingScreen;
-class NativeText;
 class ScreenManagerNotifications;
 
 // Held by a shared pointer (the application root makes it so): what answers after a call, a box's
@@ -104,9 +104,6 @@ public:
     void showLoadingScreen() override;
     void updateLoading() override;
     void removeLoadingScreen() override;
-
-    void freezeNativeTexts(std::string_view reason);
-    void unfreezeNativeTexts(std::string_view reason);
 
     // Show and update operations.
     void showSignupScreen() override;
@@ -237,8 +234,8 @@ private:
     std::shared_ptr<rt::Sprite> _currentPopUp;
     std::shared_ptr<rt::Stage> _stage;
     std::shared_ptr<ScreenChangeSignal> _onCurrentScreenWillChange;
-    // Freeze reason to the fields frozen for it, in the order the reasons came.
-    std::vector<std::pair<std::string, std::vector<std::shared_ptr<NativeText>>>> _frozenNativeTexts;
+    // The native text fields frozen while a popup or the loading screen stands over the screen.
+    ScreenManagerFrozenTexts _frozenTexts;
     // The toasts and the achievement banners on the notification layer.
     std::shared_ptr<ScreenManagerNotifications> _notifications;
     bool _bannerIsDisplayed {false};

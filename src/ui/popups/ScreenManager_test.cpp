@@ -42,11 +42,11 @@
 #include "runtime/reflect/Reflection.h"
 #include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/ScreenManagerTestScreens.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
@@ -200,16 +200,6 @@ struct ScreenManagerTest : ::testing::Test {
     }
 
     static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
-    // A native text field in place of a placeholder on the stage.
-    template<typename Field> std::shared_ptr<NativeText> nativeField(const std::string& identifier)
-    {
-        auto holder = rt::Sprite::create();
-        stage->addChild(holder);
-        auto placeholder = rt::TextField::create();
-        holder->addChild(placeholder);
-        return Field::replaceInstance(placeholder, identifier);
-    }
-
     // A recording fake of the slot's class.
     void fill(ScreenClass& slot)
     {
@@ -919,33 +909,11 @@ TEST_F(ScreenManagerTest, ANewScreenClosesThePopupAndTheLoadingScreen)
     EXPECT_EQ(manager->overlayLayer()->numChildren(), 0);
 }
 
-// ---- Native text fields under overlays ----
-
-TEST_F(ScreenManagerTest, FieldsStayFrozenUntilEveryReasonIsReleased)
-{
-    auto field = nativeField<NativeText>("StartScreen.name");
-    auto moving = nativeField<MovingNativeText>("StartScreen.message");
-    for (bool popupFirst : {true, false}) {
-        SCOPED_TRACE(popupFirst ? "popup released first" : "loading screen released first");
-        manager->freezeNativeTexts("popup");
-        manager->freezeNativeTexts("loadingScreen");
-        manager->unfreezeNativeTexts(popupFirst ? "popup" : "loadingScreen");
-        EXPECT_TRUE(field->isFrozen());
-        EXPECT_TRUE(moving->isFrozen());
-        manager->unfreezeNativeTexts(popupFirst ? "loadingScreen" : "popup");
-        EXPECT_FALSE(field->isFrozen());
-        EXPECT_FALSE(moving->isFrozen());
-    }
-    field->freeze(true);
-    manager->unfreezeNativeTexts("never");
-    EXPECT_TRUE(field->isFrozen());
-}
-
 // ---- Popups and message boxes ----
 
 TEST_F(ScreenManagerTest, PopupsShowOneAtATimeOverTheVeil)
 {
-    auto field = nativeField<NativeText>("StartScreen.name");
+    auto field = testing::nativeField<NativeText>(*stage, "StartScreen.name");
     manager->setCurrentPopUp(rt::Sprite::create());
     auto second = rt::Sprite::create();
     manager->setCurrentPopUp(second);

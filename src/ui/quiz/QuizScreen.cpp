@@ -30,7 +30,6 @@
 #include "tween/plugins/VisiblePlugin.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/Sparkle.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
@@ -38,8 +37,10 @@
 #include "ui/quiz/AnswerButtonsHelper.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/CountdownAnimator.h"
+#include "ui/quiz/KeepingPlace.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
+#include "ui/quiz/QuizMasteryStars.h"
 #include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizScreenInitializer.h"
 #include "ui/quiz/QuizTween.h"
@@ -78,6 +79,17 @@ QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playl
     , opponentName(opponentName)
     , playlistName(playlistName)
     , isOpponentVip(isOpponentVip)
+    , masteryStars(QuizMasteryStars::create({
+          .starsFly = [this](int stars) { dispatchQuizEvent(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED, stars); },
+          .levelUpBegins =
+              [this] {
+                  hideOverlayAndReturnFloatingClips();
+                  overlay->setVisible(true);
+              },
+          .levelUpEnds = [this] { answerDisplayComplete(); },
+          .panel = [this] { return scorePanel(); },
+      }))
+    , flyingStars(masteryStars->flyingStars())
 {
     // The combo clip's fade-out and the opponent's pick ride on these two plugins.
     TweenPlugin::activate({VisiblePlugin::pluginClass(), FrameLabelPlugin::pluginClass()});
@@ -233,7 +245,7 @@ void QuizScreen::updateMasteryItems(const MasteryItem& opponent, const MasteryIt
     auto friendsStars = Screen::part<MasteryMeter>(gameIntro, "friendsPanel.stars", PARTS_MOVE);
     auto userStars = Screen::part<MasteryMeter>(gameIntro, "userPanel.stars", PARTS_MOVE);
     opponentMastery = opponent;
-    userMastery = user;
+    masteryStars->setMastery(user);
     if (friendsStars) {
         friendsStars->setVisible(true);
         friendsStars->setLevelAndCompletion(opponent.getLevel(), opponent.getCompletion());
@@ -413,7 +425,7 @@ void QuizScreen::startQuiz()
     }
     coreGame->setMouseEnabled(false);
     coreGame->setMouseChildren(false);
-    splitSparkle();
+    masteryStars->prepare(coreGame);
     auto weak = weakSelf(this);
     QuizTween::to(
         coreGame, 0.3, {{"y", UIUtils::stageHeight * 0.5}}, QuizTween::Options().easing(Cubic::easeOut()).then([weak] {
@@ -573,7 +585,7 @@ void QuizScreen::showQuestionResults(
         return;
     showRightWrongButtonsAndPlayerProfile();
     showRightOrWrongEffects(currentCorrectStreak);
-    bool levelUp = showMasteryAnimationAndTestLevelUp(currentCorrectStreak);
+    bool levelUp = masteryStars->reward(currentCorrectStreak, quizPresenter, playlistName);
     updateScoreDisplayToIndicateLeader(playerScore, opponentScore);
     answerButtons->setCacheAsBitmap(true);
     if (!levelUp) {
@@ -662,20 +674,6 @@ void QuizScreen::answerDisplayComplete()
     dispatchQuizEvent(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE);
 }
 
-void QuizScreen::reparentKeepingPlace(
-    const std::shared_ptr<rt::DisplayObject>& clip, const std::shared_ptr<rt::DisplayObjectContainer>& into)
-{
-    if (!clip || !into)
-        return;
-    rt::Point global(clip->x(), clip->y());
-    if (auto parent = clip->parent())
-        global = parent->localToGlobal(global);
-    into->addChild(clip);
-    rt::Point local = into->globalToLocal(global);
-    clip->setX(local.x);
-    clip->setY(local.y);
-}
-
 void QuizScreen::moveToTop(const std::shared_ptr<rt::DisplayObject>& clip)
 {
     reparentKeepingPlace(clip, coreGame);
@@ -685,19 +683,7 @@ void QuizScreen::hideOverlayAndReturnFloatingClips()
 {
     if (overlay)
         overlay->setVisible(false);
-    if (userMasteryMeter && coreGame && coreGame->contains(userMasteryMeter)) {
-        reparentKeepingPlace(
-            userMasteryMeter, userPanel ? userPanel : Screen::part<rt::MovieClip>(gameIntro, "userPanel", PARTS_MOVE));
-        QuizTween::to(userMasteryMeter, 0.2,
-            {{"scaleX", _masteryMeterOrigScale}, {"scaleY", _masteryMeterOrigScale}, {"x", 161}, {"y", 104}});
-    }
-    for (const auto& star : flyingStars) {
-        star->stop();
-        UIUtils::removeFromParent(star);
-    }
-    for (const auto& sparkle : sparklesArray)
-        UIUtils::removeFromParent(sparkle);
-    sparklesArray.clear();
+    masteryStars->putBack();
     if (comboAnimation)
         comboAnimation->setVisible(false);
     for (const auto& button : repositionedButtons)

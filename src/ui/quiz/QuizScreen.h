@@ -3,7 +3,6 @@
 #include "logic/quiz/Answer.h"
 #include "logic/quiz/IPlayQuizScreen.h"
 #include "logic/quiz/MasteryItem.h"
-#include "runtime/geom/Point.h"
 #include "ui/generic/Screen.h"
 
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include <vector>
 
 namespace rt {
-class BitmapData;
 class MouseEvent;
 class MovieClip;
 class Shape;
@@ -28,10 +26,9 @@ class BubbleSpeech;
 class CountdownAnimator;
 class FrameTween;
 class LoadingAnimator;
-class MasteryMeter;
 class PowerUpButtonHelper;
+class QuizMasteryStars;
 class QuizScreenInitializer;
-class Sparkle;
 class TextNumberAnimator;
 struct ScreenRegistry;
 
@@ -44,7 +41,6 @@ public:
     static constexpr int FIRST_PICTURE_X = 12;
     static constexpr int FIRST_PICTURE_Y = 10;
     static constexpr int SECOND_PICTURE_X = 70;
-    static constexpr double ENLARGE_MASTERY_SCALE = 3.0;
     static constexpr std::uint32_t ANSWER_BUTTON_COUNT = 4;
     // The answer texts on the buttons are cut to this many UTF-16 units and "...".
     static constexpr std::int32_t MAX_ANSWER_CHARS = 27;
@@ -123,15 +119,12 @@ public:
     std::shared_ptr<rt::MovieClip> flagDisplayed;
     std::shared_ptr<rt::DisplayObject> bubbleSpeech;
     std::optional<MasteryItem> opponentMastery;
-    std::optional<MasteryItem> userMastery;
+    // The stars a run of right answers earns, and the level-up they may bring.
+    const std::shared_ptr<QuizMasteryStars> masteryStars;
 
-    // What the results of a question hold, readable by tests.
+    // What the results of a question hold, readable by tests and the frame benchmark.
     std::shared_ptr<rt::MovieClip> comboAnimation;
-    std::shared_ptr<MasteryMeter> userMasteryMeter;
-    std::vector<std::shared_ptr<rt::MovieClip>> flyingStars;
-    std::vector<std::shared_ptr<Sparkle>> sparklesArray;
-    std::vector<std::shared_ptr<rt::BitmapData>> splittedSparkle;
-    std::shared_ptr<rt::MovieClip> levelUpClip;
+    const std::vector<std::shared_ptr<rt::MovieClip>>& flyingStars;
 
 protected:
     QuizScreen(const std::string& opponentName, const std::string& playlistName, const std::string& opponentFbId,
@@ -145,7 +138,6 @@ private:
     void removeLocation();
     void removeBubbleSpeech();
     void startQuiz();
-    void splitSparkle();
     void onCoreGameFinishedAppearing();
     void setCurrentQuestion(const std::shared_ptr<Question>& question);
     void hidePreviousAndShowCurrentQuestion();
@@ -160,22 +152,12 @@ private:
     void showRightWrongButtonsAndPlayerProfile();
     void showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& button, bool onOpponentsPick);
     void showRightOrWrongEffects(std::uint32_t currentCorrectStreak);
-    bool showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrectStreak);
-    void enlargeUserMastery();
-    void updateFlyingStar(const std::shared_ptr<rt::MovieClip>& star);
-    void onMoveFlyingStarComplete(const std::shared_ptr<rt::MovieClip>& star, std::size_t n);
-    void updateSparkle(const std::shared_ptr<Sparkle>& sparkle);
-    void checkForLevelUp();
-    void onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& clip);
-    void onLevelupAnimationExitStart();
-    void onLevelupAnimationComplete(const std::shared_ptr<rt::MovieClip>& clip);
+    std::shared_ptr<rt::MovieClip> scorePanel();
     void updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore);
     void putScoreOnTop();
     void putBackScore();
     void answerDisplayComplete();
     void moveToTop(const std::shared_ptr<rt::DisplayObject>& clip);
-    void reparentKeepingPlace(
-        const std::shared_ptr<rt::DisplayObject>& clip, const std::shared_ptr<rt::DisplayObjectContainer>& into);
     void showOverlayBetweenQuestions();
     void updateProgressBarStrip(std::uint32_t currentQuestionIndex);
     void updateProgressBarOfPreviousQuestion();
@@ -185,11 +167,6 @@ private:
 
     std::shared_ptr<rt::TextField> scoreTextfield;
     std::shared_ptr<rt::MovieClip> userPanel;
-    double _masteryMeterOrigScale {std::numeric_limits<double>::quiet_NaN()};
-    double targetScale {std::numeric_limits<double>::quiet_NaN()};
-    std::shared_ptr<rt::MovieClip> targetStar;
-    int starNumber {0};
-    rt::Point targetPoint;
     // The results end once per question, by the delayed call or by the level-up, never both.
     std::shared_ptr<FrameTween> _answerDisplayCall;
     bool _setUp {false};

@@ -36,6 +36,7 @@
 #include "ui/quiz/AnswerButtonsHelper.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
+#include "ui/quiz/QuizMasteryStars.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>
@@ -464,8 +465,9 @@ TEST_F(QuizScreenTest, ALevelUpEndsTheResultsOnceAndRegistersThePlaylist)
     EXPECT_EQ(interstitials.getPlaylistInfo().get("name").toString(), "Pop Parade");
     EXPECT_EQ(interstitials.getPlaylistInfo().get("numberOfStars").toNumber(), 3);
     EXPECT_EQ(rt::Loop::current().frameRate(), 60);
-    EXPECT_EQ(screen->userMasteryMeter->parent().get(), ScreenLayout::findPart<>(screen->gameIntro, "userPanel").get());
-    EXPECT_FALSE(screen->levelUpClip);
+    EXPECT_EQ(
+        screen->masteryStars->meter()->parent().get(), ScreenLayout::findPart<>(screen->gameIntro, "userPanel").get());
+    EXPECT_FALSE(screen->masteryStars->levelUpClip());
 }
 
 // A full meter has no star to fill: the results still end 2 s after the tap, without stars.

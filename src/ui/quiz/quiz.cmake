@@ -6,6 +6,7 @@ add_library(ui_quiz
   quiz/BubbleSpeech.h
   quiz/CountdownAnimator.cpp
   quiz/CountdownAnimator.h
+  quiz/KeepingPlace.h
   quiz/LikeAnimationManager.cpp
   quiz/LikeAnimationManager.h
   quiz/LoadingAnimator.cpp
@@ -16,6 +17,8 @@ add_library(ui_quiz
   quiz/PowerUpButtonHelper.h
   quiz/QuizBackground.cpp
   quiz/QuizBackground.h
+  quiz/QuizMasteryStars.cpp
+  quiz/QuizMasteryStars.h
   quiz/QuizParts.h
   quiz/QuizScreen.cpp
   quiz/QuizScreen.h
@@ -34,6 +37,7 @@ target_link_libraries(ui_quiz PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
 brimble_tests(ui_quiz_tests ui_quiz
   quiz/LikeAnimationManager_test.cpp
   quiz/NewHighScoreNotification_test.cpp
+  quiz/QuizMasteryStars_test.cpp
   quiz/QuizScreenE2E_test.cpp
   quiz/QuizScreen_test.cpp
 )

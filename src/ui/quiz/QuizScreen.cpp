@@ -1,6 +1,5 @@
 #include "ui/quiz/QuizScreen.h"
 
-#include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "core/log/Logger.h"
@@ -21,7 +20,6 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Loop.h"
-#include "runtime/values/Number.h"
 #include "runtime/values/Random.h"
 #include "tween/FrameTween.h"
 #include "tween/easing/Cubic.h"
@@ -42,6 +40,7 @@
 #include "ui/quiz/PowerUpButtonHelper.h"
 #include "ui/quiz/QuizMasteryStars.h"
 #include "ui/quiz/QuizParts.h"
+#include "ui/quiz/QuizProgressStrip.h"
 #include "ui/quiz/QuizScreenInitializer.h"
 #include "ui/quiz/QuizTween.h"
 #include "ui/quiz/TextNumberAnimator.h"
@@ -78,6 +77,7 @@ QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playl
     , opponentFacebookId(opponentFbId)
     , opponentName(opponentName)
     , playlistName(playlistName)
+    , progressStrip(std::make_unique<QuizProgressStrip>())
     , isOpponentVip(isOpponentVip)
     , masteryStars(QuizMasteryStars::create({
           .starsFly = [this](int stars) { dispatchQuizEvent(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED, stars); },
@@ -386,7 +386,8 @@ void QuizScreen::countdownComplete()
 void QuizScreen::displayQuestion(const std::shared_ptr<Question>& question, std::uint32_t index)
 {
     setCurrentQuestion(question);
-    updateProgressBarStrip(index);
+    progressStrip->show(Screen::part<rt::DisplayObjectContainer>(coreGame, "progressBar", PARTS_MOVE), index, question,
+        quizPresenter ? quizPresenter->quizModel() : nullptr);
     if (powerUpButtonHelper)
         powerUpButtonHelper->setupPowerUpButtonForQuestion(question);
     if (!isQuizStarted)
@@ -630,11 +631,9 @@ void QuizScreen::showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& bu
 
 void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
 {
-    auto bar = Screen::part<rt::MovieClip>(currentProgressBar, "progressBar", PARTS_MOVE);
     if (!lastAnswer->isCorrect) {
         play(SoundBundler::SoundWrongAnswer);
-        if (bar)
-            bar->gotoAndStop("wrong");
+        progressStrip->markAnswer(false, currentQuestion);
         return;
     }
     static constexpr std::string_view sounds[] = {SoundBundler::SoundGood, SoundBundler::SoundGreat,
@@ -660,11 +659,7 @@ void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
                         c, 1.75, {{"y", 40}, {"visible", false}}, QuizTween::Options().easing(Linear::easeNone()));
             }));
     }
-    if (bar && currentQuestion) {
-        FrameScript::setProperty(
-            *bar, "answeringTime", rt::numberToString(currentQuestion->getUserAnswerTime() / 1000.0) + "s");
-        bar->gotoAndStop("right");
-    }
+    progressStrip->markAnswer(true, currentQuestion);
 }
 
 void QuizScreen::answerDisplayComplete()

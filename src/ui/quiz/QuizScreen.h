@@ -28,6 +28,7 @@ class FrameTween;
 class LoadingAnimator;
 class PowerUpButtonHelper;
 class QuizMasteryStars;
+class QuizProgressStrip;
 class QuizScreenInitializer;
 class TextNumberAnimator;
 struct ScreenRegistry;
@@ -107,7 +108,8 @@ public:
     std::vector<std::shared_ptr<rt::DisplayObject>> repositionedButtons;
     std::optional<Answer> lastAnswer;
     std::vector<std::shared_ptr<rt::MovieClip>> comboAnimations;
-    std::shared_ptr<rt::MovieClip> currentProgressBar;
+    // The strip of the questions played and shown.
+    const std::unique_ptr<QuizProgressStrip> progressStrip;
     std::shared_ptr<rt::MovieClip> opponentProfilePhoto;
     std::shared_ptr<rt::MovieClip> playerProfilePhoto;
     std::unique_ptr<TextNumberAnimator> userScoreAnimator;
@@ -159,9 +161,6 @@ private:
     void answerDisplayComplete();
     void moveToTop(const std::shared_ptr<rt::DisplayObject>& clip);
     void showOverlayBetweenQuestions();
-    void updateProgressBarStrip(std::uint32_t currentQuestionIndex);
-    void updateProgressBarOfPreviousQuestion();
-    void updateProgressBarAfterResumingQuiz(std::uint32_t currentQuestionIndex);
     void onClickPowerUps();
     void hideTwoAnswers();
 

@@ -37,6 +37,7 @@
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizMasteryStars.h"
+#include "ui/quiz/QuizProgressStrip.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>
@@ -525,7 +526,7 @@ TEST_F(QuizScreenTest, AQuestionPastTheStripHasNoSegment)
     show(0);
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
     show(5);
-    EXPECT_FALSE(screen->currentProgressBar);
+    EXPECT_FALSE(screen->progressStrip->current());
     EXPECT_GT(until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1500), 0);
     tap(buttonOf(true));
     EXPECT_GT(until(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, 2500), 0);

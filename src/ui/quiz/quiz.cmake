@@ -20,6 +20,8 @@ add_library(ui_quiz
   quiz/QuizMasteryStars.cpp
   quiz/QuizMasteryStars.h
   quiz/QuizParts.h
+  quiz/QuizProgressStrip.cpp
+  quiz/QuizProgressStrip.h
   quiz/QuizScreen.cpp
   quiz/QuizScreen.h
   quiz/QuizScreenScores.cpp
@@ -38,6 +40,7 @@ brimble_tests(ui_quiz_tests ui_quiz
   quiz/LikeAnimationManager_test.cpp
   quiz/NewHighScoreNotification_test.cpp
   quiz/QuizMasteryStars_test.cpp
+  quiz/QuizProgressStrip_test.cpp
   quiz/QuizScreenE2E_test.cpp
   quiz/QuizScreen_test.cpp
 )

@@ -2,7 +2,6 @@
 
 #include "ui/generic/Screen.h"
 
-#include "async/IDestroyable.h"
 #include "async/TriggerFuture.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
@@ -10,7 +9,6 @@
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
-#include "logic/UnstackableScreenData.h"
 #include "logic/interstitials/AdManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
@@ -24,7 +22,6 @@
 #include "ui/generic/Screen.h"
 #include "ui/popups/ScreenManagerNotifications.h"
 #include "ui/screens/LoadingScreen.h"
-#include "ui/screens/UnstackableScreen.h"
 
 namespace brimble {
 
@@ -120,29 +117,12 @@ void ScreenManager::showScreen(const rt::ClassInfo& screenClass, bool keepPrevio
     setCurrentScreen(screen, keepPreviousScreen);
 }
 
-void ScreenManager::releaseScreen(const std::shared_ptr<rt::Sprite>& screen)
-{
-    // What the screen registered with others goes with it, even when it never reached the stage.
-    if (auto own = std::dynamic_pointer_cast<Screen>(screen))
-        own->subscriptions().release();
-    if (auto destroyable = std::dynamic_pointer_cast<IDestroyable>(screen))
-        destroyable->destroy();
-}
-
 void ScreenManager::setCurrentScreen(const std::shared_ptr<rt::Sprite>& screen, bool keepPreviousScreen)
 {
     // 1.
     _onCurrentScreenWillChange->dispatch(screen, _currentScreen);
     // 2.
-    bool droppedUnstackable = false;
-    if (keepPreviousScreen && _currentScreen) {
-        if (auto* unstackable = dynamic_cast<UnstackableScreen*>(_currentScreen.get())) {
-            addPreviousScreen(UnstackableScreenData::create(unstackable->getClass(), unstackable->getData()));
-            droppedUnstackable = true;
-        } else {
-            addPreviousScreen(_currentScreen);
-        }
-    }
+    bool droppedUnstackable = keepPreviousScreen && _currentScreen && _history.keep(_currentScreen);
     // 3.
     std::shared_ptr<rt::Sprite> outgoing = _currentScreen;
     // 4. - 6.
@@ -155,35 +135,20 @@ void ScreenManager::setCurrentScreen(const std::shared_ptr<rt::Sprite>& screen, 
     // 8. An unstackable screen lives on only as its record: it goes like a replaced one, so that
     // its listeners do not keep it reacting.
     if (outgoing && outgoing != screen && (!keepPreviousScreen || droppedUnstackable))
-        releaseScreen(outgoing);
+        ScreenManagerHistory::release(outgoing);
 }
 
 void ScreenManager::showPreviousScreen()
 {
-    if (_previousScreens.empty())
+    std::shared_ptr<rt::Sprite> entry = _history.takeBack();
+    if (!entry)
         return;
-    std::shared_ptr<rt::Sprite> entry = _previousScreens.back();
-    if (auto record = std::dynamic_pointer_cast<UnstackableScreenData>(entry)) {
-        auto instance = std::dynamic_pointer_cast<rt::Sprite>(record->getClass().create());
-        auto* unstackable = dynamic_cast<UnstackableScreen*>(instance.get());
-        if (!unstackable) {
-            // The record stays where it was: the history below it stays reachable once the screen
-            // can be built, and the player stays on the screen shown.
-            Logger::error("showPreviousScreen: " + std::string(record->getClass().name()) + " is not available yet");
-            return;
-        }
-        _previousScreens.pop_back();
-        unstackable->renderWithData(record->getData());
-        setCurrentScreen(instance, false);
-    } else if (reg().PvpListScreen.matches(entry)) {
-        _previousScreens.pop_back();
-        setCurrentScreen(entry, false);
+    setCurrentScreen(entry, false);
+    // Back at the home the history starts again, from the main flow.
+    if (reg().PvpListScreen.matches(entry)) {
         emptyPreviousScreens();
         if (IGame* game = IGame::instance())
             game->showMainScreen();
-    } else {
-        _previousScreens.pop_back();
-        setCurrentScreen(entry, false);
     }
     shown("showPreviousScreen");
 }
@@ -192,34 +157,6 @@ void ScreenManager::setCacheScreenAsBitmap(bool value)
 {
     if (_currentScreen)
         _currentScreen->setCacheAsBitmap(value);
-}
-
-void ScreenManager::addPreviousScreen(const std::shared_ptr<rt::Sprite>& screen)
-{
-    _hasHistory = true;
-    if (screen)
-        _previousScreens.push_back(screen);
-}
-
-void ScreenManager::emptyPreviousScreens()
-{
-    // Dropped screens go as replaced ones do: their recorded listeners would keep them alive.
-    while (!_previousScreens.empty()) {
-        auto entry = _previousScreens.back();
-        _previousScreens.pop_back();
-        releaseScreen(entry);
-    }
-}
-
-void ScreenManager::clearPreviousScreensUntil(const rt::ClassInfo& screenType)
-{
-    while (!_previousScreens.empty()) {
-        auto top = _previousScreens.back();
-        if (!std::dynamic_pointer_cast<UnstackableScreenData>(top) && top->classInfo().isSubclassOf(screenType))
-            return;
-        _previousScreens.pop_back();
-        releaseScreen(top);
-    }
 }
 
 void ScreenManager::removeCurrentScreen()

@@ -8,6 +8,7 @@
 #include "core/seams/IScreenManager.h"
 #include "ui/generic/Subscriptions.h"
 #include "ui/popups/ScreenManagerFrozenTexts.h"
+#include "ui/popups/ScreenManagerHistory.h"
 #include "ui/popups/ScreenManagerMessageBoxes.h"
 
 #include <memory>
@@ -49,9 +50,9 @@ public:
     ScreenChangeSignal& onCurrentScreenWillChange() override { return *_onCurrentScreenWillChange; }
     void showPreviousScreen() override;
     void setCacheScreenAsBitmap(bool value) override;
-    void addPreviousScreen(const std::shared_ptr<rt::Sprite>& screen);
-    void emptyPreviousScreens();
-    void clearPreviousScreensUntil(const rt::ClassInfo& screenType) override;
+    void addPreviousScreen(const std::shared_ptr<rt::Sprite>& screen) { _history.add(screen); }
+    void emptyPreviousScreens() { _history.clear(); }
+    void clearPreviousScreensUntil(const rt::ClassInfo& screenType) override { _history.clearUntil(screenType); }
     void removeCurrentScreen();
     FuturePtr toast(const std::string& message, const std::string& type = "info") override;
     void removePullUp() override { }
@@ -201,10 +202,7 @@ public:
     const std::shared_ptr<rt::Sprite>& overlay() const { return _overlay; }
     const std::shared_ptr<LoadingScreen>& loadingScreen() const { return _loadingScreen; }
     // Null until the first entry is pushed.
-    const std::vector<std::shared_ptr<rt::Sprite>>* previousScreens() const
-    {
-        return _hasHistory ? &_previousScreens : nullptr;
-    }
+    const std::vector<std::shared_ptr<rt::Sprite>>* previousScreens() const { return _history.entries(); }
 
 private:
     // Places what is built as the slot says and reports it, or reports the empty slot.
@@ -219,7 +217,6 @@ private:
     void showShopTab(std::string_view operation, const SimpleScreenSlot& tab);
     // A playlist page the player opened is shown: what the flow brings meanwhile waits under it.
     bool playlistPageOnTop() const;
-    void releaseScreen(const std::shared_ptr<rt::Sprite>& screen);
 
     std::shared_ptr<rt::Sprite> _currentScreenLayer;
     std::shared_ptr<rt::Sprite> _overlayLayer;
@@ -227,8 +224,7 @@ private:
     std::shared_ptr<rt::Sprite> _popupLayer;
     std::shared_ptr<rt::Sprite> _notificationLayer;
     std::shared_ptr<rt::Sprite> _currentScreen;
-    std::vector<std::shared_ptr<rt::Sprite>> _previousScreens;
-    bool _hasHistory {false};
+    ScreenManagerHistory _history;
     std::shared_ptr<rt::Sprite> _overlay;
     std::shared_ptr<LoadingScreen> _loadingScreen;
     std::shared_ptr<rt::Sprite> _currentPopUp;

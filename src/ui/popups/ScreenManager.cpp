@@ -9,7 +9,6 @@
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
-#include "logic/interstitials/AdManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/KeyboardEvent.h"
@@ -20,6 +19,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
+#include "ui/popups/ScreenManagerBanner.h"
 #include "ui/popups/ScreenManagerNotifications.h"
 #include "ui/screens/LoadingScreen.h"
 
@@ -77,7 +77,7 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
     _subscriptions.listen(
         _stage, rt::StageOrientationEvent::ORIENTATION_CHANGING, [this](rt::Event& e) { onOrientationChanging(e); },
         false, 99);
-    _subscriptions.listen(_stage, rt::Event::ENTER_FRAME, [this](rt::Event& e) { updateAd(&e); });
+    _banner = std::make_unique<ScreenManagerBanner>(_stage, [this] { return shouldDisplayBanner(); });
     // One press of the back key is one step back: a popup on top is that step, before the screen's
     // own back action (which would leave the screen as well) and before the phone's default. The
     // application object may be replaced while the manager lives on, so nothing is taken off it at
@@ -295,22 +295,6 @@ bool ScreenManager::shouldDisplayBanner()
     return reg().PvpListScreen.matches(_currentScreen) && !_currentPopUp && !GameConstants::isPremium
         && !(game && game->isCurrentUserVip()) && !(_loadingScreen && _loadingScreenLayer->contains(_loadingScreen))
         && !(introHook() && introHook()());
-}
-
-void ScreenManager::updateAd(rt::Event*)
-{
-    IGame* game = IGame::instance();
-    AdManager* ads = game ? game->adService() : nullptr;
-    bool rule = shouldDisplayBanner();
-    if (rule && !_bannerIsDisplayed) {
-        _bannerIsDisplayed = true;
-        if (ads)
-            ads->showBanner();
-    } else if (!rule && _bannerIsDisplayed) {
-        if (ads)
-            ads->hideBanner();
-        _bannerIsDisplayed = false;
-    }
 }
 
 void ScreenManager::onOrientationChanging(rt::Event& event)

@@ -26,6 +26,7 @@ class Stage;
 namespace brimble {
 
 class LoadingScreen;
+class ScreenManagerBanner;
 class ScreenManagerNotifications;
 
 // Held by a shared pointer (the application root makes it so): what answers after a call, a box's
@@ -157,7 +158,6 @@ public:
         const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
     std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool = false) override { return nullptr; }
     bool shouldDisplayBanner() override;
-    void updateAd(rt::Event* event = nullptr);
     void onOrientationChanging(rt::Event& event);
     // Above the screens' own back-key listeners (priority 0).
     static constexpr int BACK_KEY_PRIORITY = 10;
@@ -234,7 +234,8 @@ private:
     ScreenManagerFrozenTexts _frozenTexts;
     // The toasts and the achievement banners on the notification layer.
     std::shared_ptr<ScreenManagerNotifications> _notifications;
-    bool _bannerIsDisplayed {false};
+    // The ad banner following shouldDisplayBanner on the stage's frames.
+    std::unique_ptr<ScreenManagerBanner> _banner;
     // The manager's own message boxes and the futures of those not answered yet.
     std::shared_ptr<ScreenManagerMessageBoxes> _messageBoxes;
     // What the manager hears of the stage and the application, which goes with it; declared last

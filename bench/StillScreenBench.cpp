@@ -5,7 +5,8 @@
 // screen should cost next to nothing (goal: under 5 % of a core); a screen that leaves work behind
 // shows it on the next one. Each area's showings run twice in order, so that the second pass
 // shows what the first left running (the event list after the board). --only=CLASS measures the
-// areas holding that class; --seconds=N the stretch (10).
+// areas holding that class; --seconds=N the stretch (10); --jobs=N runs N areas at once (1), each in
+// a process of its own, whose own CPU clock is what is measured.
 #include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
@@ -26,8 +27,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +45,19 @@ constexpr const char* DEVICE = "iPhone6Plus";
 constexpr int WIDTH = 1242;
 constexpr int HEIGHT = 2208;
 constexpr double GOAL_SHARE = 0.05;
+
+// Screens whose art moves by itself for as long as they stand, so that each tick draws a new frame:
+// their share is shown beside the others but the still goal is not theirs.
+const std::map<std::string, std::string, std::less<>> MOVES_BY_ITS_ART = {
+    {"LoadingScreen", "its turning wheel"},
+    {"TooManyChallengesVipPopUp", "its looping swipe-to-delete clip"},
+    {"YouTubePopUp", "the loading wheel of its panel while the video search runs"},
+};
+
+std::string classOf(const std::string& showing)
+{
+    return showing.substr(0, showing.find(' '));
+}
 
 double cpuSeconds()
 {
@@ -116,6 +132,7 @@ int main(int argc, char** argv)
     // A smoke run (the tests' one brief pass) stands the first area's showings for a moment, once.
     std::string only;
     double seconds = 10;
+    int jobs = 1;
     bool smoke = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -125,38 +142,29 @@ int main(int argc, char** argv)
             only = arg.substr(7);
         else if (arg.rfind("--seconds=", 0) == 0)
             seconds = std::max(0.1, std::atof(arg.c_str() + 10));
+        else if (arg.rfind("--jobs=", 0) == 0)
+            jobs = std::max(1, std::atoi(arg.c_str() + 7));
     }
     if (smoke)
         seconds = 0.1;
     DevServer::shared();
     const fs::path folder = fs::temp_directory_path() / ("brimble-still-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    int misses = 0, measured = 0;
+    int misses = 0, measured = 0, movingShowings = 0;
     std::printf("%-72s %8s %8s %7s %15s %15s\n", "showing", "core", "wall s", "frames", "objects", "clips");
+    std::vector<std::pair<std::string, const CensusArea*>> areas;
     for (const auto& [name, area] : censusAreas()) {
         if (area.showings.empty()
             || (!only.empty() && std::none_of(area.showings.begin(), area.showings.end(), [&](const CensusShowing& s) {
                    return s.className == only;
                })))
             continue;
-        const fs::path out = folder / (name + ".tsv");
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int status = 0;
-            try {
-                measureArea(area, seconds, only, smoke ? 1 : 2, smoke ? 1 : area.showings.size(), out);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
-                status = 1;
-            }
-            std::fflush(nullptr);
-            ::_exit(status);
-        }
-        int status = 0;
-        if (child > 0)
-            ::waitpid(child, &status, 0);
-        std::ifstream in(out);
+        areas.emplace_back(name, &area);
+        if (smoke)
+            break;
+    }
+    const auto report = [&](const std::string& name) {
+        std::ifstream in(folder / (name + ".tsv"));
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream fields(line);
@@ -167,14 +175,53 @@ int main(int argc, char** argv)
                 continue;
             fields >> share >> took >> frames >> objects >> clips >> objectsAfter >> clipsAfter;
             ++measured;
-            misses += share > GOAL_SHARE;
+            const auto* pass = std::strchr(showing.c_str(), ':');
+            const auto moving = MOVES_BY_ITS_ART.find(classOf(pass ? std::string(pass + 2) : showing));
+            std::string verdict;
+            if (moving != MOVES_BY_ITS_ART.end()) {
+                ++movingShowings;
+                verdict = "  moves by " + moving->second + " (no still goal)";
+            } else if (share > GOAL_SHARE) {
+                ++misses;
+                verdict = "  MISSES (goal < 5 %)";
+            }
             std::printf("%-72s %7.1f%% %8.2f %7ld %7ld->%-7ld %7ld->%-7ld%s\n", showing.c_str(), share * 100, took,
-                frames, objects, objectsAfter, clips, clipsAfter, share > GOAL_SHARE ? "  MISSES (goal < 5 %)" : "");
+                frames, objects, objectsAfter, clips, clipsAfter, verdict.c_str());
         }
-        if (smoke)
-            break;
+    };
+    // Areas run in processes of their own, at most `jobs` at once; each is reported, in the census's
+    // order, once it and every area before it are done.
+    std::vector<pid_t> running(areas.size(), -1);
+    std::size_t next = 0, reported = 0, active = 0;
+    while (reported < areas.size()) {
+        while (active < std::size_t(jobs) && next < areas.size()) {
+            const auto& [name, area] = areas[next];
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int status = 0;
+                try {
+                    measureArea(*area, seconds, only, smoke ? 1 : 2, smoke ? 1 : area->showings.size(),
+                        folder / (name + ".tsv"));
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
+                    status = 1;
+                }
+                std::fflush(nullptr);
+                ::_exit(status);
+            }
+            running[next++] = child;
+            active += child > 0;
+        }
+        if (running[reported] > 0) {
+            int status = 0;
+            ::waitpid(running[reported], &status, 0);
+            --active;
+        }
+        report(areas[reported++].first);
     }
     fs::remove_all(folder);
-    std::printf("\n%d of %d showings over 5 %% of a core\n", misses, measured);
+    std::printf("\n%d of %d showings over 5 %% of a core (%d more move by their art)\n", misses,
+        measured - movingShowings, movingShowings);
     return 0;
 }

@@ -2,8 +2,6 @@
 
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
-#include "art/widgets/PlayQuizButton.h"
-#include "art/widgets/PvpListElement.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -14,16 +12,12 @@
 #include "core/seams/ILiveManager.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
-#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "logic/User.h"
-#include "logic/controller/ChatController.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PopUpController.h"
-#include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
-#include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShopController.h"
@@ -42,15 +36,12 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/display/TransformGestureEvent.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/generic/ProfilePicture.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
-#include "ui/popups/header/VipTimeUIManager.h"
 #include "ui/screens/home/HomeArt.h"
 #include "ui/screens/home/PullToRefreshPanel.h"
 #include "ui/screens/home/PvpListScreenArt.h"
@@ -80,8 +71,6 @@ constexpr double SETTINGS_BUTTON_X = 548;
 constexpr double SETTINGS_BUTTON_Y = 11;
 // The list's frame pieces overlap their neighbours by this much, so that their edges meet.
 constexpr double FRAME_OVERLAP = 3;
-// The space the VIP notice leaves under itself.
-constexpr double VIP_WARNING_GAP = 10;
 // The VIP notice's place under the pull-to-refresh panel.
 constexpr double VIP_WARNING_TOP = 30;
 // The space between the turn sections and the suggested friends.
@@ -145,6 +134,7 @@ PvpListScreen::PvpListScreen()
         _savedScrollPosition = keepPlace ? _scrollController->scrollPosition().y : DEFAULT_SCROLLING_POSITION;
     })
     , _turns(_games.pool(), [this](const std::shared_ptr<PvPStatus>& status) { return _games.show(status); })
+    , _vip([this] { return pullToRefresh()->height() + VIP_WARNING_TOP; }, [this] { showShopScreen(); })
     , _suggestedFriends(
           [this] {
               if (stage())
@@ -332,10 +322,7 @@ void PvpListScreen::layoutHeader()
     if (_pullToRefresh)
         _pullToRefresh->placeText();
     _pvpContent->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
-    const auto& warning = vipExpirationWarning();
-    const bool warn = VipTimeUIManager::isVipStatusExpiringSoon();
-    warning->setVisible(warn);
-    _pvpContent->setY(warning->y() + (warn ? warning->height() + VIP_WARNING_GAP : 0));
+    _pvpContent->setY(_vip.show());
 }
 
 void PvpListScreen::updateLayout()
@@ -407,8 +394,7 @@ void PvpListScreen::onDataUpdated()
 
 void PvpListScreen::onLeave()
 {
-    // The registration itself goes with the subscriptions.
-    _vipRegistered = false;
+    _vip.leave();
     _scrollController->removeScrollControll();
     _turns.returnRows();
 }
@@ -423,6 +409,7 @@ void PvpListScreen::clearEventListeners()
 {
     _controls.release();
     _subscriptions.release();
+    _vip.release();
     if (_carousel) {
         _carousel->dispose();
         _carousel = nullptr;
@@ -435,7 +422,7 @@ void PvpListScreen::clearEventListeners()
 void PvpListScreen::refreshPvpList(
     const std::vector<FacebookFriend>& friendsArray, const DisplayedFriends& displayedFriends)
 {
-    setupVipWarning();
+    _vip.setUp(*_scrollableContent);
     refreshFriendsList(friendsArray);
     refreshDisplayedFriends(displayedFriends);
     pullToRefresh()->resetOnNextFrame();
@@ -496,47 +483,6 @@ void PvpListScreen::showSettingsScreen()
     _savedScrollPosition = DEFAULT_SCROLLING_POSITION;
     if (SettingsController* settings = SettingsController::instance())
         settings->showSettingsScreen();
-}
-
-void PvpListScreen::onOwnProfileClicked()
-{
-    playClickSound();
-    if (ProfileController* profiles = ProfileController::instance())
-        profiles->showUserProfile();
-}
-
-const std::shared_ptr<rt::MovieClip>& PvpListScreen::vipExpirationWarning()
-{
-    if (!_vipExpirationWarning) {
-        _vipExpirationWarning = symbol("VIPExpirationWarning");
-        _vipExpirationWarning->setX((UIUtils::DEFAULT_WIDTH - _vipExpirationWarning->width()) * 0.5);
-        _vipExpirationWarning->setY(pullToRefresh()->height() + VIP_WARNING_TOP);
-    }
-    return _vipExpirationWarning;
-}
-
-// Every refresh calls this: the picture, its click listener and the time registration are made
-// once while the screen is on stage, not stacked up one per refresh.
-void PvpListScreen::setupVipWarning()
-{
-    const auto& warning = vipExpirationWarning();
-    if (warning->parent() != _scrollableContent)
-        _scrollableContent->addChild(warning);
-    auto info = requirePart<rt::MovieClip>(warning, "vipInfo");
-    info->setMouseEnabled(false);
-    info->setMouseChildren(false);
-    if (!_vipRegistered) {
-        _subscriptions.enrol(
-            info, VipTimeUIManager::registerVipShopMobileStatus, VipTimeUIManager::unRegisterVipShopMobileStatus);
-        _vipRegistered = true;
-    }
-    // The notice's shop button leads to the shop, as the screen's own shop button does; one
-    // handler however often the list refreshes.
-    onClick(requirePart(warning, "shopButton"), [this](rt::Event&) { showShopScreen(); });
-    if (_vipPicture)
-        return;
-    _vipPicture = ProfilePicture::replaceMyPicture(requirePart(warning, "picture"), "vip");
-    onClick(_vipPicture, [this](rt::Event&) { onOwnProfileClicked(); });
 }
 
 void PvpListScreen::setupOnlineStatus()

@@ -9,6 +9,7 @@
 #include "ui/screens/home/GameRows.h"
 #include "ui/screens/home/SuggestedFriends.h"
 #include "ui/screens/home/TurnSections.h"
+#include "ui/screens/home/VipNotice.h"
 
 #include <functional>
 #include <memory>
@@ -86,8 +87,7 @@ public:
     const std::shared_ptr<rt::MovieClip>& storeButton() const { return _storeButton; }
     const std::shared_ptr<rt::MovieClip>& settingsButton() const { return _settingsBtn; }
     SuggestedFriends& suggestedFriends() { return _suggestedFriends; }
-    const std::shared_ptr<rt::MovieClip>& vipExpirationWarning();
-    bool hasVipWarning() const { return _vipExpirationWarning != nullptr; }
+    const std::shared_ptr<rt::MovieClip>& vipExpirationWarning() { return _vip.clip(); }
     int layoutCount() const { return _layoutCount; }
     double savedScrollPosition() const { return _savedScrollPosition; }
     void onScrollChange();
@@ -105,7 +105,6 @@ private:
     void onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::Event&)> handler);
     void onStageResized();
     void onDataUpdated();
-    void setupVipWarning();
     void setupOnlineStatus();
     void layoutHeader();
     void onLiveEnabledChanged();
@@ -116,7 +115,6 @@ private:
     void onClickCreateGame();
     void showShopScreen();
     void showSettingsScreen();
-    void onOwnProfileClicked();
     void detachList();
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();
@@ -138,16 +136,14 @@ private:
     std::shared_ptr<rt::MovieClip> _storeButton;
     std::shared_ptr<rt::MovieClip> _startButton;
     std::shared_ptr<rt::DisplayObject> _lbButton;
-    std::shared_ptr<rt::MovieClip> _vipExpirationWarning;
-    std::shared_ptr<rt::DisplayObject> _vipPicture;
     std::shared_ptr<PullToRefreshPanel> _pullToRefresh;
 
     GameRows _games;
     TurnSections _turns;
     bool _loggingOutListened {false};
-    bool _vipRegistered {false};
     // The buttons' listeners: the buttons stay from one stay on the stage to the next.
     Subscriptions _controls;
+    VipNotice _vip;
     // Last: the answers it waits for die with it before the rest of the screen.
     SuggestedFriends _suggestedFriends;
 };

@@ -31,6 +31,8 @@ add_library(ui_screens_home
   screens/home/TimeRemainingView.cpp
   screens/home/TimeRemainingView.h
   screens/home/TurnSections.cpp
+  screens/home/VipNotice.cpp
+  screens/home/VipNotice.h
 )
 target_include_directories(ui_screens_home PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
@@ -41,6 +43,7 @@ brimble_tests(ui_screens_home_tests ui_screens_home
   screens/home/HomeRowPool_test.cpp
   screens/home/PvpListScreenCarousel_test.cpp
   screens/home/PvpListScreen_test.cpp
+  screens/home/VipNotice_test.cpp
   screens/ScreenListeners_test.cpp
   screens/home/CarouselSlides_test.cpp
 )

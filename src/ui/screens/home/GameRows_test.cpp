@@ -14,6 +14,7 @@
 #include "testing/RecordingSocialControllers.h"
 #include "testing/core/FakeGame.h"
 #include "testing/ui/PhoneStage.h"
+#include "ui/screens/home/GameRowsTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,6 @@ protected:
                 return r;
         return nullptr;
     }
-    // The row's picture: the child other than the button that answers a click.
-    static std::shared_ptr<rt::DisplayObject> picture(const std::shared_ptr<PvpListElement>& r)
-    {
-        for (int i = 0; i < r->numChildren(); ++i) {
-            auto child = r->getChildAt(i);
-            if (child != r->action && std::dynamic_pointer_cast<rt::MovieClip>(child)
-                && child->hasEventListener("click"))
-                return child;
-        }
-        return nullptr;
-    }
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)
     {
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
@@ -102,7 +92,7 @@ TEST_F(GameRowsTest, ATapThatLeadsAwaySaysWhetherTheHomeKeepsItsPlace)
     const Case cases[] = {
         {"play", row("ready")->action, false},
         {"nudge", row("slow")->action, false},
-        {"picture", picture(row("slow")), true},
+        {"picture", testing::rowPicture(row("slow")), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

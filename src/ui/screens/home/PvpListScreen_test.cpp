@@ -48,6 +48,7 @@
 #include "testing/core/FakeGame.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
+#include "ui/screens/home/GameRowsTesting.h"
 #include "ui/screens/home/PullToRefreshPanel.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"
 #include "ui/scroll/ScrollController.h"
@@ -173,17 +174,6 @@ protected:
         duo->_chat->_nbUnread = unread;
         user->_duos->items.push_back(rt::Value(duo));
         brim::Store::instance().updateModel(user, false, false);
-    }
-    // The row's picture: the child other than the button that answers a click.
-    static std::shared_ptr<rt::DisplayObject> picture(const std::shared_ptr<PvpListElement>& r)
-    {
-        for (int i = 0; i < r->numChildren(); ++i) {
-            auto child = r->getChildAt(i);
-            if (child != r->action && std::dynamic_pointer_cast<rt::MovieClip>(child)
-                && child->hasEventListener("click"))
-                return child;
-        }
-        return nullptr;
     }
     static std::string label(const std::shared_ptr<PvpListElement>& r)
     {
@@ -358,11 +348,11 @@ TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
     // A player who stays keeps the picture: it answers a tap once, whatever the relayouts.
     GameConstants::isChatActivated = true;
     show();
-    const auto shown = picture(row("ready"));
+    const auto shown = testing::rowPicture(row("ready"));
     ASSERT_TRUE(shown);
     relayout();
     relayout();
-    EXPECT_EQ(picture(row("ready")), shown);
+    EXPECT_EQ(testing::rowPicture(row("ready")), shown);
     EXPECT_EQ(pictures(row("ready")), 1);
     tap(shown);
     EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"ready"}));
@@ -667,8 +657,8 @@ TEST_F(HomeScreenTest, TheChatMarksShowTheUnreadCountOrThatTheTwoHaveChatted)
             ASSERT_TRUE(amount);
             EXPECT_EQ(amount->text(), c.amount);
         }
-        ASSERT_TRUE(picture(r));
-        tap(picture(r));
+        ASSERT_TRUE(testing::rowPicture(r));
+        tap(testing::rowPicture(r));
     }
     EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"quiet", "talked", "ninetynine", "hundred"}))
         << "a picture tap opens the opponent's profile";
@@ -687,7 +677,7 @@ TEST_F(HomeScreenTest, WithChatOffThePictureIsNoButtonAndNoMarkShows)
         SCOPED_TRACE(opponent);
         auto r = row(opponent);
         ASSERT_TRUE(r);
-        EXPECT_FALSE(picture(r));
+        EXPECT_FALSE(testing::rowPicture(r));
         EXPECT_FALSE(r->chatIndicator->visible());
         EXPECT_FALSE(r->messageIndicator->visible());
     }

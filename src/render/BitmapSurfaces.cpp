@@ -1,5 +1,6 @@
 #include "render/BitmapSurfaces.h"
 
+#include "render/Bands.h"
 #include "render/CairoHelpers.h"
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
@@ -9,6 +10,13 @@
 namespace brimble {
 
 using namespace draw;
+
+namespace {
+
+// Rows a band of a new surface's pixels holds at least.
+constexpr int BandRows = 64;
+
+} // namespace
 
 BitmapSurfaces::~BitmapSurfaces()
 {
@@ -71,19 +79,23 @@ cairo_surface_t* BitmapSurfaces::makeSurface(const rt::BitmapData& data, const r
     unsigned char* base = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     const auto& px = data.pixels();
-    for (int y = 0; y < data.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-        const std::uint32_t* src = px.data() + static_cast<std::ptrdiff_t>(y) * data.width();
-        if (!ct) {
-            Renderer::toPremultiplied(src, row, static_cast<std::size_t>(data.width()));
-            continue;
+    // A stage-sized screenshot is millions of pixels, each row on its own, and the first touch
+    // of each page of the new surface costs as much as the pixels: its rows in bands side by side.
+    Bands::run(data.height(), BandRows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+            const std::uint32_t* src = px.data() + static_cast<std::ptrdiff_t>(y) * data.width();
+            if (!ct) {
+                Renderer::toPremultiplied(src, row, static_cast<std::size_t>(data.width()));
+                continue;
+            }
+            for (int x = 0; x < data.width(); ++x) {
+                std::uint32_t p = src[x];
+                Rgba c = applyColors(p & 0xFFFFFF, double(p >> 24) / 255, *ct);
+                row[x] = pack(float(c.a), float(c.r * c.a), float(c.g * c.a), float(c.b * c.a));
+            }
         }
-        for (int x = 0; x < data.width(); ++x) {
-            std::uint32_t p = src[x];
-            Rgba c = applyColors(p & 0xFFFFFF, double(p >> 24) / 255, *ct);
-            row[x] = pack(float(c.a), float(c.r * c.a), float(c.g * c.a), float(c.b * c.a));
-        }
-    }
+    });
     cairo_surface_mark_dirty(s);
     return s;
 }

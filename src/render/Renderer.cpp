@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/BandedPicture.h"
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
 #include "render/DrawingReads.h"
@@ -496,31 +497,32 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         if (!data || std::as_const(*data).pixels().empty())
             return;
         const bool plain = onlyAlpha(ct);
+        // A large picture scaled or turned and smoothed costs a filter over its pixels for each
+        // pixel it covers: drawn in bands side by side, and once it stood still for a frame (or
+        // the same is kept), drawn once and painted again while it stays.
+        const rt::Rectangle box = m.transformRect(rt::Rectangle(0, 0, data->width(), data->height()));
+        const bool transformed = !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1);
+        const bool large = bitmap.smoothing() && transformed && box.width * box.height >= 65536.0;
         auto paint = [&](cairo_t* into, const rt::Matrix& through) {
             cairo_surface_t* s = plain ? bitmaps.surfaceOf(data) : BitmapSurfaces::makeSurface(*data, &ct);
+            const cairo_filter_t filter = bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+            const double alpha = plain ? clamp01(ct.alphaMultiplier) : 1;
             // The picture's own clip goes with it: the one in force before (a scrolled list's, a
             // BitmapData::draw's) still holds for what follows.
             cairo_save(into);
             setMatrix(into, through);
-            cairo_set_source_surface(into, s, 0, 0);
-            cairo_pattern_set_filter(
-                cairo_get_source(into), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-            cairo_rectangle(into, 0, 0, data->width(), data->height());
-            cairo_clip(into);
-            if (plain)
-                cairo_paint_with_alpha(into, clamp01(ct.alphaMultiplier));
-            else
-                cairo_paint(into);
+            if (!large || !BandedPicture::paint(into, s, filter, alpha)) {
+                cairo_set_source_surface(into, s, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(into), filter);
+                cairo_rectangle(into, 0, 0, data->width(), data->height());
+                cairo_clip(into);
+                cairo_paint_with_alpha(into, alpha);
+            }
             cairo_restore(into);
             if (!plain)
                 cairo_surface_destroy(s);
         };
-        // A large picture scaled or turned and smoothed costs a filter over its pixels for each
-        // pixel it covers: once it stood still for a frame (or the same is kept), drawn once and
-        // painted again while it stays.
-        const rt::Rectangle box = m.transformRect(rt::Rectangle(0, 0, data->width(), data->height()));
-        const bool transformed = !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1);
-        if (bitmap.smoothing() && transformed && box.width * box.height >= 65536.0) {
+        if (large) {
             const KeptPixels::Placement at = placement(cr, m, ct);
             const std::uint64_t id = bitmaps.idOf(data);
             if ((kept.pictureStoodStill(bitmap.serial(), m, id, data->changeCount())

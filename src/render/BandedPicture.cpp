@@ -1,0 +1,114 @@
+#include "render/BandedPicture.h"
+
+#include "render/Bands.h"
+#include "render/CairoHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+// The clip in force as one rectangle of whole device pixels, if it is one.
+bool wholePixelClip(cairo_t* cr, cairo_rectangle_t& out)
+{
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1;
+    if (whole) {
+        out = clip->rectangles[0];
+        for (double v : {out.x, out.y, out.width, out.height})
+            whole = whole && v == std::floor(v) && std::abs(v) < 1e6;
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
+}
+
+} // namespace
+
+bool BandedPicture::paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha)
+{
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_surface_t* target = draw::pixelTarget(cr);
+    if (!target)
+        return false;
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    cairo_rectangle_t clip;
+    if (scaleX != 1 || scaleY != 1 || m.xy != 0 || m.yx != 0 || pw <= 0 || ph <= 0 || !wholePixelClip(cr, clip))
+        return false;
+
+    // The rows the drawing covers, as Cairo bounds them: its clip with the picture's rectangle,
+    // within the surface.
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double ex0, ey0, ex1, ey1;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, pw, ph);
+    cairo_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &ex0, &ey0, &ex1, &ey1);
+    cairo_restore(cr);
+    const int first = std::max(int(ey0), int(-oy));
+    const int end = std::min(int(ey1), height - int(oy));
+    if (end <= first)
+        return true;
+
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const double tolerance = cairo_get_tolerance(cr);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const cairo_format_t pictureFormat = cairo_image_surface_get_format(picture);
+    const int pictureStride = cairo_image_surface_get_stride(picture);
+    cairo_surface_flush(target);
+    cairo_surface_flush(picture);
+    unsigned char* pixels = cairo_image_surface_get_data(target);
+    unsigned char* source = cairo_image_surface_get_data(picture);
+
+    // Cairo fits its fixed-point transform of the picture to the centre of the area drawn, and
+    // a band of other bounds would sample a little elsewhere: each band is a pair of strips as
+    // far from the centre as each other, the outermost rows first, so that it has the centre of
+    // the whole.
+    const int rows = end - first, middle = first + rows / 2;
+    Bands::run((rows + 1) / 2, BandRows / 2, [&](int b0, int b1) {
+        // Surfaces of the band's own over the same pixels: no Cairo object is drawn with by two
+        // threads, and a band writes only its own rows.
+        cairo_surface_t* view = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
+        cairo_surface_set_device_offset(view, ox, oy);
+        cairo_surface_t* src = cairo_image_surface_create_for_data(source, pictureFormat, pw, ph, pictureStride);
+        cairo_t* c = cairo_create(view);
+        cairo_set_antialias(c, antialias);
+        cairo_set_tolerance(c, tolerance);
+        cairo_rectangle(c, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(c);
+        const int top0 = first + b0, top1 = std::min(first + b1, middle);
+        const int bottom0 = std::max(end - b1, middle), bottom1 = end - b0;
+        if (top1 > top0)
+            cairo_rectangle(c, -ox, top0, width, top1 - top0);
+        if (bottom1 > bottom0)
+            cairo_rectangle(c, -ox, bottom0, width, bottom1 - bottom0);
+        cairo_clip(c);
+        cairo_set_matrix(c, &m);
+        cairo_set_source_surface(c, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(c), filter);
+        cairo_rectangle(c, 0, 0, pw, ph);
+        cairo_clip(c);
+        cairo_paint_with_alpha(c, alpha);
+        cairo_destroy(c);
+        cairo_surface_destroy(src);
+        cairo_surface_finish(view);
+        cairo_surface_destroy(view);
+    });
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+} // namespace brimble

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cairo.h>
+
+namespace brimble {
+
+// A large picture drawn scaled and smoothed costs a filter over its pixels for every pixel it
+// covers: cut into bands of the target's rows, the bands are drawn side by side, each pixel as
+// one pass draws it.
+//
+//   cairo_set_matrix(cr, &toDevice);
+//   if (!BandedPicture::paint(cr, picture, CAIRO_FILTER_GOOD, alpha))
+//       paintAsOnePass(cr, picture);
+class BandedPicture {
+public:
+    BandedPicture() = delete;
+
+    // Rows of the target a band holds at least.
+    static constexpr int BandRows = 64;
+
+    // Paints `picture` through the context's matrix, clipped to the picture's own rectangle, as
+    // cairo_paint_with_alpha does over the context's operator OVER; false, with nothing drawn,
+    // where it cannot be cut so: another operator, a target that is not an image of 32-bit
+    // pixels at one pixel a unit, a clip that is not one rectangle on whole pixels, or a matrix
+    // that turns or shears.
+    static bool paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha);
+};
+
+} // namespace brimble

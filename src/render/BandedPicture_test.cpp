@@ -1,0 +1,159 @@
+#include "render/BandedPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using brimble::BandedPicture;
+
+// A picture of noise with hard edges and see-through parts: any pixel sampled a little
+// elsewhere, or blended twice, shows.
+cairo_surface_t* makePicture(int w, int h)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(s);
+    auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::uint32_t a = (x / 37 + y / 29) % 3 == 0 ? 0x80 : 0xFF;
+            const auto mul = [a](std::uint32_t c) { return c * a / 255; };
+            const std::uint32_t r = (x % 50 < 25) ? 255 : (seed >> 8) & 0xFF;
+            row[x] = (a << 24) | (mul(r) << 16) | (mul((seed >> 16) & 0xFF) << 8) | mul(y % 40 < 3 ? 0 : seed >> 24);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+struct Case {
+    const char* name;
+    cairo_matrix_t matrix;
+    cairo_format_t format;
+    double alpha;
+    cairo_filter_t filter;
+    bool clipped;
+    bool group;
+};
+
+// What the target holds after the picture is drawn over a backdrop, in one pass or in bands.
+std::string drawn(const Case& c, cairo_surface_t* picture, bool banded, bool& taken)
+{
+    const int w = 700, h = 1200;
+    cairo_surface_t* target = cairo_image_surface_create(c.format, w, h);
+    cairo_t* cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 0.2, 0.5, 0.7);
+    cairo_paint(cr);
+    if (c.clipped) {
+        cairo_rectangle(cr, 13, 40, 600, 1001);
+        cairo_clip(cr);
+    }
+    if (c.group)
+        cairo_push_group(cr);
+    cairo_save(cr);
+    cairo_set_matrix(cr, &c.matrix);
+    taken = banded && BandedPicture::paint(cr, picture, c.filter, c.alpha);
+    if (!taken) {
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), c.filter);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, c.alpha);
+    }
+    cairo_restore(cr);
+    if (c.group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
+        std::size_t(cairo_image_surface_get_stride(target)) * h);
+    cairo_surface_destroy(target);
+    return pixels;
+}
+
+// Every pixel comes out as one pass draws it: shrunk by the screenshot pages' odd ratios or
+// grown, at fractional places, through a clip, into a group, over a target with or without
+// alpha, at part alpha, whatever the filter.
+TEST(BandedPicture, EveryPixelAsOnePassDrawsIt)
+{
+    cairo_surface_t* picture = makePicture(1242, 2208);
+    const Case cases[] = {
+        {"the tweet page's shrink", {0.43925, 0, 0, 0.43925, 348.37, 444.61}, CAIRO_FORMAT_RGB24, 1, CAIRO_FILTER_GOOD,
+            false, false},
+        {"the photo page's shrink", {0.3374, 0, 0, 0.3374, 141.5, 300.25}, CAIRO_FORMAT_ARGB32, 1, CAIRO_FILTER_GOOD,
+            false, false},
+        {"past the target's edges", {0.71, 0, 0, 0.69, -40.3, -200.7}, CAIRO_FORMAT_ARGB32, 1, CAIRO_FILTER_GOOD, false,
+            false},
+        {"through a clip", {0.43925, 0, 0, 0.43925, 10.5, 3.25}, CAIRO_FORMAT_RGB24, 1, CAIRO_FILTER_GOOD, true, false},
+        {"into a group", {0.5, 0, 0, 0.47, 7.125, 20.875}, CAIRO_FORMAT_ARGB32, 1, CAIRO_FILTER_GOOD, true, true},
+        {"at half alpha", {0.4, 0, 0, 0.4, 20.2, 30.9}, CAIRO_FORMAT_ARGB32, 0.5, CAIRO_FILTER_GOOD, false, false},
+        {"mirrored", {-0.4, 0, 0, 0.45, 600.3, 30.9}, CAIRO_FORMAT_RGB24, 1, CAIRO_FILTER_GOOD, false, false},
+        {"bilinear", {0.43925, 0, 0, 0.43925, 348.37, 444.61}, CAIRO_FORMAT_RGB24, 1, CAIRO_FILTER_BILINEAR, false,
+            false},
+        {"grown", {1.7, 0, 0, 1.7, -800.4, -900.6}, CAIRO_FORMAT_ARGB32, 1, CAIRO_FILTER_GOOD, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool onePass = false, banded = false;
+        const std::string expected = drawn(c, picture, false, onePass);
+        const std::string actual = drawn(c, picture, true, banded);
+        EXPECT_TRUE(banded);
+        ASSERT_EQ(expected.size(), actual.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            differing += expected[i] != actual[i];
+        EXPECT_EQ(differing, 0u);
+    }
+    cairo_surface_destroy(picture);
+}
+
+// Where bands could not come out the same (a turned picture, a clip of several rectangles or
+// off whole pixels, another operator) nothing is drawn and the caller draws in one pass.
+TEST(BandedPicture, LeavesWhatItCannotCutToTheCaller)
+{
+    cairo_surface_t* picture = makePicture(300, 300);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400);
+    cairo_surface_flush(target);
+    const std::string blank(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
+        std::size_t(cairo_image_surface_get_stride(target)) * 400);
+    const auto refused = [&](const char* name, auto&& setUp) {
+        SCOPED_TRACE(name);
+        cairo_t* cr = cairo_create(target);
+        setUp(cr);
+        EXPECT_FALSE(BandedPicture::paint(cr, picture, CAIRO_FILTER_GOOD, 1));
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        EXPECT_EQ(0, std::memcmp(blank.data(), cairo_image_surface_get_data(target), blank.size()));
+    };
+    refused("turned", [](cairo_t* cr) { cairo_rotate(cr, 0.3); });
+    refused("two clip rectangles", [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 100, 100);
+        cairo_rectangle(cr, 150, 150, 100, 100);
+        cairo_clip(cr);
+        cairo_scale(cr, 0.5, 0.5);
+    });
+    refused("a clip off whole pixels", [](cairo_t* cr) {
+        cairo_rectangle(cr, 0.5, 0, 100, 100);
+        cairo_clip(cr);
+        cairo_scale(cr, 0.5, 0.5);
+    });
+    refused("another operator", [](cairo_t* cr) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_scale(cr, 0.5, 0.5);
+    });
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(picture);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "core/seams/IGame.h"
 #include "core/seams/IGameCenter.h"
 #include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
@@ -162,12 +163,7 @@ using namespace auth;
 
 MobileAuthController::MobileAuthController() = default;
 
-MobileAuthController::~MobileAuthController()
-{
-    for (const auto& linked : _linkedFields)
-        if (auto field = linked->field.lock())
-            field->removeEventListener(linked->listener);
-}
+MobileAuthController::~MobileAuthController() = default;
 
 bool MobileAuthController::mapFlowError(Flow flow, const Failure& failure, const std::string& email)
 {
@@ -251,6 +247,33 @@ FuturePtr<rt::Value> MobileAuthController::_askPublishPermissions(bool condition
         return Future<rt::Value>::completed(rt::Value::null());
     return session->askFacebookPublishPermissionsIfNecessary("auth")->mapResult(
         [](const Result&) { return Result::Right(rt::Value::null()); });
+}
+
+// Terms and privacy.
+
+FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
+{
+    return _terms.acceptViaPopup();
+}
+
+void MobileAuthController::addTermsAndPrivacyLinks(const std::shared_ptr<rt::TextField>& textfield)
+{
+    _terms.addLinks(textfield);
+}
+
+void MobileAuthController::loadTermsOfUse()
+{
+    currentTermsAndPrivacyHTML = loadTermsAndPrivacyURL(GameConstants::termsOfUseRawUrl.value_or(std::string()));
+}
+
+void MobileAuthController::loadPrivacyPolicy()
+{
+    currentTermsAndPrivacyHTML = loadTermsAndPrivacyURL(GameConstants::privacyPolicyRawUrl.value_or(std::string()));
+}
+
+FuturePtr<rt::Value> MobileAuthController::loadTermsAndPrivacyURL(const std::string& url)
+{
+    return _terms.loadPage(url);
 }
 
 } // namespace brimble

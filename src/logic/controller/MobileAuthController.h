@@ -9,7 +9,7 @@
 #include "async/TriggerFuture.h"
 #include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
-#include "runtime/loop/EventDispatcher.h"
+#include "logic/controller/TermsAcceptance.h"
 #include "runtime/values/Value.h"
 
 #include <cstdint>
@@ -17,13 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace rt {
-class MouseEvent;
 class Sprite;
 class TextField;
-class URLLoader;
 } // namespace rt
 
 namespace brim {
@@ -39,7 +37,7 @@ public:
         const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest)>;
     using PotentialAccountPtr = std::shared_ptr<brim::BrimPotentialAccount>;
 
-    static constexpr std::uint32_t LINK_COLOR = 0x116785;
+    static constexpr std::uint32_t LINK_COLOR = TermsAcceptance::LINK_COLOR;
 
     MobileAuthController();
     ~MobileAuthController() override;
@@ -113,32 +111,16 @@ public:
     // handler showed something for it.
     bool mapFlowError(Flow flow, const Failure& failure, const std::string& email = {});
 
-    // The link ranges of the field last handed to addTermsAndPrivacyLinks, in shown characters
-    // (end just after the last character); a tap at an index hits a link when start <= index <= end.
-    struct Links {
-        int termsStart {0};
-        int termsEnd {0};
-        int privacyStart {0};
-        int privacyEnd {0};
-        std::string termsText;
-        std::string privacyText;
-    };
-    // The shown text and the link ranges for a sentence with markers.
-    static std::pair<std::string, Links> makeLinks(const std::string& source);
-    // "terms", "privacy" or "" for a tap on the character at the index.
-    static std::string linkAt(const Links& links, int index);
+    // The link ranges of a field handed to addTermsAndPrivacyLinks.
+    using Links = TermsAcceptance::Links;
+    static std::pair<std::string, Links> makeLinks(const std::string& source)
+    {
+        return TermsAcceptance::makeLinks(source);
+    }
+    static std::string linkAt(const Links& links, int index) { return TermsAcceptance::linkAt(links, index); }
 
 private:
-    struct LinkedField;
-    void onLinkedFieldClick(const std::shared_ptr<LinkedField>& linked, rt::MouseEvent& event);
-    // The loaders still running; each is dropped when it ends.
-    std::vector<std::shared_ptr<rt::URLLoader>> _loaders;
-    std::vector<std::shared_ptr<LinkedField>> _linkedFields;
-    // The acceptance popup's body field and future while it waits for an answer.
-    struct PendingAcceptance {
-        std::weak_ptr<rt::TextField> field;
-        std::weak_ptr<TriggerFuture<rt::Value>> future;
-    } _pendingAcceptance;
+    TermsAcceptance _terms {*this};
 };
 
 } // namespace brimble

@@ -10,8 +10,8 @@
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "logic/ServerCallManager.h"
-#include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/RecordingAuthNavigation.h"
 #include "platform/native/AirDeviceId.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
@@ -67,17 +67,7 @@ struct Screens : testing::RecordingScreenManager {
     }
 };
 
-struct Navigation : IAuthNavigation {
-    std::vector<std::string> shown;
-    Navigation() { setInstance(this); }
-    ~Navigation() override { setInstance(nullptr); }
-    void showWelcomeScreen() override { shown.push_back("welcome"); }
-    void showSignUpWithFacebookScreen() override { shown.push_back("signUpFacebook"); }
-    void showPermissionRefusedScreen() override { shown.push_back("permissionRefused"); }
-    void showSignUpWithEmailScreen() override { shown.push_back("signUpEmail"); }
-    void showLogInScreen() override { shown.push_back("logIn"); }
-    void showTermsAndPrivacyScreen() override { shown.push_back("terms"); }
-};
+using Navigation = testing::RecordingAuthNavigation;
 
 // A user-name check that fails with a fixed code (none: succeeds).
 struct Profiles : ProfileController {

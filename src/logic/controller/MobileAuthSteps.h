@@ -1,8 +1,7 @@
 #pragma once
 
 // What the files of the sign-in controller share: the game's screens, texts, popups and loading
-// screen as the flows use them, the steps after a sign-in, the sign-up checks, and the tap target of
-// a field with terms and privacy links.
+// screen as the flows use them, the steps after a sign-in and the sign-up checks.
 
 #include "async/Future.h"
 #include "logic/controller/MobileAuthController.h"
@@ -17,12 +16,6 @@ namespace brimble {
 
 class IGame;
 class IScreenManager;
-
-struct MobileAuthController::LinkedField {
-    std::weak_ptr<rt::TextField> field;
-    Links links;
-    rt::ListenerId listener {};
-};
 
 namespace auth {
 

@@ -73,7 +73,8 @@ add_library(logic_session
   controller/MobileAuthGuest.cpp
   controller/MobileAuthSSO.cpp
   controller/MobileAuthSteps.h
-  controller/MobileAuthTerms.cpp
+  controller/TermsAcceptance.cpp
+  controller/TermsAcceptance.h
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp
@@ -93,8 +94,9 @@ target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_lo
 target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 
 brimble_tests(logic_session_tests logic_session
-  controller/SessionController_test.cpp
   controller/MobileAuthController_test.cpp
+  controller/SessionController_test.cpp
+  controller/TermsAcceptance_test.cpp
 )
 if(TARGET logic_session_tests)
   # The sign-in and session tests script the device id extension.

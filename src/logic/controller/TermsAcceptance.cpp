@@ -1,9 +1,10 @@
+#include "logic/controller/TermsAcceptance.h"
+
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MobileAuthSteps.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/IScreenManager.h"
-#include "core/settings/GameConstants.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
@@ -13,8 +14,6 @@
 #include "runtime/net/URLRequest.h"
 
 #include <algorithm>
-
-// The terms and privacy: their acceptance popup, the links in a sentence, and the pages they open.
 
 namespace brimble {
 
@@ -60,9 +59,19 @@ int charCount(const std::string& text, size_t bytes)
 
 } // namespace
 
-// Terms and privacy.
+TermsAcceptance::TermsAcceptance(MobileAuthController& auth)
+    : _auth(auth)
+{
+}
 
-FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
+TermsAcceptance::~TermsAcceptance()
+{
+    for (const auto& linked : _linkedFields)
+        if (auto field = linked->field.lock())
+            field->removeEventListener(linked->listener);
+}
+
+FuturePtr<rt::Value> TermsAcceptance::acceptViaPopup()
 {
     auto future = TriggerFuture<rt::Value>::create();
     IScreenManager* manager = screens();
@@ -90,7 +99,7 @@ FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
             return nullptr;
         };
         if (auto body = find(*popup)) {
-            addTermsAndPrivacyLinks(body);
+            _auth.addTermsAndPrivacyLinks(body);
             for (auto& linked : _linkedFields)
                 if (linked->field.lock() == body)
                     _pendingAcceptance = {body, future};
@@ -99,7 +108,7 @@ FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
     return future;
 }
 
-std::pair<std::string, MobileAuthController::Links> MobileAuthController::makeLinks(const std::string& source)
+std::pair<std::string, TermsAcceptance::Links> TermsAcceptance::makeLinks(const std::string& source)
 {
     std::string shown = source;
     removeFirst(shown, "{termsLink}");
@@ -121,7 +130,7 @@ std::pair<std::string, MobileAuthController::Links> MobileAuthController::makeLi
     return {shown, links};
 }
 
-std::string MobileAuthController::linkAt(const Links& links, int index)
+std::string TermsAcceptance::linkAt(const Links& links, int index)
 {
     if (index < 0)
         return {};
@@ -132,7 +141,7 @@ std::string MobileAuthController::linkAt(const Links& links, int index)
     return {};
 }
 
-void MobileAuthController::addTermsAndPrivacyLinks(const std::shared_ptr<rt::TextField>& textfield)
+void TermsAcceptance::addLinks(const std::shared_ptr<rt::TextField>& textfield)
 {
     if (!textfield)
         return;
@@ -169,7 +178,7 @@ void MobileAuthController::addTermsAndPrivacyLinks(const std::shared_ptr<rt::Tex
     style(links.privacyStart, links.privacyEnd);
 }
 
-void MobileAuthController::onLinkedFieldClick(const std::shared_ptr<LinkedField>& linked, rt::MouseEvent& event)
+void TermsAcceptance::onLinkedFieldClick(const std::shared_ptr<LinkedField>& linked, rt::MouseEvent& event)
 {
     auto field = linked->field.lock();
     if (!field)
@@ -188,24 +197,14 @@ void MobileAuthController::onLinkedFieldClick(const std::shared_ptr<LinkedField>
     }
     _pendingAcceptance = {};
     if (hit == "terms")
-        loadTermsOfUse();
+        _auth.loadTermsOfUse();
     else
-        loadPrivacyPolicy();
+        _auth.loadPrivacyPolicy();
     if (IAuthNavigation* navigation = IAuthNavigation::instance())
         navigation->showTermsAndPrivacyScreen();
 }
 
-void MobileAuthController::loadTermsOfUse()
-{
-    currentTermsAndPrivacyHTML = loadTermsAndPrivacyURL(GameConstants::termsOfUseRawUrl.value_or(std::string()));
-}
-
-void MobileAuthController::loadPrivacyPolicy()
-{
-    currentTermsAndPrivacyHTML = loadTermsAndPrivacyURL(GameConstants::privacyPolicyRawUrl.value_or(std::string()));
-}
-
-FuturePtr<rt::Value> MobileAuthController::loadTermsAndPrivacyURL(const std::string& url)
+FuturePtr<rt::Value> TermsAcceptance::loadPage(const std::string& url)
 {
     auto future = TriggerFuture<rt::Value>::create();
     if (url.empty()) {
@@ -213,7 +212,6 @@ FuturePtr<rt::Value> MobileAuthController::loadTermsAndPrivacyURL(const std::str
         return future;
     }
     auto loader = rt::URLLoader::create();
-    // The controller keeps the loader until it ends, so the page's future is always answered.
     _loaders.push_back(loader);
     std::weak_ptr<rt::URLLoader> weak = loader;
     auto finish = [this, weak] {

@@ -1,5 +1,5 @@
 #include "logic/controller/MobileAuthController.h"
-#include "logic/controller/MobileAuthSteps.h"
+#include "logic/controller/SignInSteps.h"
 
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/services/LoginService.h"

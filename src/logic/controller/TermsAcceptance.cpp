@@ -1,7 +1,7 @@
 #include "logic/controller/TermsAcceptance.h"
 
 #include "logic/controller/MobileAuthController.h"
-#include "logic/controller/MobileAuthSteps.h"
+#include "logic/controller/SignInSteps.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/IScreenManager.h"

@@ -72,9 +72,6 @@ add_library(logic_session
   controller/MobileAuthFacebook.cpp
   controller/MobileAuthGuest.cpp
   controller/MobileAuthSSO.cpp
-  controller/MobileAuthSteps.h
-  controller/TermsAcceptance.cpp
-  controller/TermsAcceptance.h
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp
@@ -84,7 +81,11 @@ add_library(logic_session
   controller/SessionPayload.cpp
   controller/SessionPlayerRecords.cpp
   controller/SessionSocialAccount.cpp
+  controller/SignInSteps.cpp
+  controller/SignInSteps.h
   controller/SingleInstance.h
+  controller/TermsAcceptance.cpp
+  controller/TermsAcceptance.h
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_log core_seams core_settings core_translations core_controller brimble_logic

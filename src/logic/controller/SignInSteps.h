@@ -1,10 +1,9 @@
 #pragma once
 
-// What the files of the sign-in controller share: the game's screens, texts, popups and loading
-// screen as the flows use them, the steps after a sign-in and the sign-up checks.
+// What the ways into an account share: the game's screens, texts, popups and loading screen as
+// the flows use them, the steps after a sign-in and the sign-up checks.
 
 #include "async/Future.h"
-#include "logic/controller/MobileAuthController.h"
 #include "runtime/values/Value.h"
 
 #include <functional>

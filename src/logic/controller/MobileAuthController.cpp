@@ -1,11 +1,6 @@
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SignInSteps.h"
 
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/server/ServerError.h"
-#include "brimsdk/services/AccountService.h"
-#include "core/log/Logger.h"
-#include "core/seams/IScreenManager.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/SessionController.h"
 
@@ -54,46 +49,6 @@ bool MobileAuthController::mapFlowError(Flow flow, const Failure& failure, const
 
 // Shared steps.
 
-FuturePtr<rt::Value> MobileAuthController::_validateEmail(const std::string& email, bool checkAvailability)
-{
-    auto check = brim::Brim::accountService().validateEmail(email, checkAvailability);
-    auto result = TriggerFuture<rt::Value>::create();
-    check->onResult([result, email](const Result& outcome) {
-        if (outcome.isLeft()) {
-            auto error = brim::ServerError::of(outcome.left());
-            if (error && error->type().isString() && error->type().asString() == "ALREADY_TAKEN") {
-                rt::Value data = error->data();
-                bool self = data.isReferenceType() && data.get("takenBySelf").strictEquals(rt::Value(true));
-                if (self)
-                    result->complete(rt::Value(email));
-                else
-                    result->fail(rt::Value("USER_ALREADY_EXISTS"));
-                return;
-            }
-            result->fail(outcome.left());
-            return;
-        }
-        const rt::Value& value = outcome.right();
-        if (value.isReferenceType() && value.hasOwn("email") && value.get("email").isString()) {
-            result->complete(value.get("email"));
-            return;
-        }
-        // A success that does not spell the address back goes on with the address as typed,
-        // so the player confirms and pairs what was entered rather than nothing.
-        Logger::warn("The e-mail check's reply has no address", "the typed address is used");
-        result->complete(rt::Value(email));
-    });
-    return result;
-}
-
-FuturePtr<rt::Value> MobileAuthController::_confirmEmail(const std::string& email)
-{
-    IScreenManager* manager = screens();
-    if (!manager || !confirmEmailPopUpClass)
-        return Future<rt::Value>::failed(rt::Value(email));
-    return manager->showPopUpWithFuture(confirmEmailPopUpClass, {rt::Value(email)});
-}
-
 FuturePtr<rt::Value> MobileAuthController::_askPublishPermissions(bool condition)
 {
     SessionController* session = SessionController::instance();
@@ -128,6 +83,68 @@ void MobileAuthController::loadPrivacyPolicy()
 FuturePtr<rt::Value> MobileAuthController::loadTermsAndPrivacyURL(const std::string& url)
 {
     return _terms.loadPage(url);
+}
+
+// Signing in by e-mail.
+
+FuturePtr<rt::Value> MobileAuthController::loginWithEmail(const std::string& email, const std::string& password)
+{
+    return _email.logIn(email, password);
+}
+
+FuturePtr<rt::Value> MobileAuthController::signupWithEmail(const std::string& email, const std::string& username)
+{
+    return _email.signUp(email, username);
+}
+
+FuturePtr<rt::Value> MobileAuthController::pairEmail(const std::string& email)
+{
+    return _email.pair(email);
+}
+
+FuturePtr<rt::Value> MobileAuthController::forgotPassword(const std::string& email)
+{
+    return _email.resetPassword(email);
+}
+
+FuturePtr<rt::Value> MobileAuthController::_validateEmail(const std::string& email, bool checkAvailability)
+{
+    return _email.validate(email, checkAvailability);
+}
+
+FuturePtr<rt::Value> MobileAuthController::_confirmEmail(const std::string& email)
+{
+    return _email.confirm(email);
+}
+
+FuturePtr<rt::Value> MobileAuthController::_sendValidationEmail(const std::string& email, bool welcome)
+{
+    return _email.sendValidationEmail(email, welcome);
+}
+
+FuturePtr<rt::Value> MobileAuthController::_pairEmail(const std::string& email)
+{
+    return _email.pairAddress(email);
+}
+
+bool MobileAuthController::handleSignupWithEmailError(const std::string& error)
+{
+    return _email.handleSignUpError(error);
+}
+
+bool MobileAuthController::handleLoginWithEmailError(const std::string& email, const std::string& error)
+{
+    return _email.handleLogInError(email, error);
+}
+
+bool MobileAuthController::handleForgotPasswordError(const std::string& error)
+{
+    return _email.handleResetPasswordError(error);
+}
+
+bool MobileAuthController::handlePairEmailError(const std::string& error)
+{
+    return _email.handlePairError(error);
 }
 
 } // namespace brimble

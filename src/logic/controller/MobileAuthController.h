@@ -8,6 +8,7 @@
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
 #include "core/controller/AbstractController.h"
+#include "logic/controller/EmailSignIn.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/controller/TermsAcceptance.h"
 #include "runtime/values/Value.h"
@@ -120,6 +121,10 @@ public:
     static std::string linkAt(const Links& links, int index) { return TermsAcceptance::linkAt(links, index); }
 
 private:
+    // The validation mail and the guest's creation fall back on the common error popups.
+    friend class EmailSignIn;
+
+    EmailSignIn _email {*this};
     TermsAcceptance _terms {*this};
 };
 

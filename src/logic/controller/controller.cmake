@@ -65,10 +65,11 @@ target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_d
 # background fetch's side of the start-up.
 add_library(logic_session
   controller/BackgroundFetchController.h
+  controller/EmailSignIn.cpp
+  controller/EmailSignIn.h
   controller/IAuthNavigation.h
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
-  controller/MobileAuthEmail.cpp
   controller/MobileAuthFacebook.cpp
   controller/MobileAuthGuest.cpp
   controller/MobileAuthSSO.cpp

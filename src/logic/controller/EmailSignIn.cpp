@@ -1,9 +1,13 @@
+#include "logic/controller/EmailSignIn.h"
+
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SignInSteps.h"
 
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/LoginService.h"
+#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IJsonUtil.h"
 #include "core/seams/IScreenManager.h"
@@ -12,14 +16,19 @@
 #include "logic/controller/IAuthNavigation.h"
 #include "runtime/json/JSON.h"
 
-// Signing in by e-mail: log-in, sign-up, pairing an address, the password reset and the validation
-// mail.
-
 namespace brimble {
 
 using namespace auth;
 
-FuturePtr<rt::Value> MobileAuthController::loginWithEmail(const std::string& email, const std::string& password)
+using Result = MobileAuthController::Result;
+using Flow = MobileAuthController::Flow;
+
+EmailSignIn::EmailSignIn(MobileAuthController& auth)
+    : _auth(auth)
+{
+}
+
+FuturePtr<rt::Value> EmailSignIn::logIn(const std::string& email, const std::string& password)
 {
     logEvent("Login Submit");
     showLoadingScreen();
@@ -27,22 +36,23 @@ FuturePtr<rt::Value> MobileAuthController::loginWithEmail(const std::string& ema
     login->onSuccess([] { logEvent("Log In With Email"); });
     auto flow = login->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] { enterAsReturningPlayer(); })
-        ->onError([this, email](const Failure& failure) { mapFlowError(Flow::LoginWithEmail, failure, email); })
+        ->onError([this, email](const Failure& failure) { _auth.mapFlowError(Flow::LoginWithEmail, failure, email); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::signupWithEmail(const std::string& email, const std::string& username)
+FuturePtr<rt::Value> EmailSignIn::signUp(const std::string& email, const std::string& username)
 {
     logEvent("Email Signup Submit");
     showLoadingScreen();
-    auto creation
-        = bothChecks(_validateEmail(email, true), username)
-              ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-              ->chain([](const rt::Value& confirmed) {
-                  showLoadingScreen();
-                  return brim::Brim::loginService().createUserWithEmail(confirmed.toString());
-              });
+    auto creation = bothChecks(_auth._validateEmail(email, true), username)
+                        ->chain([this, email](const rt::Value& address) {
+                            return _auth._confirmEmail(addressOf(address, email));
+                        })
+                        ->chain([](const rt::Value& confirmed) {
+                            showLoadingScreen();
+                            return brim::Brim::loginService().createUserWithEmail(confirmed.toString());
+                        });
     creation->onResult([](const Result& outcome) {
         if (outcome.isRight()) {
             logEvent("Create Account Email");
@@ -59,37 +69,38 @@ FuturePtr<rt::Value> MobileAuthController::signupWithEmail(const std::string& em
     auto flow = creation->chain([username](const rt::Value&) { return setUsernameOptional(username); })
                     ->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] { startFirstQuickGame(); })
-        ->onError([this](const Failure& failure) { mapFlowError(Flow::SignupWithEmail, failure); })
+        ->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::SignupWithEmail, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::pairEmail(const std::string& email)
+FuturePtr<rt::Value> EmailSignIn::pair(const std::string& email)
 {
     showLoadingScreen();
-    auto check = _validateEmail(email, true);
+    auto check = _auth._validateEmail(email, true);
     check->onResult([] { removeLoadingScreen(); });
-    auto flow
-        = check->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-              ->chain([this](const rt::Value& confirmed) {
-                  showLoadingScreen();
-                  return _pairEmail(confirmed.toString());
-              })
-              ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email); });
+    auto flow = check
+                    ->chain([this, email](
+                                const rt::Value& address) { return _auth._confirmEmail(addressOf(address, email)); })
+                    ->chain([this](const rt::Value& confirmed) {
+                        showLoadingScreen();
+                        return _auth._pairEmail(confirmed.toString());
+                    })
+                    ->chain([this, email](const rt::Value&) { return _auth._sendValidationEmail(email); });
     flow->onSuccess([] {
             if (IScreenManager* manager = screens())
                 manager->showOneButtonPopup(
                     text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"), nullptr, text("OK_BTN"));
         })
-        ->onError([this](const Failure& failure) { mapFlowError(Flow::PairEmail, failure); })
+        ->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::PairEmail, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::forgotPassword(const std::string& email)
+FuturePtr<rt::Value> EmailSignIn::resetPassword(const std::string& email)
 {
     auto result = TriggerFuture<rt::Value>::create();
-    auto flow = _validateEmail(email, false)->chain([email](const rt::Value&) {
+    auto flow = _auth._validateEmail(email, false)->chain([email](const rt::Value&) {
         showLoadingScreen();
         logEvent("Reset Password");
         auto reply = TriggerFuture<rt::Value>::create();
@@ -114,13 +125,53 @@ FuturePtr<rt::Value> MobileAuthController::forgotPassword(const std::string& ema
             }
         })
         ->onError([this, result](const Failure& failure) {
-            mapFlowError(Flow::ForgotPassword, failure);
+            _auth.mapFlowError(Flow::ForgotPassword, failure);
             result->fail(failure);
         });
     return result;
 }
 
-FuturePtr<rt::Value> MobileAuthController::_pairEmail(const std::string& email)
+FuturePtr<rt::Value> EmailSignIn::validate(const std::string& email, bool checkAvailability)
+{
+    auto check = brim::Brim::accountService().validateEmail(email, checkAvailability);
+    auto result = TriggerFuture<rt::Value>::create();
+    check->onResult([result, email](const Result& outcome) {
+        if (outcome.isLeft()) {
+            auto error = brim::ServerError::of(outcome.left());
+            if (error && error->type().isString() && error->type().asString() == "ALREADY_TAKEN") {
+                rt::Value data = error->data();
+                bool self = data.isReferenceType() && data.get("takenBySelf").strictEquals(rt::Value(true));
+                if (self)
+                    result->complete(rt::Value(email));
+                else
+                    result->fail(rt::Value("USER_ALREADY_EXISTS"));
+                return;
+            }
+            result->fail(outcome.left());
+            return;
+        }
+        const rt::Value& value = outcome.right();
+        if (value.isReferenceType() && value.hasOwn("email") && value.get("email").isString()) {
+            result->complete(value.get("email"));
+            return;
+        }
+        // A success that does not spell the address back goes on with the address as typed,
+        // so the player confirms and pairs what was entered rather than nothing.
+        Logger::warn("The e-mail check's reply has no address", "the typed address is used");
+        result->complete(rt::Value(email));
+    });
+    return result;
+}
+
+FuturePtr<rt::Value> EmailSignIn::confirm(const std::string& email)
+{
+    IScreenManager* manager = screens();
+    if (!manager || !MobileAuthController::confirmEmailPopUpClass)
+        return Future<rt::Value>::failed(rt::Value(email));
+    return manager->showPopUpWithFuture(MobileAuthController::confirmEmailPopUpClass, {rt::Value(email)});
+}
+
+FuturePtr<rt::Value> EmailSignIn::pairAddress(const std::string& email)
 {
     return brim::Brim::accountService().pairEmail(email)->mapResult([](const Result& outcome) {
         if (outcome.isLeft() && codeOf(outcome.left()) == "ALREADY_LINKED")
@@ -129,7 +180,7 @@ FuturePtr<rt::Value> MobileAuthController::_pairEmail(const std::string& email)
     });
 }
 
-FuturePtr<rt::Value> MobileAuthController::_sendValidationEmail(const std::string& email, bool welcome)
+FuturePtr<rt::Value> EmailSignIn::sendValidationEmail(const std::string& email, bool welcome)
 {
     auto result = TriggerFuture<rt::Value>::create();
     IGame* g = game();
@@ -156,7 +207,7 @@ FuturePtr<rt::Value> MobileAuthController::_sendValidationEmail(const std::strin
             result->complete(rt::Value::null());
             return;
         }
-        if (!handleGenericError(error)) {
+        if (!_auth.handleGenericError(error)) {
             showErrorPopup("VERIFICATION_SENDING_FAILED_ERROR_POPUP_TITLE",
                 replaceFirst(text("VERIFICATION_SENDING_FAILED_ERROR_POPUP_BODY"), "{email}", email));
         }
@@ -165,7 +216,7 @@ FuturePtr<rt::Value> MobileAuthController::_sendValidationEmail(const std::strin
     return result;
 }
 
-bool MobileAuthController::handleLoginWithEmailError(const std::string& email, const std::string& error)
+bool EmailSignIn::handleLogInError(const std::string& email, const std::string& error)
 {
     if (error == "INVALID_PASSWORD") {
         logEvent("Login Flow Err Wrong Password");
@@ -192,7 +243,7 @@ bool MobileAuthController::handleLoginWithEmailError(const std::string& email, c
         showTwoButtonPopup(
             "VERIFIED_EMAIL_REQUIRED_ERROR_POPUP_TITLE", text("VERIFIED_EMAIL_REQUIRED_ERROR_POPUP_BODY"),
             [this, email] {
-                _sendValidationEmail(email)->onSuccess([] {
+                _auth._sendValidationEmail(email)->onSuccess([] {
                     if (IScreenManager* manager = screens())
                         manager->showOneButtonPopup(
                             text("EMAIL_SENT_POPUP_TITLE"), text("EMAIL_SENT_POPUP_MSG"), nullptr, text("OK_BTN"));
@@ -206,13 +257,13 @@ bool MobileAuthController::handleLoginWithEmailError(const std::string& email, c
         // The address is put in as plain text: the popup shows it as typed, never as markup.
         showTwoButtonPopup("ACCOUNT_CONFLICT_EMAIL_ERROR_POPUP_TITLE",
             replaceFirst(text("ACCOUNT_CONFLICT_EMAIL_ERROR_POPUP_BODY"), "{email}", email),
-            [this] { loginWithFacebook(); });
+            [this] { _auth.loginWithFacebook(); });
         return true;
     }
     return false;
 }
 
-bool MobileAuthController::handleSignupWithEmailError(const std::string& error)
+bool EmailSignIn::handleSignUpError(const std::string& error)
 {
     if (error != "USER_ALREADY_EXISTS")
         return false;
@@ -226,7 +277,7 @@ bool MobileAuthController::handleSignupWithEmailError(const std::string& error)
     return true;
 }
 
-bool MobileAuthController::handleForgotPasswordError(const std::string& error)
+bool EmailSignIn::handleResetPasswordError(const std::string& error)
 {
     if (error != "USER_NOT_FOUND")
         return false;
@@ -234,7 +285,7 @@ bool MobileAuthController::handleForgotPasswordError(const std::string& error)
     return true;
 }
 
-bool MobileAuthController::handlePairEmailError(const std::string& error)
+bool EmailSignIn::handlePairError(const std::string& error)
 {
     if (error == "LINKED_TO_ANOTHER_ACCOUNT") {
         showErrorPopup("EMAIL_ALREADY_EXIST_ERROR_POPUP_TITLE", text("EMAIL_ALREADY_EXIST_ERROR_POPUP_BODY"));

@@ -2,7 +2,6 @@
 #include "logic/controller/SignInSteps.h"
 
 #include "core/settings/GameConstants.h"
-#include "logic/controller/SessionController.h"
 
 namespace brimble {
 
@@ -45,17 +44,6 @@ bool MobileAuthController::mapFlowError(Flow flow, const Failure& failure, const
         break;
     }
     return handleError(handlers, codeOf(failure));
-}
-
-// Shared steps.
-
-FuturePtr<rt::Value> MobileAuthController::_askPublishPermissions(bool condition)
-{
-    SessionController* session = SessionController::instance();
-    if (!condition || !session)
-        return Future<rt::Value>::completed(rt::Value::null());
-    return session->askFacebookPublishPermissionsIfNecessary("auth")->mapResult(
-        [](const Result&) { return Result::Right(rt::Value::null()); });
 }
 
 // Terms and privacy.
@@ -145,6 +133,39 @@ bool MobileAuthController::handleForgotPasswordError(const std::string& error)
 bool MobileAuthController::handlePairEmailError(const std::string& error)
 {
     return _email.handlePairError(error);
+}
+
+// Signing in through the social network.
+
+FuturePtr<rt::Value> MobileAuthController::loginWithFacebook()
+{
+    return _facebook.logIn();
+}
+
+FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(
+    const std::string& trackingEvent, const std::string& trackingRef)
+{
+    return _facebook.pair(trackingEvent, trackingRef);
+}
+
+FuturePtr<rt::Value> MobileAuthController::signupWithFacebook()
+{
+    return _facebook.signUp();
+}
+
+FuturePtr<rt::Value> MobileAuthController::_askPublishPermissions(bool condition)
+{
+    return _facebook.askPublishPermissions(condition);
+}
+
+bool MobileAuthController::handleLoginWithFacebookError(const std::string& error)
+{
+    return _facebook.handleLogInError(error);
+}
+
+FuturePtr<rt::Value> MobileAuthController::handlePairWithFacebookError(const Result& result)
+{
+    return _facebook.handlePairError(result);
 }
 
 } // namespace brimble

@@ -9,6 +9,7 @@
 #include "async/TriggerFuture.h"
 #include "core/controller/AbstractController.h"
 #include "logic/controller/EmailSignIn.h"
+#include "logic/controller/FacebookSignIn.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/controller/TermsAcceptance.h"
 #include "runtime/values/Value.h"
@@ -125,6 +126,7 @@ private:
     friend class EmailSignIn;
 
     EmailSignIn _email {*this};
+    FacebookSignIn _facebook {*this};
     TermsAcceptance _terms {*this};
 };
 

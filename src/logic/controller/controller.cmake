@@ -67,10 +67,11 @@ add_library(logic_session
   controller/BackgroundFetchController.h
   controller/EmailSignIn.cpp
   controller/EmailSignIn.h
+  controller/FacebookSignIn.cpp
+  controller/FacebookSignIn.h
   controller/IAuthNavigation.h
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
-  controller/MobileAuthFacebook.cpp
   controller/MobileAuthGuest.cpp
   controller/MobileAuthSSO.cpp
   controller/PopUpController.cpp

@@ -1,3 +1,5 @@
+#include "logic/controller/FacebookSignIn.h"
+
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SignInSteps.h"
 
@@ -10,13 +12,19 @@
 #include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/SessionController.h"
 
-// Signing in through the social network: log-in, sign-up and the pairing of an account with it.
-
 namespace brimble {
 
 using namespace auth;
 
-FuturePtr<rt::Value> MobileAuthController::loginWithFacebook()
+using Result = MobileAuthController::Result;
+using Flow = MobileAuthController::Flow;
+
+FacebookSignIn::FacebookSignIn(MobileAuthController& auth)
+    : _auth(auth)
+{
+}
+
+FuturePtr<rt::Value> FacebookSignIn::logIn()
 {
     logEvent("Facebook");
     showLoadingScreen();
@@ -29,16 +37,16 @@ FuturePtr<rt::Value> MobileAuthController::loginWithFacebook()
                         return s ? s->fetchFacebookUserInfo() : Future<rt::Value>::failed(rt::Value("GENERIC_ERROR"));
                     })
                     ->chain([this](const rt::Value&) {
-                        return _askPublishPermissions(GameConstants::facebookAskPublishPermissionsOnLogin);
+                        return _auth._askPublishPermissions(GameConstants::facebookAskPublishPermissionsOnLogin);
                     })
                     ->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] { enterAsReturningPlayer(); })
-        ->onError([this](const Failure& failure) { mapFlowError(Flow::LoginWithFacebook, failure); })
+        ->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::LoginWithFacebook, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::signupWithFacebook()
+FuturePtr<rt::Value> FacebookSignIn::signUp()
 {
     showLoadingScreen();
     SessionController* session = SessionController::instance();
@@ -46,15 +54,14 @@ FuturePtr<rt::Value> MobileAuthController::signupWithFacebook()
         return Future<rt::Value>::failed(rt::Value("GENERIC_ERROR"));
     auto flow = session->signupWithFacebook()
                     ->chain([this](const rt::Value&) {
-                        return _askPublishPermissions(GameConstants::facebookAskPublishPermissionsOnSignup);
+                        return _auth._askPublishPermissions(GameConstants::facebookAskPublishPermissionsOnSignup);
                     })
                     ->chain([](const rt::Value&) { return startSession(); });
     flow->onSuccess([] { startFirstQuickGame(); })->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(
-    const std::string& trackingEvent, const std::string& trackingRef)
+FuturePtr<rt::Value> FacebookSignIn::pair(const std::string& trackingEvent, const std::string& trackingRef)
 {
     logEvent("Facebook");
     showLoadingScreen();
@@ -64,13 +71,12 @@ FuturePtr<rt::Value> MobileAuthController::pairWithFacebook(
         logEvent(trackingEvent, rt::Value::object({{"ref", rt::Value(trackingRef)}}));
     });
     auto chain = pairing->chain([](const rt::Value&) { return startSession(); });
-    chain->onError([this](const Failure& failure) { mapFlowError(Flow::PairWithFacebook, failure); })->onResult([] {
-        removeLoadingScreen();
-    });
-    return chain->chainResult([this](const Result& outcome) { return handlePairWithFacebookError(outcome); });
+    chain->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::PairWithFacebook, failure); })
+        ->onResult([] { removeLoadingScreen(); });
+    return chain->chainResult([this](const Result& outcome) { return _auth.handlePairWithFacebookError(outcome); });
 }
 
-FuturePtr<rt::Value> MobileAuthController::handlePairWithFacebookError(const Result& result)
+FuturePtr<rt::Value> FacebookSignIn::handlePairError(const Result& result)
 {
     std::string code = result.isLeft() ? codeOf(result.left()) : std::string();
     if (code != "LINKED_TO_ANOTHER_ACCOUNT" && code != "ALREADY_LINKED")
@@ -86,7 +92,7 @@ FuturePtr<rt::Value> MobileAuthController::handlePairWithFacebookError(const Res
                 answer->fail(loggedOut.left());
                 return;
             }
-            loginWithFacebook()->onResult([answer](const Result& login) { answer->completeEither(login); });
+            _auth.loginWithFacebook()->onResult([answer](const Result& login) { answer->completeEither(login); });
         });
     };
     auto refuse = [answer] {
@@ -99,7 +105,7 @@ FuturePtr<rt::Value> MobileAuthController::handlePairWithFacebookError(const Res
     return answer;
 }
 
-bool MobileAuthController::handleLoginWithFacebookError(const std::string& error)
+bool FacebookSignIn::handleLogInError(const std::string& error)
 {
     if (error == "CANCELLED_BY_USER") {
         logEvent("Refuse Install Facebook");
@@ -117,7 +123,7 @@ bool MobileAuthController::handleLoginWithFacebookError(const std::string& error
             "FB_ERROR_POPUP_TITLE", text("FB_ERROR_POPUP_BODY"),
             [this] {
                 GameConstants::facebookIOS6FlowActivated = false;
-                loginWithFacebook();
+                _auth.loginWithFacebook();
             },
             nullptr, "RETRY_BTN", "CANCEL_BTN");
         return true;
@@ -131,24 +137,24 @@ bool MobileAuthController::handleLoginWithFacebookError(const std::string& error
             const rt::Value me = outcome.isRight() ? outcome.right() : rt::Value();
             if (me.isObject()) {
                 if (me.hasOwn("id"))
-                    currentFacebookID = me.get("id").toString();
+                    _auth.currentFacebookID = me.get("id").toString();
                 if (me.hasOwn("email"))
-                    currentFacebookEmail = me.get("email").toString();
+                    _auth.currentFacebookEmail = me.get("email").toString();
                 rt::Value first = me.get("first_name");
                 rt::Value last = me.get("last_name");
-                currentFacebookName = first.isString() ? first.asString() : std::string();
+                _auth.currentFacebookName = first.isString() ? first.asString() : std::string();
                 if (last.isString() && !last.asString().empty()) {
                     const std::string& l = last.asString();
                     // The first character, whole even when it takes several bytes.
                     size_t len = 1;
                     while (len < l.size() && (static_cast<unsigned char>(l[len]) & 0xC0) == 0x80)
                         ++len;
-                    currentFacebookName += " " + l.substr(0, len) + ".";
+                    _auth.currentFacebookName += " " + l.substr(0, len) + ".";
                 }
             } else {
-                currentFacebookID.clear();
-                currentFacebookEmail.clear();
-                currentFacebookName.clear();
+                _auth.currentFacebookID.clear();
+                _auth.currentFacebookEmail.clear();
+                _auth.currentFacebookName.clear();
             }
             removeLoadingScreen();
             if (IAuthNavigation* navigation = IAuthNavigation::instance())
@@ -162,6 +168,15 @@ bool MobileAuthController::handleLoginWithFacebookError(const std::string& error
         return true;
     }
     return false;
+}
+
+FuturePtr<rt::Value> FacebookSignIn::askPublishPermissions(bool condition)
+{
+    SessionController* session = SessionController::instance();
+    if (!condition || !session)
+        return Future<rt::Value>::completed(rt::Value::null());
+    return session->askFacebookPublishPermissionsIfNecessary("auth")->mapResult(
+        [](const Result&) { return Result::Right(rt::Value::null()); });
 }
 
 } // namespace brimble

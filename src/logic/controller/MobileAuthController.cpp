@@ -168,4 +168,21 @@ FuturePtr<rt::Value> MobileAuthController::handlePairWithFacebookError(const Res
     return _facebook.handlePairError(result);
 }
 
+// Single sign-on and the remembered accounts.
+
+FuturePtr<rt::Value> MobileAuthController::loginWithSSO(const PotentialAccountPtr& account)
+{
+    return _sso.logIn(account);
+}
+
+void MobileAuthController::loginWithPotentialAccount(const PotentialAccountPtr& account)
+{
+    _sso.logInWithPotentialAccount(account);
+}
+
+bool MobileAuthController::handleLoginWithSSOError(const std::string& error)
+{
+    return _sso.handleLogInError(error);
+}
+
 } // namespace brimble

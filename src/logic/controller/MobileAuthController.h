@@ -11,6 +11,7 @@
 #include "logic/controller/EmailSignIn.h"
 #include "logic/controller/FacebookSignIn.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/controller/SingleSignOn.h"
 #include "logic/controller/TermsAcceptance.h"
 #include "runtime/values/Value.h"
 
@@ -127,6 +128,7 @@ private:
 
     EmailSignIn _email {*this};
     FacebookSignIn _facebook {*this};
+    SingleSignOn _sso {*this};
     TermsAcceptance _terms {*this};
 };
 

@@ -73,7 +73,6 @@ add_library(logic_session
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
   controller/MobileAuthGuest.cpp
-  controller/MobileAuthSSO.cpp
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp
@@ -86,6 +85,8 @@ add_library(logic_session
   controller/SignInSteps.cpp
   controller/SignInSteps.h
   controller/SingleInstance.h
+  controller/SingleSignOn.cpp
+  controller/SingleSignOn.h
   controller/TermsAcceptance.cpp
   controller/TermsAcceptance.h
 )
@@ -99,6 +100,7 @@ target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 brimble_tests(logic_session_tests logic_session
   controller/MobileAuthController_test.cpp
   controller/SessionController_test.cpp
+  controller/SingleSignOn_test.cpp
   controller/TermsAcceptance_test.cpp
 )
 if(TARGET logic_session_tests)

@@ -1,3 +1,5 @@
+#include "logic/controller/SingleSignOn.h"
+
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SignInSteps.h"
 
@@ -7,14 +9,18 @@
 #include "core/log/Logger.h"
 #include "logic/controller/IAuthNavigation.h"
 
-// Single sign-on with an account the device remembers, and the welcome-back choice of a remembered
-// account.
-
 namespace brimble {
 
 using namespace auth;
 
-FuturePtr<rt::Value> MobileAuthController::loginWithSSO(const PotentialAccountPtr& account)
+using Flow = MobileAuthController::Flow;
+
+SingleSignOn::SingleSignOn(MobileAuthController& auth)
+    : _auth(auth)
+{
+}
+
+FuturePtr<rt::Value> SingleSignOn::logIn(const std::shared_ptr<brim::BrimPotentialAccount>& account)
 {
     logEvent("SSO");
     showLoadingScreen();
@@ -24,12 +30,12 @@ FuturePtr<rt::Value> MobileAuthController::loginWithSSO(const PotentialAccountPt
             enterAsReturningPlayer();
             logEvent("Login SSO");
         })
-        ->onError([this](const Failure& failure) { mapFlowError(Flow::LoginWithSSO, failure); })
+        ->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::LoginWithSSO, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-void MobileAuthController::loginWithPotentialAccount(const PotentialAccountPtr& account)
+void SingleSignOn::logInWithPotentialAccount(const std::shared_ptr<brim::BrimPotentialAccount>& account)
 {
     logEvent("Welcome Back Login");
     if (!account) {
@@ -38,17 +44,17 @@ void MobileAuthController::loginWithPotentialAccount(const PotentialAccountPtr& 
         return;
     }
     if (account->facebookId() && !account->facebookId()->empty()) {
-        loginWithFacebook();
+        _auth.loginWithFacebook();
         return;
     }
     std::string email = account->email().value_or(std::string());
     auto openLogIn = [this, email] {
-        currentEmailInput = email;
+        _auth.currentEmailInput = email;
         if (IAuthNavigation* navigation = IAuthNavigation::instance())
             navigation->showLogInScreen();
     };
     if (account->canLoginWithSSO()) {
-        loginWithSSO(account)->onError(openLogIn);
+        _auth.loginWithSSO(account)->onError(openLogIn);
         return;
     }
     if (!email.empty()) {
@@ -59,7 +65,7 @@ void MobileAuthController::loginWithPotentialAccount(const PotentialAccountPtr& 
         navigation->showWelcomeScreen();
 }
 
-bool MobileAuthController::handleLoginWithSSOError(const std::string& error)
+bool SingleSignOn::handleLogInError(const std::string& error)
 {
     logEvent("Login SSO Error");
     Logger::error("Error login with SSO", error);

@@ -185,4 +185,26 @@ bool MobileAuthController::handleLoginWithSSOError(const std::string& error)
     return _sso.handleLogInError(error);
 }
 
+// The guest account.
+
+FuturePtr<rt::Value> MobileAuthController::tryGameAnonymously()
+{
+    return _guest.tryGame();
+}
+
+FuturePtr<rt::Value> MobileAuthController::pairTrialAccountWithFacebook()
+{
+    return _guest.pairWithFacebook();
+}
+
+FuturePtr<rt::Value> MobileAuthController::signupWithTrialAccount(const std::string& email, const std::string& username)
+{
+    return _guest.signUpByEmail(email, username);
+}
+
+void MobileAuthController::deleteTrialFlagAndGoToMainScreen()
+{
+    _guest.deleteTrialFlagAndGoToMainScreen();
+}
+
 } // namespace brimble

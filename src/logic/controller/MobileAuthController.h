@@ -1,15 +1,17 @@
 #pragma once
 
-// Every way into an account: social-network log-in and sign-up, single sign-on with an account the
-// device remembers, e-mail log-in and sign-up, the guest account and its pairings, the password
-// reset, the validation mail, the terms acceptance with its links, and the mapping of each
-// flow's failures to tracking events and popups.
+// Every way into an account, as the screens and the popups ask for them: social-network log-in and
+// sign-up, single sign-on with an account the device remembers, e-mail log-in and sign-up, the guest
+// account and its pairings, the password reset, the validation mail, the terms acceptance with its
+// links, and the mapping of each flow's failures to tracking events and popups. Each way in is an
+// object of its own; the controller holds them and keeps the operations and the error mapping.
 
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
 #include "core/controller/AbstractController.h"
 #include "logic/controller/EmailSignIn.h"
 #include "logic/controller/FacebookSignIn.h"
+#include "logic/controller/GuestSignIn.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/controller/SingleSignOn.h"
 #include "logic/controller/TermsAcceptance.h"
@@ -125,10 +127,14 @@ public:
 private:
     // The validation mail and the guest's creation fall back on the common error popups.
     friend class EmailSignIn;
+    friend class GuestSignIn;
 
+    // One object for each way in; each asks the others for what it needs through the operations
+    // above.
     EmailSignIn _email {*this};
     FacebookSignIn _facebook {*this};
     SingleSignOn _sso {*this};
+    GuestSignIn _guest {*this};
     TermsAcceptance _terms {*this};
 };
 

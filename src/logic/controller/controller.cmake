@@ -69,10 +69,11 @@ add_library(logic_session
   controller/EmailSignIn.h
   controller/FacebookSignIn.cpp
   controller/FacebookSignIn.h
+  controller/GuestSignIn.cpp
+  controller/GuestSignIn.h
   controller/IAuthNavigation.h
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
-  controller/MobileAuthGuest.cpp
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp
@@ -98,6 +99,7 @@ target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_lo
 target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 
 brimble_tests(logic_session_tests logic_session
+  controller/GuestSignIn_test.cpp
   controller/MobileAuthController_test.cpp
   controller/SessionController_test.cpp
   controller/SingleSignOn_test.cpp

@@ -1,3 +1,5 @@
+#include "logic/controller/GuestSignIn.h"
+
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SignInSteps.h"
 
@@ -7,17 +9,21 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
 
-// The guest account: trying the game without one, and turning it into an account by e-mail or the
-// social network.
-
 namespace brimble {
 
 using namespace auth;
 
-FuturePtr<rt::Value> MobileAuthController::tryGameAnonymously()
+using Flow = MobileAuthController::Flow;
+
+GuestSignIn::GuestSignIn(MobileAuthController& auth)
+    : _auth(auth)
+{
+}
+
+FuturePtr<rt::Value> GuestSignIn::tryGame()
 {
     logEvent("Start without account");
-    auto flow = acceptTermsAndPrivacyViaPopup()
+    auto flow = _auth.acceptTermsAndPrivacyViaPopup()
                     ->chain([](const rt::Value&) {
                         showLoadingScreen();
                         auto created = brim::Brim::loginService().createUserAsAnonymous();
@@ -37,45 +43,45 @@ FuturePtr<rt::Value> MobileAuthController::tryGameAnonymously()
             // A refused or unanswered acceptance fails without value: nothing to show.
             if (failure.value().isNullish())
                 return;
-            if (!mapFlowError(Flow::TryGameAnonymously, failure)) {
+            if (!_auth.mapFlowError(Flow::TryGameAnonymously, failure)) {
                 // A failure the common mapping does not know would leave the loading screen up
                 // with nothing to tap: take it down and say the server failed.
                 removeLoadingScreen();
-                handleGenericError("SERVER_ERROR");
+                _auth.handleGenericError("SERVER_ERROR");
             }
         });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::signupWithTrialAccount(const std::string& email, const std::string& username)
+FuturePtr<rt::Value> GuestSignIn::signUpByEmail(const std::string& email, const std::string& username)
 {
     showLoadingScreen();
-    auto flow
-        = bothChecks(_validateEmail(email, true), username)
-              ->chain([this, email](const rt::Value& address) { return _confirmEmail(addressOf(address, email)); })
-              ->chain([this, email](const rt::Value&) {
-                  showLoadingScreen();
-                  auto paired = _pairEmail(email);
-                  paired->onSuccess([] { logEvent("Pair PlayNow Acct with Email"); });
-                  return paired;
-              })
-              ->chain([this, email](const rt::Value&) { return _sendValidationEmail(email, true); })
-              ->chain([username](const rt::Value&) { return setUsernameOptional(username); })
-              ->chain([](const rt::Value&) { return startSession(); });
-    flow->onSuccess([this] { deleteTrialFlagAndGoToMainScreen(); })
-        ->onError([this](const Failure& failure) { mapFlowError(Flow::SignupWithTrialAccount, failure); })
+    auto flow = bothChecks(_auth._validateEmail(email, true), username)
+                    ->chain([this, email](
+                                const rt::Value& address) { return _auth._confirmEmail(addressOf(address, email)); })
+                    ->chain([this, email](const rt::Value&) {
+                        showLoadingScreen();
+                        auto paired = _auth._pairEmail(email);
+                        paired->onSuccess([] { logEvent("Pair PlayNow Acct with Email"); });
+                        return paired;
+                    })
+                    ->chain([this, email](const rt::Value&) { return _auth._sendValidationEmail(email, true); })
+                    ->chain([username](const rt::Value&) { return setUsernameOptional(username); })
+                    ->chain([](const rt::Value&) { return startSession(); });
+    flow->onSuccess([this] { _auth.deleteTrialFlagAndGoToMainScreen(); })
+        ->onError([this](const Failure& failure) { _auth.mapFlowError(Flow::SignupWithTrialAccount, failure); })
         ->onResult([] { removeLoadingScreen(); });
     return flow;
 }
 
-FuturePtr<rt::Value> MobileAuthController::pairTrialAccountWithFacebook()
+FuturePtr<rt::Value> GuestSignIn::pairWithFacebook()
 {
-    auto flow = pairWithFacebook("Pair PlayNow Acct with Facebook", "Auth");
-    flow->onSuccess([this] { deleteTrialFlagAndGoToMainScreen(); });
+    auto flow = _auth.pairWithFacebook("Pair PlayNow Acct with Facebook", "Auth");
+    flow->onSuccess([this] { _auth.deleteTrialFlagAndGoToMainScreen(); });
     return flow;
 }
 
-void MobileAuthController::deleteTrialFlagAndGoToMainScreen()
+void GuestSignIn::deleteTrialFlagAndGoToMainScreen()
 {
     if (UserFlagsController* flags = UserFlagsController::instance())
         flags->deleteFlags({SessionController::NEW_TRIAL_ACCOUNT_FLAG});

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace json_test {
 
@@ -122,6 +124,48 @@ TEST(JSONParse, KeysKeepTheirOrderAndARepeatedKeyTakesTheLastValue)
     EXPECT_TRUE(v["m"].hasOwn("b"));
     EXPECT_TRUE(v["m"]["b"].isNull());
     EXPECT_EQ(JSON::stringify(v), R"({"z":1,"a":3,"m":{"y":true,"b":null}})");
+}
+
+TEST(JSONParse, NamesOfOneLengthAndEndsAreToldApartByTheirText)
+{
+    // Names alike in length and first and last letter are compared by their whole text.
+    Value distinct = JSON::parse(R"({"a1z":1,"a2z":2,"":3,"a3z":4})");
+    EXPECT_EQ(distinct.asObject()->keys(), (std::vector<std::string> {"a1z", "a2z", "", "a3z"}));
+    Value repeated = JSON::parse(R"({"a1z":1,"a2z":2,"":3,"a1z":4,"":5})");
+    EXPECT_EQ(repeated.asObject()->keys(), (std::vector<std::string> {"a1z", "a2z", ""}));
+    EXPECT_EQ(repeated["a1z"].asNumber(), 4);
+    EXPECT_EQ(repeated[""].asNumber(), 5);
+}
+
+TEST(JSONParse, ContainersKeptFromAReplyOutliveItsReaderOnAnyThread)
+{
+    // The reader's containers share blocks; each block must stay while any container in it
+    // does, whichever thread lets the last one go and whether or not its reader lives on.
+    auto reply = [](int i) {
+        return R"({"id":)" + std::to_string(i) + R"(,"tags":["a","b"],"user":{"name":"n)" + std::to_string(i)
+            + R"("}})";
+    };
+    std::vector<Value> kept;
+    std::thread reader([&] {
+        for (int i = 0; i < 2000; ++i) {
+            Value v = JSON::parse(reply(i));
+            if (i % 97 == 0)
+                kept.push_back(v["user"]);
+        }
+    });
+    reader.join();
+    std::vector<Value> keptHere;
+    for (int i = 0; i < 2000; ++i) {
+        Value v = JSON::parse(reply(i));
+        if (i % 89 == 0)
+            keptHere.push_back(v["tags"]);
+    }
+    std::thread([&] { keptHere.clear(); }).join();
+    ASSERT_EQ(kept.size(), 21u);
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k]["name"].asString(), "n" + std::to_string(k * 97));
+    kept.clear();
+    EXPECT_EQ(JSON::stringify(JSON::parse(reply(7))), reply(7));
 }
 
 TEST(JSONParse, ManyMembersKeepOrderAndRepeatsInALargeObject)

@@ -84,7 +84,9 @@ thread_local std::vector<const Array*> joinsInProgress;
 
 // ---- Value ----
 
+#if defined(__SANITIZE_ADDRESS__)
 Value::~Value() = default;
+#endif
 
 Value::Value(std::shared_ptr<Array> a)
 {

@@ -44,8 +44,8 @@ public:
     Value(Value&&) noexcept = default;
     Value& operator=(const Value&) = default;
     Value& operator=(Value&&) noexcept = default;
-    // Out of line: g++ 12 with AddressSanitizer warns falsely about the variant when the
-    // destructor is inlined into every caller.
+    // Inline (below) but under AddressSanitizer: g++ 12 with it warns falsely about the
+    // variant when the destructor is inlined into every caller.
     ~Value();
     Value(std::nullptr_t)
         : _v(Null {})
@@ -174,6 +174,11 @@ private:
         std::shared_ptr<ByteArray>, std::shared_ptr<Date>, std::shared_ptr<ScriptObject>>
         _v;
 };
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A reply's tree calls it for each of its values.
+inline Value::~Value() = default;
+#endif
 
 // A dynamic object: members in insertion order.
 class Object {

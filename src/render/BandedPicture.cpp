@@ -72,6 +72,8 @@ bool BandedPicture::paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t 
     cairo_surface_flush(picture);
     unsigned char* pixels = cairo_image_surface_get_data(target);
     unsigned char* source = cairo_image_surface_get_data(picture);
+    if (!pixels || !source)
+        return false;
 
     // Cairo fits its fixed-point transform of the picture to the centre of the area drawn, and
     // a band of other bounds would sample a little elsewhere: each band is a pair of strips as

@@ -41,9 +41,9 @@
 #include "ui/quiz/QuizMasteryStars.h"
 #include "ui/quiz/QuizParts.h"
 #include "ui/quiz/QuizProgressStrip.h"
+#include "ui/quiz/QuizScoreBoard.h"
 #include "ui/quiz/QuizScreenInitializer.h"
 #include "ui/quiz/QuizTween.h"
-#include "ui/quiz/TextNumberAnimator.h"
 
 #include <cmath>
 
@@ -78,6 +78,7 @@ QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playl
     , opponentName(opponentName)
     , playlistName(playlistName)
     , progressStrip(std::make_unique<QuizProgressStrip>())
+    , scoreBoard(std::make_unique<QuizScoreBoard>())
     , isOpponentVip(isOpponentVip)
     , masteryStars(QuizMasteryStars::create({
           .starsFly = [this](int stars) { dispatchQuizEvent(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED, stars); },
@@ -87,7 +88,7 @@ QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playl
                   overlay->setVisible(true);
               },
           .levelUpEnds = [this] { answerDisplayComplete(); },
-          .panel = [this] { return scorePanel(); },
+          .panel = [this] { return scoreBoard->playerPanel(); },
       }))
     , flyingStars(masteryStars->flyingStars())
 {
@@ -410,20 +411,8 @@ void QuizScreen::startQuiz()
     coreGame->setY(UIUtils::stageHeight * 1.25);
     coreGame->setVisible(true);
     setupButtons();
-    if (quizPresenter) {
-        userScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->userQuizScore()), 0);
-        opponentScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->opponentQuizScore()), 0);
-        if (!quizPresenter->hasOpponentPlayed())
-            if (auto friendsScore = Screen::part<rt::TextField>(gameIntro, "friendsPanel.friendsScore", PARTS_MOVE)) {
-                rt::TextFormat format = friendsScore->defaultTextFormat();
-                format.size = 25;
-                format.color = 0x1F7896;
-                friendsScore->setDefaultTextFormat(format);
-                friendsScore->setText(TranslationManager::getText("WAITING_LABEL"));
-                // Set for a score's few digits: a longer language's word shrinks to the panel.
-                TranslationManager::adjustLocalizedTextfield(friendsScore, false);
-            }
-    }
+    if (quizPresenter)
+        scoreBoard->start(*quizPresenter);
     coreGame->setMouseEnabled(false);
     coreGame->setMouseChildren(false);
     masteryStars->prepare(coreGame);
@@ -587,7 +576,7 @@ void QuizScreen::showQuestionResults(
     showRightWrongButtonsAndPlayerProfile();
     showRightOrWrongEffects(currentCorrectStreak);
     bool levelUp = masteryStars->reward(currentCorrectStreak, quizPresenter, playlistName);
-    updateScoreDisplayToIndicateLeader(playerScore, opponentScore);
+    scoreBoard->show(playerScore, opponentScore, quizPresenter.get(), coreGame);
     answerButtons->setCacheAsBitmap(true);
     if (!levelUp) {
         auto weak = weakSelf(this);
@@ -665,7 +654,7 @@ void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
 void QuizScreen::answerDisplayComplete()
 {
     _answerDisplayCall.reset();
-    putBackScore();
+    scoreBoard->putBack(coreGame);
     dispatchQuizEvent(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE);
 }
 

@@ -29,8 +29,8 @@ class LoadingAnimator;
 class PowerUpButtonHelper;
 class QuizMasteryStars;
 class QuizProgressStrip;
+class QuizScoreBoard;
 class QuizScreenInitializer;
-class TextNumberAnimator;
 struct ScreenRegistry;
 
 // The screen on which one quiz is played. A passive view: the quiz engine calls it through
@@ -112,8 +112,8 @@ public:
     const std::unique_ptr<QuizProgressStrip> progressStrip;
     std::shared_ptr<rt::MovieClip> opponentProfilePhoto;
     std::shared_ptr<rt::MovieClip> playerProfilePhoto;
-    std::unique_ptr<TextNumberAnimator> userScoreAnimator;
-    std::unique_ptr<TextNumberAnimator> opponentScoreAnimator;
+    // Both players' scores on the intro's panels.
+    const std::unique_ptr<QuizScoreBoard> scoreBoard;
     std::shared_ptr<rt::DisplayObject> firstTimeLoadingScreen;
     bool isOpponentVip {false};
     bool isOpponentOnline {false};
@@ -154,18 +154,12 @@ private:
     void showRightWrongButtonsAndPlayerProfile();
     void showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& button, bool onOpponentsPick);
     void showRightOrWrongEffects(std::uint32_t currentCorrectStreak);
-    std::shared_ptr<rt::MovieClip> scorePanel();
-    void updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore);
-    void putScoreOnTop();
-    void putBackScore();
     void answerDisplayComplete();
     void moveToTop(const std::shared_ptr<rt::DisplayObject>& clip);
     void showOverlayBetweenQuestions();
     void onClickPowerUps();
     void hideTwoAnswers();
 
-    std::shared_ptr<rt::TextField> scoreTextfield;
-    std::shared_ptr<rt::MovieClip> userPanel;
     // The results end once per question, by the delayed call or by the level-up, never both.
     std::shared_ptr<FrameTween> _answerDisplayCall;
     bool _setUp {false};

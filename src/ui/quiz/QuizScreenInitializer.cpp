@@ -14,8 +14,8 @@
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizBackground.h"
 #include "ui/quiz/QuizParts.h"
+#include "ui/quiz/QuizScoreBoard.h"
 #include "ui/quiz/QuizScreen.h"
-#include "ui/quiz/TextNumberAnimator.h"
 
 namespace brimble {
 
@@ -73,10 +73,7 @@ void QuizScreenInitializer::initGameIntro()
     intro->setX(UIUtils::stageWidth / 2.0);
     intro->setY(UIUtils::stageHeight / 2.0);
 
-    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(
-        Screen::part<rt::TextField>(intro, "userPanel.userScore", PARTS_MOVE), 0);
-    screen.opponentScoreAnimator = std::make_unique<TextNumberAnimator>(
-        Screen::part<rt::TextField>(intro, "friendsPanel.friendsScore", PARTS_MOVE), 0);
+    screen.scoreBoard->attach(intro);
     screen.setupPvpInfo();
     for (const char* path : {"userPanel.stars", "friendsPanel.stars", "friendsPanel.status"})
         if (auto child = Screen::part(intro, path, PARTS_MOVE))

@@ -22,9 +22,10 @@ add_library(ui_quiz
   quiz/QuizParts.h
   quiz/QuizProgressStrip.cpp
   quiz/QuizProgressStrip.h
+  quiz/QuizScoreBoard.cpp
+  quiz/QuizScoreBoard.h
   quiz/QuizScreen.cpp
   quiz/QuizScreen.h
-  quiz/QuizScreenScores.cpp
   quiz/QuizScreenInitializer.cpp
   quiz/QuizScreenInitializer.h
   quiz/QuizTween.cpp
@@ -41,6 +42,7 @@ brimble_tests(ui_quiz_tests ui_quiz
   quiz/NewHighScoreNotification_test.cpp
   quiz/QuizMasteryStars_test.cpp
   quiz/QuizProgressStrip_test.cpp
+  quiz/QuizScoreBoard_test.cpp
   quiz/QuizScreenE2E_test.cpp
   quiz/QuizScreen_test.cpp
 )

@@ -215,6 +215,21 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 s->addChild(other);
             },
             {{25, 25, 0xC04040}, {75, 25, 0x800000}, {25, 75, 0x404040}}},
+        {"\"add\" through a mask with a line brightens only where the mask's fill or line leave ink",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                s->setColor(0x404040);
+                auto sq = square(0, 0, 50, 0x800000);
+                sq->setBlendMode("add");
+                auto mask = rt::Shape::create();
+                mask->graphics().lineStyle(4, 0x00FF00, 0.3);
+                mask->graphics().beginFill(0x0000FF, 0.2);
+                mask->graphics().drawRect(10, 10, 20, 20);
+                s->addChild(sq);
+                s->addChild(mask);
+                sq->setMask(mask);
+            },
+            {{20, 20, 0xC04040}, {9, 20, 0xC04040}, {20, 31, 0xC04040}, {40, 40, 0x404040}, {5, 5, 0x404040},
+                {75, 75, 0x404040}}},
         {"a glow shows outside the edge",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(40, 40, 20, 0x000000);

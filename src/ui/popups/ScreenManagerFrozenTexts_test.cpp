@@ -4,9 +4,9 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/testing/ResetList.h"
 #include "testing/ui/PhoneStage.h"
+#include "testing/ui/ScreenManagerTesting.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
-#include "ui/popups/ScreenManagerTestScreens.h"
 
 #include <gtest/gtest.h>
 

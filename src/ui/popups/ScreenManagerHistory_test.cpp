@@ -3,7 +3,7 @@
 #include "logic/UnstackableScreenData.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/testing/ResetList.h"
-#include "ui/popups/ScreenManagerTestScreens.h"
+#include "testing/ui/ScreenManagerTesting.h"
 
 #include <gtest/gtest.h>
 

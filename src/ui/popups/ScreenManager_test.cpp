@@ -41,12 +41,12 @@
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/reflect/Reflection.h"
 #include "testing/core/FakeGame.h"
+#include "testing/ui/ScreenManagerTesting.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/ScreenManagerTestScreens.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 

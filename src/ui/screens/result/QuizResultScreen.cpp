@@ -61,6 +61,7 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultOutro.h"
 #include "ui/screens/result/ResultScoreCards.h"
 #include "ui/screens/result/ResultSongList.h"
 
@@ -228,27 +229,23 @@ void QuizResultScreen::gameOutroAddedToStage()
     if (!opponentPlayed)
         scoreCards->showWaiting();
     songs->findConcerts();
-    _heard.listen(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
     songs->build();
     scoreCards->fill(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
         requirePart<rt::MovieClip>(gameResult, "userPanel"), false);
-    userHasWon = false;
-    if (opponentPlayed) {
-        auto opponent = quizPresenter->opponentQuizScore();
-        auto own = quizPresenter->userQuizScore();
-        userHasWon = opponent == own ? quizPresenter->isPreviousQuiz() : opponent < own;
-    }
-    gameOutro->setMember("userHasWon", rt::Value(userHasWon));
-    _heard.listen(gameOutro, "PLAY_WIN_SOUND", [this](rt::Event&) { onPlayWinSound(); });
-    _heard.listen(gameOutro, "PLAY_COIN_DROP_SOUND", [this](rt::Event&) { onPlayCoinDropSound(); });
-}
-
-void QuizResultScreen::onGameResultOutHandler()
-{
-    _heard.stopListening(gameOutro, GAME_RESULT_OUT_EVENT);
-    // The outro says so on frames that hold both panels.
-    scoreCards->fill(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
-        requirePart<rt::MovieClip>(gameOutro, "userPanel"), true);
+    std::weak_ptr<QuizResultScreen> weak = weakSelf(this);
+    outro = std::make_shared<ResultOutro>(gameOutro, gameResult, quizPresenter, pvpStatus, scoreCards,
+        ResultOutro::Hooks {.paint =
+                                [weak](std::uint32_t inner, std::uint32_t outer) {
+                                    if (auto self = weak.lock())
+                                        self->drawGradient(inner, outer);
+                                },
+            .done =
+                [weak] {
+                    if (auto self = weak.lock()) {
+                        self->dispatchExit(CONTINUE_PVP);
+                        self->cleanupScreenBeforeDestruction();
+                    }
+                }});
 }
 
 void QuizResultScreen::onEnterFrame()
@@ -270,6 +267,35 @@ void QuizResultScreen::onEnterFrame()
 }
 
 // ---- likes of the songs and the review's end ----
+
+void QuizResultScreen::onLikeAnimationDone()
+{
+    if (likeAnimationManager)
+        likeAnimationManager->onFinished();
+    if (newHighscore.toBoolean()) {
+        auto oldScore = newHighscore.get("oldScore").toUint32();
+        auto newScore = newHighscore.get("newScore").toUint32();
+        auto notice = NewHighScoreNotification::create(oldScore, newScore);
+        _heard.listen(
+            notice, rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
+        addChild(notice);
+        if (auto* carousel = CarouselController::instance())
+            carousel->forceHighScorePanel();
+        play(SoundBundler::SoundHighScore);
+        if (auto* gameCenter = GameCenterManager::instance())
+            gameCenter->updateHighscore(newScore);
+    } else {
+        _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+        gameOutro->gotoAndStop(2);
+    }
+    scoreCards->onListOver(gameOutro->getMember("userHasWon").toBoolean());
+}
+
+void QuizResultScreen::onNewHighScoreNotificationFinished()
+{
+    _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+    gameOutro->gotoAndStop(2);
+}
 
 void QuizResultScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value)
 {
@@ -323,52 +349,6 @@ void QuizResultScreen::cleanupScreenBeforeDestruction()
     removeChatBox();
     if (songs)
         songs->cleanup();
-}
-
-// ---- outro ----
-
-namespace {
-// The second losing run of the outro, after the weekly scores, plays without the title box.
-constexpr std::string_view TITLE_BOX_FRAMES = "the outro holds the title box on frames 3 to 154 only";
-} // namespace
-
-void QuizResultScreen::onYouWonTextfieldAdded()
-{
-    if (auto box = part(gameOutro, "titleBox", TITLE_BOX_FRAMES)) {
-        TranslationManager::setText(requirePart<rt::TextField>(box, "textfield"), "YOU_WON");
-        TranslationManager::setText(requirePart<rt::TextField>(box, "underTextfield"), "YOU_WON");
-        box->setCacheAsBitmap(true);
-    }
-}
-
-void QuizResultScreen::onYouLostTextfieldAdded()
-{
-    if (auto box = part(gameOutro, "titleBox", TITLE_BOX_FRAMES)) {
-        TranslationManager::setText(requirePart<rt::TextField>(box, "textfield"), "YOU_LOST");
-        TranslationManager::setText(requirePart<rt::TextField>(box, "underTextfield"), "YOU_LOST");
-        box->setCacheAsBitmap(true);
-    }
-}
-
-void QuizResultScreen::onEnterWin()
-{
-    _heard.stopListening(gameOutro, "ENTER_WIN");
-    _heard.stopListening(gameOutro, "ENTER_LOST");
-    drawGradient(WON_INNER, WON_OUTER);
-    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromWinning(); });
-    if (auto* game = IGame::instance())
-        game->logEvent("Challenge Win - Received", rt::Value::null());
-}
-
-void QuizResultScreen::onEnterLost()
-{
-    drawGradient(LOST_INNER, LOST_OUTER);
-    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
-}
-
-void QuizResultScreen::onPlayWinSound()
-{
-    play(SoundBundler::SoundWin);
 }
 
 } // namespace brimble

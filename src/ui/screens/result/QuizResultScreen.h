@@ -28,6 +28,7 @@ class LikeAnimationManager;
 class PvPStatus;
 class QuizPresenter;
 class ResultActionPanel;
+class ResultOutro;
 class ResultScoreCards;
 class ResultSongList;
 struct ScreenRegistry;
@@ -40,7 +41,6 @@ class QuizResultScreen : public Screen {
 public:
     static constexpr int MAX_FRAMES_FOR_SONG_LIST = 58;
     static constexpr std::string_view SCROLLING_PANES_PARENT_NAME = "scrollingPanes";
-    static constexpr std::string_view GAME_RESULT_OUT_EVENT = "GAME_RESULT_OUT";
     static constexpr int OPPONENT_UNAVAILABLE_SHOWING_TIME = 10000;
     static constexpr std::string_view CONTINUE_PVP = "continue_pvp";
     static constexpr std::string_view GO_TO_NEXT_CHALLENGE = "go_to_next_challenge";
@@ -58,21 +58,11 @@ public:
     // Stage and review.
     void addedToStage();
     void gameOutroAddedToStage();
-    void onGameResultOutHandler();
     void onEnterFrame();
 
-    // Likes, high score, coins and weekly score.
+    // Likes and high score.
     void onLikeAnimationDone();
     void onNewHighScoreNotificationFinished();
-    void onPlayCoinDropSound();
-    void showCoinsEarnedText();
-    void onIncrementCoinsAmount();
-    void showWeeklyScoreFromWinning();
-    void showWeeklyScoreFromLosing();
-    void showWeeklyScore();
-    void onWeeklyScoreShowed();
-    void onWillUpdateCounter();
-    void startNewQuiz();
 
     // Likes of the songs, and the result laid out for the review's end.
     void onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value);
@@ -96,14 +86,6 @@ public:
     void onCrossPromoClick();
     void onNextChallengeClicked();
 
-    // Outro.
-    void onYouWonTextfieldAdded();
-    void onYouLostTextfieldAdded();
-    void onEnterWin();
-    void onEnterLost();
-    void onPlayWinSound();
-
-    bool hasShownCoinsEarnedText {false};
     std::shared_ptr<LikeAnimationManager> likeAnimationManager;
     std::shared_ptr<QuizPresenter> quizPresenter;
     std::shared_ptr<rt::Shape> background;
@@ -116,11 +98,11 @@ public:
     // Both players' cards and the round's songs, parts of the result's art once it is built.
     std::shared_ptr<ResultScoreCards> scoreCards;
     std::shared_ptr<ResultSongList> songs;
+    // What plays after the review of a revealed round, built with the result.
+    std::shared_ptr<ResultOutro> outro;
     std::shared_ptr<rt::DisplayObject> chatBox;
-    std::shared_ptr<rt::MovieClip> newWeekReset;
     std::shared_ptr<rt::Timer> postCallbackTimerOut;
     bool inviteCallbackCalled {false};
-    bool userHasWon {false};
     std::shared_ptr<IsLikedSearchResults> _likedSongs;
     std::shared_ptr<PvPStatus> pvpStatus;
     bool isGameOutroInit {false};
@@ -137,7 +119,6 @@ private:
     void onBackKey();
     void drawGradient(std::uint32_t inner, std::uint32_t outer);
     void dispatchExit(std::string_view type);
-    std::shared_ptr<rt::MovieClip> winnerCounter() const;
     // The panel of the buttons under the result, put on the outro when first needed.
     ResultActionPanel& actions();
 

@@ -60,6 +60,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
 #include "ui/screens/result/ResultActionPanel.h"
+#include "ui/screens/result/ResultOutro.h"
 #include "ui/screens/result/ResultSongList.h"
 
 #include <cmath>
@@ -225,29 +226,13 @@ void QuizResultScreen::onActionButtonClicked(bool withEvent)
         requirePart(gameOutro, "nextButton")->setVisible(true);
     if (auto* quizController = QuizController::instance())
         quizController->trackPlaybackSamples(_playbackEvents);
-    auto* game = IGame::instance();
     if (quizPresenter && quizPresenter->hasOpponentPlayed()) {
-        if (auto holder
-            = part<rt::MovieClip>(gameOutro, "gameResult", "the outro holds the result on frames 1 to 16 only"))
-            holder->addChild(gameResult);
-        gameResult->setX(UIUtils::stageWidth * 0.5);
-        gameResult->setY(0);
-        gameOutro->gotoAndPlay(3);
-        if (auto amount = part<rt::TextField>(
-                gameOutro, "coinsAmount.textfield", "the outro shows the coins on frames 3 to 154 only"))
-            amount->setText(decimal(CashAmountUIManager::cashAmount() - (userHasWon ? 3 : 1)));
-        _heard.listen(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
-        _heard.listen(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
-        _heard.listen(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
-        _heard.listen(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
-        _heard.listen(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        _heard.listen(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        _heard.listen(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
-        if (game)
-            game->logEndTimedEvent("Opened Quiz Result Screen");
-        gameOutro->gotoAndPlay(DeviceUtil::isNewIPad() ? 17 : 3);
+        // The review's count is over: from here on the outro has the result.
+        _heard.stopListening(requirePart(gameResult, "songList"), rt::Event::ENTER_FRAME);
+        outro->play();
         return;
     }
+    auto* game = IGame::instance();
     if (!game || !game->isFacebookLoggedIn()) {
         screenAfterPost();
         Logger::info("Facebook nudge", "user not logged in with fb");

@@ -43,6 +43,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/LikeAnimationManager.h"
+#include "ui/screens/result/ResultOutro.h"
 #include "ui/screens/result/ResultSongList.h"
 
 #include <gtest/gtest.h>
@@ -333,7 +334,8 @@ TEST_F(QuizResultScreenTest, TheOpponentWhoHasNotPlayedWaits)
     frames(80);
     EXPECT_EQ(text(screen->gameResult, "friendsPanel.friendsScore")->text(), t("WAITING_LABEL"));
     EXPECT_FALSE(row(0)->getChildByName("friendsPicture")->visible());
-    EXPECT_FALSE(screen->userHasWon);
+    ASSERT_TRUE(screen->outro);
+    EXPECT_FALSE(screen->outro->userHasWon());
 }
 
 // The weekly counters: which one rolls and what it shows.
@@ -392,10 +394,10 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         ASSERT_TRUE(panel);
         EXPECT_EQ(screen->gameOutro->currentFrame(), 162);
         if (c.newWeek) {
-            ASSERT_TRUE(screen->newWeekReset);
+            ASSERT_TRUE(screen->outro->newWeekReset());
             EXPECT_FALSE(ScreenLayout::findPart<>(panel, "userCounter")->visible());
             EXPECT_FALSE(ScreenLayout::findPart<>(panel, "separator")->visible());
-            EXPECT_EQ(screen->newWeekReset->currentFrame(), 14);
+            EXPECT_EQ(screen->outro->newWeekReset()->currentFrame(), 14);
         } else {
             auto counter = ScreenLayout::findPart<rt::MovieClip>(panel, c.counter);
             ASSERT_TRUE(counter);

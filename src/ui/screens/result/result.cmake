@@ -4,11 +4,12 @@ add_library(ui_result
   screens/result/QuizResultScreen.h
   screens/result/QuizResultScreenActions.cpp
   screens/result/QuizResultScreenArt.h
-  screens/result/QuizResultScreenScores.cpp
   screens/result/ResetWeeklyScoreAnimation.cpp
   screens/result/ResetWeeklyScoreAnimation.h
   screens/result/ResultActionPanel.cpp
   screens/result/ResultActionPanel.h
+  screens/result/ResultOutro.cpp
+  screens/result/ResultOutro.h
   screens/result/ResultScoreCards.cpp
   screens/result/ResultScoreCards.h
   screens/result/ResultSongList.cpp
@@ -23,4 +24,5 @@ brimble_tests(ui_result_tests ui_result
   screens/result/QuizResultScreen_test.cpp
   screens/result/ResetWeeklyScoreAnimation_test.cpp
   screens/result/ResultActionPanel_test.cpp
+  screens/result/ResultOutro_test.cpp
 )

@@ -61,6 +61,7 @@
 #include "ui/quiz/LikeAnimationManager.h"
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
+#include "ui/screens/result/ResultChallengeRequest.h"
 #include "ui/screens/result/ResultOutro.h"
 #include "ui/screens/result/ResultScoreCards.h"
 #include "ui/screens/result/ResultSongList.h"
@@ -90,11 +91,7 @@ QuizResultScreen::QuizResultScreen(const std::shared_ptr<QuizPresenter>& quizPre
         pvpStatus = pvp->getActivePvpStatus();
 }
 
-QuizResultScreen::~QuizResultScreen()
-{
-    if (postCallbackTimerOut)
-        postCallbackTimerOut->stop();
-}
+QuizResultScreen::~QuizResultScreen() = default;
 
 const rt::ClassInfo& QuizResultScreen::classInfo() const
 {
@@ -191,7 +188,7 @@ void QuizResultScreen::onArrive()
 void QuizResultScreen::onBackKey()
 {
     // An exit under way, or a challenge request waiting for its dialog's answer, has its own end.
-    if (_cleanedUp || (postCallbackTimerOut && postCallbackTimerOut->running() && !inviteCallbackCalled))
+    if (_cleanedUp || (_request && _request->waiting()))
         return;
     onHomeButtonClicked();
 }

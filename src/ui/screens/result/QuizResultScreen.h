@@ -18,7 +18,6 @@ class MouseEvent;
 class MovieClip;
 class Shape;
 class Sprite;
-class Timer;
 } // namespace rt
 
 namespace brimble {
@@ -28,6 +27,7 @@ class LikeAnimationManager;
 class PvPStatus;
 class QuizPresenter;
 class ResultActionPanel;
+class ResultChallengeRequest;
 class ResultOutro;
 class ResultScoreCards;
 class ResultSongList;
@@ -76,10 +76,8 @@ public:
     void removeChatBox();
     void onChatButtonClicked();
     void onActionButtonClicked(bool withEvent = true);
+    // Sends the round on as a request through the social network, then leads on as it ends.
     void sendRequest();
-    void inviteCallback(const rt::Value& params);
-    void showConfirmCancelInvite();
-    void confirmCancel();
     void screenAfterPost();
     void showNextChallengeButtons();
     void onHomeButtonClicked();
@@ -101,8 +99,6 @@ public:
     // What plays after the review of a revealed round, built with the result.
     std::shared_ptr<ResultOutro> outro;
     std::shared_ptr<rt::DisplayObject> chatBox;
-    std::shared_ptr<rt::Timer> postCallbackTimerOut;
-    bool inviteCallbackCalled {false};
     std::shared_ptr<IsLikedSearchResults> _likedSongs;
     std::shared_ptr<PvPStatus> pvpStatus;
     bool isGameOutroInit {false};
@@ -125,6 +121,7 @@ private:
     bool _builtOnce {false};
     bool _cleanedUp {false};
     std::shared_ptr<ResultActionPanel> _actions;
+    std::shared_ptr<ResultChallengeRequest> _request;
     // The screen's listeners: its flow runs across stays on the stage (a chat opened over it and
     // closed again), so they are let go of only with the screen.
     Subscriptions _heard;

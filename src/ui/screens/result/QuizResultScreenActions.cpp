@@ -60,6 +60,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 #include "ui/screens/result/QuizResultScreenArt.h"
 #include "ui/screens/result/ResultActionPanel.h"
+#include "ui/screens/result/ResultChallengeRequest.h"
 #include "ui/screens/result/ResultOutro.h"
 #include "ui/screens/result/ResultSongList.h"
 
@@ -70,28 +71,6 @@
 namespace brimble {
 
 using namespace quizresult;
-
-namespace {
-
-std::string className(const rt::Value& v)
-{
-    if (v.isArray())
-        return "Array";
-    if (v.isObject())
-        return "Object";
-    if (v.isString())
-        return "String";
-    if (v.isNumber())
-        return "Number";
-    if (v.isBoolean())
-        return "Boolean";
-    return "Object";
-}
-
-// The timer's own answer to a challenge request that was never answered.
-const rt::Value TIMED_OUT = rt::Value("flash.events::TimerEvent");
-
-} // namespace
 
 // ---- action flow ----
 
@@ -249,106 +228,12 @@ void QuizResultScreen::onActionButtonClicked(bool withEvent)
 
 void QuizResultScreen::sendRequest()
 {
-    inviteCallbackCalled = false;
-    if (auto* share = ShareController::instance())
-        share->sendChallengeRequest(quizPresenter ? quizPresenter->opponentFacebookId().value_or("") : std::string(),
-            [weak = weakSelf(this)](const rt::Value& params) {
-                if (auto self = weak.lock())
-                    self->inviteCallback(params);
-            });
-    if (auto* game = IGame::instance())
-        game->showLoadingScreen();
-    if (postCallbackTimerOut)
-        postCallbackTimerOut->stop();
-    postCallbackTimerOut = rt::Timer::create(5000, 1);
-    _heard.listen(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) { inviteCallback(TIMED_OUT); });
-    postCallbackTimerOut->start();
-}
-
-void QuizResultScreen::inviteCallback(const rt::Value& params)
-{
-    if (auto* game = IGame::instance())
-        game->removeLoadingScreen();
-    if (postCallbackTimerOut)
-        postCallbackTimerOut->stop();
-    if (inviteCallbackCalled)
-        return;
-    inviteCallbackCalled = true;
-    const bool timedOut = &params == &TIMED_OUT;
-    const bool absent = params.isNull() || params.isUndefined();
-    if (absent)
-        Logger::warn("Facebook invite callback", "null params");
-    else {
-        std::string name = timedOut ? params.asString() : className(params);
-        Logger::warn("Facebook invite callback", "called by " + name);
-        if (name == "Object")
-            for (const auto& key : params.asObject()->keys())
-                Logger::warn(
-                    "Facebook invite callback - object", "KEY: " + key + " VALUE: " + params.get(key).toString());
-    }
-    bool cancelled = false;
-    if (!absent && !timedOut && params.isObject()) {
-        // "cancel" anywhere in the text marks a cancelled request, at its very start too.
-        if (params.hasOwn("params"))
-            cancelled = rt::utf16IndexOf(params.get("params").toString(), "cancel") >= 0;
-        if (!cancelled && params.hasOwn("cancel"))
-            cancelled = params.get("cancel").toBoolean();
-    }
-    if (cancelled) {
-        Logger::warn("Facebook invite callback", "Confirm invite popup");
-        showConfirmCancelInvite();
-    } else {
-        Logger::warn("Facebook invite callback", "Go to next screen");
-        screenAfterPost();
-    }
-}
-
-void QuizResultScreen::showConfirmCancelInvite()
-{
-    auto container = SymbolLibrary::instance().createAs<rt::MovieClip>("PopUpContainer");
-    if (!container)
-        return;
-    auto popup = requirePart<rt::MovieClip>(container, "popup");
-    container->setScaleX(UIUtils::scaleRatio);
-    container->setScaleY(UIUtils::scaleRatio);
-    container->setX(UIUtils::stageWidth * 0.5);
-    popup->gotoAndPlay("twoButton");
-    container->setY(UIUtils::stageHeight - (popup->height() + 40) * UIUtils::scaleRatio);
-    TranslationManager::setText(requirePart<rt::TextField>(popup, "title"), "CANCEL_FACEBOOK_REQUEST");
-    TranslationManager::setText(requirePart<rt::TextField>(popup, "text"), "CONFIRM_CANCEL_FACEBOOK_REQUEST");
-    // The clip's "yes" button carries the answer that keeps the request, its "no" button the one
-    // that confirms the cancellation.
-    // The buttons' art names their captions `textfield`: at `text` the captions were never set.
-    constexpr std::string_view ON_TWO_BUTTONS = "the popup shows its answer buttons on its two-button frame only";
-    TranslationManager::setText(part<rt::TextField>(popup, "yesButton.textfield", ON_TWO_BUTTONS), "NO_BTN");
-    TranslationManager::setText(part<rt::TextField>(popup, "noButton.textfield", ON_TWO_BUTTONS), "YES_BTN");
-    auto answer = [this, container](std::function<void(QuizResultScreen&)> then) {
-        return [weak = weakSelf(this), container, then](rt::Event&) {
-            if (weak.expired())
-                return;
-            play(SoundBundler::SoundButtonClick);
-            container->gotoAndPlay("exit");
-            auto id = std::make_shared<rt::ListenerId>(0);
-            *id = container->addEventListener("ExitAnimationCompleted", [weak, container, then, id] {
-                container->removeEventListener("ExitAnimationCompleted", *id);
-                UIUtils::removeFromParent(container);
-                if (auto self = weak.lock())
-                    then(*self);
-            });
-        };
-    };
-    if (auto yes = part(popup, "yesButton", ON_TWO_BUTTONS))
-        yes->addEventListener("click", weakSelf(this), answer([](QuizResultScreen& s) { s.sendRequest(); }));
-    if (auto no = part(popup, "noButton", ON_TWO_BUTTONS))
-        no->addEventListener("click", weakSelf(this), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
-    addChild(container);
-}
-
-void QuizResultScreen::confirmCancel()
-{
-    if (pvpStatus)
-        pvpStatus->rememberDontSendInvite();
-    screenAfterPost();
+    if (!_request)
+        _request = ResultChallengeRequest::create(quizPresenter, pvpStatus, weakSelf(this), [weak = weakSelf(this)] {
+            if (auto self = weak.lock())
+                self->screenAfterPost();
+        });
+    _request->send();
 }
 
 void QuizResultScreen::screenAfterPost()

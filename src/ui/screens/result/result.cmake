@@ -8,6 +8,8 @@ add_library(ui_result
   screens/result/ResetWeeklyScoreAnimation.h
   screens/result/ResultActionPanel.cpp
   screens/result/ResultActionPanel.h
+  screens/result/ResultChallengeRequest.cpp
+  screens/result/ResultChallengeRequest.h
   screens/result/ResultOutro.cpp
   screens/result/ResultOutro.h
   screens/result/ResultScoreCards.cpp
@@ -24,5 +26,6 @@ brimble_tests(ui_result_tests ui_result
   screens/result/QuizResultScreen_test.cpp
   screens/result/ResetWeeklyScoreAnimation_test.cpp
   screens/result/ResultActionPanel_test.cpp
+  screens/result/ResultChallengeRequest_test.cpp
   screens/result/ResultOutro_test.cpp
 )

@@ -159,23 +159,18 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         } else if (mask) {
             cairo_identity_matrix(cr);
             cairo_pattern_t* content = cairo_pop_group(cr);
-            // The mask's shape counts, not its colours or alpha: its coverage alone is drawn, a
-            // quarter of the pixels of a coloured group and filled as fast as they are set.
-            cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+            cairo_push_group(cr);
+            // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, cr, maskMatrix, solid, true);
             cairo_identity_matrix(cr);
             cairo_pattern_t* shape = cairo_pop_group(cr);
-            // The content through the coverage straight onto the target: the same sums as a
-            // group of the masked content painted over it, for one group less.
+            cairo_push_group(cr);
             cairo_set_source(cr, content);
-            if (add)
-                cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
             cairo_mask(cr, shape);
             cairo_pattern_destroy(shape);
             cairo_pattern_destroy(content);
-            cairo_restore(cr);
-            return;
+            cairo_pop_group_to_source(cr);
         } else {
             cairo_pop_group_to_source(cr);
         }

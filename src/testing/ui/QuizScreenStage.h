@@ -5,9 +5,11 @@
 // platform library configured with nobody signed in (the pictures ask it). For tests and
 // benchmarks only.
 
+#include "art/SymbolLibrary.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConstants.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Random.h"
@@ -43,6 +45,31 @@ public:
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop);
     }
+};
+
+// The intro (the players' panels) and the game zone, centred on the stage as the quiz screen
+// lays them out, for the tests of the screen's parts that reach into both.
+struct QuizIntroAndZone {
+    static QuizIntroAndZone addTo(const std::shared_ptr<rt::Stage>& stage)
+    {
+        QuizIntroAndZone scene {SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.GameIntro"),
+            SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.CoreGame")};
+        for (const auto& clip : {scene.intro, scene.zone}) {
+            clip->setX(320);
+            clip->setY(480);
+            stage->addChild(clip);
+        }
+        return scene;
+    }
+    // Before QuizScreenStage::tearDown, so that nothing of the round is on the stage as it settles.
+    void removeFrom(const std::shared_ptr<rt::Stage>& stage) const
+    {
+        for (const auto& clip : {intro, zone})
+            stage->removeChild(clip);
+    }
+
+    std::shared_ptr<rt::MovieClip> intro;
+    std::shared_ptr<rt::MovieClip> zone;
 };
 
 } // namespace brimble::testing

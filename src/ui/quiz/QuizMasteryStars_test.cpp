@@ -1,6 +1,5 @@
 #include "ui/quiz/QuizMasteryStars.h"
 
-#include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -23,13 +22,9 @@ protected:
     {
         rt::testing::resetAll();
         stage = testing::QuizScreenStage::setUp(loop.loop(), 25);
-        intro = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.GameIntro");
-        zone = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.CoreGame");
-        for (const auto& clip : {intro, zone}) {
-            clip->setX(320);
-            clip->setY(480);
-            stage->addChild(clip);
-        }
+        const auto scene = testing::QuizIntroAndZone::addTo(stage);
+        intro = scene.intro;
+        zone = scene.zone;
         panel = ScreenLayout::findPart<rt::MovieClip>(intro, "userPanel");
         meter = ScreenLayout::findPart<MasteryMeter>(panel, "stars");
         stars = make();
@@ -37,8 +32,7 @@ protected:
     ~QuizMasteryStarsTest() override
     {
         stars.reset();
-        for (const auto& clip : {intro, zone})
-            stage->removeChild(clip);
+        testing::QuizIntroAndZone {intro, zone}.removeFrom(stage);
         testing::QuizScreenStage::tearDown(loop.loop());
     }
 

@@ -1,6 +1,5 @@
 #include "ui/quiz/QuizScoreBoard.h"
 
-#include "art/SymbolLibrary.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
@@ -40,21 +39,16 @@ protected:
     {
         rt::testing::resetAll();
         stage = testing::QuizScreenStage::setUp(loop.loop(), 25);
-        intro = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.GameIntro");
-        zone = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.CoreGame");
-        for (const auto& clip : {intro, zone}) {
-            clip->setX(320);
-            clip->setY(480);
-            stage->addChild(clip);
-        }
+        const auto scene = testing::QuizIntroAndZone::addTo(stage);
+        intro = scene.intro;
+        zone = scene.zone;
         zone->setScaleX(0.8);
         zone->setScaleY(0.8);
         board.attach(intro);
     }
     ~QuizScoreBoardTest() override
     {
-        for (const auto& clip : {intro, zone})
-            stage->removeChild(clip);
+        testing::QuizIntroAndZone {intro, zone}.removeFrom(stage);
         testing::QuizScreenStage::tearDown(loop.loop());
     }
     std::shared_ptr<rt::TextField> field(std::string_view path)

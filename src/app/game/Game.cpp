@@ -22,37 +22,21 @@
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IPushNotificationManager.h"
 #include "core/seams/IScreenManager.h"
-#include "core/seams/ScreenRegistry.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "core/translations/TranslationManager.h"
 #include "core/util/DeviceUtil.h"
 #include "live/BBLiveManager.h"
-#include "live/display/LiveScreenRegistration.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
-#include "logic/controller/AchievementController.h"
-#include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
-#include "logic/controller/DailySpinController.h"
 #include "logic/controller/DeepLinkingController.h"
-#include "logic/controller/InGameMsgController.h"
-#include "logic/controller/InterstitialController.h"
-#include "logic/controller/MobileAuthController.h"
 #include "logic/controller/MusicShopController.h"
-#include "logic/controller/PopUpController.h"
-#include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
-#include "logic/controller/RegionController.h"
-#include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
-#include "logic/controller/SettingsController.h"
-#include "logic/controller/ShareController.h"
-#include "logic/controller/ShopController.h"
 #include "logic/controller/TrackingController.h"
-#include "logic/controller/UserFlagsController.h"
 #include "logic/controller/WeeklyTournamentController.h"
 #include "logic/interstitials/AdManager.h"
 #include "logic/interstitials/InterstitialManager.h"
@@ -75,7 +59,6 @@
 #include "runtime/values/Text.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
-#include "ui/interstitials/InterstitialScreens.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"
@@ -85,20 +68,6 @@
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/quiz/QuizScreen.h"
-#include "ui/screens/DailySpinScreen.h"
-#include "ui/screens/SettingsScreens.h"
-#include "ui/screens/authentication/AuthNavigationContainer.h"
-#include "ui/screens/chat/ChatAndStatsScreen.h"
-#include "ui/screens/friends/FriendScreens.h"
-#include "ui/screens/home/PvpListScreen.h"
-#include "ui/screens/profile/AchievementsScreen.h"
-#include "ui/screens/profile/ProfileScreens.h"
-#include "ui/screens/result/QuizResultScreen.h"
-#include "ui/screens/result/ResetWeeklyScoreAnimation.h"
-#include "ui/screens/setup/SetupScreens.h"
-#include "ui/screens/shop/ShopScreens.h"
-#include "ui/screens/songdetails/SongDetailsScreens.h"
 
 #include <cstdio>
 #include <utility>
@@ -206,50 +175,7 @@ try {
     _profileProxy = std::make_shared<ProfileProxy>();
     constructionStep("proxies");
     // 5. The controllers see the game under construction, without its services yet.
-    _achievementController = std::make_shared<AchievementController>();
-    _chatController = std::make_shared<ChatController>();
-    _interstitialController = std::make_shared<InterstitialController>();
-    _pvpController = std::make_shared<PvPController>();
-    _quizController = std::make_shared<QuizController>();
-    _screenshotController = std::make_shared<ScreenshotController>();
-    _sessionController = std::make_shared<SessionController>();
-    _settingsController = std::make_shared<SettingsController>();
-    _shopController = std::make_shared<ShopController>();
-    _weeklyTournamentController = std::make_shared<WeeklyTournamentController>();
-    _profileController = std::make_shared<ProfileController>();
-    _shareController = std::make_shared<ShareController>();
-    _userFlagsController = std::make_shared<UserFlagsController>();
-    _mobileAuthController = std::make_shared<MobileAuthController>();
-    _popUpController = std::make_shared<PopUpController>();
-    _carouselController = std::make_shared<CarouselController>(std::move(carousels));
-    _musicShopController = std::make_shared<MusicShopController>();
-    _regionController = std::make_shared<RegionController>();
-    _deepLinkingController = DeepLinkingController::create();
-    _deepLinkingController->holdUntilSessionStarts();
-    _dailySpinController = std::make_shared<DailySpinController>();
-    DailySpinScreen::registerScreen(ScreenRegistry::instance());
-    QuizScreen::registerScreen(ScreenRegistry::instance());
-    QuizResultScreen::registerScreen(ScreenRegistry::instance());
-    ResetWeeklyScoreAnimation::registerScreen(ScreenRegistry::instance());
-    LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
-    SettingsScreens::registerAll(ScreenRegistry::instance());
-    AchievementsScreen::registerScreen(ScreenRegistry::instance());
-    ProfileScreens::registerAll(ScreenRegistry::instance());
-    ShopScreens::registerAll(ScreenRegistry::instance());
-    PvpListScreen::registerScreen(ScreenRegistry::instance());
-    SetupScreens::registerAll(ScreenRegistry::instance());
-    AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
-    ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
-    FriendScreens::registerAll(ScreenRegistry::instance());
-    InterstitialScreens::registerAll(ScreenRegistry::instance());
-    SongDetailsScreens::registerAll(ScreenRegistry::instance());
-    _abTestingController = std::make_shared<ABTestingController>(storageManager);
-    _inGameMsgController = std::make_shared<InGameMsgController>(
-        [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {
-            if (auto controller = links.lock())
-                controller->setPath(path);
-        });
-    _trackingController = std::make_shared<TrackingController>();
+    _controllers.build(std::move(carousels), storageManager);
     constructionStep("controllers");
     // 6.
     _serverCallManager = std::make_shared<ServerCallManager>();
@@ -262,14 +188,14 @@ try {
     _storageManager = std::move(storageManager);
     _networkInfo = std::move(networkInfo);
     _pushNotificationManager = std::move(pushNotificationManager);
-    _weeklyTournamentController->pushNotificationManager = _pushNotificationManager;
+    _controllers.weeklyTournament()->pushNotificationManager = _pushNotificationManager;
     _deviceUtil = std::move(deviceUtil);
     _deviceIdProvider = std::move(deviceIdProvider);
     _playlistPurchaseManager = std::move(playlistPurchaseManager);
     _adManager = std::move(adManager);
     constructionStep("services");
     // 8.
-    _trackingController->init();
+    _controllers.tracking()->init();
     _adManager->init();
     constructionStep("trackingInit");
     // 9.
@@ -374,7 +300,7 @@ void Game::setupLogCallback()
         if (alive.expired())
             return;
         bool enabled = brim::Brim::environment().value_or(std::string()) == brim::Brim::ENVIRONMENT_STAGE
-            || (_abTestingController && _abTestingController->isTestEnabled("trackFrontendLogs"));
+            || (_controllers.abTesting() && _controllers.abTesting()->isTestEnabled("trackFrontendLogs"));
         if (!enabled)
             return;
         // The logger hands over its texts masked already: no secret reaches the event.
@@ -445,8 +371,8 @@ void Game::showMainScreen()
             }
             _screenManager->showPlayScreen(FacebookFriend::listFromValue(_session->getFriendsArray(), "showPlayScreen"),
                 DisplayedFriends::fromValue(_session->getDisplayedFriends()).value_or(DisplayedFriends {}));
-            _sessionController->refreshSession(false);
-            _deepLinkingController->landed();
+            _controllers.session()->refreshSession(false);
+            _controllers.deepLinking()->landed();
         });
 }
 
@@ -490,7 +416,7 @@ void Game::logout()
     showLoadingScreen();
     logEvent(std::string(AnalyticsConstants::LOG_OUT_EVENT));
     // A link taken on the sign-in screens opens for the next player, once home.
-    _deepLinkingController->holdUntilSessionStarts();
+    _controllers.deepLinking()->holdUntilSessionStarts();
 
     // 2. The platform logout, once the sign-in state is known.
     brim::LoginService& login = brim::LoginService::instance();
@@ -503,7 +429,7 @@ void Game::logout()
     if (_deviceIdProvider) {
         deviceFuture = _deviceIdProvider->init()->chainResult([this, alive] {
             if (!alive.expired()) {
-                _trackingController->logEvent(std::string(AnalyticsConstants::IDFA_TRACKING),
+                _controllers.tracking()->logEvent(std::string(AnalyticsConstants::IDFA_TRACKING),
                     rt::Value::object({{"isPresent", _deviceIdProvider->getIDFA().has_value()}}));
             }
             return brim::LoginService::instance().getPotentialAccounts();
@@ -527,13 +453,7 @@ void Game::logout()
     if (MusicShopController* musicShop = MusicShopController::instance())
         musicShop->purge();
     // 7.
-    _quizController->lastFetchFeaturedPlaylistTS = 0;
-    _chatController->nudgedFriends = rt::Value::newObject();
-    _chatController->messagesManager->emptyMessage();
-    _pvpController->deletedPvps = rt::Value::newObject();
-    _pvpController->bestMatchFetched = false;
-    _pvpController->opponentsDetailsCache.clear();
-    _sessionController->lastGetUserDataCallTimestamp = 0;
+    _controllers.forgetPlayer();
     // 8.
     _localDiscoveryManager->stopAssistant();
     // 9.
@@ -552,10 +472,10 @@ void Game::onFocusIn()
     removeYoutubeVideo();
     _liveManager->checkEnabled();
 
-    if (DeviceUtil::isAndroid() && rt::getTimer() - _chatController->lastNudgeTimestamp < NUDGE_GRACE_MS)
+    if (DeviceUtil::isAndroid() && rt::getTimer() - _controllers.chat()->lastNudgeTimestamp < NUDGE_GRACE_MS)
         return;
     if (_screenManager->isChatScreen())
-        _chatController->refreshMessages();
+        _controllers.chat()->refreshMessages();
     BestMatchesClockUIManager::sync();
     ClockUIManager::sync();
     VipTimeUIManager::sync();
@@ -775,7 +695,7 @@ bool Game::hasInternetConnection() const
 
 bool Game::isTestEnabled(const std::string& name) const
 {
-    return _abTestingController && _abTestingController->isTestEnabled(name);
+    return _controllers.abTesting() && _controllers.abTesting()->isTestEnabled(name);
 }
 
 std::string Game::getDeviceModel() const
@@ -805,25 +725,25 @@ bool Game::isAndroidWithoutAmazon() const
 
 void Game::logEvent(const std::string& type, const rt::Value& properties)
 {
-    if (_trackingController)
-        _trackingController->logEvent(type, properties);
+    if (_controllers.tracking())
+        _controllers.tracking()->logEvent(type, properties);
 }
 
 void Game::logError(const std::string& errorId, const std::string& message)
 {
     // Errors logged while the controllers are still being built have nowhere to go yet.
-    if (_trackingController)
-        _trackingController->logError(errorId, message);
+    if (_controllers.tracking())
+        _controllers.tracking()->logError(errorId, message);
 }
 
 void Game::logStartTimedEvent(const std::string& id)
 {
-    _trackingController->startTimedEvent(id);
+    _controllers.tracking()->startTimedEvent(id);
 }
 
 void Game::logEndTimedEvent(const std::string& id)
 {
-    _trackingController->stopTimedEvent(id);
+    _controllers.tracking()->stopTimedEvent(id);
 }
 
 void Game::trackCampaignClick(int counter, const std::string& campaignId)
@@ -886,7 +806,7 @@ void Game::storeFbPostStatus(bool value, const std::string& opponentId)
     if (!user)
         return;
     user->setPostOnFbWallForOpponentId(value, opponentId);
-    if (auto status = _pvpController->getPvpStatus(opponentId))
+    if (auto status = _controllers.pvp()->getPvpStatus(opponentId))
         status->setFbPostSettings(value);
 }
 
@@ -894,7 +814,7 @@ void Game::clearFacebookRequests()
 {
     if (getUser() && _facebookInterface->isLogIn()) {
         _facebookInterface->deleteInvites();
-        _sessionController->fetchDisplayedFriends(true);
+        _controllers.session()->fetchDisplayedFriends(true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game/GameControllers.h"
 #include "async/Future.h"
 #include "async/Listener.h"
 #include "core/seams/IGame.h"
@@ -72,12 +73,10 @@ class SoundManager;
 class TrackingController;
 class User;
 class UserFlagsController;
-class MobileAuthController;
-class PopUpController;
 class WeeklyTournamentController;
 
 // The root object of the running game: one instance, built by the application root once the
-// platform library is configured. It owns the four data proxies, the 21 controllers, the game
+// platform library is configured. It owns the four data proxies, the controllers, the game
 // server client, the sound manager and the live-tournament manager, keeps the device and platform
 // services the root hands it for the life of the process, and offers the shortcuts through which
 // screens and controllers reach them. It also carries the application-wide flows that belong to no
@@ -150,33 +149,42 @@ public:
     const std::optional<std::string>& deviceToken() const override { return _deviceToken; }
     void setDeviceToken(std::optional<std::string> value) { _deviceToken = std::move(value); }
 
-    const std::shared_ptr<AchievementController>& achievementController() const { return _achievementController; }
-    const std::shared_ptr<ChatController>& chatController() const override { return _chatController; }
-    const std::shared_ptr<InterstitialController>& interstitialController() const { return _interstitialController; }
-    const std::shared_ptr<PvPController>& pvpController() const { return _pvpController; }
-    const std::shared_ptr<QuizController>& quizController() const { return _quizController; }
-    const std::shared_ptr<ScreenshotController>& screenshotController() const { return _screenshotController; }
-    const std::shared_ptr<SessionController>& sessionController() const { return _sessionController; }
-    const std::shared_ptr<SettingsController>& settingsController() const { return _settingsController; }
-    const std::shared_ptr<ShopController>& shopController() const { return _shopController; }
+    const std::shared_ptr<AchievementController>& achievementController() const { return _controllers.achievement(); }
+    const std::shared_ptr<ChatController>& chatController() const override { return _controllers.chat(); }
+    const std::shared_ptr<InterstitialController>& interstitialController() const
+    {
+        return _controllers.interstitial();
+    }
+    const std::shared_ptr<PvPController>& pvpController() const { return _controllers.pvp(); }
+    const std::shared_ptr<QuizController>& quizController() const { return _controllers.quiz(); }
+    const std::shared_ptr<ScreenshotController>& screenshotController() const { return _controllers.screenshot(); }
+    const std::shared_ptr<SessionController>& sessionController() const { return _controllers.session(); }
+    const std::shared_ptr<SettingsController>& settingsController() const { return _controllers.settings(); }
+    const std::shared_ptr<ShopController>& shopController() const { return _controllers.shop(); }
     const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override
     {
-        return _weeklyTournamentController;
+        return _controllers.weeklyTournament();
     }
-    const std::shared_ptr<ProfileController>& profileController() const { return _profileController; }
-    const std::shared_ptr<ShareController>& shareController() const { return _shareController; }
-    const std::shared_ptr<UserFlagsController>& userFlagsController() const { return _userFlagsController; }
-    const std::shared_ptr<CarouselController>& carouselController() const override { return _carouselController; }
-    const std::shared_ptr<MusicShopController>& musicShopController() const { return _musicShopController; }
-    const std::shared_ptr<RegionController>& regionController() const { return _regionController; }
+    const std::shared_ptr<ProfileController>& profileController() const { return _controllers.profile(); }
+    const std::shared_ptr<ShareController>& shareController() const { return _controllers.share(); }
+    const std::shared_ptr<UserFlagsController>& userFlagsController() const { return _controllers.userFlags(); }
+    const std::shared_ptr<CarouselController>& carouselController() const override { return _controllers.carousel(); }
+    const std::shared_ptr<MusicShopController>& musicShopController() const { return _controllers.musicShop(); }
+    const std::shared_ptr<RegionController>& regionController() const { return _controllers.region(); }
     const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override
     {
-        return _deepLinkingController;
+        return _controllers.deepLinking();
     }
-    const std::shared_ptr<DailySpinController>& dailySpinController() const override { return _dailySpinController; }
-    const std::shared_ptr<ABTestingController>& abTestingController() const { return _abTestingController; }
-    const std::shared_ptr<InGameMsgController>& inGameMsgController() const override { return _inGameMsgController; }
-    const std::shared_ptr<TrackingController>& trackingController() const override { return _trackingController; }
+    const std::shared_ptr<DailySpinController>& dailySpinController() const override
+    {
+        return _controllers.dailySpin();
+    }
+    const std::shared_ptr<ABTestingController>& abTestingController() const { return _controllers.abTesting(); }
+    const std::shared_ptr<InGameMsgController>& inGameMsgController() const override
+    {
+        return _controllers.inGameMsg();
+    }
+    const std::shared_ptr<TrackingController>& trackingController() const override { return _controllers.tracking(); }
 
     const std::shared_ptr<SessionProxy>& session() const override { return _session; }
     const std::shared_ptr<OffersProxy>& offers() const override { return _offers; }
@@ -324,30 +332,7 @@ private:
     std::shared_ptr<ILocalDiscovery> _localDiscoveryManager;
     std::optional<std::string> _deviceToken;
 
-    std::shared_ptr<AchievementController> _achievementController;
-    std::shared_ptr<ChatController> _chatController;
-    std::shared_ptr<InterstitialController> _interstitialController;
-    std::shared_ptr<PvPController> _pvpController;
-    std::shared_ptr<QuizController> _quizController;
-    std::shared_ptr<ScreenshotController> _screenshotController;
-    std::shared_ptr<SessionController> _sessionController;
-    std::shared_ptr<SettingsController> _settingsController;
-    std::shared_ptr<ShopController> _shopController;
-    std::shared_ptr<WeeklyTournamentController> _weeklyTournamentController;
-    std::shared_ptr<ProfileController> _profileController;
-    std::shared_ptr<ShareController> _shareController;
-    std::shared_ptr<UserFlagsController> _userFlagsController;
-    // The sign-in flows and the scheduled popups.
-    std::shared_ptr<MobileAuthController> _mobileAuthController;
-    std::shared_ptr<PopUpController> _popUpController;
-    std::shared_ptr<CarouselController> _carouselController;
-    std::shared_ptr<MusicShopController> _musicShopController;
-    std::shared_ptr<RegionController> _regionController;
-    std::shared_ptr<DeepLinkingController> _deepLinkingController;
-    std::shared_ptr<DailySpinController> _dailySpinController;
-    std::shared_ptr<ABTestingController> _abTestingController;
-    std::shared_ptr<InGameMsgController> _inGameMsgController;
-    std::shared_ptr<TrackingController> _trackingController;
+    GameControllers _controllers;
 
     std::shared_ptr<SessionProxy> _session;
     std::shared_ptr<OffersProxy> _offers;

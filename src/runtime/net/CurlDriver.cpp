@@ -30,7 +30,10 @@ struct CurlDriver::Transfer {
     // Redirects are followed here, not by curl, which would follow them anywhere.
     bool follow {false};
     std::string method; // upper case, as sent now
-    std::string origin; // of the URL asked first
+    // The URL asked first, whose origin a redirect must keep: read only when one comes, as
+    // most replies are none and reading an origin costs about 9,000 instructions, a fifteenth
+    // of a whole request on a kept-alive connection.
+    std::string url;
     int hops {0};
     // Of the response in hand: not yet known, its body delivered, or skipped (a redirect followed
     // or refused, whose body nobody reads).
@@ -275,13 +278,16 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     // watching on another thread needs no wake-up.
     auto* self = static_cast<CurlDriver*>(driver);
     if (what == CURL_POLL_REMOVE) {
-        if (!self->_sockets.erase(socket))
+        auto watched = self->_sockets.find(socket);
+        if (watched == self->_sockets.end())
             return 0;
+        std::uint32_t events = watched->second;
+        self->_sockets.erase(watched);
         // A connection's own socket stays in the set between its requests, which saves a pair of
         // set changes per request: curl asks for it again with the next one. Its closing is
         // always seen (SocketHooks::close), so the entry never outlives it. Any other socket leaves.
         if (self->_opened.count(socket))
-            self->_resting.insert(socket);
+            self->_resting[socket] = events;
         else
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
         return 0;
@@ -292,8 +298,19 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
         watch.events |= EPOLLOUT;
     watch.data.fd = socket;
-    bool known = self->_sockets.count(socket) != 0 || self->_resting.erase(socket) != 0;
-    self->_sockets.insert(socket);
+    bool known = self->_sockets.count(socket) != 0;
+    if (auto resting = self->_resting.find(socket); resting != self->_resting.end()) {
+        // A kept connection asked for with the events it rests with (the next request's read)
+        // keeps its entry as it is: level-triggered, it misses nothing, and the request saves
+        // a set change.
+        bool same = resting->second == watch.events;
+        self->_resting.erase(resting);
+        self->_sockets[socket] = watch.events;
+        if (same)
+            return 0;
+        known = true;
+    }
+    self->_sockets[socket] = watch.events;
     // A number curl closed and opened again without telling is no longer in the set: added anew.
     if (::epoll_ctl(self->_socketsFd, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch) != 0) {
         if (errno == ENOENT)
@@ -411,7 +428,7 @@ void CurlDriver::cancel(std::uint64_t id)
     }
 }
 
-void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink)
+void CurlDriver::begin(std::uint64_t id, TransferSpec& transfer, Sink sink)
 {
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -438,7 +455,6 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     // player's token among it): collectDone follows those to the same origin itself.
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     t->follow = transfer.followRedirects;
-    t->origin = originOf(transfer.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
@@ -484,6 +500,7 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     }
     t->headerList = list;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    t->url = std::move(transfer.url);
     _byHandle.emplace(e, t.get());
     curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
     _live.emplace(id, std::move(t));
@@ -553,7 +570,7 @@ bool CurlDriver::redirect(Transfer* t, DoneReport& done)
     curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &found);
     const std::string target = found ? found : "";
     const std::string origin = originOf(target.c_str());
-    if (origin.empty() || origin != t->origin) {
+    if (origin.empty() || origin != originOf(t->url.c_str())) {
         // Another scheme, host or port is not where the request was meant to go, nor checked as its
         // host was: nothing goes there. The path and query may carry what the request carried.
         done.outcome = Outcome::RedirectRefused;
@@ -660,6 +677,7 @@ void CurlDriver::restingReady(int socket)
     epoll_event watch {};
     watch.events = EPOLLRDHUP;
     watch.data.fd = socket;
+    _resting[socket] = watch.events;
     ::epoll_ctl(_socketsFd, EPOLL_CTL_MOD, socket, &watch);
 }
 
@@ -669,7 +687,7 @@ void CurlDriver::dropClosedResting()
         return;
     std::vector<pollfd> entries;
     entries.reserve(_resting.size());
-    for (int socket : _resting)
+    for (const auto& [socket, events] : _resting)
         entries.push_back({socket, POLLRDHUP, 0});
     if (::poll(entries.data(), entries.size(), 0) <= 0)
         return;

@@ -118,7 +118,8 @@ private:
     // request on to the target and returns true, or fills `done` with why not.
     bool redirect(Transfer* t, DoneReport& done);
     void flushAll();
-    void begin(std::uint64_t id, const TransferSpec& transfer, Sink sink);
+    // Takes what it keeps of `transfer` (its URL).
+    void begin(std::uint64_t id, TransferSpec& transfer, Sink sink);
     void finish(Transfer* t);
 
     static int onSocket(void* easy, int socket, int what, void* driver, void* socketData);
@@ -134,12 +135,12 @@ private:
     std::unordered_map<void*, Transfer*> _byHandle;
     // Handles of finished transfers, for the next ones.
     std::vector<void*> _idleHandles;
-    // The sockets curl watches, in _socketsFd.
-    std::unordered_set<int> _sockets;
+    // The sockets curl watches, in _socketsFd, with the events they are watched for there.
+    std::unordered_map<int, std::uint32_t> _sockets;
     // Connections' sockets curl opened (through SocketHooks::open) and has not closed.
     std::unordered_set<int> _opened;
-    // Of those, the ones left in _socketsFd while curl does not watch them.
-    std::unordered_set<int> _resting;
+    // Of those, the ones left in _socketsFd while curl does not watch them, with their events.
+    std::unordered_map<int, std::uint32_t> _resting;
     bool _timerSet {false};
     Clock::time_point _timerAt {};
     bool _workerWaiting {false};

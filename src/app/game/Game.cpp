@@ -1,7 +1,6 @@
 #include "app/game/Game.h"
 
 #include "async/FutureTimer.h"
-#include "async/TriggerFuture.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
@@ -378,37 +377,7 @@ void Game::showMainScreen()
 
 FuturePtr<rt::Value> Game::checkVersion()
 {
-    auto future = TriggerFuture<rt::Value>::create();
-    Logger::info("checkVersion");
-    std::weak_ptr<int> alive = _alive;
-    _serverCallManager->checkVersion([this, alive, future](const rt::Value& answer) {
-        if (alive.expired())
-            return;
-        if (answer.get("isRightVersion").strictEquals(rt::Value(true))) {
-            Logger::info("checkVersion - SUCCESS", "isRightVersion = true");
-            GameConstants::update(answer);
-            if (answer.hasOwn("interstitials") && answer.get("interstitials").toBoolean()) {
-                if (InterstitialManager* manager = InterstitialManager::instance()) {
-                    manager->updateInterstitialsFromBackend(
-                        answer.get("interstitials"), isCurrentUserVip() || GameConstants::isPremium);
-                }
-            }
-            future->complete(true);
-            return;
-        }
-        Logger::info("checkVersion - SUCCESS", "isRightVersion = false");
-        logout();
-        _screenManager->showOneButtonPopup(
-            TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE"),
-            TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_BODY"),
-            [alive] {
-                if (!alive.expired() && s_instance)
-                    s_instance->goToAppStore();
-            },
-            TranslationManager::getText("UPDATE_BTN"));
-        future->fail(true);
-    });
-    return future;
+    return _versionCheck->check();
 }
 
 void Game::logout()
@@ -492,35 +461,17 @@ void Game::onFocusIn()
 
 void Game::goToAppStore()
 {
-    const bool premium = GameConstants::isPremium;
-    if (DeviceUtil::isAndroid()) {
-        if (isAmazon())
-            openUrl(premium ? GameConstants::PREMIUM_AMAZON_APP_URL : GameConstants::FREE_AMAZON_APP_URL);
-        else
-            openUrl(premium ? GameConstants::PREMIUM_GOOGLE_PLAY_APP_URL : GameConstants::FREE_GOOGLE_PLAY_APP_URL);
-    } else if (DeviceUtil::isiOS()) {
-        openUrl(premium ? GameConstants::PREMIUM_ITUNES_APP_URL : GameConstants::FREE_ITUNES_APP_URL);
-    } else {
-        openUrl(DEFAULT_APP_URL());
-    }
+    _versionCheck->goToAppStore();
 }
 
 void Game::showNoInternetConnectionPopup()
 {
-    std::weak_ptr<int> alive = _alive;
-    showErrorPopup(TranslationManager::getText("NO_NETWORK_POPUP_TITLE"),
-        TranslationManager::getText("NO_NETWORK_POPUP_BODY"), [this, alive] {
-            if (!alive.expired())
-                onShowNoInternetConnectionPopupDismissed();
-        });
+    _versionCheck->showNoInternetConnectionPopup();
 }
 
 void Game::onShowNoInternetConnectionPopupDismissed()
 {
-    if (_serverCallManager->hasInternetConnection())
-        _serverCallManager->checkVersion([](const rt::Value&) {});
-    else
-        showNoInternetConnectionPopup();
+    _versionCheck->onNoInternetConnectionPopupDismissed();
 }
 
 void Game::processYouTubePermalink(const std::string& songId)

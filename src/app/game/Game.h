@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game/GameControllers.h"
+#include "app/game/VersionCheck.h"
 #include "async/Future.h"
 #include "async/Listener.h"
 #include "core/seams/IGame.h"
@@ -333,6 +334,7 @@ private:
     std::optional<std::string> _deviceToken;
 
     GameControllers _controllers;
+    std::shared_ptr<VersionCheck> _versionCheck {std::make_shared<VersionCheck>(*this)};
 
     std::shared_ptr<SessionProxy> _session;
     std::shared_ptr<OffersProxy> _offers;

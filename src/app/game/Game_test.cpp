@@ -547,8 +547,13 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     EXPECT_EQ(popup.title, TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE"));
     EXPECT_EQ(popup.text, TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_BODY"));
     EXPECT_EQ(popup.buttonText, "Update");
-    popup.yes();
+    auto update = popup.yes;
+    update();
     EXPECT_EQ(opened, (std::vector<std::string> {Game::DEFAULT_APP_URL()}));
+    // The popup outlives the game: its button then opens nothing.
+    game.reset();
+    update();
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 // Bodies a proxy, a cut connection or a broken server give: none says the build is deprecated, so

@@ -8,10 +8,8 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "core/display/BrimUtil.h"
-#include "core/log/AnalyticsConstants.h"
 #include "core/log/Logger.h"
 #include "core/log/Milestones.h"
 #include "core/scheduler/Scheduler.h"
@@ -30,8 +28,6 @@
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/ChatController.h"
-#include "logic/controller/DeepLinkingController.h"
-#include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -45,8 +41,6 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/vo/DisplayedFriends.h"
-#include "logic/vo/FacebookFriend.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
 #include "music/LikeManager.h"
@@ -341,38 +335,7 @@ void Game::onDebugKey(rt::KeyboardEvent& event)
 
 void Game::showMainScreen()
 {
-    _screenManager->removeLowPopup();
-    showLoadingScreen();
-    if (PvPController* pvp = PvPController::instance())
-        pvp->disableDiscovery();
-
-    using Result = Either<Failure, rt::Value>;
-    std::weak_ptr<int> alive = _alive;
-    brim::LoginService::instance()
-        .isUserLoggedIn()
-        ->mapResult([](const Result& result) {
-            // A guest made without sign-up is sent to the sign-up screen even when signed in.
-            return GameConstants::isTrial ? Result::Left(Failure()) : result;
-        })
-        ->onResult([this, alive](const Result& result) {
-            if (alive.expired())
-                return;
-            removeLoadingScreen();
-            if (result.isLeft()) {
-                _screenManager->showSignupScreen();
-                return;
-            }
-            auto user = getUser();
-            if (user && user->hasFlag("NewTrialAccount")) {
-                GameConstants::isTrial = true;
-                _screenManager->showSignupScreen();
-                return;
-            }
-            _screenManager->showPlayScreen(FacebookFriend::listFromValue(_session->getFriendsArray(), "showPlayScreen"),
-                DisplayedFriends::fromValue(_session->getDisplayedFriends()).value_or(DisplayedFriends {}));
-            _controllers.session()->refreshSession(false);
-            _controllers.deepLinking()->landed();
-        });
+    _mainScreenFlow->showMainScreen();
 }
 
 FuturePtr<rt::Value> Game::checkVersion()
@@ -382,57 +345,7 @@ FuturePtr<rt::Value> Game::checkVersion()
 
 void Game::logout()
 {
-    showLoadingScreen();
-    logEvent(std::string(AnalyticsConstants::LOG_OUT_EVENT));
-    // A link taken on the sign-in screens opens for the next player, once home.
-    _controllers.deepLinking()->holdUntilSessionStarts();
-
-    // 2. The platform logout, once the sign-in state is known.
-    brim::LoginService& login = brim::LoginService::instance();
-    FuturePtr<rt::Value> platformLogout
-        = login.isUserLoggedIn()->chain([] { return brim::LoginService::instance().logOut(); });
-
-    // 3. The device ids again, then the accounts this device can sign in with.
-    std::weak_ptr<int> alive = _alive;
-    FuturePtr<rt::Value> deviceFuture;
-    if (_deviceIdProvider) {
-        deviceFuture = _deviceIdProvider->init()->chainResult([this, alive] {
-            if (!alive.expired()) {
-                _controllers.tracking()->logEvent(std::string(AnalyticsConstants::IDFA_TRACKING),
-                    rt::Value::object({{"isPresent", _deviceIdProvider->getIDFA().has_value()}}));
-            }
-            return brim::LoginService::instance().getPotentialAccounts();
-        });
-    }
-
-    // 4.
-    auto user = getUser();
-    if (user && !user->serverToken().empty())
-        _serverCallManager->logout(user->getUserId(), getDeviceType());
-    // 5.
-    if (user)
-        user->removeLocally();
-    _facebookInterface->logout();
-    GameConstants::isTrial = false;
-    // 6.
-    _session->purge();
-    _offers->purge();
-    _matchProxy->purge();
-    _profileProxy->purge();
-    if (MusicShopController* musicShop = MusicShopController::instance())
-        musicShop->purge();
-    // 7.
-    _controllers.forgetPlayer();
-    // 8.
-    _localDiscoveryManager->stopAssistant();
-    // 9.
-    FuturePtr<rt::Value> joined = deviceFuture ? platformLogout->join(deviceFuture) : platformLogout;
-    joined->onResult([this, alive] {
-        if (alive.expired())
-            return;
-        _screenManager->showSignupScreen();
-        removeLoadingScreen();
-    });
+    _mainScreenFlow->logout();
 }
 
 void Game::onFocusIn()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game/GameControllers.h"
+#include "app/game/MainScreenFlow.h"
 #include "app/game/VersionCheck.h"
 #include "async/Future.h"
 #include "async/Listener.h"
@@ -334,6 +335,7 @@ private:
     std::optional<std::string> _deviceToken;
 
     GameControllers _controllers;
+    std::shared_ptr<MainScreenFlow> _mainScreenFlow {std::make_shared<MainScreenFlow>(*this, _controllers)};
     std::shared_ptr<VersionCheck> _versionCheck {std::make_shared<VersionCheck>(*this)};
 
     std::shared_ptr<SessionProxy> _session;

@@ -736,6 +736,22 @@ TEST_F(GameTest, LogoutTracksThatTheDeviceHasNoAdvertisingId)
     EXPECT_TRUE(tracker->dataOf("IDFA presence tracking").get("isPresent").strictEquals(rt::Value(false)));
 }
 
+TEST_F(GameTest, LogoutAnsweredOnceTheGameIsGoneLeavesTheScreensAlone)
+{
+    configure();
+    auto ids = std::make_shared<PendingDeviceIdProvider>();
+    deviceIds = ids;
+    build();
+    player();
+    game->logout();
+    game.reset();
+    screens->calls.clear();
+    ids->pending->complete();
+    EXPECT_TRUE(loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, 120000));
+    loop->runUntilIdle();
+    EXPECT_EQ(screens->calls, std::vector<std::string> {});
+}
+
 TEST_F(GameTest, GameServerShortcutsPassThePlayersIdFirst)
 {
     configure();

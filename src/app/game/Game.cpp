@@ -1,6 +1,5 @@
 #include "app/game/Game.h"
 
-#include "async/FutureTimer.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
@@ -49,7 +48,6 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
-#include "runtime/values/Text.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
@@ -69,12 +67,8 @@ namespace brimble {
 
 namespace {
 
-// How long the remote log callback stays installed after start: two hours.
-constexpr double LOG_CALLBACK_LIFETIME_MS = 7200000;
 // On Android a return shortly after a nudge leaves the chat and the clocks alone.
 constexpr int NUDGE_GRACE_MS = 30000;
-// Texts sent with a remote log line are cut to this many UTF-16 units.
-constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
 
 std::function<void(std::string_view)>& stepListener()
 {
@@ -220,7 +214,7 @@ try {
     // 14.
     TranslationManager::init();
     // 15.
-    setupLogCallback();
+    _frontendLog->install();
     listenForAFullDisk();
     // 16.
     if (!isProdEnvironment()) {
@@ -247,8 +241,6 @@ Game::~Game()
 {
     if (_diskFullListener)
         brim::StorageManager::diskFull().remove(_diskFullListener);
-    if (_logCallbackInstalled)
-        Logger::logCallback = nullptr;
     if (s_instance == this)
         s_instance = nullptr;
     if (IGame::instance() == this)
@@ -284,32 +276,6 @@ std::optional<std::string> Game::urlSchemeSuffix()
     if (GameConstants::isPremium)
         return "premium";
     return std::nullopt;
-}
-
-void Game::setupLogCallback()
-{
-    std::weak_ptr<int> alive = _alive;
-    Logger::logCallback = [this, alive](const std::string& title, const std::string& additionalInfo, int level) {
-        if (alive.expired())
-            return;
-        bool enabled = brim::Brim::environment().value_or(std::string()) == brim::Brim::ENVIRONMENT_STAGE
-            || (_controllers.abTesting() && _controllers.abTesting()->isTestEnabled("trackFrontendLogs"));
-        if (!enabled)
-            return;
-        // The logger hands over its texts masked already: no secret reaches the event.
-        std::string message = additionalInfo.empty()
-            ? std::string()
-            : rt::utf16Substring(additionalInfo, 0, FRONTEND_LOG_MESSAGE_LIMIT);
-        brim::Brim::tracking().trackEvent(
-            "Frontend Log", rt::Value::object({{"title", title}, {"message", message}, {"level", level}}), false);
-    };
-    _logCallbackInstalled = true;
-    FutureTimer::delay(LOG_CALLBACK_LIFETIME_MS)->onSuccess([this, alive] {
-        if (alive.expired())
-            return;
-        Logger::logCallback = nullptr;
-        _logCallbackInstalled = false;
-    });
 }
 
 void Game::onDebugKey(rt::KeyboardEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game/FrontendLog.h"
 #include "app/game/GameControllers.h"
 #include "app/game/MainScreenFlow.h"
 #include "app/game/VersionCheck.h"
@@ -300,7 +301,6 @@ public:
     static void resetForTesting();
 
 private:
-    void setupLogCallback();
     void onDebugKey(rt::KeyboardEvent& event);
     void onYouTubePermalinkDataFromServer(const rt::Value& data);
     void likeOnBackend(const rt::Value& objects);
@@ -349,7 +349,8 @@ private:
     void listenForAFullDisk();
     brimble::Listener<std::string>::Ref _diskFullListener;
     bool _diskFullShown {false};
-    bool _logCallbackInstalled {false};
+    // Last, so that the logger no longer reaches the game as the rest of it goes.
+    std::shared_ptr<FrontendLog> _frontendLog {std::make_shared<FrontendLog>(_controllers)};
 };
 
 } // namespace brimble

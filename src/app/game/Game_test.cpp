@@ -1205,6 +1205,9 @@ TEST_F(GameTest, FrontendLogInProdOnlyWithItsABTest)
     // The deployment's own line may come first: the test is deployed when it is logged.
     ASSERT_FALSE(frontendLogs().empty());
     EXPECT_EQ(frontendLogs().back().data.get("title").toString(), "heard");
+    // The logger no longer reaches a game that is gone.
+    game.reset();
+    EXPECT_FALSE(static_cast<bool>(Logger::logCallback));
 }
 
 // A song's page opened through the game against the local servers: its likes, its concert, its

@@ -39,41 +39,42 @@ void URLLoader::close()
 
 void URLLoader::load(const URLRequest& request)
 {
-    if (_stream)
-        _stream->close();
-    // A fresh stream per load: the previous one, and whatever it still had on its way, is
-    // dropped with it.
-    _stream = URLStream::create();
+    if (!_stream)
+        listen();
     _bytesLoaded = 0;
     _bytesTotal = 0;
+    _url = request.effectiveURL();
+    // The stream drops the transfer it still runs, and whatever of it is on its way: only this
+    // load's events reach the listeners below.
+    _stream->load(request);
+}
+
+void URLLoader::listen()
+{
+    // One stream for every load: a new stream and its listeners for each cost more than a
+    // request's own bookkeeping does.
+    _stream = URLStream::create();
     std::weak_ptr<URLLoader> self = weak_from_this();
-    std::weak_ptr<URLStream> stream = _stream;
-    auto mine = [self, stream]() -> std::shared_ptr<URLLoader> {
-        auto me = self.lock();
-        if (!me || me->_stream != stream.lock())
-            return nullptr;
-        return me;
-    };
     // An event that would reach no listener is not made: most loads are listened to for their
     // end only, and each copy costs about what the request's own bookkeeping does.
-    _stream->addEventListener(Event::OPEN, [mine] {
-        if (auto me = mine(); me && me->willTrigger(Event::OPEN))
+    _stream->addEventListener(Event::OPEN, [self] {
+        if (auto me = self.lock(); me && me->willTrigger(Event::OPEN))
             me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
     });
-    _stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [mine](HTTPStatusEvent& e) {
-        if (auto me = mine(); me && me->willTrigger(HTTPStatusEvent::HTTP_STATUS))
+    _stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [self](HTTPStatusEvent& e) {
+        if (auto me = self.lock(); me && me->willTrigger(HTTPStatusEvent::HTTP_STATUS))
             me->dispatchEvent(e.clone());
     });
-    _stream->addEventListener(ProgressEvent::PROGRESS, [mine](ProgressEvent& e) {
-        if (auto me = mine()) {
+    _stream->addEventListener(ProgressEvent::PROGRESS, [self](ProgressEvent& e) {
+        if (auto me = self.lock()) {
             me->_bytesLoaded = e.bytesLoaded();
             me->_bytesTotal = e.bytesTotal();
             if (me->willTrigger(ProgressEvent::PROGRESS))
                 me->dispatchEvent(e.clone());
         }
     });
-    _stream->addEventListener(Event::COMPLETE, [mine] {
-        auto me = mine();
+    _stream->addEventListener(Event::COMPLETE, [self] {
+        auto me = self.lock();
         if (!me)
             return;
         if (me->takeBody()) {
@@ -83,16 +84,14 @@ void URLLoader::load(const URLRequest& request)
                 "Error #2032: Stream Error. URL: " + me->_url, URLStream::STREAM_ERROR_ID));
         }
     });
-    _stream->addEventListener(IOErrorEvent::IO_ERROR, [mine](IOErrorEvent& e) {
-        auto me = mine();
+    _stream->addEventListener(IOErrorEvent::IO_ERROR, [self](IOErrorEvent& e) {
+        auto me = self.lock();
         if (!me)
             return;
         if (me->_stream->status() >= 400)
             me->takeBody();
         me->dispatchEvent(e.clone());
     });
-    _url = request.effectiveURL();
-    _stream->load(request);
 }
 
 bool URLLoader::takeBody()

@@ -39,6 +39,8 @@ public:
 
 private:
     URLLoader() = default;
+    // Makes the stream every load goes through, with the listeners that pass its events on.
+    void listen();
     // Sets `data` from the body; false when the body cannot be read in the data format.
     bool takeBody();
 

@@ -724,4 +724,37 @@ TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
     EXPECT_THROW(loader->setDataFormat("xml"), ArgumentError);
 }
 
+// A loader loaded again while a reply is on its way, here from that reply's first progress,
+// delivers nothing more of the first: the second's events follow, with its body as data.
+TEST_F(URLStreamTest, ALoaderLoadedAgainDropsTheLoadInFlight)
+{
+    auto slow = reply("/echo");
+    slow.body = std::string(600, 'x');
+    slow.chunks = {100, 100, 100, 100, 100, 100};
+    slow.chunkDelayMs = 40;
+    server.script(slow);
+    auto loader = URLLoader::create();
+    std::vector<std::string> events;
+    loader->addEventListener(Event::OPEN, [&] { events.emplace_back("open"); });
+    loader->addEventListener(HTTPStatusEvent::HTTP_STATUS,
+        [&](HTTPStatusEvent& e) { events.push_back("httpStatus " + std::to_string(e.status())); });
+    loader->addEventListener(ProgressEvent::PROGRESS, [&] {
+        events.emplace_back("progress");
+        if (events.size() == 3)
+            loader->load(URLRequest(url("/echo?second=1")));
+    });
+    loader->addEventListener(Event::COMPLETE, [&] { events.emplace_back("complete"); });
+    loader->addEventListener(IOErrorEvent::IO_ERROR, [&] { events.emplace_back("ioError"); });
+    loader->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(
+        pumpUntil([&] { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(events,
+        (std::vector<std::string> {
+            "open", "httpStatus 200", "progress", "open", "httpStatus 200", "progress", "complete"}));
+    ASSERT_TRUE(loader->data().isString());
+    EXPECT_NE(loader->data().asString().find("\"second\":\"1\""), std::string::npos) << loader->data().asString();
+    EXPECT_EQ(loader->bytesLoaded(), static_cast<double>(loader->data().asString().size()));
+}
+
 } // namespace

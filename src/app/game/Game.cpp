@@ -1,12 +1,12 @@
 #include "app/game/Game.h"
 
+#include "app/game/DiskFullNotice.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
-#include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/services/TrackingService.h"
 #include "core/display/BrimUtil.h"
 #include "core/log/Logger.h"
@@ -215,7 +215,8 @@ try {
     TranslationManager::init();
     // 15.
     _frontendLog->install();
-    listenForAFullDisk();
+    _diskFullNotice = std::make_shared<DiskFullNotice>(*this);
+    _diskFullNotice->listen();
     // 16.
     if (!isProdEnvironment()) {
         std::weak_ptr<int> alive = _alive;
@@ -239,26 +240,10 @@ try {
 
 Game::~Game()
 {
-    if (_diskFullListener)
-        brim::StorageManager::diskFull().remove(_diskFullListener);
     if (s_instance == this)
         s_instance = nullptr;
     if (IGame::instance() == this)
         IGame::setInstance(nullptr);
-}
-
-void Game::listenForAFullDisk()
-{
-    // What is not stored is lost at the next start (the player's record, the platform's models):
-    // the player hears of it once a run, with the words of the storage's own log line.
-    _diskFullListener = brimble::Listener<std::string>::create([this](const std::string& key) {
-        if (_diskFullShown)
-            return;
-        _diskFullShown = true;
-        showErrorPopup(TranslationManager::getText("UPDATE_ERROR_POPUP_TITLE"),
-            "Not enough space to store local file for key \"" + key + "\"");
-    });
-    brim::StorageManager::diskFull().add(_diskFullListener);
 }
 
 std::optional<std::string> Game::urlSchemeSuffix()

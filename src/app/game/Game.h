@@ -5,7 +5,6 @@
 #include "app/game/MainScreenFlow.h"
 #include "app/game/VersionCheck.h"
 #include "async/Future.h"
-#include "async/Listener.h"
 #include "core/seams/IGame.h"
 #include "runtime/values/Value.h"
 
@@ -41,6 +40,7 @@ class CarouselViewInfo;
 class ChatController;
 class DailySpinController;
 class DeepLinkingController;
+class DiskFullNotice;
 class IAmazonMP3;
 class IBBFacebook;
 class IJsonUtil;
@@ -345,10 +345,7 @@ private:
 
     // Callbacks of timers, futures and listeners hold it weakly, so none runs after the game is gone.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
-    // Tells the player once a run that a local file could not be stored for want of room.
-    void listenForAFullDisk();
-    brimble::Listener<std::string>::Ref _diskFullListener;
-    bool _diskFullShown {false};
+    std::shared_ptr<DiskFullNotice> _diskFullNotice;
     // Last, so that the logger no longer reaches the game as the rest of it goes.
     std::shared_ptr<FrontendLog> _frontendLog {std::make_shared<FrontendLog>(_controllers)};
 };

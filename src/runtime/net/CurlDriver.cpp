@@ -34,6 +34,8 @@ struct CurlDriver::Transfer {
     // most replies are none and reading an origin costs about 9,000 instructions, a fifteenth
     // of a whole request on a kept-alive connection.
     std::string url;
+    // What the handle is set up for (see begin); empty: set up anew before its next transfer.
+    std::string setup;
     int hops {0};
     // Of the response in hand: not yet known, its body delivered, or skipped (a redirect followed
     // or refused, whose body nobody reads).
@@ -258,8 +260,10 @@ CurlDriver::~CurlDriver()
         curl_multi_remove_handle(multi, t->easy);
     _live.clear();
     _byHandle.clear();
-    for (void* idle : _idleHandles)
-        curl_easy_cleanup(static_cast<CURL*>(idle));
+    for (const IdleHandle& idle : _idleHandles) {
+        curl_easy_cleanup(static_cast<CURL*>(idle.easy));
+        curl_slist_free_all(static_cast<curl_slist*>(idle.headers));
+    }
     _idleHandles.clear();
     curl_multi_cleanup(multi);
     curl_share_cleanup(static_cast<CURLSH*>(_share));
@@ -428,33 +432,93 @@ void CurlDriver::cancel(std::uint64_t id)
     }
 }
 
+namespace {
+
+// What a handle is set up for beyond its URL and its transfer's own pointers, when it can be
+// told by value: a request without a body. Empty for one with a body, whose handle is always
+// set up anew. Each part is preceded by its length, so that no two setups read alike.
+std::string setupOf(const TransferSpec& transfer, const std::string& method)
+{
+    if (transfer.hasBody || method == "POST")
+        return {};
+    std::string setup;
+    auto part = [&setup](std::string_view text) {
+        std::size_t n = text.size();
+        setup.append(reinterpret_cast<const char*>(&n), sizeof n).append(text);
+    };
+    part(method);
+    part(transfer.caFile);
+    part(transfer.userAgent);
+    for (const auto& h : transfer.headers) {
+        part(h.name);
+        part(h.value);
+    }
+    return setup;
+}
+
+} // namespace
+
 void CurlDriver::begin(std::uint64_t id, TransferSpec& transfer, Sink sink)
 {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->sink = std::move(sink);
     t->limit = transfer.maxResponseBytes;
+    std::string method = transfer.method;
+    for (char& c : method)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    t->setup = setupOf(transfer, method);
     CURL* e = nullptr;
-    if (!_idleHandles.empty()) {
-        e = static_cast<CURL*>(_idleHandles.back());
+    // A handle last set up for this very request (the next call to one address, say) is used
+    // as it is: resetting it and setting it up again costs about 8,000 instructions and a dozen
+    // allocations a request, which curl's own reuse of a handle does not pay.
+    auto same = t->setup.empty() ? _idleHandles.end()
+                                 : std::find_if(_idleHandles.begin(), _idleHandles.end(),
+                                     [&](const IdleHandle& idle) { return idle.setup == t->setup; });
+    bool setUp = same != _idleHandles.end();
+    if (setUp) {
+        e = static_cast<CURL*>(same->easy);
+        t->headerList = static_cast<curl_slist*>(same->headers);
+        _idleHandles.erase(same);
+    } else if (!_idleHandles.empty()) {
+        IdleHandle idle = std::move(_idleHandles.back());
         _idleHandles.pop_back();
+        e = static_cast<CURL*>(idle.easy);
         // Back to a new handle's settings: nothing a transfer set carries over to the next; only
         // what curl keeps across transfers (connections, shared cookies and names) stays. The
         // reset forgets the list of cookie files without freeing it: it goes first (the shared
         // jar is left as it is).
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, nullptr);
         curl_easy_reset(e);
+        curl_slist_free_all(static_cast<curl_slist*>(idle.headers));
     } else {
         e = curl_easy_init();
     }
     t->easy = e;
+    t->method = method;
+    t->follow = transfer.followRedirects;
     curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (!setUp)
+        setUpHandle(t.get(), transfer);
+    t->url = std::move(transfer.url);
+    _byHandle.emplace(e, t.get());
+    curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
+    _live.emplace(id, std::move(t));
+    _liveCount.store(_live.size(), std::memory_order_relaxed);
+}
+
+void CurlDriver::setUpHandle(Transfer* t, const TransferSpec& transfer)
+{
+    CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // curl would follow a redirect to any host, port or scheme, with the body of a 307 or 308 (the
     // player's token among it): collectDone follows those to the same origin itself.
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    t->follow = transfer.followRedirects;
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
@@ -466,20 +530,13 @@ void CurlDriver::begin(std::uint64_t id, TransferSpec& transfer, Sink sink)
     }
     if (!transfer.userAgent.empty())
         curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &SocketHooks::open);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &SocketHooks::close);
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    std::string method = transfer.method;
-    for (char& c : method)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    t->method = method;
+    const std::string& method = t->method;
     if (method == "POST" || transfer.hasBody) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
@@ -500,11 +557,6 @@ void CurlDriver::begin(std::uint64_t id, TransferSpec& transfer, Sink sink)
     }
     t->headerList = list;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-    t->url = std::move(transfer.url);
-    _byHandle.emplace(e, t.get());
-    curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
-    _live.emplace(id, std::move(t));
-    _liveCount.store(_live.size(), std::memory_order_relaxed);
 }
 
 void CurlDriver::finish(Transfer* t)
@@ -512,10 +564,11 @@ void CurlDriver::finish(Transfer* t)
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
     _byHandle.erase(t->easy);
     // A new handle costs more than the request on a kept-alive connection it is for. Only one
-    // whose transfer ran to its end is kept, and it is reset before it is used again.
+    // whose transfer ran to its end is kept, and it is reset before it is used again, unless for
+    // the very request it was set up for.
     constexpr std::size_t KEPT_HANDLES = 8;
     if (t->ended && _idleHandles.size() < KEPT_HANDLES) {
-        _idleHandles.push_back(t->easy);
+        _idleHandles.push_back({t->easy, std::exchange(t->headerList, nullptr), std::move(t->setup)});
         t->easy = nullptr;
     }
     _live.erase(t->id);
@@ -588,6 +641,8 @@ bool CurlDriver::redirect(Transfer* t, DoneReport& done)
     CURL* e = t->easy;
     curl_multi_remove_handle(multi, e);
     curl_easy_setopt(e, CURLOPT_URL, target.c_str());
+    // Its method may change below: the handle is set up anew before its next transfer.
+    t->setup.clear();
     // As browsers do: a 303 asks for the target with GET, and so do a 301 and a 302 answering a
     // POST; a 307 and a 308 repeat the request as it was, body and all.
     if ((status == 303 && t->method != "HEAD") || ((status == 301 || status == 302) && t->method == "POST")) {

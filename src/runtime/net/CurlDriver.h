@@ -120,6 +120,9 @@ private:
     void flushAll();
     // Takes what it keeps of `transfer` (its URL).
     void begin(std::uint64_t id, TransferSpec& transfer, Sink sink);
+    // Sets a new or reset handle up for `transfer`, all but its URL and the transfer's own
+    // pointers.
+    void setUpHandle(Transfer* t, const TransferSpec& transfer);
     void finish(Transfer* t);
 
     static int onSocket(void* easy, int socket, int what, void* driver, void* socketData);
@@ -133,8 +136,14 @@ private:
     void* _share {nullptr};
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> _live;
     std::unordered_map<void*, Transfer*> _byHandle;
-    // Handles of finished transfers, for the next ones.
-    std::vector<void*> _idleHandles;
+    // A finished transfer's handle, for the next ones, with the header list it was last given
+    // and what it was set up for (see begin).
+    struct IdleHandle {
+        void* easy {nullptr};
+        void* headers {nullptr};
+        std::string setup;
+    };
+    std::vector<IdleHandle> _idleHandles;
     // The sockets curl watches, in _socketsFd, with the events they are watched for there.
     std::unordered_map<int, std::uint32_t> _sockets;
     // Connections' sockets curl opened (through SocketHooks::open) and has not closed.

@@ -105,6 +105,16 @@ protected:
         return r;
     }
 
+    // An echo of `bytes` bytes that trickles in: six pieces of 100, `gapMs` apart, then the rest.
+    ScriptedReply trickledEcho(std::size_t bytes, int gapMs)
+    {
+        auto r = reply("/echo");
+        r.body = std::string(bytes, 'x');
+        r.chunks = {100, 100, 100, 100, 100, 100};
+        r.chunkDelayMs = gapMs;
+        return r;
+    }
+
     // A server that keeps no connection idle: it closes each one just after its reply.
     static DevServer& closingServer()
     {
@@ -154,7 +164,9 @@ TEST_F(URLStreamTest, EachTransferStartsFromItsOwnRequestOnly)
     };
     const std::vector<Step> steps {{URLRequestMethod::POST, true, true}, {URLRequestMethod::HEAD, false, false},
         {URLRequestMethod::PUT, true, false}, {URLRequestMethod::GET, false, false},
-        {URLRequestMethod::POST, true, true}, {URLRequestMethod::GET, false, false}};
+        {URLRequestMethod::POST, true, true}, {URLRequestMethod::GET, false, false},
+        {URLRequestMethod::GET, false, true}, {URLRequestMethod::GET, false, false},
+        {URLRequestMethod::HEAD, false, false}, {URLRequestMethod::GET, false, false}};
     auto mark = server.logMark();
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.method));
@@ -309,11 +321,7 @@ TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
 
 TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
 {
-    auto slow = reply("/echo");
-    slow.body = std::string(4000, 'x');
-    slow.chunks = {100, 100, 100, 100, 100, 100};
-    slow.chunkDelayMs = 60;
-    server.script(slow);
+    server.script(trickledEcho(4000, 60));
     auto stream = URLStream::create();
     Recorder r;
     r.attach(stream, false);
@@ -728,11 +736,7 @@ TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
 // delivers nothing more of the first: the second's events follow, with its body as data.
 TEST_F(URLStreamTest, ALoaderLoadedAgainDropsTheLoadInFlight)
 {
-    auto slow = reply("/echo");
-    slow.body = std::string(600, 'x');
-    slow.chunks = {100, 100, 100, 100, 100, 100};
-    slow.chunkDelayMs = 40;
-    server.script(slow);
+    server.script(trickledEcho(600, 40));
     auto loader = URLLoader::create();
     std::vector<std::string> events;
     loader->addEventListener(Event::OPEN, [&] { events.emplace_back("open"); });

@@ -1,5 +1,6 @@
 #include "app/game/Game.h"
 
+#include "app/game/DebugKeys.h"
 #include "app/game/DiskFullNotice.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
@@ -43,7 +44,6 @@
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
 #include "music/LikeManager.h"
-#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/testing/ResetList.h"
@@ -51,16 +51,10 @@
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
-#include "ui/popups/header/BestWeeklyScoreUIManager.h"
-#include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
-#include "ui/popups/header/GenreCountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
-#include "ui/popups/header/NotTriedPlaylistUIManager.h"
-#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace brimble {
@@ -88,15 +82,6 @@ std::shared_ptr<brim::BrimMe> signedInMe()
 bool isProdEnvironment()
 {
     return brim::Brim::environment().value_or(std::string()) == brim::Brim::ENVIRONMENT_PROD;
-}
-
-// Straight to the console: the debug keys' lines bypass the logger and its callback.
-void printLine(const std::string& line)
-{
-    std::string out = line;
-    out += '\n';
-    std::fputs(out.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 template<typename T> void require(const std::shared_ptr<T>& service, const char* name)
@@ -219,9 +204,8 @@ try {
     _diskFullNotice->listen();
     // 16.
     if (!isProdEnvironment()) {
-        std::weak_ptr<int> alive = _alive;
-        _stage->addEventListener(
-            rt::KeyboardEvent::KEY_UP, alive, [this](rt::KeyboardEvent& event) { onDebugKey(event); });
+        _debugKeys = std::make_shared<DebugKeys>(*this);
+        _debugKeys->listen(_stage);
     }
     // 17.
     brim::Brim::tracking().setBatchTimer(true, 10000);
@@ -261,27 +245,6 @@ std::optional<std::string> Game::urlSchemeSuffix()
     if (GameConstants::isPremium)
         return "premium";
     return std::nullopt;
-}
-
-void Game::onDebugKey(rt::KeyboardEvent& event)
-{
-    if (event.keyCode == 49) {
-        printLine("-----------------------------------");
-        printLine("BestMatchesClockUIManager: - " + std::to_string(BestMatchesClockUIManager::getCount()));
-        printLine("BestWeeklyScoreUIManager:  - " + std::to_string(BestWeeklyScoreUIManager::getCount()));
-        printLine("CashAmountUIManager:       - " + std::to_string(CashAmountUIManager::getCount()));
-        printLine("ClockUIManager:            - " + std::to_string(ClockUIManager::getCount()));
-        printLine("GenreCountUIManager:       - " + std::to_string(GenreCountUIManager::getCount()));
-        printLine("NotTriedPlaylistUIManager: - " + std::to_string(NotTriedPlaylistUIManager::getCount()));
-        printLine("PowerUpUIManager:          - " + std::to_string(PowerUpUIManager::getCount()));
-        printLine("VipTimeUIManager:          - " + std::to_string(VipTimeUIManager::getCount()));
-    } else if (event.keyCode == 50) {
-        printLine("-----------------------------------");
-        printLine("MatchProxy:   - " + std::to_string(_matchProxy->getCount()));
-        printLine("OffersProxy:  - " + std::to_string(_offers->getCount()));
-        printLine("ProfileProxy: - " + std::to_string(_profileProxy->getCount()));
-        printLine("SessionProxy: - " + std::to_string(_session->getCount()));
-    }
 }
 
 void Game::showMainScreen()

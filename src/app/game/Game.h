@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace rt {
-class KeyboardEvent;
 class Sprite;
 class Stage;
 class TextField;
@@ -39,6 +38,7 @@ class CarouselController;
 class CarouselViewInfo;
 class ChatController;
 class DailySpinController;
+class DebugKeys;
 class DeepLinkingController;
 class DiskFullNotice;
 class IAmazonMP3;
@@ -301,7 +301,6 @@ public:
     static void resetForTesting();
 
 private:
-    void onDebugKey(rt::KeyboardEvent& event);
     void onYouTubePermalinkDataFromServer(const rt::Value& data);
     void likeOnBackend(const rt::Value& objects);
     void unlikeOnBackend(const rt::Value& objects);
@@ -346,6 +345,8 @@ private:
     // Callbacks of timers, futures and listeners hold it weakly, so none runs after the game is gone.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
     std::shared_ptr<DiskFullNotice> _diskFullNotice;
+    // Only outside production.
+    std::shared_ptr<DebugKeys> _debugKeys;
     // Last, so that the logger no longer reaches the game as the rest of it goes.
     std::shared_ptr<FrontendLog> _frontendLog {std::make_shared<FrontendLog>(_controllers)};
 };

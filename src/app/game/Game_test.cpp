@@ -479,6 +479,11 @@ TEST_F(GameTest, DebugKeysPrintCountsOutsideProd)
         "OffersProxy:  - 0\n"
         "ProfileProxy: - 0\n"
         "SessionProxy: - 1\n");
+    // The keys no longer print once the game is gone.
+    game.reset();
+    ::testing::internal::CaptureStdout();
+    stage->keyUp(49);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(GameTest, DebugKeysDoNothingInProd)

@@ -179,11 +179,233 @@ struct Layer {
     }
 };
 
+// A run of pixels along a row, [first, end); empty where first == end.
+struct Span {
+    int first {0}, end {0};
+};
+
+// The longest run of opaque pixels of each of the layer's rows.
+std::vector<Span>& opaqueRunsOf(const Layer& layer)
+{
+    static std::vector<Span> runs;
+    runs.assign(static_cast<std::size_t>(layer.h), Span {});
+    Bands::run(layer.h, BandLines, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint32_t* row = layer.px.data() + static_cast<std::ptrdiff_t>(y) * layer.w;
+            Span best;
+            for (int x = 0; x < layer.w;) {
+                if ((row[x] >> 24) != 0xFF) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < layer.w && (row[x] >> 24) == 0xFF)
+                    ++x;
+                if (x - start > best.end - best.first)
+                    best = {start, x};
+            }
+            runs[static_cast<std::size_t>(y)] = best;
+        }
+    });
+    return runs;
+}
+
+// A drop shadow or an outer glow drawn under an object with one pass of its blur, worked out only
+// where it shows: under the object's pixels that are not opaque. A box blur's running sum walks
+// unchanged across a run of ones once the box lies inside it (taking a one away and adding one
+// back gives the same float, which is checked, not assumed), so along each row the walk jumps
+// over the inside of the row's opaque run and its boxes there all hold that one sum; the columns
+// then read those rows' values from that one sum instead of a plane. Every value the shading
+// reads comes out of the same sums in the same order as the walk over the whole layer.
+template<typename ShadeAt>
+void shadeOutside(Layer& layer, const std::vector<Span>& opaque, const ShadeAt& shadeAt, int rx, int ry, int dx, int dy)
+{
+    const int w = layer.w, h = layer.h;
+    static std::vector<Span> constant;
+    static std::vector<float> held;
+    constant.assign(static_cast<std::size_t>(h), Span {});
+    held.assign(static_cast<std::size_t>(h), 0.0f);
+    // The layer's alpha moved by the offset where the walks read it, then the rows' sums.
+    float* moved = scratchPlane(0, layer.px.size()).data();
+    float* rows = scratchPlane(1, layer.px.size()).data();
+    const std::array<float, 256>& unit = unitOfByte();
+    const int x0 = std::clamp(dx, 0, w), x1 = std::clamp(w + dx, 0, w);
+    Bands::run(h, BandLines, [&](int first, int end) {
+        const float scale = 1.0f / float(2 * rx + 1);
+        for (int y = first; y < end; ++y) {
+            float* in = moved + static_cast<std::ptrdiff_t>(y) * w;
+            float* out = rows + static_cast<std::ptrdiff_t>(y) * w;
+            const int sy = y - dy;
+            const bool inside = sy >= 0 && sy < h;
+            // The run of ones in this row of the moved alpha.
+            Span ones;
+            if (inside) {
+                const Span& run = opaque[static_cast<std::size_t>(sy)];
+                ones = {std::clamp(run.first + dx, x0, x1), std::clamp(run.end + dx, x0, x1)};
+            }
+            auto fill = [&](int from, int to) {
+                from = std::max(from, 0), to = std::min(to, w);
+                if (from >= to)
+                    return;
+                if (!inside) {
+                    std::fill(in + from, in + to, 0.0f);
+                    return;
+                }
+                const std::uint32_t* src = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * w - dx;
+                for (int x = from; x < to; ++x)
+                    in[x] = x >= x0 && x < x1 ? unit[src[x] >> 24] : 0.0f;
+            };
+            // The steps of the walk whose value leaving and value entering both lie in the run.
+            const int jumpFrom = ones.first + rx, jumpTo = ones.end - rx - 1;
+            const bool jumps = jumpTo > jumpFrom;
+            if (jumps) {
+                fill(0, ones.first + 2 * rx + 1);
+                fill(ones.end - 2 * rx - 1, w);
+            } else {
+                fill(0, w);
+            }
+            float sum = 0;
+            for (int i = -rx; i <= rx; ++i)
+                sum += (i >= 0 && i < w) ? in[i] : 0;
+            bool jumped = false;
+            for (int i = 0; i < w; ++i) {
+                if (jumps && i == jumpFrom && !jumped) {
+                    float again = sum;
+                    again -= 1.0f;
+                    again += 1.0f;
+                    if (again == sum) {
+                        jumped = true;
+                        held[static_cast<std::size_t>(y)] = sum * scale;
+                        constant[static_cast<std::size_t>(y)] = {jumpFrom, jumpTo + 1};
+                        i = jumpTo;
+                    } else {
+                        fill(ones.first + 2 * rx + 1, ones.end - 2 * rx - 1);
+                    }
+                }
+                out[i] = sum * scale;
+                if (i - rx >= 0)
+                    sum -= in[i - rx];
+                if (i + rx + 1 < w)
+                    sum += in[i + rx + 1];
+            }
+        }
+    });
+    // The columns, all of a band at once row by row as boxColumns walks them, each value of the
+    // rows' sums read from its row's one sum inside that row's constant run.
+    Bands::run(w, BandLines, [&](int c0, int c1) {
+        const float scale = 1.0f / float(2 * ry + 1);
+        const int n = c1 - c0;
+        float* sums = scratchPlane(5, static_cast<std::size_t>(n)).data();
+        std::fill(sums, sums + n, 0.0f);
+        auto take = [&](int y, bool add) {
+            const Span& run = constant[static_cast<std::size_t>(y)];
+            const float one = held[static_cast<std::size_t>(y)];
+            const float* row = rows + static_cast<std::ptrdiff_t>(y) * w;
+            const int a = std::clamp(run.first, c0, c1), b = std::clamp(run.end, c0, c1);
+            if (add) {
+                for (int x = c0; x < a; ++x)
+                    sums[x - c0] += row[x];
+                for (int x = a; x < b; ++x)
+                    sums[x - c0] += one;
+                for (int x = b; x < c1; ++x)
+                    sums[x - c0] += row[x];
+            } else {
+                for (int x = c0; x < a; ++x)
+                    sums[x - c0] -= row[x];
+                for (int x = a; x < b; ++x)
+                    sums[x - c0] -= one;
+                for (int x = b; x < c1; ++x)
+                    sums[x - c0] -= row[x];
+            }
+        };
+        for (int i = -ry; i <= ry; ++i) {
+            if (i >= 0 && i < h)
+                take(i, true);
+        }
+        for (int i = 0; i < h; ++i) {
+            // Written only where the shading reads it: outside the row's opaque run.
+            float* out = moved + static_cast<std::ptrdiff_t>(i) * w;
+            const Span& run = opaque[static_cast<std::size_t>(i)];
+            const int a = std::clamp(run.first, c0, c1), b = std::clamp(run.end, c0, c1);
+            for (int x = c0; x < a; ++x)
+                out[x] = sums[x - c0] * scale;
+            for (int x = b; x < c1; ++x)
+                out[x] = sums[x - c0] * scale;
+            if (i - ry >= 0)
+                take(i - ry, false);
+            if (i + ry + 1 < h)
+                take(i + ry + 1, true);
+        }
+    });
+    Bands::run(h, BandLines, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const Span& run = opaque[static_cast<std::size_t>(y)];
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+            for (int x = 0; x < w; ++x) {
+                if (x == run.first && run.end > run.first)
+                    x = run.end;
+                if (x < w)
+                    shadeAt(row + static_cast<std::size_t>(x), moved[row + static_cast<std::size_t>(x)]);
+            }
+        }
+    });
+}
+
 // Glow and drop shadow share this: a coloured, blurred copy of the layer's alpha, outside or
 // inside its shape, with or without the object itself.
 void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int quality, double strength, bool inner,
-    bool knockout, bool hideObject, int dx, int dy)
+    bool knockout, bool hideObject, int dx, int dy, bool whole)
 {
+    float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
+          cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
+    float s = float(strength);
+    // Over an opaque pixel, the object over its glow is the object as it was.
+    const bool over = !inner && !knockout && !hideObject;
+    auto shadeAt = [&](std::size_t i, float shifted) {
+        if (over && (layer.px[i] >> 24) == 0xFF)
+            return;
+        // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
+        // channel unpacked and packed again is the same byte).
+        if (over && !(std::clamp(shifted * s, 0.0f, 1.0f) * fa != 0.0f))
+            return;
+        float sa, sr, sg, sb;
+        unpack(layer.px[i], sa, sr, sg, sb);
+        float g;
+        if (inner)
+            g = std::clamp((1.0f - shifted) * s, 0.0f, 1.0f) * sa * fa;
+        else
+            g = std::clamp(shifted * s, 0.0f, 1.0f) * fa;
+        float oa, or_, og, ob;
+        if (inner) {
+            // Atop the object: the colour inside its shape.
+            if (knockout || hideObject) {
+                oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+            } else {
+                oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
+            }
+        } else if (knockout) {
+            float k = g * (1 - sa);
+            oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
+        } else if (hideObject) {
+            oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+        } else {
+            // The object over its glow.
+            oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
+            ob = sb + cb * g * (1 - sa);
+        }
+        layer.px[i] = pack(oa, or_, og, ob);
+    };
+    // An object mostly opaque (a panel, a list) hides the most of its shadow.
+    if (!whole && over && quality <= 1 && rx > 0 && ry > 0) {
+        std::vector<Span>& opaque = opaqueRunsOf(layer);
+        std::size_t covered = 0;
+        for (const Span& run : opaque)
+            covered += static_cast<std::size_t>(run.end - run.first);
+        if (2 * covered >= layer.px.size()) {
+            shadeOutside(layer, opaque, shadeAt, rx, ry, dx, dy);
+            return;
+        }
+    }
     // The layer's alpha, moved by the shadow's offset.
     std::vector<float>& shifted = scratchPlane(0, layer.px.size());
     const std::array<float, 256>& unit = unitOfByte();
@@ -205,48 +427,10 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
         }
     });
     boxBlur(shifted, layer.w, layer.h, rx, ry, quality);
-    float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
-          cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
-    float s = float(strength);
-    // Over an opaque pixel, the object over its glow is the object as it was.
-    const bool over = !inner && !knockout && !hideObject;
-    auto shadeRange = [&](std::size_t first, std::size_t end) {
-        for (std::size_t i = first; i < end; ++i) {
-            if (over && (layer.px[i] >> 24) == 0xFF)
-                continue;
-            // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
-            // channel unpacked and packed again is the same byte).
-            if (over && !(std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa != 0.0f))
-                continue;
-            float sa, sr, sg, sb;
-            unpack(layer.px[i], sa, sr, sg, sb);
-            float g;
-            if (inner)
-                g = std::clamp((1.0f - shifted[i]) * s, 0.0f, 1.0f) * sa * fa;
-            else
-                g = std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa;
-            float oa, or_, og, ob;
-            if (inner) {
-                // Atop the object: the colour inside its shape.
-                if (knockout || hideObject) {
-                    oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
-                } else {
-                    oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
-                }
-            } else if (knockout) {
-                float k = g * (1 - sa);
-                oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
-            } else if (hideObject) {
-                oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
-            } else {
-                // The object over its glow.
-                oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
-                ob = sb + cb * g * (1 - sa);
-            }
-            layer.px[i] = pack(oa, or_, og, ob);
-        }
-    };
-    byRows(layer.w, layer.h, shadeRange);
+    byRows(layer.w, layer.h, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            shadeAt(i, shifted[i]);
+    });
 }
 
 void blurAll(Layer& layer, int rx, int ry, int quality)
@@ -308,7 +492,7 @@ double filterMargin(const std::vector<rt::BitmapFilter>& filters, double pixelSc
 }
 
 void applyFilters(std::span<std::uint32_t> pixels, int width, int height, const std::vector<rt::BitmapFilter>& filters,
-    double pixelScale)
+    double pixelScale, bool whole)
 {
     Layer layer {width, height, pixels};
     for (const auto& f : filters) {
@@ -317,13 +501,13 @@ void applyFilters(std::span<std::uint32_t> pixels, int width, int height, const 
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, rt::GlowFilter>) {
                     shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
-                        v.quality, v.strength, v.inner, v.knockout, false, 0, 0);
+                        v.quality, v.strength, v.inner, v.knockout, false, 0, 0, whole);
                 } else if constexpr (std::is_same_v<T, rt::DropShadowFilter>) {
                     double rad = v.angle * M_PI / 180;
                     int dx = int(std::lround(std::cos(rad) * v.distance * pixelScale));
                     int dy = int(std::lround(std::sin(rad) * v.distance * pixelScale));
                     shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
-                        v.quality, v.strength, v.inner, v.knockout, v.hideObject, dx, dy);
+                        v.quality, v.strength, v.inner, v.knockout, v.hideObject, dx, dy, whole);
                 } else if constexpr (std::is_same_v<T, rt::BlurFilter>) {
                     blurAll(layer, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale), v.quality);
                 } else {

@@ -20,6 +20,25 @@ struct XmlElement {
         : name(std::move(elementName))
     {
     }
+    XmlElement(const XmlElement&) = default;
+    XmlElement(XmlElement&&) noexcept = default;
+    XmlElement& operator=(const XmlElement&) = default;
+    XmlElement& operator=(XmlElement&&) noexcept = default;
+    // Freed level by level: the tree of a deeply nested document, freed by the members' own
+    // destructors, would take one nested call per level and overflow the stack.
+    ~XmlElement()
+    {
+        if (children.empty())
+            return;
+        std::vector<XmlElement> pending = std::move(children);
+        while (!pending.empty()) {
+            XmlElement last = std::move(pending.back());
+            pending.pop_back();
+            for (auto& child : last.children)
+                pending.push_back(std::move(child));
+            // What `last` still holds is the moved-from children, each without children of its own.
+        }
+    }
 
     // The attribute's text; null when the element has no such attribute.
     const std::string* attribute(std::string_view attributeName) const

@@ -2,6 +2,7 @@
 
 #include "app/game/DebugKeys.h"
 #include "app/game/DiskFullNotice.h"
+#include "app/game/GameLikes.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
@@ -43,7 +44,6 @@
 #include "logic/pvp/PvPStatus.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
-#include "music/LikeManager.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/testing/ResetList.h"
@@ -189,9 +189,7 @@ try {
     constructionStep("socialNetwork");
     // 12.
     _interstitialManager = std::make_shared<InterstitialManager>(std::move(interstitials));
-    auto likeManager = std::make_shared<LikeManager>();
-    likeManager->setFacebookInterface(_facebookInterface);
-    _likeManager = likeManager;
+    _likes = std::make_shared<GameLikes>(*this, _facebookInterface);
     constructionStep("interstitialsAndLikes");
     // 13. The player's local copy lives in the game's storage.
     User::useStorage(_storageManager);
@@ -596,60 +594,24 @@ void Game::clearFacebookRequests()
     }
 }
 
-std::string Game::accessToken() const
-{
-    return _facebookInterface->getAccessToken().value_or(std::string());
-}
-
 void Game::like(const std::shared_ptr<ILikeableObject>& object)
 {
-    std::weak_ptr<int> alive = _alive;
-    _likeManager->like(object, [this, alive](const rt::Value& objects) {
-        if (!alive.expired())
-            likeOnBackend(objects);
-    });
+    _likes->like(object);
 }
 
 void Game::unlike(const std::shared_ptr<ILikeableObject>& object)
 {
-    std::weak_ptr<int> alive = _alive;
-    _likeManager->unlike(object, [this, alive](const rt::Value& objects) {
-        if (!alive.expired())
-            unlikeOnBackend(objects);
-    });
+    _likes->unlike(object);
 }
 
 void Game::isLiked(const rt::Value& objects, const std::string& userId)
 {
-    std::weak_ptr<int> alive = _alive;
-    _likeManager->isLiked(objects, userId,
-        [this, alive](const std::string& user, const rt::Value& liked, DataCallback callback, DataCallback fail) {
-            if (!alive.expired())
-                isLikedOnBackend(user, liked, std::move(callback), std::move(fail));
-        });
+    _likes->isLiked(objects, userId);
 }
 
 void Game::isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> isReadyCallback)
 {
-    _likeManager->isLikedDataReady(std::move(isReadyCallback));
-}
-
-void Game::likeOnBackend(const rt::Value& objects)
-{
-    _serverCallManager->like(objects, getUserId(), accessToken());
-}
-
-void Game::unlikeOnBackend(const rt::Value& objects)
-{
-    _serverCallManager->unlike(objects, getUserId(), accessToken());
-}
-
-void Game::isLikedOnBackend(
-    const std::string& userId, const rt::Value& objects, DataCallback callback, DataCallback failCallback)
-{
-    std::string ownId = getUserId();
-    rt::Value users = userId == ownId ? rt::Value::array({userId}) : rt::Value::array({userId, ownId});
-    _serverCallManager->getLikedObjects(users, objects, accessToken(), std::move(callback), std::move(failCallback));
+    _likes->isLikedDataReady(std::move(isReadyCallback));
 }
 
 void Game::logoutSession()

@@ -40,11 +40,11 @@ class ChatController;
 class DailySpinController;
 class DebugKeys;
 class DeepLinkingController;
+class GameLikes;
 class DiskFullNotice;
 class IAmazonMP3;
 class IBBFacebook;
 class IJsonUtil;
-class ILikeManager;
 class ILikeableObject;
 class IsLikedSearchResults;
 class ILocalDiscovery;
@@ -302,11 +302,6 @@ public:
 
 private:
     void onYouTubePermalinkDataFromServer(const rt::Value& data);
-    void likeOnBackend(const rt::Value& objects);
-    void unlikeOnBackend(const rt::Value& objects);
-    void isLikedOnBackend(
-        const std::string& userId, const rt::Value& objects, DataCallback callback, DataCallback failCallback);
-    std::string accessToken() const;
     static void constructionStep(std::string_view step);
 
     static inline Game* s_instance {nullptr};
@@ -327,7 +322,7 @@ private:
     std::shared_ptr<brim::IDeviceIdProvider> _deviceIdProvider;
     std::shared_ptr<PlaylistPurchaseManager> _playlistPurchaseManager;
     std::shared_ptr<AdManager> _adManager;
-    std::shared_ptr<ILikeManager> _likeManager;
+    std::shared_ptr<GameLikes> _likes;
     std::shared_ptr<IJsonUtil> _jsonUtil;
     std::shared_ptr<SongPlayerManager> _songPlayerManager;
     std::shared_ptr<ILocalDiscovery> _localDiscoveryManager;

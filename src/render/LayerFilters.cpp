@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -210,112 +211,160 @@ std::vector<Span>& opaqueRunsOf(const Layer& layer)
     return runs;
 }
 
+// Values of a plane kept only at the two ends of each row, [0, left) and [right, w), one row's
+// after another's: a layer the size of the screen is millions of pixels, and pages it never
+// needed cost a fault each.
+struct RowEnds {
+    std::vector<int> left, right;
+    std::vector<std::size_t> start;
+    std::vector<float> values;
+    int w {0};
+
+    void lay(int width, int height)
+    {
+        w = width;
+        left.assign(static_cast<std::size_t>(height), width);
+        right.assign(static_cast<std::size_t>(height), width);
+        start.assign(static_cast<std::size_t>(height) + 1, 0);
+    }
+    void size()
+    {
+        for (std::size_t y = 0; y < left.size(); ++y)
+            start[y + 1] = start[y] + static_cast<std::size_t>(left[y] + (w - right[y]));
+        if (values.size() < start.back())
+            values.resize(start.back());
+    }
+    float* leftOf(int y) { return values.data() + start[static_cast<std::size_t>(y)]; }
+    // Its first value is the one at x = right.
+    float* rightOf(int y) { return leftOf(y) + left[static_cast<std::size_t>(y)]; }
+};
+
 // A drop shadow or an outer glow drawn under an object with one pass of its blur, worked out only
 // where it shows: under the object's pixels that are not opaque. A box blur's running sum walks
 // unchanged across a run of ones once the box lies inside it (taking a one away and adding one
 // back gives the same float, which is checked, not assumed), so along each row the walk jumps
 // over the inside of the row's opaque run and its boxes there all hold that one sum; the columns
-// then read those rows' values from that one sum instead of a plane. Every value the shading
-// reads comes out of the same sums in the same order as the walk over the whole layer.
+// then read those rows' values from that one sum. Every value the shading reads comes out of the
+// same sums in the same order as the walk over the whole layer; false, with the layer untouched,
+// where a sum would not hold.
 template<typename ShadeAt>
-void shadeOutside(Layer& layer, const std::vector<Span>& opaque, const ShadeAt& shadeAt, int rx, int ry, int dx, int dy)
+bool shadeOutside(Layer& layer, const std::vector<Span>& opaque, const ShadeAt& shadeAt, int rx, int ry, int dx, int dy)
 {
     const int w = layer.w, h = layer.h;
+    // The moved alpha and the rows' sums at the rows' ends, then the columns' sums outside the
+    // opaque runs.
+    static RowEnds moved, rows, blurred;
+    // Where each row's sums all hold the one sum of the row, and that sum's value.
     static std::vector<Span> constant;
     static std::vector<float> held;
-    constant.assign(static_cast<std::size_t>(h), Span {});
-    held.assign(static_cast<std::size_t>(h), 0.0f);
-    // The layer's alpha moved by the offset where the walks read it, then the rows' sums.
-    float* moved = scratchPlane(0, layer.px.size()).data();
-    float* rows = scratchPlane(1, layer.px.size()).data();
-    const std::array<float, 256>& unit = unitOfByte();
     const int x0 = std::clamp(dx, 0, w), x1 = std::clamp(w + dx, 0, w);
+    moved.lay(w, h);
+    blurred.lay(w, h);
+    constant.assign(static_cast<std::size_t>(h), Span {w, w});
+    held.assign(static_cast<std::size_t>(h), 0.0f);
+    for (int y = 0; y < h; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        const int sy = y - dy;
+        if (sy >= 0 && sy < h) {
+            const Span& run = opaque[static_cast<std::size_t>(sy)];
+            const int a = std::clamp(run.first + dx, x0, x1), b = std::clamp(run.end + dx, x0, x1);
+            // Room for the walk up to the jump and after it, the sums' ends inside the kept ends.
+            if (b - a >= 4 * rx + 2) {
+                moved.left[row] = a + 2 * rx + 1;
+                moved.right[row] = b - 2 * rx - 1;
+                constant[row] = {a + rx, b - rx};
+            }
+        }
+        blurred.left[row] = opaque[row].first;
+        blurred.right[row] = opaque[row].end > opaque[row].first ? opaque[row].end : opaque[row].first;
+    }
+    moved.size();
+    blurred.size();
+    rows = moved;
+    const std::array<float, 256>& unit = unitOfByte();
+    std::atomic<bool> holds {true};
     Bands::run(h, BandLines, [&](int first, int end) {
         const float scale = 1.0f / float(2 * rx + 1);
         for (int y = first; y < end; ++y) {
-            float* in = moved + static_cast<std::ptrdiff_t>(y) * w;
-            float* out = rows + static_cast<std::ptrdiff_t>(y) * w;
+            const auto row = static_cast<std::size_t>(y);
             const int sy = y - dy;
-            const bool inside = sy >= 0 && sy < h;
-            // The run of ones in this row of the moved alpha.
-            Span ones;
-            if (inside) {
-                const Span& run = opaque[static_cast<std::size_t>(sy)];
-                ones = {std::clamp(run.first + dx, x0, x1), std::clamp(run.end + dx, x0, x1)};
-            }
-            auto fill = [&](int from, int to) {
-                from = std::max(from, 0), to = std::min(to, w);
-                if (from >= to)
-                    return;
-                if (!inside) {
-                    std::fill(in + from, in + to, 0.0f);
+            const int lc = moved.left[row], rs = moved.right[row];
+            float* inL = moved.leftOf(y);
+            float* inR = moved.rightOf(y);
+            float* outL = rows.leftOf(y);
+            float* outR = rows.rightOf(y);
+            // The moved alpha of [from, until) into `to`, which holds the row from `origin` on.
+            auto fill = [&](float* to, int origin, int from, int until) {
+                if (sy < 0 || sy >= h) {
+                    std::fill(to + (from - origin), to + (until - origin), 0.0f);
                     return;
                 }
-                const std::uint32_t* src = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * w - dx;
-                for (int x = from; x < to; ++x)
-                    in[x] = x >= x0 && x < x1 ? unit[src[x] >> 24] : 0.0f;
+                const std::uint32_t* src = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * w;
+                for (int x = from; x < until; ++x)
+                    to[x - origin] = x >= x0 && x < x1 ? unit[src[x - dx] >> 24] : 0.0f;
             };
-            // The steps of the walk whose value leaving and value entering both lie in the run.
-            const int jumpFrom = ones.first + rx, jumpTo = ones.end - rx - 1;
-            const bool jumps = jumpTo > jumpFrom;
-            if (jumps) {
-                fill(0, ones.first + 2 * rx + 1);
-                fill(ones.end - 2 * rx - 1, w);
-            } else {
-                fill(0, w);
-            }
+            fill(inL, 0, 0, lc);
+            fill(inR, rs, rs, w);
+            auto in = [&](int x) { return x < lc ? inL[x] : inR[x - rs]; };
+            const Span c = constant[row];
+            const bool jumps = c.first < w;
             float sum = 0;
             for (int i = -rx; i <= rx; ++i)
-                sum += (i >= 0 && i < w) ? in[i] : 0;
-            bool jumped = false;
+                sum += (i >= 0 && i < w) ? in(i) : 0;
             for (int i = 0; i < w; ++i) {
-                if (jumps && i == jumpFrom && !jumped) {
+                if (jumps && i == c.first) {
                     float again = sum;
                     again -= 1.0f;
                     again += 1.0f;
-                    if (again == sum) {
-                        jumped = true;
-                        held[static_cast<std::size_t>(y)] = sum * scale;
-                        constant[static_cast<std::size_t>(y)] = {jumpFrom, jumpTo + 1};
-                        i = jumpTo;
-                    } else {
-                        fill(ones.first + 2 * rx + 1, ones.end - 2 * rx - 1);
+                    if (again != sum) {
+                        holds = false;
+                        return;
                     }
+                    held[row] = sum * scale;
+                    i = c.end - 1;
                 }
-                out[i] = sum * scale;
+                if (i < lc)
+                    outL[i] = sum * scale;
+                else
+                    outR[i - rs] = sum * scale;
                 if (i - rx >= 0)
-                    sum -= in[i - rx];
+                    sum -= in(i - rx);
                 if (i + rx + 1 < w)
-                    sum += in[i + rx + 1];
+                    sum += in(i + rx + 1);
             }
         }
     });
-    // The columns, all of a band at once row by row as boxColumns walks them, each value of the
-    // rows' sums read from its row's one sum inside that row's constant run.
+    if (!holds)
+        return false;
+    // The columns, all of a band at once row by row as boxColumns walks them, each row's values
+    // inside its constant run read as its one sum.
     Bands::run(w, BandLines, [&](int c0, int c1) {
         const float scale = 1.0f / float(2 * ry + 1);
         const int n = c1 - c0;
         float* sums = scratchPlane(5, static_cast<std::size_t>(n)).data();
         std::fill(sums, sums + n, 0.0f);
         auto take = [&](int y, bool add) {
-            const Span& run = constant[static_cast<std::size_t>(y)];
-            const float one = held[static_cast<std::size_t>(y)];
-            const float* row = rows + static_cast<std::ptrdiff_t>(y) * w;
+            const auto row = static_cast<std::size_t>(y);
+            const Span& run = constant[row];
+            const float one = held[row];
+            const float* left = rows.leftOf(y);
+            const float* right = rows.rightOf(y);
+            const int rs = rows.right[row];
             const int a = std::clamp(run.first, c0, c1), b = std::clamp(run.end, c0, c1);
             if (add) {
                 for (int x = c0; x < a; ++x)
-                    sums[x - c0] += row[x];
+                    sums[x - c0] += left[x];
                 for (int x = a; x < b; ++x)
                     sums[x - c0] += one;
                 for (int x = b; x < c1; ++x)
-                    sums[x - c0] += row[x];
+                    sums[x - c0] += right[x - rs];
             } else {
                 for (int x = c0; x < a; ++x)
-                    sums[x - c0] -= row[x];
+                    sums[x - c0] -= left[x];
                 for (int x = a; x < b; ++x)
                     sums[x - c0] -= one;
                 for (int x = b; x < c1; ++x)
-                    sums[x - c0] -= row[x];
+                    sums[x - c0] -= right[x - rs];
             }
         };
         for (int i = -ry; i <= ry; ++i) {
@@ -324,13 +373,15 @@ void shadeOutside(Layer& layer, const std::vector<Span>& opaque, const ShadeAt& 
         }
         for (int i = 0; i < h; ++i) {
             // Written only where the shading reads it: outside the row's opaque run.
-            float* out = moved + static_cast<std::ptrdiff_t>(i) * w;
-            const Span& run = opaque[static_cast<std::size_t>(i)];
-            const int a = std::clamp(run.first, c0, c1), b = std::clamp(run.end, c0, c1);
+            const auto row = static_cast<std::size_t>(i);
+            float* left = blurred.leftOf(i);
+            float* right = blurred.rightOf(i);
+            const int rs = blurred.right[row];
+            const int a = std::clamp(blurred.left[row], c0, c1), b = std::clamp(rs, c0, c1);
             for (int x = c0; x < a; ++x)
-                out[x] = sums[x - c0] * scale;
+                left[x] = sums[x - c0] * scale;
             for (int x = b; x < c1; ++x)
-                out[x] = sums[x - c0] * scale;
+                right[x - rs] = sums[x - c0] * scale;
             if (i - ry >= 0)
                 take(i - ry, false);
             if (i + ry + 1 < h)
@@ -339,16 +390,18 @@ void shadeOutside(Layer& layer, const std::vector<Span>& opaque, const ShadeAt& 
     });
     Bands::run(h, BandLines, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            const Span& run = opaque[static_cast<std::size_t>(y)];
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (int x = 0; x < w; ++x) {
-                if (x == run.first && run.end > run.first)
-                    x = run.end;
-                if (x < w)
-                    shadeAt(row + static_cast<std::size_t>(x), moved[row + static_cast<std::size_t>(x)]);
-            }
+            const auto row = static_cast<std::size_t>(y);
+            const std::size_t at = row * static_cast<std::size_t>(w);
+            const float* left = blurred.leftOf(y);
+            const float* right = blurred.rightOf(y);
+            for (int x = 0; x < blurred.left[row]; ++x)
+                shadeAt(at + static_cast<std::size_t>(x), left[x]);
+            const int rs = blurred.right[row];
+            for (int x = rs; x < w; ++x)
+                shadeAt(at + static_cast<std::size_t>(x), right[x - rs]);
         }
     });
+    return true;
 }
 
 // Glow and drop shadow share this: a coloured, blurred copy of the layer's alpha, outside or
@@ -401,10 +454,8 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
         std::size_t covered = 0;
         for (const Span& run : opaque)
             covered += static_cast<std::size_t>(run.end - run.first);
-        if (2 * covered >= layer.px.size()) {
-            shadeOutside(layer, opaque, shadeAt, rx, ry, dx, dy);
+        if (2 * covered >= layer.px.size() && shadeOutside(layer, opaque, shadeAt, rx, ry, dx, dy))
             return;
-        }
     }
     // The layer's alpha, moved by the shadow's offset.
     std::vector<float>& shifted = scratchPlane(0, layer.px.size());

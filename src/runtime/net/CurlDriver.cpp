@@ -67,7 +67,16 @@ struct CurlDriver::Transfer {
         curl_off_t length = -1;
         if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             s.contentLength = length;
-        pending.emplace_back(std::move(s));
+        add(std::move(s));
+    }
+
+    // A transfer's reports are few (its status, its body in a piece or a few, its end): room for
+    // them is made once, not as each comes.
+    void add(Report report)
+    {
+        if (pending.capacity() == 0)
+            pending.reserve(4);
+        pending.emplace_back(std::move(report));
     }
 
     void flush()
@@ -147,7 +156,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
     if (!t->pending.empty() && std::holds_alternative<DataReport>(t->pending.back()))
         std::get<DataReport>(t->pending.back()).bytes.append(data, n);
     else
-        t->pending.emplace_back(DataReport {std::string(data, n)});
+        t->add(DataReport {std::string(data, n)});
     return n;
 }
 
@@ -172,8 +181,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         return n;
     }
     auto colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0)
+    if (colon != std::string_view::npos && colon > 0) {
+        // The list goes with the status report, so each response begins one: with room for a
+        // usual head at once.
+        if (t->headers.capacity() == 0)
+            t->headers.reserve(12);
         t->headers.push_back({trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))});
+    }
     return n;
 }
 
@@ -281,19 +295,20 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     // The worker's wait sees these changes as they are made (epoll), so a socket curl starts
     // watching on another thread needs no wake-up.
     auto* self = static_cast<CurlDriver*>(driver);
+    auto entry = self->_inSet.find(socket);
     if (what == CURL_POLL_REMOVE) {
-        auto watched = self->_sockets.find(socket);
-        if (watched == self->_sockets.end())
+        if (entry == self->_inSet.end() || entry->second.resting)
             return 0;
-        std::uint32_t events = watched->second;
-        self->_sockets.erase(watched);
         // A connection's own socket stays in the set between its requests, which saves a pair of
         // set changes per request: curl asks for it again with the next one. Its closing is
         // always seen (SocketHooks::close), so the entry never outlives it. Any other socket leaves.
-        if (self->_opened.count(socket))
-            self->_resting[socket] = events;
-        else
+        if (self->_opened.count(socket)) {
+            entry->second.resting = true;
+            ++self->_restingCount;
+        } else {
+            self->_inSet.erase(entry);
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
+        }
         return 0;
     }
     epoll_event watch {};
@@ -302,19 +317,20 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
         watch.events |= EPOLLOUT;
     watch.data.fd = socket;
-    bool known = self->_sockets.count(socket) != 0;
-    if (auto resting = self->_resting.find(socket); resting != self->_resting.end()) {
+    bool known = entry != self->_inSet.end();
+    if (known && entry->second.resting) {
+        entry->second.resting = false;
+        --self->_restingCount;
         // A kept connection asked for with the events it rests with (the next request's read)
         // keeps its entry as it is: level-triggered, it misses nothing, and the request saves
         // a set change.
-        bool same = resting->second == watch.events;
-        self->_resting.erase(resting);
-        self->_sockets[socket] = watch.events;
-        if (same)
+        if (entry->second.events == watch.events)
             return 0;
-        known = true;
     }
-    self->_sockets[socket] = watch.events;
+    if (known)
+        entry->second.events = watch.events;
+    else
+        self->_inSet.emplace(socket, InSet {watch.events, false});
     // A number curl closed and opened again without telling is no longer in the set: added anew.
     if (::epoll_ctl(self->_socketsFd, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch) != 0) {
         if (errno == ENOENT)
@@ -346,8 +362,11 @@ int CurlDriver::SocketHooks::close(void* driver, curl_socket_t socket)
     // socket, carries nothing of it.
     auto* self = static_cast<CurlDriver*>(driver);
     self->_opened.erase(socket);
-    if (self->_resting.erase(socket) + self->_sockets.erase(socket) > 0)
+    if (auto entry = self->_inSet.find(socket); entry != self->_inSet.end()) {
+        self->_restingCount -= entry->second.resting;
+        self->_inSet.erase(entry);
         ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
+    }
     return ::close(socket);
 }
 
@@ -441,7 +460,11 @@ std::string setupOf(const TransferSpec& transfer, const std::string& method)
 {
     if (transfer.hasBody || method == "POST")
         return {};
+    std::size_t size = 3 * (sizeof(std::size_t)) + method.size() + transfer.caFile.size() + transfer.userAgent.size();
+    for (const auto& h : transfer.headers)
+        size += 2 * sizeof(std::size_t) + h.name.size() + h.value.size();
     std::string setup;
+    setup.reserve(size);
     auto part = [&setup](std::string_view text) {
         std::size_t n = text.size();
         setup.append(reinterpret_cast<const char*>(&n), sizeof n).append(text);
@@ -609,7 +632,7 @@ void CurlDriver::collectDone()
             done.outcome = Outcome::Failed;
             done.message = t->errorText[0] ? t->errorText : curl_easy_strerror(rc);
         }
-        t->pending.emplace_back(std::move(done));
+        t->add(std::move(done));
         t->flush();
         finish(t);
     }
@@ -677,10 +700,11 @@ void CurlDriver::actOnReady()
     for (int i = 0; i < ready; ++i) {
         int fd = events[i].data.fd;
         std::uint32_t got = events[i].events;
-        if (!_sockets.count(fd)) {
+        auto entry = _inSet.find(fd);
+        if (entry == _inSet.end() || entry->second.resting) {
             // A connection that speaks between its requests is being closed by the peer, or is no
             // longer usable. A socket curl dropped since the wait ended is left alone.
-            if (_resting.count(fd))
+            if (entry != _inSet.end())
                 restingReady(fd);
             continue;
         }
@@ -716,7 +740,10 @@ void CurlDriver::dropClosed(int socket)
     // and curl opens a new connection instead.
     char scrap[512];
     while (::recv(socket, scrap, sizeof scrap, MSG_DONTWAIT) > 0) { }
-    _resting.erase(socket);
+    if (auto entry = _inSet.find(socket); entry != _inSet.end()) {
+        _restingCount -= entry->second.resting;
+        _inSet.erase(entry);
+    }
     ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
 }
 
@@ -732,23 +759,34 @@ void CurlDriver::restingReady(int socket)
     epoll_event watch {};
     watch.events = EPOLLRDHUP;
     watch.data.fd = socket;
-    _resting[socket] = watch.events;
+    _inSet[socket].events = watch.events;
     ::epoll_ctl(_socketsFd, EPOLL_CTL_MOD, socket, &watch);
 }
 
 void CurlDriver::dropClosedResting()
 {
-    if (_resting.empty())
+    if (_restingCount == 0)
         return;
-    std::vector<pollfd> entries;
-    entries.reserve(_resting.size());
-    for (const auto& [socket, events] : _resting)
-        entries.push_back({socket, POLLRDHUP, 0});
-    if (::poll(entries.data(), entries.size(), 0) <= 0)
+    // Asked before every request: the usual few kept connections are looked at without an
+    // allocation.
+    constexpr std::size_t FEW = 16;
+    pollfd few[FEW];
+    std::vector<pollfd> many;
+    pollfd* entries = few;
+    if (_restingCount > FEW) {
+        many.resize(_restingCount);
+        entries = many.data();
+    }
+    std::size_t count = 0;
+    for (const auto& [socket, entry] : _inSet) {
+        if (entry.resting)
+            entries[count++] = {socket, POLLRDHUP, 0};
+    }
+    if (::poll(entries, count, 0) <= 0)
         return;
-    for (const auto& entry : entries) {
-        if (entry.revents & CLOSED)
-            dropClosed(entry.fd);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (entries[i].revents & CLOSED)
+            dropClosed(entries[i].fd);
     }
 }
 

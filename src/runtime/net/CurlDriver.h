@@ -144,12 +144,18 @@ private:
         std::string setup;
     };
     std::vector<IdleHandle> _idleHandles;
-    // The sockets curl watches, in _socketsFd, with the events they are watched for there.
-    std::unordered_map<int, std::uint32_t> _sockets;
+    // A socket in _socketsFd: the events it is watched for there, and whether it rests (a
+    // connection's socket curl does not watch between its requests).
+    struct InSet {
+        std::uint32_t events {0};
+        bool resting {false};
+    };
+    // The sockets curl watches and the resting ones, in _socketsFd: one entry each, which stays
+    // as a socket rests and is asked for again.
+    std::unordered_map<int, InSet> _inSet;
+    std::size_t _restingCount {0};
     // Connections' sockets curl opened (through SocketHooks::open) and has not closed.
     std::unordered_set<int> _opened;
-    // Of those, the ones left in _socketsFd while curl does not watch them, with their events.
-    std::unordered_map<int, std::uint32_t> _resting;
     bool _timerSet {false};
     Clock::time_point _timerAt {};
     bool _workerWaiting {false};

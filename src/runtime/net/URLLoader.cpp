@@ -96,30 +96,32 @@ void URLLoader::listen()
 
 bool URLLoader::takeBody()
 {
-    std::size_t n = _stream->bytesAvailable();
-    auto bytes = ByteArray::create();
-    if (n > 0)
-        _stream->readBytes(*bytes, 0, n);
     if (_dataFormat == URLLoaderDataFormat::BINARY) {
+        std::size_t n = _stream->bytesAvailable();
+        auto bytes = ByteArray::create();
+        if (n > 0)
+            _stream->readBytes(*bytes, 0, n);
         _data = Value(bytes);
         return true;
     }
-    const auto& raw = bytes->bytes();
-    std::string_view view(reinterpret_cast<const char*>(raw.data()), raw.size());
+    // Text is decoded straight from what the stream holds, not from a copy of it.
+    std::string_view view = _stream->takeUnread();
     Utf8Decoder decoder;
     std::string text;
     decoder.decode(view, text);
     decoder.finish(text);
+    if (_dataFormat != URLLoaderDataFormat::VARIABLES) {
+        _data = Value(std::move(text));
+        return !decoder.sawInvalid();
+    }
     _data = Value(text);
     if (decoder.sawInvalid())
         return false;
-    if (_dataFormat == URLLoaderDataFormat::VARIABLES) {
-        try {
-            _variables = std::make_shared<URLVariables>(text);
-        } catch (const Error&) {
-            _variables.reset();
-            return false;
-        }
+    try {
+        _variables = std::make_shared<URLVariables>(text);
+    } catch (const Error&) {
+        _variables.reset();
+        return false;
     }
     return true;
 }

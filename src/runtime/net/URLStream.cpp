@@ -241,6 +241,15 @@ std::size_t URLStream::bytesAvailable() const
     return _buffer->bytesAvailable();
 }
 
+std::string_view URLStream::takeUnread()
+{
+    const auto& all = _buffer->bytes();
+    std::size_t position = std::min(_buffer->position(), all.size());
+    std::string_view unread(reinterpret_cast<const char*>(all.data()) + position, all.size() - position);
+    _buffer->setPosition(all.size());
+    return unread;
+}
+
 void URLStream::readBytes(ByteArray& bytes, std::size_t offset, std::size_t length)
 {
     _buffer->readBytes(bytes, offset, length);

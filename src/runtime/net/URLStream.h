@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -64,7 +65,12 @@ public:
     Value readObject();
 
 private:
+    friend class URLLoader;
+
     URLStream();
+    // The bytes not read yet, which count as read from now on; valid until the stream next
+    // receives or loads.
+    std::string_view takeUnread();
     struct Batch;
     void deliver(std::uint64_t token, Batch& batch);
     void finish(const net::DoneReport& done);

@@ -63,13 +63,16 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-// One easy handle, reused: sequential requests to one URL on one kept-alive connection.
+// One easy handle, reused: sequential requests to one URL on one kept-alive connection. It
+// names the runtime's agent, as a loader's request does, so that both sides send the same
+// request and get the same echo.
 class RawClient {
 public:
     RawClient(const std::string& url, const std::string& caFile)
         : _curl(curl_easy_init())
     {
         curl_easy_setopt(_curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(_curl, CURLOPT_USERAGENT, rt::URLRequestDefaults::userAgent().c_str());
         curl_easy_setopt(_curl, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(_curl, CURLOPT_WRITEDATA, &_body);
@@ -581,12 +584,11 @@ int main(int argc, char** argv)
         return serveMinimalTls(std::atoi(argv[2]), argv[3], argv[4]);
     auto times = brimble::bench::runBenchmarks(argc, argv);
     // Goal 1.3, not 1.2: raw curl reuses one handle on the calling thread and reads the reply
-    // bytes, while a loader's request runs on the transfer thread so that it moves while the loop
-    // stands still, gets a handle reset to every option of its own, and delivers the open, status,
-    // progress and complete events and the body its caller asked for. Curl driven by the same
-    // transfer thread with no loader on top measures 1.15-1.19 of raw curl; the loader's stream
-    // and its events add 0.08-0.10 (about 44,000 instructions and four system calls a request
-    // beyond raw curl's, under callgrind and strace).
+    // bytes, while a loader's request runs on the transfer thread's engine so that it moves while
+    // the loop stands still, is handed between that thread and the waiting loop (two system calls
+    // a request that raw curl does not make), keeps cookies, and delivers the open, status,
+    // progress and complete events and the body its caller asked for: about 20,000 instructions
+    // a request beyond raw curl's 111,000, under callgrind.
     times.printRatio("BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.3);
     // Goal 2.2, not 1.5: the minimal server answers any request with a fixed reply, while the
     // devserver parses the request, routes it, decodes its query, builds the echo of what it got

@@ -138,46 +138,151 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             cairo_rectangle(cr, gx0, gy0, gx1 - gx0, gy1 - gy0);
             cairo_clip(cr);
         }
-        cairo_push_group(cr);
+        const std::size_t taken = groupsTaken;
+        Group content = openGroup(cr);
         if (filters.empty())
-            body(o, cr, m, ct);
+            body(o, content.cr, m, ct);
         else
-            filtered(o, cr, m, ct, filters);
+            filtered(o, content.cr, m, ct, filters);
         if (mask && plainMaskPath(*mask)) {
             // One solid fill and nothing else: its shape clips the painting of the content, with
             // the coverage the mask's own group would have had, for one group less and no mask
             // pass.
-            cairo_identity_matrix(cr);
-            cairo_pattern_t* content = cairo_pop_group(cr);
+            cairo_pattern_t* pixels = closeGroup(cr, content);
             setMatrix(cr, maskMatrix);
             replay(cr, maskPath);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_clip(cr);
             cairo_identity_matrix(cr);
-            cairo_set_source(cr, content);
-            cairo_pattern_destroy(content);
+            cairo_set_source(cr, pixels);
+            cairo_pattern_destroy(pixels);
         } else if (mask) {
-            cairo_identity_matrix(cr);
-            cairo_pattern_t* content = cairo_pop_group(cr);
-            cairo_push_group(cr);
+            cairo_pattern_t* pixels = closeGroup(cr, content);
+            Group coverage = openGroup(cr);
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
-            render(*mask, cr, maskMatrix, solid, true);
-            cairo_identity_matrix(cr);
-            cairo_pattern_t* shape = cairo_pop_group(cr);
-            cairo_push_group(cr);
-            cairo_set_source(cr, content);
-            cairo_mask(cr, shape);
+            render(*mask, coverage.cr, maskMatrix, solid, true);
+            cairo_pattern_t* shape = closeGroup(cr, coverage);
+            Group masked = openGroup(cr);
+            cairo_set_source(masked.cr, pixels);
+            cairo_mask(masked.cr, shape);
             cairo_pattern_destroy(shape);
-            cairo_pattern_destroy(content);
-            cairo_pop_group_to_source(cr);
+            cairo_pattern_destroy(pixels);
+            cairo_pattern_t* shown = closeGroup(cr, masked);
+            cairo_set_source(cr, shown);
+            cairo_pattern_destroy(shown);
         } else {
-            cairo_pop_group_to_source(cr);
+            cairo_pattern_t* shown = closeGroup(cr, content);
+            cairo_set_source(cr, shown);
+            cairo_pattern_destroy(shown);
         }
         if (add)
             cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
         cairo_paint(cr);
         cairo_restore(cr);
+        groupsTaken = taken;
+    }
+
+    // --- groups on kept pixels ---
+
+    // Pixels for the groups of masked and added objects, kept from one frame to the next, one set
+    // for each group taken at once: a group of the stage's size fresh from the system cost a
+    // fault for each page of it before it held a pixel, and a masked list drew three. A group's
+    // pixels stay taken while its object is drawn, since its pattern reads them.
+    std::vector<std::vector<std::uint32_t>> groupPixels;
+    std::size_t groupsTaken {0};
+
+    // A group drawn into through `cr`: the parent's own after cairo_push_group, or a context of
+    // its own on kept pixels.
+    struct Group {
+        cairo_t* cr {nullptr};
+        cairo_surface_t* surface {nullptr};
+    };
+
+    // A group over what the clip in force lets through of the surface drawn on, with the
+    // parent's drawing state, as cairo_push_group opens one; on kept pixels when that is one
+    // rectangle of whole pixels of an image, where a surface of the rectangle's size cuts what is
+    // drawn as the clip would.
+    Group openGroup(cairo_t* cr)
+    {
+        cairo_surface_t* target = cairo_get_group_target(cr);
+        int box[4] {};
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        cairo_identity_matrix(cr);
+        // The clip's rectangles as the device has them.
+        const bool whole = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && wholeClip(cr, target, box);
+        cairo_set_matrix(cr, &matrix);
+        if (!whole || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) {
+            cairo_push_group(cr);
+            return {cr, nullptr};
+        }
+        const int w = box[2] - box[0], h = box[3] - box[1];
+        if (groupPixels.size() <= groupsTaken)
+            groupPixels.resize(groupsTaken + 1);
+        std::vector<std::uint32_t>& pixels = groupPixels[groupsTaken++];
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (pixels.size() < count)
+            pixels.resize(count);
+        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count), 0u);
+        cairo_surface_t* s = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        cairo_surface_set_device_offset(s, -box[0], -box[1]);
+        cairo_t* into = cairo_create(s);
+        cairo_set_antialias(into, cairo_get_antialias(cr));
+        cairo_set_tolerance(into, cairo_get_tolerance(cr));
+        cairo_set_fill_rule(into, cairo_get_fill_rule(cr));
+        cairo_set_line_width(into, cairo_get_line_width(cr));
+        cairo_set_line_cap(into, cairo_get_line_cap(cr));
+        cairo_set_line_join(into, cairo_get_line_join(cr));
+        cairo_set_miter_limit(into, cairo_get_miter_limit(cr));
+        cairo_font_options_t* fonts = cairo_font_options_create();
+        cairo_get_font_options(cr, fonts);
+        cairo_set_font_options(into, fonts);
+        cairo_font_options_destroy(fonts);
+        return {into, s};
+    }
+
+    // The group's pixels as a pattern to paint at their place through the identity.
+    cairo_pattern_t* closeGroup(cairo_t* cr, Group& g)
+    {
+        if (!g.surface) {
+            cairo_identity_matrix(cr);
+            return cairo_pop_group(cr);
+        }
+        cairo_destroy(g.cr);
+        cairo_surface_flush(g.surface);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(g.surface);
+        // The pattern holds the surface while it is painted; its pixels stay taken until the
+        // object that opened it is drawn.
+        cairo_surface_destroy(g.surface);
+        g = {};
+        return p;
+    }
+
+    // The device pixels of the target the clip lets through, when they are one rectangle of
+    // whole pixels inside it.
+    static bool wholeClip(cairo_t* cr, cairo_surface_t* target, int out[4])
+    {
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        const double tx0 = -ox, ty0 = -oy;
+        const double tx1 = tx0 + cairo_image_surface_get_width(target),
+                     ty1 = ty0 + cairo_image_surface_get_height(target);
+        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+        bool plain = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (plain) {
+            const cairo_rectangle_t& r = clip->rectangles[0];
+            x0 = std::max(r.x, tx0), y0 = std::max(r.y, ty0);
+            x1 = std::min(r.x + r.width, tx1), y1 = std::min(r.y + r.height, ty1);
+        }
+        cairo_rectangle_list_destroy(clip);
+        auto whole = [](double v) { return std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e7; };
+        if (!plain || !whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || x1 <= x0 || y1 <= y0)
+            return false;
+        out[0] = int(x0), out[1] = int(y0), out[2] = int(x1), out[3] = int(y1);
+        return true;
     }
 
     KeptPixels::Placement placement(cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct) const

@@ -222,9 +222,11 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             groupPixels.resize(groupsTaken + 1);
         std::vector<std::uint32_t>& pixels = groupPixels[groupsTaken++];
         const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        // Pixels added to the set come clear; those drawn on before are cleared.
+        const std::size_t used = std::min(pixels.size(), count);
+        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(used), 0u);
         if (pixels.size() < count)
             pixels.resize(count);
-        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count), 0u);
         cairo_surface_t* s = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
         cairo_surface_set_device_offset(s, -box[0], -box[1]);

@@ -19,8 +19,10 @@ std::shared_ptr<URLLoader> URLLoader::create()
 
 URLLoader::~URLLoader()
 {
-    if (_stream)
+    if (_stream) {
+        _stream->_owner = nullptr;
         _stream->close();
+    }
 }
 
 void URLLoader::setDataFormat(std::string_view format)
@@ -39,59 +41,70 @@ void URLLoader::close()
 
 void URLLoader::load(const URLRequest& request)
 {
-    if (!_stream)
-        listen();
+    // One stream for every load: a new stream for each cost more than a request's own
+    // bookkeeping does.
+    if (!_stream) {
+        _stream = URLStream::create();
+        _stream->_owner = this;
+    }
     _bytesLoaded = 0;
     _bytesTotal = 0;
     _url = request.effectiveURL();
     // The stream drops the transfer it still runs, and whatever of it is on its way: only this
-    // load's events reach the listeners below.
+    // load's events reach the loader.
     _stream->load(request);
 }
 
-void URLLoader::listen()
+// Each keeps the loader alive through its listeners, which may drop the last reference to it.
+// An event that would reach no listener is not made: most loads are listened to for their end
+// only.
+void URLLoader::streamOpened()
 {
-    // One stream for every load: a new stream and its listeners for each cost more than a
-    // request's own bookkeeping does.
-    _stream = URLStream::create();
-    std::weak_ptr<URLLoader> self = weak_from_this();
-    // An event that would reach no listener is not made: most loads are listened to for their
-    // end only, and each copy costs about what the request's own bookkeeping does.
-    _stream->addEventListener(Event::OPEN, [self] {
-        if (auto me = self.lock(); me && me->willTrigger(Event::OPEN))
-            me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
-    });
-    _stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [self](HTTPStatusEvent& e) {
-        if (auto me = self.lock(); me && me->willTrigger(HTTPStatusEvent::HTTP_STATUS))
-            me->dispatchEvent(e.clone());
-    });
-    _stream->addEventListener(ProgressEvent::PROGRESS, [self](ProgressEvent& e) {
-        if (auto me = self.lock()) {
-            me->_bytesLoaded = e.bytesLoaded();
-            me->_bytesTotal = e.bytesTotal();
-            if (me->willTrigger(ProgressEvent::PROGRESS))
-                me->dispatchEvent(e.clone());
-        }
-    });
-    _stream->addEventListener(Event::COMPLETE, [self] {
-        auto me = self.lock();
-        if (!me)
-            return;
-        if (me->takeBody()) {
-            me->dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
-        } else {
-            me->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
-                "Error #2032: Stream Error. URL: " + me->_url, URLStream::STREAM_ERROR_ID));
-        }
-    });
-    _stream->addEventListener(IOErrorEvent::IO_ERROR, [self](IOErrorEvent& e) {
-        auto me = self.lock();
-        if (!me)
-            return;
-        if (me->_stream->status() >= 400)
-            me->takeBody();
-        me->dispatchEvent(e.clone());
-    });
+    auto me = weak_from_this().lock();
+    if (me && willTrigger(Event::OPEN))
+        dispatchEvent(std::make_shared<Event>(Event::OPEN));
+}
+
+void URLLoader::streamStatus(int status, const std::string& url)
+{
+    auto me = weak_from_this().lock();
+    if (me && willTrigger(HTTPStatusEvent::HTTP_STATUS))
+        dispatchEvent(std::make_shared<HTTPStatusEvent>(HTTPStatusEvent::HTTP_STATUS, false, false, status, url));
+}
+
+void URLLoader::streamProgress(double loaded, double total)
+{
+    auto me = weak_from_this().lock();
+    if (!me)
+        return;
+    _bytesLoaded = loaded;
+    _bytesTotal = total;
+    if (willTrigger(ProgressEvent::PROGRESS))
+        dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, loaded, total));
+}
+
+void URLLoader::streamComplete()
+{
+    auto me = weak_from_this().lock();
+    if (!me)
+        return;
+    if (takeBody()) {
+        dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
+    } else {
+        dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
+            "Error #2032: Stream Error. URL: " + _url, URLStream::STREAM_ERROR_ID));
+    }
+}
+
+void URLLoader::streamFailed(const std::string& text)
+{
+    auto me = weak_from_this().lock();
+    if (!me)
+        return;
+    if (_stream->status() >= 400)
+        takeBody();
+    dispatchEvent(
+        std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, URLStream::STREAM_ERROR_ID));
 }
 
 bool URLLoader::takeBody()

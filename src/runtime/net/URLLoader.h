@@ -2,6 +2,7 @@
 
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/net/URLLoaderDataFormat.h"
+#include "runtime/net/URLStream.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -11,14 +12,13 @@
 namespace rt {
 
 class URLRequest;
-class URLStream;
 class URLVariables;
 
 // A whole download: the same events as URLStream ("open", "httpStatus", "progress", then
 // "complete" or "ioError"), with the body kept as `data` once it is all in: text (UTF-8; a
 // body that is not UTF-8 ends in "ioError"), a ByteArray, or form variables. A reply with a
 // status of 400 or more sets `data` to its body and ends in "ioError".
-class URLLoader : public EventDispatcher, public std::enable_shared_from_this<URLLoader> {
+class URLLoader : public EventDispatcher, public std::enable_shared_from_this<URLLoader>, private URLStream::Owner {
 public:
     static std::shared_ptr<URLLoader> create();
     ~URLLoader() override;
@@ -39,8 +39,12 @@ public:
 
 private:
     URLLoader() = default;
-    // Makes the stream every load goes through, with the listeners that pass its events on.
-    void listen();
+    // What the stream every load goes through tells, passed on as the loader's own events.
+    void streamOpened() override;
+    void streamStatus(int status, const std::string& url) override;
+    void streamProgress(double loaded, double total) override;
+    void streamComplete() override;
+    void streamFailed(const std::string& text) override;
     // Sets `data` from the body; false when the body cannot be read in the data format.
     bool takeBody();
 

@@ -93,7 +93,11 @@ void URLStream::load(const URLRequest& request)
 
     _channel->post([self, token] {
         auto me = self.lock();
-        if (me && me->_token == token)
+        if (!me || me->_token != token)
+            return;
+        if (me->_owner)
+            me->_owner->streamOpened();
+        else
             me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
     });
 
@@ -146,12 +150,19 @@ void URLStream::deliver(std::uint64_t token, Batch& batch)
             _responseHeaders.clear();
             for (auto& h : s->headers)
                 _responseHeaders.emplace_back(std::move(h.name), std::move(h.value));
-            dispatchEvent(std::make_shared<HTTPStatusEvent>(
-                HTTPStatusEvent::HTTP_STATUS, false, false, _status, s->finalURL.empty() ? _url : s->finalURL));
+            const std::string& url = s->finalURL.empty() ? _url : s->finalURL;
+            if (_owner)
+                _owner->streamStatus(_status, url);
+            else
+                dispatchEvent(
+                    std::make_shared<HTTPStatusEvent>(HTTPStatusEvent::HTTP_STATUS, false, false, _status, url));
         } else if (auto* d = std::get_if<net::DataReport>(&report)) {
             append(d->bytes);
             _loaded += static_cast<double>(d->bytes.size());
-            dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, _loaded, _total));
+            if (_owner)
+                _owner->streamProgress(_loaded, _total);
+            else
+                dispatchEvent(std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, _loaded, _total));
         } else {
             finish(std::get<net::DoneReport>(report));
             return;
@@ -169,7 +180,10 @@ void URLStream::finish(const net::DoneReport& done)
     // means the reply is not what it claims to be.
     bool badText = _readText && (_text.sawInvalid() || (_text.pending() && bytesAvailable() == 0));
     if (done.outcome == net::Outcome::Ok && _status < 400 && !badText) {
-        dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
+        if (_owner)
+            _owner->streamComplete();
+        else
+            dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
         return;
     }
     // The one trace of a request sent elsewhere: the message names the status and the target's
@@ -182,8 +196,11 @@ void URLStream::finish(const net::DoneReport& done)
 void URLStream::fail()
 {
     _connected = false;
-    dispatchEvent(std::make_shared<IOErrorEvent>(
-        IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error. URL: " + _url, STREAM_ERROR_ID));
+    std::string text = "Error #2032: Stream Error. URL: " + _url;
+    if (_owner)
+        _owner->streamFailed(text);
+    else
+        dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, STREAM_ERROR_ID));
 }
 
 void URLStream::close()

@@ -67,6 +67,21 @@ public:
 private:
     friend class URLLoader;
 
+    // The loader whose stream this is, told of each of the stream's events directly in place of
+    // the event: nothing else listens to that stream, and an event made and dispatched for the
+    // loader alone cost about as much as the loader's own work on a reply.
+    class Owner {
+    public:
+        virtual void streamOpened() = 0;
+        virtual void streamStatus(int status, const std::string& url) = 0;
+        virtual void streamProgress(double loaded, double total) = 0;
+        virtual void streamComplete() = 0;
+        virtual void streamFailed(const std::string& text) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
     URLStream();
     // The bytes not read yet, which count as read from now on; valid until the stream next
     // receives or loads.
@@ -96,6 +111,7 @@ private:
     std::uint32_t _idleTimer {0};
     Loop* _loop {nullptr};
     std::shared_ptr<IoChannel> _channel;
+    Owner* _owner {nullptr};
 };
 
 } // namespace rt

@@ -761,4 +761,24 @@ TEST_F(URLStreamTest, ALoaderLoadedAgainDropsTheLoadInFlight)
     EXPECT_EQ(loader->bytesLoaded(), static_cast<double>(loader->data().asString().size()));
 }
 
+// A loader whose own listener lets go of the last reference to it ends its dispatch unharmed,
+// and its transfer with it.
+TEST_F(URLStreamTest, ALoaderMayBeDroppedByItsOwnListener)
+{
+    for (std::string_view type : {Event::OPEN, Event::COMPLETE}) {
+        SCOPED_TRACE(std::string(type));
+        auto loader = URLLoader::create();
+        std::weak_ptr<URLLoader> watched = loader;
+        bool heard = false;
+        loader->addEventListener(type, [&] {
+            heard = true;
+            loader.reset();
+        });
+        loader->load(URLRequest(url("/echo")));
+        ASSERT_TRUE(pumpUntil([&] { return heard; }));
+        pumpUntil([] { return false; }, 100);
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 } // namespace

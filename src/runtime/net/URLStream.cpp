@@ -77,6 +77,7 @@ void URLStream::load(const URLRequest& request)
     _url = request.effectiveURL();
     _channel->attachCurrentLoop();
     _loop = &Loop::current();
+    _loopAlive = _loop->lifetime();
     _connected = true;
     std::uint64_t token = _token;
     std::weak_ptr<URLStream> self = weak_from_this();
@@ -229,7 +230,7 @@ void URLStream::armIdle()
 
 void URLStream::clearIdle()
 {
-    if (_idleTimer && _loop)
+    if (_idleTimer && _loop && !_loopAlive.expired())
         _loop->clearTimer(_idleTimer);
     _idleTimer = 0;
 }

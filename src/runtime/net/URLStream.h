@@ -110,6 +110,9 @@ private:
     double _idleMs {0};
     std::uint32_t _idleTimer {0};
     Loop* _loop {nullptr};
+    // A stream held past its loop (by a static, until the program's exit) is closed after the
+    // loop is gone: its idle timer then has no loop to be cleared from.
+    std::weak_ptr<const void> _loopAlive;
     std::shared_ptr<IoChannel> _channel;
     Owner* _owner {nullptr};
 };

@@ -319,6 +319,28 @@ TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
     EXPECT_EQ(r.events.size(), 2u);
 }
 
+// A stream can outlive the loop it loaded on (a static holds it to the program's exit): closing
+// it then leaves the gone loop alone, its idle timer included.
+TEST_F(URLStreamTest, AStreamClosedAfterItsLoopIsGoneLeavesTheLoopAlone)
+{
+    auto slow = reply("/echo");
+    slow.delayMs = 4000;
+    server.script(slow);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    {
+        rt::testing::ManualLoop own;
+        URLRequest request(url("/echo"));
+        request.setIdleTimeout(500);
+        stream->load(request);
+        ASSERT_TRUE(own->runUntil([&] { return !r.events.empty(); }, 10000));
+    }
+    stream->close();
+    EXPECT_FALSE(stream->connected());
+    EXPECT_EQ(r.events, std::vector<std::string> {"open"});
+}
+
 TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
 {
     server.script(trickledEcho(4000, 60));

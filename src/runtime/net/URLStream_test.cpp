@@ -105,6 +105,17 @@ protected:
         return r;
     }
 
+    // A request the server answers only after 4 s, which gives up after 500 ms without a word.
+    URLRequest slowRequestGivingUpAfterHalfASecond()
+    {
+        auto slow = reply("/echo");
+        slow.delayMs = 4000;
+        server.script(slow);
+        URLRequest request(url("/echo"));
+        request.setIdleTimeout(500);
+        return request;
+    }
+
     // An echo of `bytes` bytes that trickles in: six pieces of 100, `gapMs` apart, then the rest.
     ScriptedReply trickledEcho(std::size_t bytes, int gapMs)
     {
@@ -298,15 +309,10 @@ TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)
 
 TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
 {
-    auto slow = reply("/echo");
-    slow.delayMs = 4000;
-    server.script(slow);
     auto stream = URLStream::create();
     Recorder r;
     r.attach(stream);
-    URLRequest request(url("/echo"));
-    request.setIdleTimeout(500);
-    stream->load(request);
+    stream->load(slowRequestGivingUpAfterHalfASecond());
     ASSERT_TRUE(pumpUntil([&] { return !r.events.empty(); }));
     EXPECT_EQ(r.events, std::vector<std::string> {"open"});
     loop.advance(499);
@@ -323,17 +329,12 @@ TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
 // it then leaves the gone loop alone, its idle timer included.
 TEST_F(URLStreamTest, AStreamClosedAfterItsLoopIsGoneLeavesTheLoopAlone)
 {
-    auto slow = reply("/echo");
-    slow.delayMs = 4000;
-    server.script(slow);
     auto stream = URLStream::create();
     Recorder r;
     r.attach(stream);
     {
         rt::testing::ManualLoop own;
-        URLRequest request(url("/echo"));
-        request.setIdleTimeout(500);
-        stream->load(request);
+        stream->load(slowRequestGivingUpAfterHalfASecond());
         ASSERT_TRUE(own->runUntil([&] { return !r.events.empty(); }, 10000));
     }
     stream->close();

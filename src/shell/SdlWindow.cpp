@@ -1,5 +1,6 @@
 #include "shell/SdlWindow.h"
 
+#include "render/PixelMemory.h"
 #include "render/Renderer.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
@@ -54,7 +55,11 @@ struct SdlWindow::Impl {
     std::shared_ptr<rt::Stage> stage;
     Renderer* renderer {nullptr};
     SDL_Window* window {nullptr};
-    std::shared_ptr<rt::BitmapData> lastFrame;
+    // The frame drawn last, kept from one frame to the next: a fresh surface of the window's
+    // size cost a page fault for each page of it before it held a pixel.
+    cairo_surface_t* frame {nullptr};
+    // The frame as the runtime's pixels, made when asked for and until the next frame is drawn.
+    mutable std::shared_ptr<rt::BitmapData> readBack;
     bool fingerDown {false};
     // The window's own pixels were lost or showed nothing yet: the next frame is drawn.
     bool mustDraw {true};
@@ -62,6 +67,8 @@ struct SdlWindow::Impl {
 
     ~Impl()
     {
+        if (frame)
+            cairo_surface_destroy(frame);
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(Subsystems);
@@ -277,34 +284,31 @@ void SdlWindow::present()
     const rt::Matrix toDevice(scale, 0, 0, scale, ox, oy);
     // A still stage costs a comparison of what its drawing reads, not a frame.
     const bool changed = _impl->renderer->stageChanged(*_impl->stage, toDevice);
-    const bool sameSize = _impl->lastFrame && _impl->lastFrame->width() == w && _impl->lastFrame->height() == h;
+    cairo_surface_t*& frame = _impl->frame;
+    const bool sameSize
+        = frame && cairo_image_surface_get_width(frame) == w && cairo_image_surface_get_height(frame) == h;
     if (!changed && !_impl->mustDraw && sameSize)
         return;
     _impl->mustDraw = false;
     ++_impl->framesDrawn;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
+    if (!sameSize) {
+        if (frame)
+            cairo_surface_destroy(frame);
+        frame = PixelMemory::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    _impl->readBack.reset();
+    cairo_t* cr = cairo_create(frame);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_rectangle(cr, ox, oy, _impl->stage->stageWidth() * scale, _impl->stage->stageHeight() * scale);
     cairo_clip(cr);
     _impl->renderer->drawStage(*_impl->stage, cr, toDevice);
     cairo_destroy(cr);
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    if (!_impl->lastFrame || _impl->lastFrame->width() != w || _impl->lastFrame->height() != h)
-        _impl->lastFrame = rt::BitmapData::create(w, h, false, 0xFF000000u);
-    auto& px = _impl->lastFrame->pixels();
-    for (int y = 0; y < h; ++y)
-        std::memcpy(px.data() + std::ptrdiff_t(y) * w, data + std::ptrdiff_t(y) * stride, std::size_t(w) * 4);
-    for (auto& p : px)
-        p |= 0xFF000000u;
+    cairo_surface_flush(frame);
     SDL_LockSurface(target);
-    SDL_ConvertPixels(
-        w, h, SDL_PIXELFORMAT_ARGB8888, data, stride, target->format->format, target->pixels, target->pitch);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
+        cairo_image_surface_get_stride(frame), target->format->format, target->pixels, target->pitch);
     SDL_UnlockSurface(target);
-    cairo_surface_destroy(s);
     SDL_UpdateWindowSurface(_impl->window);
 }
 
@@ -315,7 +319,24 @@ std::uint64_t SdlWindow::framesDrawn() const
 
 std::shared_ptr<rt::BitmapData> SdlWindow::readBack() const
 {
-    return _impl->lastFrame;
+    cairo_surface_t* frame = _impl->frame;
+    if (!frame || framesDrawn() == 0)
+        return nullptr;
+    if (!_impl->readBack) {
+        const int w = cairo_image_surface_get_width(frame), h = cairo_image_surface_get_height(frame);
+        const unsigned char* data = cairo_image_surface_get_data(frame);
+        const int stride = cairo_image_surface_get_stride(frame);
+        auto pixels = rt::BitmapData::create(w, h, false, 0xFF000000u);
+        auto& px = pixels->pixels();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            std::uint32_t* out = px.data() + std::ptrdiff_t(y) * w;
+            for (int x = 0; x < w; ++x)
+                out[x] = row[x] | 0xFF000000u;
+        }
+        _impl->readBack = std::move(pixels);
+    }
+    return _impl->readBack;
 }
 
 } // namespace brimble

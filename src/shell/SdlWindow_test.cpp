@@ -87,7 +87,8 @@ TEST_F(WindowTest, AStillStageIsDrawnOnceAndEveryChangeDrawsTheNextFrame)
     // The box's middle, in window pixels.
     const double scale = std::min(window->pixelWidth() / 640.0, window->pixelHeight() / 1136.0);
     const int boxX = int((window->pixelWidth() - 640 * scale) / 2 + 50 * scale), boxY = int(50 * scale);
-    EXPECT_EQ(window->readBack()->getPixel(boxX, boxY), 0xFF0000u);
+    const auto firstFrame = window->readBack();
+    EXPECT_EQ(firstFrame->getPixel(boxX, boxY), 0xFF0000u);
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a child moved", [&] { box->setX(300); }},
@@ -108,6 +109,9 @@ TEST_F(WindowTest, AStillStageIsDrawnOnceAndEveryChangeDrawsTheNextFrame)
         EXPECT_EQ(window->framesDrawn(), drawn + 1);
     }
     EXPECT_EQ(window->readBack()->getPixel(boxX, boxY), 0xFFFFFFu) << "the frame drawn shows the box moved";
+    // The window draws each frame over the pixels of the last: a frame read back before stays
+    // the one it was.
+    EXPECT_EQ(firstFrame->getPixel(boxX, boxY), 0xFF0000u) << "a frame read back before";
 
     // A tween draws each of its steps, and nothing once it is over.
     const auto drawn = window->framesDrawn();

@@ -8,6 +8,7 @@
 #include "render/KeptPixels.h"
 #include "render/LayerFilters.h"
 #include "render/PathBuilder.h"
+#include "render/PixelMemory.h"
 #include "render/ShapePainter.h"
 #include "render/TextPainter.h"
 #include "runtime/display/Bitmap.h"
@@ -189,7 +190,12 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // for each group taken at once: a group of the stage's size fresh from the system cost a
     // fault for each page of it before it held a pixel, and a masked list drew three. A group's
     // pixels stay taken while its object is drawn, since its pattern reads them.
-    std::vector<std::vector<std::uint32_t>> groupPixels;
+    struct GroupPixels {
+        PixelMemory memory;
+        // Bytes from the start drawn on since they came clear.
+        std::size_t drawn {0};
+    };
+    std::vector<GroupPixels> groupPixels;
     std::size_t groupsTaken {0};
 
     // A group drawn into through `cr`: the parent's own after cairo_push_group, or a context of
@@ -220,15 +226,17 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         const int w = box[2] - box[0], h = box[3] - box[1];
         if (groupPixels.size() <= groupsTaken)
             groupPixels.resize(groupsTaken + 1);
-        std::vector<std::uint32_t>& pixels = groupPixels[groupsTaken++];
-        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        GroupPixels& pixels = groupPixels[groupsTaken++];
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         // Pixels added to the set come clear; those drawn on before are cleared.
-        const std::size_t used = std::min(pixels.size(), count);
-        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(used), 0u);
-        if (pixels.size() < count)
-            pixels.resize(count);
+        if (pixels.memory.bytes() < bytes) {
+            pixels.memory = PixelMemory(bytes);
+            pixels.drawn = 0;
+        }
+        std::memset(pixels.memory.data(), 0, std::min(pixels.drawn, bytes));
+        pixels.drawn = std::max(pixels.drawn, bytes);
         cairo_surface_t* s = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            static_cast<unsigned char*>(pixels.memory.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
         cairo_surface_set_device_offset(s, -box[0], -box[1]);
         cairo_t* into = cairo_create(s);
         cairo_set_antialias(into, cairo_get_antialias(cr));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+
+using cairo_surface_t = struct _cairo_surface;
+
+namespace brimble {
+
+// Memory for pictures of a screen's size, on the system's large pages where it lends them: the
+// first touch of each small page of a fresh stage-sized picture costs a fault, about 8 ms for
+// the 11 MB of the largest phone's stage, where a few large pages cost one. Smaller pictures
+// come from the general heap as before. The memory comes cleared either way.
+class PixelMemory {
+public:
+    // At least this many bytes go on large pages.
+    static constexpr std::size_t LargeFrom = std::size_t(2) << 20;
+
+    PixelMemory() = default;
+    explicit PixelMemory(std::size_t bytes);
+    ~PixelMemory();
+    PixelMemory(PixelMemory&& other) noexcept;
+    PixelMemory& operator=(PixelMemory&& other) noexcept;
+    PixelMemory(const PixelMemory&) = delete;
+    PixelMemory& operator=(const PixelMemory&) = delete;
+
+    void* data() const { return _data; }
+    std::size_t bytes() const { return _bytes; }
+
+    // An image surface of Cairo's (a cairo_format_t) on such memory, transparent (or black);
+    // Cairo's own error surface where it cannot make one.
+    static cairo_surface_t* imageSurface(int format, int width, int height);
+
+private:
+    void release() noexcept;
+
+    void* _data {nullptr};
+    std::size_t _bytes {0};
+    // The whole mapping, when the memory is one of its own.
+    std::size_t _mapped {0};
+};
+
+} // namespace brimble

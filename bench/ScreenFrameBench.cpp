@@ -1,14 +1,19 @@
 // Every screen of the census, shown with the local servers' data on the largest phone's stage
 // (iPhone6Plus, 1242 x 2208): the first frame a window's renderer draws of it once it stands, and
-// its steady frame (the median of thirty, the loop's clock moving a frame between them). Beside them the raw library
-// painting one stage-sized picture, the least a frame of that size costs. Prints the ten slowest
-// of each, and every other showing that misses, with the goal it must meet: a frame at most
-// twice the raw paint, the first at most 16.7 ms (one frame at 60 fps).
+// its steady frame, the median of thirty with the loop's clock moving a frame between them. A
+// steady frame is the window's work: it asks the renderer whether the stage could show otherwise
+// and draws only then, so a still screen's frame is that question and an animated one's a whole
+// drawing; beside it stands the stage drawn anew each time, whatever changed. The raw library
+// painting one stage-sized picture, the least a frame of that size costs, takes turns with the
+// frames in the same process, so that a loaded machine moves both sides of the ratio. Prints the
+// ten slowest of each, and every other showing that misses, with the goal it must meet: a frame
+// at most twice the raw paint, the first at most 16.7 ms (one frame at 60 fps).
 #include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
 
 #include "app/game/Game.h"
+#include "render/PixelMemory.h"
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "RawStagePaint.h"
 
 namespace {
 
@@ -51,8 +57,22 @@ constexpr double FIRST_GOAL_MS = 16.7;
 struct Measure {
     std::string showing;
     double firstMs {0};
+    // The window's steady frame, and the stage drawn anew each frame.
     double frameMs {0};
+    double redrawMs {0};
+    // The raw paint measured between this showing's frames.
+    double rawMs {0};
+    int framesDrawn {0};
+    int frames {0};
 };
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double millisecondsOf(const std::function<void()>& work)
 {
@@ -73,15 +93,14 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
     Census census(player, server, seeded);
     std::ofstream lines(out);
     // The window's work each frame: the stage drawn into a surface of its size, by a renderer of
-    // its own (its caches are the window's, not the snapshots').
+    // its own (its caches are the window's, not the snapshots'), when it could show otherwise.
     Renderer renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, WIDTH, HEIGHT);
+    cairo_surface_t* surface = PixelMemory::imageSurface(CAIRO_FORMAT_RGB24, WIDTH, HEIGHT);
     cairo_t* cr = cairo_create(surface);
-    auto drawFrame = [&] {
-        return millisecondsOf([&] {
-            renderer.drawStage(*player.stage(), cr, rt::Matrix());
-            cairo_surface_flush(surface);
-        });
+    bench::RawStagePaint raw(WIDTH, HEIGHT);
+    auto draw = [&] {
+        renderer.drawStage(*player.stage(), cr, rt::Matrix());
+        cairo_surface_flush(surface);
     };
     for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
         const auto& showing = area.showings[i];
@@ -92,15 +111,29 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
                 continue;
             Measure m;
             m.showing = showing.className + " (" + showing.state + ")";
-            m.firstMs = drawFrame();
-            std::vector<double> steady;
+            m.firstMs = millisecondsOf([&] {
+                renderer.stageChanged(*player.stage(), rt::Matrix());
+                draw();
+            });
+            std::vector<double> steady, redrawn, paints;
             for (int f = 0; f < frames; ++f) {
                 player.runUntil([] { return false; }, 1000.0 / 60);
-                steady.push_back(drawFrame());
+                bool drawn = false;
+                steady.push_back(millisecondsOf([&] {
+                    drawn = renderer.stageChanged(*player.stage(), rt::Matrix());
+                    if (drawn)
+                        draw();
+                }));
+                m.framesDrawn += drawn ? 1 : 0;
+                redrawn.push_back(millisecondsOf(draw));
+                paints.push_back(millisecondsOf([&] { benchmark::DoNotOptimize(raw.paint()); }));
             }
-            std::sort(steady.begin(), steady.end());
-            m.frameMs = steady.empty() ? m.firstMs : steady[steady.size() / 2];
-            lines << m.showing << '\t' << m.firstMs << '\t' << m.frameMs << '\n';
+            m.frames = frames;
+            m.frameMs = steady.empty() ? m.firstMs : median(steady);
+            m.redrawMs = redrawn.empty() ? m.firstMs : median(redrawn);
+            m.rawMs = median(paints);
+            lines << m.showing << '\t' << m.firstMs << '\t' << m.frameMs << '\t' << m.redrawMs << '\t' << m.rawMs
+                  << '\t' << m.framesDrawn << '\t' << m.frames << '\n';
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s (%s): %s\n", showing.className.c_str(), showing.state.c_str(), e.what());
         }
@@ -145,11 +178,17 @@ std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string
         while (std::getline(in, line)) {
             std::istringstream fields(line);
             Measure m;
-            std::string first, frame;
+            std::string first, frame, redraw, rawMs, drawn, frames;
             if (std::getline(fields, m.showing, '\t') && std::getline(fields, first, '\t')
-                && std::getline(fields, frame)) {
+                && std::getline(fields, frame, '\t') && std::getline(fields, redraw, '\t')
+                && std::getline(fields, rawMs, '\t') && std::getline(fields, drawn, '\t')
+                && std::getline(fields, frames)) {
                 m.firstMs = std::stod(first);
                 m.frameMs = std::stod(frame);
+                m.redrawMs = std::stod(redraw);
+                m.rawMs = std::stod(rawMs);
+                m.framesDrawn = std::stoi(drawn);
+                m.frames = std::stoi(frames);
                 all.push_back(m);
             }
         }
@@ -160,51 +199,43 @@ std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string
     return all;
 }
 
-// The raw library's share: one stage-sized picture painted onto a stage-sized surface.
+// The raw library's share, on its own: one stage-sized picture painted onto a stage-sized surface.
 void BM_RawLibraryStagePaint(benchmark::State& state)
 {
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT);
-    // A picture with something in it, half of it see-through, so that nothing is skipped.
-    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
-    const int stride = cairo_image_surface_get_stride(picture) / 4;
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-            pixels[y * stride + x] = (x + y) % 2 ? 0xFF336699u : 0x80402010u;
-    cairo_surface_mark_dirty(picture);
-    cairo_t* cr = cairo_create(target);
-    for (auto _ : state) {
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_flush(target);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(picture);
-    cairo_surface_destroy(target);
+    bench::RawStagePaint raw(WIDTH, HEIGHT);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.paint());
 }
 BENCHMARK(BM_RawLibraryStagePaint)->Unit(benchmark::kMillisecond);
 
-double frameGoal(double raw)
+// A showing's steady goal: twice the raw paint measured between its own frames.
+double frameGoal(const Measure& m)
 {
-    return raw > 0 ? FRAME_GOAL_RAW_PAINTS * raw : FRAME_GOAL_MS;
+    return m.rawMs > 0 ? FRAME_GOAL_RAW_PAINTS * m.rawMs : FRAME_GOAL_MS;
 }
 
-void printSlowest(std::vector<Measure> all, bool byFirst, double raw)
+bool misses(const Measure& m)
+{
+    return m.frameMs > frameGoal(m) || m.firstMs > FIRST_GOAL_MS;
+}
+
+void printSlowest(std::vector<Measure> all, bool byFirst)
 {
     std::sort(all.begin(), all.end(),
         [&](const Measure& a, const Measure& b) { return byFirst ? a.firstMs > b.firstMs : a.frameMs > b.frameMs; });
-    const double goal = byFirst ? FIRST_GOAL_MS : frameGoal(raw);
     std::printf("\nthe ten slowest %s on %s (%d x %d), and every other that misses:\n",
         byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const double ms = byFirst ? all[i].firstMs : all[i].frameMs;
+        const Measure& m = all[i];
+        const double ms = byFirst ? m.firstMs : m.frameMs;
+        const double goal = byFirst ? FIRST_GOAL_MS : frameGoal(m);
         if (i >= 10 && ms <= goal)
             break;
-        std::printf(
-            "  %-64s %7.2f ms (goal <= %.1f ms)%s", all[i].showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
-        if (raw > 0)
-            std::printf("  %.1fx the raw paint", ms / raw);
+        std::printf("  %-64s %7.2f ms (goal <= %.1f ms)%s", m.showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
+        if (m.rawMs > 0)
+            std::printf("  %.1fx the raw paint", ms / m.rawMs);
+        if (!byFirst)
+            std::printf("; %d of %d drawn, %.2f ms drawn anew", m.framesDrawn, m.frames, m.redrawMs);
         std::printf("\n");
     }
 }
@@ -218,7 +249,7 @@ int main(int argc, char** argv)
     bool smoke = false;
     for (int i = 1; i < argc; ++i)
         smoke = smoke || std::string(argv[i]).rfind("--benchmark_min_time=0.0", 0) == 0;
-    auto times = brimble::bench::runBenchmarks(argc, argv);
+    brimble::bench::runBenchmarks(argc, argv);
     std::string only;
     int frames = smoke ? 2 : 30;
     for (int i = 1; i < argc; ++i) {
@@ -228,13 +259,10 @@ int main(int argc, char** argv)
         else if (arg.rfind("--frames=", 0) == 0)
             frames = std::max(1, std::atoi(arg.c_str() + 9));
     }
-    const double raw = times.time("BM_RawLibraryStagePaint").value_or(0);
     const auto all = measureAll(smoke ? 1 : 100000, frames, only);
     std::printf("\n%zu showings measured\n", all.size());
-    printSlowest(all, false, raw);
-    printSlowest(all, true, raw);
-    const auto misses = std::count_if(all.begin(), all.end(),
-        [&](const Measure& m) { return m.frameMs > frameGoal(raw) || m.firstMs > FIRST_GOAL_MS; });
-    std::printf("\n%td of %zu showings miss a goal\n", misses, all.size());
+    printSlowest(all, false);
+    printSlowest(all, true);
+    std::printf("\n%td of %zu showings miss a goal\n", std::count_if(all.begin(), all.end(), misses), all.size());
     return 0;
 }

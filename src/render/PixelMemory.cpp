@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::uintptr_t LargePage = std::uintptr_t(2) << 20;
 
+#ifdef MADV_POPULATE_WRITE
+constexpr int MadvisePopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int MadvisePopulateWrite = 23;
+#endif
+
 const cairo_user_data_key_t MemoryKey {};
 
 } // namespace
@@ -45,6 +51,11 @@ PixelMemory::PixelMemory(std::size_t bytes)
     _mapped = length;
     // Where the system lends no large pages the small ones serve as before.
     ::madvise(_data, length, MADV_HUGEPAGE);
+    // The pages are made now, writable, in one call: left to the first touch, a picture's
+    // first read of each page (compositing reads what lies under) maps the shared zero page, and
+    // the write after it faults again and flushes the page from every drawing thread's cache.
+    // A system too old for it makes them at the first touch.
+    ::madvise(_data, length, MadvisePopulateWrite);
 }
 
 PixelMemory::~PixelMemory()

@@ -2,12 +2,13 @@
 // (iPhone6Plus, 1242 x 2208): the first frame a window's renderer draws of it once it stands, and
 // its steady frame, the median of thirty with the loop's clock moving a frame between them. A
 // steady frame is the window's work: it asks the renderer whether the stage could show otherwise
-// and draws only then, so a still screen's frame is that question and an animated one's a whole
-// drawing; beside it stands the stage drawn anew each time, whatever changed. The raw library
-// painting one stage-sized picture, the least a frame of that size costs, takes turns with the
-// frames in the same process, so that a loaded machine moves both sides of the ratio. Prints the
-// ten slowest of each, and every other showing that misses, with the goal it must meet: a frame
-// at most twice the raw paint, the first at most 16.7 ms (one frame at 60 fps).
+// and draws only then, and only where it changed, so a still screen's frame is that question and
+// an animated one's the drawing of what moved; beside it stands the stage drawn anew each time,
+// whatever changed. The raw library painting one stage-sized picture, the least a frame of that
+// size costs, takes turns with the frames in the same process, so that a loaded machine moves
+// both sides of the ratio. Prints the ten slowest of each, and every other showing that misses,
+// with the goal it must meet: a frame at most twice the raw paint, the first at most 16.7 ms (one
+// frame at 60 fps).
 #include "CensusShowings.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
@@ -82,7 +83,8 @@ double millisecondsOf(const std::function<void()>& work)
 }
 
 // One area's showings, measured in this process; one line each to `out`.
-void measureArea(const CensusArea& area, std::size_t limit, int frames, const std::string& only, const fs::path& out)
+void measureArea(
+    const CensusArea& area, std::size_t limit, int frames, const std::string& only, bool warm, const fs::path& out)
 {
     auto& server = DevServer::shared();
     nlohmann::json seeded;
@@ -102,9 +104,24 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
         renderer.drawStage(*player.stage(), cr, rt::Matrix());
         cairo_surface_flush(surface);
     };
+    // As the window draws over the frame it shows: only where the stage changed.
+    auto drawChanges = [&] {
+        const auto area = renderer.changedArea();
+        if (area && (area->width <= 0 || area->height <= 0))
+            return false;
+        cairo_save(cr);
+        if (area) {
+            cairo_rectangle(cr, area->x, area->y, area->width, area->height);
+            cairo_clip(cr);
+        }
+        draw();
+        cairo_restore(cr);
+        return true;
+    };
     for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
         const auto& showing = area.showings[i];
-        if (!only.empty() && showing.className != only)
+        const bool measured = only.empty() || showing.className == only;
+        if (!measured && !warm)
             continue;
         try {
             if (!openShowing(census, player, area, showing))
@@ -122,7 +139,7 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
                 steady.push_back(millisecondsOf([&] {
                     drawn = renderer.stageChanged(*player.stage(), rt::Matrix());
                     if (drawn)
-                        draw();
+                        drawn = drawChanges();
                 }));
                 m.framesDrawn += drawn ? 1 : 0;
                 redrawn.push_back(millisecondsOf(draw));
@@ -132,8 +149,10 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
             m.frameMs = steady.empty() ? m.firstMs : median(steady);
             m.redrawMs = redrawn.empty() ? m.firstMs : median(redrawn);
             m.rawMs = median(paints);
-            lines << m.showing << '\t' << m.firstMs << '\t' << m.frameMs << '\t' << m.redrawMs << '\t' << m.rawMs
-                  << '\t' << m.framesDrawn << '\t' << m.frames << '\n';
+            // The others are drawn as in the whole run only, so that the renderer stands as it does there.
+            if (measured)
+                lines << m.showing << '\t' << m.firstMs << '\t' << m.frameMs << '\t' << m.redrawMs << '\t' << m.rawMs
+                      << '\t' << m.framesDrawn << '\t' << m.frames << '\n';
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s (%s): %s\n", showing.className.c_str(), showing.state.c_str(), e.what());
         }
@@ -144,7 +163,7 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
 
 // Each area in a process of its own, as the census runs them (the program's services are built
 // once a process).
-std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string& only)
+std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string& only, bool warm)
 {
     DevServer::shared();
     std::vector<Measure> all;
@@ -162,7 +181,7 @@ std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string
         if (child == 0) {
             int status = 0;
             try {
-                measureArea(area, limit, frames, only, out);
+                measureArea(area, limit, frames, only, warm, out);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
                 status = 1;
@@ -245,21 +264,25 @@ void printSlowest(std::vector<Measure> all, bool byFirst)
 int main(int argc, char** argv)
 {
     // A smoke run (the tests' one brief pass) measures one showing of one area; --only=CLASS the
-    // showings of one class, --frames=N frames of each (30).
+    // showings of one class, with --warm after the showings before them in their area drawn as in
+    // the whole run; --frames=N frames of each (30).
     bool smoke = false;
     for (int i = 1; i < argc; ++i)
         smoke = smoke || std::string(argv[i]).rfind("--benchmark_min_time=0.0", 0) == 0;
     brimble::bench::runBenchmarks(argc, argv);
     std::string only;
+    bool warm = false;
     int frames = smoke ? 2 : 30;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--only=", 0) == 0)
             only = arg.substr(7);
+        else if (arg == "--warm")
+            warm = true;
         else if (arg.rfind("--frames=", 0) == 0)
             frames = std::max(1, std::atoi(arg.c_str() + 9));
     }
-    const auto all = measureAll(smoke ? 1 : 100000, frames, only);
+    const auto all = measureAll(smoke ? 1 : 100000, frames, only, warm);
     std::printf("\n%zu showings measured\n", all.size());
     printSlowest(all, false);
     printSlowest(all, true);

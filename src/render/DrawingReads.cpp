@@ -97,6 +97,20 @@ void DrawingReads::stage(const rt::Stage& stage, const rt::Matrix& toDevice, std
     int budget = INT_MAX;
     subtree(stage, true, out, budget);
     _whole = false;
+    stageViews(stage, out);
+}
+
+void DrawingReads::stageFrame(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out)
+{
+    word(out, toDevice);
+    out.push_back(stage.color());
+    word(out, stage.stageWidth());
+    word(out, stage.stageHeight());
+    stageViews(stage, out);
+}
+
+void DrawingReads::stageViews(const rt::Stage& stage, std::vector<std::uint64_t>& out)
+{
     for (const auto& text : stage.stageTexts()) {
         out.push_back(text->visible());
         if (!text->visible())
@@ -132,6 +146,16 @@ void DrawingReads::stageLayer(const rt::DisplayObject& layer, std::vector<std::u
     _whole = true;
     int budget = INT_MAX;
     subtree(layer, false, out, budget);
+    _whole = false;
+}
+
+void DrawingReads::stageObject(const rt::DisplayObject& o, bool withChildren, std::vector<std::uint64_t>& out)
+{
+    _whole = true;
+    _childrenLeftOut = withChildren ? nullptr : &o;
+    int budget = INT_MAX;
+    subtree(o, false, out, budget);
+    _childrenLeftOut = nullptr;
     _whole = false;
 }
 
@@ -221,6 +245,8 @@ bool DrawingReads::subtree(
     }
     if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
         out.push_back(container->children().size());
+        if (&o == _childrenLeftOut)
+            return true;
         for (const auto& child : container->children())
             if (!subtree(*child, false, out, budget))
                 return false;

@@ -40,14 +40,23 @@ public:
     // The same for one child of the stage, its own place, colours and blend with it, appended to
     // `out`: two frames with the same words draw it alike over the same pixels.
     void stageLayer(const rt::DisplayObject& layer, std::vector<std::uint64_t>& out);
+    // The same for one object of the stage's list, appended to `out`; without `withChildren`
+    // its children are left out but for their number, for a caller that reads each child apart.
+    void stageObject(const rt::DisplayObject& o, bool withChildren, std::vector<std::uint64_t>& out);
+    // What drawing the stage reads besides its list: its place on the device, its colour and
+    // size, the native text boxes, web views and device views.
+    void stageFrame(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out);
 
 private:
+    void stageViews(const rt::Stage& stage, std::vector<std::uint64_t>& out);
     // What drawing a field reads of it.
     static void fieldReads(const rt::TextField& field, std::vector<std::uint64_t>& out);
 
     BitmapSurfaces& _bitmaps;
     // Reading the whole stage: what a subtree's words refuse is read too.
     bool _whole {false};
+    // The object whose children stageObject leaves out.
+    const rt::DisplayObject* _childrenLeftOut {nullptr};
 };
 
 } // namespace brimble

@@ -3,6 +3,7 @@
 #include "render/BandedPicture.h"
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
+#include "render/ChangedArea.h"
 #include "render/DrawingReads.h"
 #include "render/FontRegistry.h"
 #include "render/KeptPixels.h"
@@ -60,6 +61,12 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // What the stage's last frame drawn read (for stageChanged), and the words read now.
     std::vector<std::uint64_t> stageWords, wordsNow;
     bool stageSeen {false};
+    // Where the stage changed since the frame stageChanged compared with last.
+    ChangedArea changes {
+        drawingReads, [this](const rt::DisplayObject& o, const rt::Matrix& m, bool children, Reach& out) {
+            reach(o, m, out, children);
+        }};
+    std::optional<Reach> changedBox;
 
     // --- the tree ---
 
@@ -498,8 +505,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     }
 
     // Every device pixel that body() can touch drawing the object under `m`, with room to
-    // spare: a box too large costs a few pixels, one too small would cut the drawing.
-    void reach(const rt::DisplayObject& o, const rt::Matrix& m, Reach& out) const
+    // spare: a box too large costs a few pixels, one too small would cut the drawing. Without
+    // `children`, a container's own drawing alone (a scroll rectangle's clip counts as its).
+    void reach(const rt::DisplayObject& o, const rt::Matrix& m, Reach& out, bool children = true) const
     {
         if (o.cacheAsBitmap() && !o.filters().empty()) {
             if (auto b = o.boundsUnder(m, true))
@@ -530,7 +538,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             if (auto state = button->currentState())
                 child(*state);
         }
-        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o); container && children) {
             for (const auto& c : container->children())
                 child(*c);
         }
@@ -916,7 +924,22 @@ bool Renderer::stageChanged(const rt::Stage& stage, const rt::Matrix& toDevice)
         return false;
     std::swap(_impl->wordsNow, _impl->stageWords);
     _impl->stageSeen = true;
+    _impl->pixelScale = std::max(1e-6, std::hypot(toDevice.a, toDevice.b));
+    _impl->changedBox = _impl->changes.take(stage, toDevice);
+    _impl->pixelScale = 1;
     return true;
+}
+
+std::optional<rt::Rectangle> Renderer::changedArea() const
+{
+    const auto& box = _impl->changedBox;
+    if (!box)
+        return std::nullopt;
+    if (box->empty())
+        return rt::Rectangle();
+    // Whole pixels, and one more each side for the edges' smoothing.
+    const double x0 = std::floor(box->x0) - 1, y0 = std::floor(box->y0) - 1;
+    return rt::Rectangle(x0, y0, std::ceil(box->x1) + 1 - x0, std::ceil(box->y1) + 1 - y0);
 }
 
 std::shared_ptr<rt::BitmapData> Renderer::renderStage(const rt::Stage& stage, double scale)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 using cairo_t = struct _cairo;
@@ -49,6 +50,12 @@ public:
     // still shows it need not draw this one. A true answer takes the stage as it stands now as
     // the one to compare with next.
     bool stageChanged(const rt::Stage& stage, const rt::Matrix& toDevice);
+    // After stageChanged answered true: the device rectangle (of whole pixels) outside which the
+    // frame it compared with shows what drawing the stage now would, empty when nothing shown
+    // changed; none where the change could lie anywhere (the first frame, a change of the
+    // stage's own, a change over most of it). A window that still shows that frame need draw
+    // only inside the rectangle.
+    std::optional<rt::Rectangle> changedArea() const;
     // The stage at `scale` times its size, opaque.
     std::shared_ptr<rt::BitmapData> renderStage(const rt::Stage& stage, double scale = 1);
     // Draws a subtree through `matrix` (its own coordinates to the context's), as BitmapData::draw

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1442,6 +1443,177 @@ TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
         step.change();
         EXPECT_TRUE(renderer.stageChanged(*stage, toDevice));
         EXPECT_FALSE(renderer.stageChanged(*stage, toDevice)) << "left alone after it";
+    }
+}
+
+constexpr int WindowWidth = 200, WindowHeight = 160;
+
+// A window's frame: the stage through a scale and bars, drawn whole or over the last frame only
+// inside the area the renderer says changed.
+struct KeptFrameWindow {
+    Renderer renderer;
+    cairo_surface_t* frame {cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WindowWidth, WindowHeight)};
+    ~KeptFrameWindow() { cairo_surface_destroy(frame); }
+
+    // The area drawn, none for the whole frame.
+    std::optional<rt::Rectangle> present(const rt::Stage& stage, const rt::Matrix& toDevice, bool& drawn)
+    {
+        drawn = renderer.stageChanged(stage, toDevice);
+        if (!drawn)
+            return std::nullopt;
+        const auto area = renderer.changedArea();
+        cairo_t* cr = cairo_create(frame);
+        if (area) {
+            cairo_rectangle(cr, area->x, area->y, area->width, area->height);
+            cairo_clip(cr);
+        } else {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+        }
+        renderer.drawStage(stage, cr, toDevice);
+        cairo_destroy(cr);
+        cairo_surface_flush(frame);
+        return area;
+    }
+};
+
+std::vector<std::uint32_t> pixelsOf(cairo_surface_t* s)
+{
+    const auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < WindowHeight; ++y)
+        for (int x = 0; x < WindowWidth; ++x)
+            out.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x]);
+    return out;
+}
+
+std::vector<std::uint32_t> drawnWhole(const rt::Stage& stage, const rt::Matrix& toDevice)
+{
+    KeptFrameWindow fresh;
+    bool drawn = false;
+    fresh.present(stage, toDevice, drawn);
+    return pixelsOf(fresh.frame);
+}
+
+struct AreaStep {
+    std::string name;
+    std::function<void()> change;
+    // The widest area the change may be drawn in, in device pixels; 0 for the whole frame.
+    double most;
+};
+
+// A frame drawn over the last one only where the renderer says the stage changed shows what a
+// frame drawn whole shows, change after change; a change to a small object is drawn in a small
+// area, and a change that could lie anywhere draws the whole frame.
+TEST_F(RendererTest, AFrameDrawnWhereTheStageChangedShowsWhatTheWholeFrameShows)
+{
+    auto stage = rt::Stage::create(100, 80);
+    stage->setColor(0x203040);
+    auto backdrop = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(100, 80, 0, 0, 0);
+    backdrop->graphics().beginGradientFill("radial", {0xFFE0A0, 0x406080}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
+    backdrop->graphics().drawRect(0, 0, 100, 80);
+    stage->addChild(backdrop);
+    auto screen = rt::Sprite::create();
+    stage->addChild(screen);
+    auto wheel = square(5, 5, 6, 0xFF8000);
+    screen->addChild(wheel);
+    auto panel = rt::Sprite::create();
+    panel->setX(40);
+    panel->setY(8);
+    panel->setCacheAsBitmap(true);
+    panel->setFilters({rt::DropShadowFilter()});
+    panel->addChild(square(0, 0, 20, 0xE0E0E0));
+    auto inPanel = square(4, 4, 5, 0x0000FF);
+    panel->addChild(inPanel);
+    screen->addChild(panel);
+    auto list = rt::Sprite::create();
+    list->setY(40);
+    list->setScrollRect(rt::Rectangle(0, 0, 50, 30));
+    std::vector<std::shared_ptr<rt::Shape>> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(square(2, i * 10.0, 9, 0x30A030 + 0x10 * std::uint32_t(i)));
+        list->addChild(rows.back());
+    }
+    auto disc = rt::Shape::create();
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(25, 15, 14);
+    list->addChild(disc);
+    list->setMask(disc);
+    screen->addChild(list);
+    auto plainList = rt::Sprite::create();
+    plainList->setX(55);
+    plainList->setY(62);
+    plainList->setScrollRect(rt::Rectangle(0, 0, 30, 12));
+    for (int i = 0; i < 4; ++i)
+        plainList->addChild(square(1, i * 6.0, 5, 0xA03030 + 0x20 * std::uint32_t(i)));
+    screen->addChild(plainList);
+    auto label = rt::TextField::create();
+    label->setX(60);
+    label->setY(50);
+    label->setText("12");
+    screen->addChild(label);
+    auto dim = rt::Sprite::create();
+    dim->graphics().beginFill(0, 0.3);
+    dim->graphics().drawRect(70, 0, 30, 30);
+    stage->addChild(dim);
+    auto dot = square(90, 70, 4, 0xFFFFFF);
+
+    // Through a window's scale and bars.
+    const rt::Matrix toDevice(1.7, 0, 0, 1.7, 15, 12);
+    KeptFrameWindow window;
+    bool drawn = false;
+    EXPECT_FALSE(window.present(*stage, toDevice, drawn)) << "the first frame is drawn whole";
+    EXPECT_TRUE(drawn);
+
+    const std::vector<AreaStep> steps = {
+        {"a small object moved", [&] { wheel->setX(1.5); }, 40},
+        {"a small object turned", [&] { wheel->setRotation(30); }, 40},
+        {"a text counted on", [&] { label->setText("13"); }, 220},
+        {"an object inside a shadowed panel", [&] { inPanel->setY(7.3); }, 90},
+        {"the panel's alpha", [&] { panel->setAlpha(0.5); }, 90},
+        {"a masked list scrolled", [&] { list->setScrollRect(rt::Rectangle(0, 7.5, 50, 30)); }, 120},
+        {"a list scrolled", [&] { plainList->setScrollRect(rt::Rectangle(0, 4.5, 30, 12)); }, 60},
+        {"a list's view grown", [&] { plainList->setScrollRect(rt::Rectangle(0, 4.5, 30, 16)); }, 60},
+        {"a row of the masked list", [&] { rows[1]->setX(6); }, 120},
+        {"the mask moved", [&] { disc->setX(3); }, 120},
+        {"an object added", [&] { screen->addChild(dot); }, 20},
+        {"an object hidden", [&] { dot->setVisible(false); }, 20},
+        {"an object shown again", [&] { dot->setVisible(true); }, 20},
+        {"an object removed", [&] { screen->removeChild(dot); }, 20},
+        {"a container moved", [&] { screen->setX(2.25); }, 0},
+        {"two objects drawn in the other order", [&] { screen->swapChildren(wheel, label); }, 0},
+        {"the dimming's colour", [&] { dim->setAlpha(0.6); }, 60},
+        {"an object moved off the stage", [&] { wheel->setX(-300); }, 40},
+        {"the stage's colour", [&] { stage->setColor(0x102030); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto area = window.present(*stage, toDevice, drawn);
+        EXPECT_TRUE(drawn);
+        if (step.most == 0) {
+            EXPECT_FALSE(area) << "drawn whole";
+        } else {
+            EXPECT_TRUE(area) << "drawn in part";
+            EXPECT_LE(area.value_or(rt::Rectangle(0, 0, WindowWidth, WindowHeight)).width, step.most);
+            EXPECT_LE(area.value_or(rt::Rectangle(0, 0, WindowWidth, WindowHeight)).height, step.most);
+        }
+        const auto shown = pixelsOf(window.frame);
+        const auto whole = drawnWhole(*stage, toDevice);
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((shown[i] >> shift) & 0xFF) - int((whole[i] >> shift) & 0xFF)) > 0) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_EQ(differing, 0);
+        window.present(*stage, toDevice, drawn);
+        EXPECT_FALSE(drawn) << "left alone after it";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace brimble {
 
@@ -289,6 +290,18 @@ void SdlWindow::present()
         = frame && cairo_image_surface_get_width(frame) == w && cairo_image_surface_get_height(frame) == h;
     if (!changed && !_impl->mustDraw && sameSize)
         return;
+    // Over the frame it still shows, only where the stage changed: a turning wheel costs its
+    // own pixels, not the window's.
+    std::optional<rt::Rectangle> area;
+    if (changed && sameSize && !_impl->mustDraw)
+        area = _impl->renderer->changedArea();
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (area) {
+        x0 = std::clamp(int(area->x), 0, w), y0 = std::clamp(int(area->y), 0, h);
+        x1 = std::clamp(int(area->right()), x0, w), y1 = std::clamp(int(area->bottom()), y0, h);
+        if (x1 == x0 || y1 == y0)
+            return;
+    }
     _impl->mustDraw = false;
     ++_impl->framesDrawn;
     if (!sameSize) {
@@ -298,18 +311,34 @@ void SdlWindow::present()
     }
     _impl->readBack.reset();
     cairo_t* cr = cairo_create(frame);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (!area) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    } else {
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+    }
     cairo_rectangle(cr, ox, oy, _impl->stage->stageWidth() * scale, _impl->stage->stageHeight() * scale);
     cairo_clip(cr);
     _impl->renderer->drawStage(*_impl->stage, cr, toDevice);
     cairo_destroy(cr);
     cairo_surface_flush(frame);
+    const int stride = cairo_image_surface_get_stride(frame);
+    const int bytesPerPixel = target->format->BytesPerPixel;
     SDL_LockSurface(target);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(frame),
-        cairo_image_surface_get_stride(frame), target->format->format, target->pixels, target->pitch);
+    SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_ARGB8888,
+        cairo_image_surface_get_data(frame) + std::ptrdiff_t(y0) * stride + std::ptrdiff_t(x0) * 4, stride,
+        target->format->format,
+        static_cast<unsigned char*>(target->pixels) + std::ptrdiff_t(y0) * target->pitch
+            + std::ptrdiff_t(x0) * bytesPerPixel,
+        target->pitch);
     SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(_impl->window);
+    if (area) {
+        const SDL_Rect shown {x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateWindowSurfaceRects(_impl->window, &shown, 1);
+    } else {
+        SDL_UpdateWindowSurface(_impl->window);
+    }
 }
 
 std::uint64_t SdlWindow::framesDrawn() const

@@ -593,7 +593,8 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             return;
         }
         const int w = int(x1 - x0), h = int(y1 - y0);
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        // A shadowed panel's layer is often most of the stage, drawn anew for each new screen.
+        cairo_surface_t* s = PixelMemory::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* c2 = cairo_create(s);
         body(o, c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)), ct);
         cairo_destroy(c2);

@@ -3,7 +3,6 @@
 #include <cairo.h>
 #include <sys/mman.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -11,8 +10,6 @@
 namespace brimble {
 
 namespace {
-
-constexpr std::uintptr_t LargePage = std::uintptr_t(2) << 20;
 
 #ifdef MADV_POPULATE_WRITE
 constexpr int MadvisePopulateWrite = MADV_POPULATE_WRITE;
@@ -35,27 +32,16 @@ PixelMemory::PixelMemory(std::size_t bytes)
             throw std::bad_alloc();
         return;
     }
-    // A mapping of whole large pages, aligned to one: the system backs only an aligned large
-    // page with one page. What the alignment left over either side goes back at once.
-    const std::size_t length = (bytes + LargePage - 1) & ~(LargePage - 1);
-    void* region = ::mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* region = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (region == MAP_FAILED)
         throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(region);
-    const std::uintptr_t aligned = (start + LargePage - 1) & ~(LargePage - 1);
-    if (aligned > start)
-        ::munmap(region, aligned - start);
-    if (const std::uintptr_t tail = start + length + LargePage - (aligned + length); tail > 0)
-        ::munmap(reinterpret_cast<void*>(aligned + length), tail);
-    _data = reinterpret_cast<void*>(aligned);
-    _mapped = length;
-    // Where the system lends no large pages the small ones serve as before.
-    ::madvise(_data, length, MADV_HUGEPAGE);
-    // The pages are made now, writable, in one call: left to the first touch, a picture's
-    // first read of each page (compositing reads what lies under) maps the shared zero page, and
-    // the write after it faults again and flushes the page from every drawing thread's cache.
-    // A system too old for it makes them at the first touch.
-    ::madvise(_data, length, MadvisePopulateWrite);
+    _data = region;
+    _mapped = bytes;
+    // The pages made now, writable, in one call: a picture's first read of a page (compositing
+    // reads what lies under) would map the shared zero page, and the write after it fault again
+    // and flush the page from every drawing thread's cache. A system too old for the call makes
+    // them at the first touch.
+    ::madvise(_data, bytes, MadvisePopulateWrite);
 }
 
 PixelMemory::~PixelMemory()

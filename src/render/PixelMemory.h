@@ -6,13 +6,15 @@ using cairo_surface_t = struct _cairo_surface;
 
 namespace brimble {
 
-// Memory for pictures of a screen's size, on the system's large pages where it lends them: the
-// first touch of each small page of a fresh stage-sized picture costs a fault, about 8 ms for
-// the 11 MB of the largest phone's stage, where a few large pages cost one. Smaller pictures
-// come from the general heap as before. The memory comes cleared either way.
+// Memory for pictures of a screen's size, its pages made at once: left to the first touch, each
+// page of a fresh stage-sized picture costs a fault, two where compositing reads it before it
+// writes it, 11-19 ms for the 11 MB of the largest phone's stage where one call costs about 7.
+// (The system's large pages cost less to make but, with memory full of cached files, stalled
+// a first frame by tens of milliseconds while the system gathered them.) Smaller pictures come
+// from the general heap as before. The memory comes cleared either way.
 class PixelMemory {
 public:
-    // At least this many bytes go on large pages.
+    // At least this many bytes get a mapping of their own.
     static constexpr std::size_t LargeFrom = std::size_t(2) << 20;
 
     PixelMemory() = default;

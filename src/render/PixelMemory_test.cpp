@@ -12,9 +12,9 @@ namespace {
 
 using brimble::PixelMemory;
 
-// Pictures on either side of the large-page line are Cairo images like its own: the same
+// Pictures on either side of the size that gets a mapping of its own are Cairo images like its own: the same
 // stride, cleared, drawn on and read back alike, and freed with the surface.
-TEST(PixelMemory, SurfacesOnEitherSideOfTheLargePagesAreCairosOwnAlike)
+TEST(PixelMemory, SurfacesOnEitherSideOfTheirOwnMappingsAreCairosOwnAlike)
 {
     struct Case {
         cairo_format_t format;

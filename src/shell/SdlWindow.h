@@ -40,7 +40,8 @@ public:
     void pumpEvents();
     // Draws the stage into the window and shows it, unless the window shows it already: nothing
     // the drawing reads changed since the last frame drawn, and the window was neither uncovered
-    // nor resized since.
+    // nor resized since. Where the stage changed in part, only that part is drawn over the frame
+    // shown.
     void present();
     // Frames drawn and shown since the window opened.
     std::uint64_t framesDrawn() const;

@@ -4,7 +4,6 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 
-#include <bit>
 #include <unordered_map>
 
 namespace brimble {
@@ -16,19 +15,6 @@ bool drawsAsOne(const rt::DisplayObject& o)
 {
     return !dynamic_cast<const rt::DisplayObjectContainer*>(&o) || o.mask() || o.cacheAsBitmap()
         || o.blendMode() != "normal";
-}
-
-void addWords(std::vector<std::uint64_t>& out, const rt::Matrix& m)
-{
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
-        out.push_back(std::bit_cast<std::uint64_t>(v));
-}
-
-void addWords(std::vector<std::uint64_t>& out, const rt::ColorTransform& c)
-{
-    for (double v : {c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
-             c.greenOffset, c.blueOffset, c.alphaOffset})
-        out.push_back(std::bit_cast<std::uint64_t>(v));
 }
 
 bool sameBox(const draw::Reach& a, const draw::Reach& b)
@@ -75,8 +61,7 @@ void ChangedArea::walk(const rt::DisplayObject& o, const rt::Matrix& parent, con
     const bool one = drawsAsOne(o);
     _words.clear();
     _reads.stageObject(o, one, _words);
-    addWords(_words, m);
-    addWords(_words, ct);
+    DrawingReads::place(m, ct, _words);
     r.hash = hashOfWords();
     _reach(o, m, one, r.box);
     _now.push_back(r);

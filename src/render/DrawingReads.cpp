@@ -89,15 +89,11 @@ void word(std::vector<std::uint64_t>& out, const rt::BitmapFilter& filter)
 void DrawingReads::stage(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out)
 {
     out.clear();
-    word(out, toDevice);
-    out.push_back(stage.color());
-    word(out, stage.stageWidth());
-    word(out, stage.stageHeight());
     _whole = true;
     int budget = INT_MAX;
     subtree(stage, true, out, budget);
     _whole = false;
-    stageViews(stage, out);
+    stageFrame(stage, toDevice, out);
 }
 
 void DrawingReads::stageFrame(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out)
@@ -107,6 +103,12 @@ void DrawingReads::stageFrame(const rt::Stage& stage, const rt::Matrix& toDevice
     word(out, stage.stageWidth());
     word(out, stage.stageHeight());
     stageViews(stage, out);
+}
+
+void DrawingReads::place(const rt::Matrix& m, const rt::ColorTransform& colors, std::vector<std::uint64_t>& out)
+{
+    word(out, m);
+    word(out, colors);
 }
 
 void DrawingReads::stageViews(const rt::Stage& stage, std::vector<std::uint64_t>& out)

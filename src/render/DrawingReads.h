@@ -4,6 +4,7 @@
 #include <vector>
 
 namespace rt {
+struct ColorTransform;
 class DisplayObject;
 struct Matrix;
 class Stage;
@@ -46,6 +47,8 @@ public:
     // What drawing the stage reads besides its list: its place on the device, its colour and
     // size, the native text boxes, web views and device views.
     void stageFrame(const rt::Stage& stage, const rt::Matrix& toDevice, std::vector<std::uint64_t>& out);
+    // A place on the device and the colours drawn with, appended to `out`.
+    static void place(const rt::Matrix& m, const rt::ColorTransform& colors, std::vector<std::uint64_t>& out);
 
 private:
     void stageViews(const rt::Stage& stage, std::vector<std::uint64_t>& out);

@@ -27,7 +27,93 @@ bool wholePixelClip(cairo_t* cr, cairo_rectangle_t& out)
     return whole;
 }
 
+bool wholePixel(double v)
+{
+    return std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e6;
+}
+
+// A view of an image surface's pixels of its own, for one band's drawing: no Cairo object is drawn
+// with by two threads.
+cairo_surface_t* viewOf(cairo_surface_t* s)
+{
+    return cairo_image_surface_create_for_data(cairo_image_surface_get_data(s), cairo_image_surface_get_format(s),
+        cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s));
+}
+
+bool plainImage(cairo_surface_t* s)
+{
+    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(s, &sx, &sy);
+    return sx == 1 && sy == 1 && cairo_image_surface_get_data(s);
+}
+
 } // namespace
+
+bool BandedPicture::paintAt(cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask,
+    double mx, double my)
+{
+    const cairo_operator_t op = cairo_get_operator(cr);
+    // Keeping the target only where the picture covers it touches it outside the picture too.
+    const bool bounded = op == CAIRO_OPERATOR_OVER;
+    if ((!bounded && (op != CAIRO_OPERATOR_DEST_IN || mask)) || !plainImage(picture) || (mask && !plainImage(mask))
+        || !wholePixel(x) || !wholePixel(y) || (mask && (!wholePixel(mx) || !wholePixel(my))))
+        return false;
+    cairo_surface_t* target = draw::pixelTarget(cr);
+    cairo_rectangle_t clip;
+    if (!target || !plainImage(target) || !wholePixelClip(cr, clip))
+        return false;
+    // The device pixels drawn: the clip's, the picture's and the mask's, within the surface.
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double x0 = std::max(clip.x, -ox), y0 = std::max(clip.y, -oy);
+    double x1 = std::min(clip.x + clip.width, width - ox), y1 = std::min(clip.y + clip.height, height - oy);
+    if (bounded) {
+        x0 = std::max(x0, x), y0 = std::max(y0, y);
+        x1 = std::min(x1, x + cairo_image_surface_get_width(picture));
+        y1 = std::min(y1, y + cairo_image_surface_get_height(picture));
+    }
+    if (mask) {
+        x0 = std::max(x0, mx), y0 = std::max(y0, my);
+        x1 = std::min(x1, mx + cairo_image_surface_get_width(mask));
+        y1 = std::min(y1, my + cairo_image_surface_get_height(mask));
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    if ((x1 - x0) * (y1 - y0) < LeastPixels)
+        return false;
+
+    cairo_surface_flush(target);
+    cairo_surface_flush(picture);
+    if (mask)
+        cairo_surface_flush(mask);
+    const int first = int(y0), rows = int(y1 - y0);
+    Bands::run(rows, BandRows, [&](int b0, int b1) {
+        cairo_surface_t* view = viewOf(target);
+        cairo_surface_set_device_offset(view, ox, oy);
+        cairo_surface_t* src = viewOf(picture);
+        cairo_surface_t* cut = mask ? viewOf(mask) : nullptr;
+        cairo_t* c = cairo_create(view);
+        cairo_set_operator(c, op);
+        cairo_rectangle(c, x0, first + b0, x1 - x0, b1 - b0);
+        cairo_clip(c);
+        cairo_set_source_surface(c, src, x, y);
+        if (cut)
+            cairo_mask_surface(c, cut, mx, my);
+        else
+            cairo_paint(c);
+        cairo_destroy(c);
+        if (cut)
+            cairo_surface_destroy(cut);
+        cairo_surface_destroy(src);
+        cairo_surface_finish(view);
+        cairo_surface_destroy(view);
+    });
+    cairo_surface_mark_dirty(target);
+    return true;
+}
 
 bool BandedPicture::paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha)
 {

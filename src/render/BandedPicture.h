@@ -24,6 +24,19 @@ public:
     // pixels at one pixel a unit, a clip that is not one rectangle on whole pixels, or a matrix
     // that turns or shears.
     static bool paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha);
+
+    // Pixels painted at least for paintAt to cut them: fewer cost little on one thread.
+    static constexpr double LeastPixels = 1 << 19;
+
+    // Paints `picture` unscaled, its pixel (0, 0) at the device's whole pixel (x, y), through the
+    // clip in force, as setting it there as the source and painting does with the operator OVER
+    // or DEST_IN; with `mask` (OVER only), through its alpha, whose pixel (0, 0) stands at the
+    // device's (mx, my), as cairo_mask_surface does. A paint of a layer or a group across most of the stage costs a
+    // pass over its pixels read and written: the bands take it side by side. False, with nothing
+    // drawn, where it cannot be cut so (as for paint, or a place between pixels) or covers fewer
+    // than LeastPixels.
+    static bool paintAt(cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask = nullptr,
+        double mx = 0, double my = 0);
 };
 
 } // namespace brimble

@@ -156,4 +156,66 @@ TEST(BandedPicture, LeavesWhatItCannotCutToTheCaller)
     cairo_surface_destroy(picture);
 }
 
+// A layer or a group painted unscaled at whole pixels, through a mask or not, comes out in bands
+// as in one paint or mask: into a group that stands off the target's origin, through a clip,
+// past the target's edges, onto a target without alpha, the picture and the mask off their
+// own origins.
+TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
+{
+    struct At {
+        const char* name;
+        double x, y;
+        bool masked, clipped;
+        cairo_format_t format;
+        double groupX, groupY;
+    };
+    cairo_surface_t* picture = makePicture(1190, 2010);
+    cairo_surface_set_device_offset(picture, -26, -150);
+    cairo_surface_t* mask = makePicture(1100, 1900);
+    const At cases[] = {
+        {"a layer over the stage", 26, 150, false, false, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a clip", 26, 150, false, true, CAIRO_FORMAT_RGB24, 0, 0},
+        {"past the edges", -300, 900, false, false, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a mask", 26, 150, true, false, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a mask and a clip into a group", 40, 170, true, true, CAIRO_FORMAT_ARGB32, 31, 77},
+    };
+    for (const At& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out[2];
+        for (int banded = 0; banded < 2; ++banded) {
+            const int w = 1242, h = 2208;
+            cairo_surface_t* target = cairo_image_surface_create(c.format, w, h);
+            cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
+            cairo_t* cr = cairo_create(target);
+            cairo_set_source_rgba(cr, 0.2, 0.5, 0.7, 0.8);
+            cairo_paint(cr);
+            if (c.clipped) {
+                cairo_rectangle(cr, 61, 240, 900, 1501);
+                cairo_clip(cr);
+            }
+            bool taken = false;
+            const double mx = c.x + 37, my = c.y + 51;
+            if (banded)
+                taken = BandedPicture::paintAt(cr, picture, c.x, c.y, c.masked ? mask : nullptr, mx, my);
+            if (!taken) {
+                // The picture's own offset moves it; the places given are of its pixel (0, 0).
+                cairo_set_source_surface(cr, picture, c.x - 26, c.y - 150);
+                if (c.masked)
+                    cairo_mask_surface(cr, mask, mx, my);
+                else
+                    cairo_paint(cr);
+            }
+            EXPECT_EQ(taken, bool(banded));
+            cairo_destroy(cr);
+            cairo_surface_flush(target);
+            out[banded].assign(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
+                std::size_t(cairo_image_surface_get_stride(target)) * h);
+            cairo_surface_destroy(target);
+        }
+        EXPECT_TRUE(out[0] == out[1]);
+    }
+    cairo_surface_destroy(mask);
+    cairo_surface_destroy(picture);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/BandedPicture.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/Rectangle.h"
@@ -67,14 +68,69 @@ inline void setMatrix(cairo_t* cr, const rt::Matrix& m)
     cairo_set_matrix(cr, &c);
 }
 
+// Where a surface's pixel (0, 0) stands when it is set as a source at (x, y) through the identity.
+inline void pixelOrigin(cairo_surface_t* s, double& x, double& y)
+{
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(s, &dx, &dy);
+    x -= dx, y -= dy;
+}
+
 // A surface's pixels at (x, y) of the device, whatever the context's matrix.
 inline void paintAt(cairo_t* cr, cairo_surface_t* s, double x, double y)
 {
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, s, x, y);
-    cairo_paint(cr);
+    double px = x, py = y;
+    pixelOrigin(s, px, py);
+    if (!BandedPicture::paintAt(cr, s, px, py)) {
+        cairo_set_source_surface(cr, s, x, y);
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
+}
+
+// The surface of a pattern painted through the identity and where its pixel (0, 0) stands, when it
+// is a plain surface pattern; null otherwise.
+inline cairo_surface_t* plainSurfaceOf(cairo_t* cr, cairo_pattern_t* p, double& x, double& y)
+{
+    cairo_surface_t* s = nullptr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0)
+        return nullptr;
+    if (cairo_pattern_get_type(p) != CAIRO_PATTERN_TYPE_SURFACE || cairo_pattern_get_surface(p, &s) != CAIRO_STATUS_SUCCESS
+        || cairo_pattern_get_extend(p) != CAIRO_EXTEND_NONE)
+        return nullptr;
+    cairo_pattern_get_matrix(p, &m);
+    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1)
+        return nullptr;
+    x = -m.x0, y = -m.y0;
+    pixelOrigin(s, x, y);
+    return s;
+}
+
+// Paints `p` through the identity, as setting it as the source and painting does.
+inline void paintPattern(cairo_t* cr, cairo_pattern_t* p)
+{
+    double x = 0, y = 0;
+    cairo_surface_t* s = plainSurfaceOf(cr, p, x, y);
+    if (!s || !BandedPicture::paintAt(cr, s, x, y)) {
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+    }
+}
+
+// Paints `p` through the alpha of `mask`, both through the identity, as cairo_mask does.
+inline void maskPattern(cairo_t* cr, cairo_pattern_t* p, cairo_pattern_t* mask)
+{
+    double x = 0, y = 0, mx = 0, my = 0;
+    cairo_surface_t* s = plainSurfaceOf(cr, p, x, y);
+    cairo_surface_t* m = plainSurfaceOf(cr, mask, mx, my);
+    if (!s || !m || !BandedPicture::paintAt(cr, s, x, y, m, mx, my)) {
+        cairo_set_source(cr, p);
+        cairo_mask(cr, mask);
+    }
 }
 
 // The image surface of 32-bit pixels (with alpha or without) the context draws on now, or null

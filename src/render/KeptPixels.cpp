@@ -1,9 +1,11 @@
 #include "render/KeptPixels.h"
 
+#include "render/Bands.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Graphics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -22,6 +24,9 @@ std::size_t areaOf(cairo_surface_t* s)
         * static_cast<std::size_t>(cairo_image_surface_get_height(s));
 }
 
+// Rows a band looks at at least.
+constexpr int OpaqueLeastRows = 128;
+
 // An opaque view of the surface less its one-pixel margin, or null when a pixel there has any
 // transparency.
 cairo_surface_t* opaqueInside(cairo_surface_t* s)
@@ -31,14 +36,20 @@ cairo_surface_t* opaqueInside(cairo_surface_t* s)
     unsigned char* base = cairo_image_surface_get_data(s);
     if (w < 3 || h < 3 || !base)
         return nullptr;
-    for (int y = 1; y < h - 1; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
-        std::uint32_t all = ~0u;
-        for (int x = 1; x < w - 1; ++x)
-            all &= row[x];
-        if (all < 0xFF000000u)
-            return nullptr;
-    }
+    // A backdrop across the stage is millions of pixels: the bands look at them side by side.
+    std::atomic<bool> opaque {true};
+    Bands::run(h - 2, OpaqueLeastRows, [&](int first, int end) {
+        for (int y = first + 1; y < end + 1 && opaque.load(std::memory_order_relaxed); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+            std::uint32_t all = ~0u;
+            for (int x = 1; x < w - 1; ++x)
+                all &= row[x];
+            if (all < 0xFF000000u)
+                opaque.store(false, std::memory_order_relaxed);
+        }
+    });
+    if (!opaque)
+        return nullptr;
     return cairo_image_surface_create_for_data(base + stride + 4, CAIRO_FORMAT_RGB24, w - 2, h - 2, stride);
 }
 
@@ -236,15 +247,8 @@ void KeptPixels::keepFilteredLayer(const rt::DisplayObject& object, std::vector<
     const std::vector<rt::BitmapFilter>& filters, const Placement& at, const std::array<double, 4>& area,
     cairo_surface_t* layer)
 {
-    // A few screens' worth of filtered layers at most.
-    constexpr std::size_t MostFilteredPixels = 3 * 1242 * 2208;
-    constexpr std::size_t MostFiltered = 64;
     const std::size_t pixels = areaOf(layer);
-    while (!_filtered.empty() && (_filteredPixels + pixels > MostFilteredPixels || _filtered.size() >= MostFiltered)) {
-        auto oldest = std::min_element(_filtered.begin(), _filtered.end(),
-            [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
-        releaseFiltered(oldest);
-    }
+    makeRoomForLayer(pixels);
     if (pixels > MostFilteredPixels) {
         cairo_surface_destroy(layer);
         return;
@@ -253,6 +257,15 @@ void KeptPixels::keepFilteredLayer(const rt::DisplayObject& object, std::vector<
         releaseFiltered(stale);
     _filtered.emplace(object.serial(), Filtered {std::move(reads), filters, at, area, layer, ++_uses});
     _filteredPixels += pixels;
+}
+
+void KeptPixels::makeRoomForLayer(std::size_t pixels)
+{
+    while (!_filtered.empty() && (_filteredPixels + pixels > MostFilteredPixels || _filtered.size() >= MostFiltered)) {
+        auto oldest = std::min_element(_filtered.begin(), _filtered.end(),
+            [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        releaseFiltered(oldest);
+    }
 }
 
 void KeptPixels::releaseFiltered(FilteredLayers::iterator at)
@@ -474,7 +487,7 @@ bool KeptPixels::paintDrawing(std::vector<std::uint64_t> key, std::uint64_t owne
     } else {
         cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
     }
-    cairo_paint(cr);
+    draw::paintPattern(cr, cairo_get_source(cr));
     cairo_restore(cr);
     return true;
 }

@@ -86,6 +86,9 @@ public:
     cairo_surface_t* filteredLayer(const rt::DisplayObject& object, bool keepable,
         const std::vector<std::uint64_t>& reads, const std::vector<rt::BitmapFilter>& filters, const Placement& at,
         const std::array<double, 4>& area);
+    // Lets the layers unused longest go until one of `pixels` more fits among those kept: done
+    // before a layer is made, it hands their pages on to it.
+    void makeRoomForLayer(std::size_t pixels);
     // Takes the layer just filtered for `object`: kept for the next frame when room allows,
     // destroyed otherwise.
     void keepFilteredLayer(const rt::DisplayObject& object, std::vector<std::uint64_t> reads,
@@ -163,6 +166,9 @@ private:
     static constexpr std::uint64_t BitmapTag = std::uint64_t(1) << 63;
     // A handful of backgrounds and pictures shows at a time; the one unused longest makes room.
     static constexpr std::size_t MostDrawings = 16;
+    // A few screens' worth of filtered layers at most.
+    static constexpr std::size_t MostFilteredPixels = 3 * 1242 * 2208;
+    static constexpr std::size_t MostFiltered = 64;
     using Groups = std::unordered_map<std::uint64_t, Group>;
     using FilteredLayers = std::unordered_map<std::uint64_t, Filtered>;
 

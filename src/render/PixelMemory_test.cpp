@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -74,3 +75,38 @@ TEST(PixelMemory, MovedMemoryKeepsItsPixelsAndNewMemoryComesClear)
 }
 
 } // namespace
+
+// Large memory given back goes to the next picture of about its size, cleared whether it is taken
+// as memory or as a surface; one much smaller makes its own; the frames let it go after a while.
+TEST(PixelMemory, LargeMemoryGivenBackIsTakenAgainClearedAndLetGoOnceUnused)
+{
+    const std::size_t bytes = 1242 * 2208 * 4;
+    const std::size_t before = PixelMemory::spareMappings();
+    auto given = [&](std::size_t size) {
+        PixelMemory m(size);
+        std::memset(m.data(), 0xAB, size);
+        return m.data();
+    };
+    void* first = given(bytes);
+    EXPECT_EQ(PixelMemory::spareMappings(), before + 1);
+    {
+        PixelMemory small(bytes / 3);
+        EXPECT_NE(small.data(), first) << "a third of it makes its own";
+    }
+    PixelMemory again(bytes - 4096);
+    EXPECT_EQ(again.data(), first);
+    const auto* p = static_cast<const std::uint8_t*>(again.data());
+    EXPECT_EQ(std::count(p, p + bytes - 4096, 0), std::ptrdiff_t(bytes - 4096));
+    again = PixelMemory();
+
+    cairo_surface_t* s = PixelMemory::imageSurface(CAIRO_FORMAT_ARGB32, 1242, 2208);
+    EXPECT_EQ(static_cast<void*>(cairo_image_surface_get_data(s)), first);
+    const auto* q = cairo_image_surface_get_data(s);
+    EXPECT_EQ(std::count(q, q + bytes, 0), std::ptrdiff_t(bytes));
+    cairo_surface_destroy(s);
+
+    EXPECT_GE(PixelMemory::spareMappings(), std::size_t(1));
+    for (int frame = 0; frame < 200; ++frame)
+        PixelMemory::nextFrame();
+    EXPECT_EQ(PixelMemory::spareMappings(), std::size_t(0));
+}

@@ -165,18 +165,33 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             cairo_set_source(cr, pixels);
             cairo_pattern_destroy(pixels);
         } else if (mask) {
-            cairo_pattern_t* pixels = closeGroup(cr, content);
-            Group coverage = openGroup(cr);
+            // On kept pixels the content is kept only as far as the mask's coverage covers it,
+            // for one group less than masking it into a third: the same sums. (Through a clip
+            // Cairo's groups cannot stand for, Cairo multiplies the clip's coverage into the mask
+            // first, and the edges come out a level apart from the third group's.)
+            const bool inPlace = content.surface != nullptr;
+            cairo_pattern_t* pixels = inPlace ? nullptr : closeGroup(cr, content);
+            cairo_t* parent = inPlace ? content.cr : cr;
+            Group coverage = openGroup(parent);
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, coverage.cr, maskMatrix, solid, true);
-            cairo_pattern_t* shape = closeGroup(cr, coverage);
-            Group masked = openGroup(cr);
-            cairo_set_source(masked.cr, pixels);
-            cairo_mask(masked.cr, shape);
+            cairo_pattern_t* shape = closeGroup(parent, coverage);
+            cairo_pattern_t* shown = nullptr;
+            if (inPlace) {
+                cairo_save(content.cr);
+                cairo_identity_matrix(content.cr);
+                cairo_set_operator(content.cr, CAIRO_OPERATOR_DEST_IN);
+                paintPattern(content.cr, shape);
+                cairo_restore(content.cr);
+                shown = closeGroup(cr, content);
+            } else {
+                Group masked = openGroup(cr);
+                maskPattern(masked.cr, pixels, shape);
+                cairo_pattern_destroy(pixels);
+                shown = closeGroup(cr, masked);
+            }
             cairo_pattern_destroy(shape);
-            cairo_pattern_destroy(pixels);
-            cairo_pattern_t* shown = closeGroup(cr, masked);
             cairo_set_source(cr, shown);
             cairo_pattern_destroy(shown);
         } else {
@@ -186,7 +201,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         }
         if (add)
             cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-        cairo_paint(cr);
+        paintPattern(cr, cairo_get_source(cr));
         cairo_restore(cr);
         groupsTaken = taken;
     }
@@ -593,7 +608,10 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             return;
         }
         const int w = int(x1 - x0), h = int(y1 - y0);
-        // A shadowed panel's layer is often most of the stage, drawn anew for each new screen.
+        // A shadowed panel's layer is often most of the stage, drawn anew for each new screen:
+        // the layers kept that this one would put out go first, so that it takes their pages.
+        if (keepable)
+            kept.makeRoomForLayer(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         cairo_surface_t* s = PixelMemory::imageSurface(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* c2 = cairo_create(s);
         body(o, c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)), ct);
@@ -920,6 +938,7 @@ void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& 
 
 bool Renderer::stageChanged(const rt::Stage& stage, const rt::Matrix& toDevice)
 {
+    PixelMemory::nextFrame();
     _impl->drawingReads.stage(stage, toDevice, _impl->wordsNow);
     if (_impl->stageSeen && _impl->wordsNow == _impl->stageWords)
         return false;

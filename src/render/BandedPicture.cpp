@@ -115,6 +115,41 @@ bool BandedPicture::paintAt(cairo_t* cr, cairo_surface_t* picture, double x, dou
     return true;
 }
 
+bool BandedPicture::fillOpaque(cairo_t* cr, double x0, double y0, double x1, double y1, double r, double g, double b)
+{
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !wholePixel(x0) || !wholePixel(y0) || !wholePixel(x1)
+        || !wholePixel(y1))
+        return false;
+    cairo_surface_t* target = draw::pixelTarget(cr);
+    cairo_rectangle_t clip;
+    if (!target || !plainImage(target) || !wholePixelClip(cr, clip))
+        return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    x0 = std::max({x0, clip.x, -ox}), y0 = std::max({y0, clip.y, -oy});
+    x1 = std::min({x1, clip.x + clip.width, cairo_image_surface_get_width(target) - ox});
+    y1 = std::min({y1, clip.y + clip.height, cairo_image_surface_get_height(target) - oy});
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    if ((x1 - x0) * (y1 - y0) < LeastPixels)
+        return false;
+    cairo_surface_flush(target);
+    const int first = int(y0);
+    Bands::run(int(y1 - y0), BandRows, [&](int b0, int b1) {
+        cairo_surface_t* view = viewOf(target);
+        cairo_surface_set_device_offset(view, ox, oy);
+        cairo_t* c = cairo_create(view);
+        cairo_set_source_rgb(c, r, g, b);
+        cairo_rectangle(c, x0, first + b0, x1 - x0, b1 - b0);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_finish(view);
+        cairo_surface_destroy(view);
+    });
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 bool BandedPicture::paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha)
 {
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE)

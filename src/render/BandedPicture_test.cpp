@@ -218,4 +218,50 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
     cairo_surface_destroy(picture);
 }
 
+// The stage's colour filled in bands is the rectangle one fill leaves: through a clip, past the
+// target's edges, into a group off the target's origin, with alpha in the target or without.
+TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
+{
+    struct Box {
+        const char* name;
+        double x0, y0, x1, y1;
+        bool clipped;
+        cairo_format_t format;
+        double groupX, groupY;
+    };
+    const Box cases[] = {
+        {"the stage", 0, 0, 1242, 2208, false, CAIRO_FORMAT_RGB24, 0, 0},
+        {"through a clip", 0, 0, 1242, 2208, true, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"past the edges, off the origin", -40, 300, 1500, 2600, true, CAIRO_FORMAT_ARGB32, 13, 29},
+    };
+    for (const Box& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out[2];
+        for (int banded = 0; banded < 2; ++banded) {
+            cairo_surface_t* target = cairo_image_surface_create(c.format, 1242, 2208);
+            cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
+            cairo_t* cr = cairo_create(target);
+            cairo_set_source_rgba(cr, 0.9, 0.1, 0.3, 0.5);
+            cairo_paint(cr);
+            if (c.clipped) {
+                cairo_rectangle(cr, 61, 240, 900, 1501);
+                cairo_clip(cr);
+            }
+            const bool taken = banded && BandedPicture::fillOpaque(cr, c.x0, c.y0, c.x1, c.y1, 0.2, 0.4, 0.6);
+            EXPECT_EQ(taken, bool(banded));
+            if (!taken) {
+                cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+                cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(target);
+            out[banded].assign(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
+                std::size_t(cairo_image_surface_get_stride(target)) * 2208);
+            cairo_surface_destroy(target);
+        }
+        EXPECT_TRUE(out[0] == out[1]);
+    }
+}
+
 } // namespace

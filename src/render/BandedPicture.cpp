@@ -49,6 +49,29 @@ bool plainImage(cairo_surface_t* s)
     return sx == 1 && sy == 1 && cairo_image_surface_get_data(s);
 }
 
+// The target drawn on through the clip in force, where bands can cut what is drawn: an image of
+// 32-bit pixels at one pixel a unit under a clip of one rectangle of whole pixels. `box` comes
+// back as the device pixels of it that both let through, `ox` and `oy` as its device offset.
+cairo_surface_t* bandedTarget(cairo_t* cr, double box[4], double& ox, double& oy)
+{
+    cairo_surface_t* target = draw::pixelTarget(cr);
+    cairo_rectangle_t clip;
+    if (!target || !plainImage(target) || !wholePixelClip(cr, clip))
+        return nullptr;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    box[0] = std::max(clip.x, -ox), box[1] = std::max(clip.y, -oy);
+    box[2] = std::min(clip.x + clip.width, cairo_image_surface_get_width(target) - ox);
+    box[3] = std::min(clip.y + clip.height, cairo_image_surface_get_height(target) - oy);
+    return target;
+}
+
+// Narrows `box` to [x0, x1) x [y0, y1).
+void narrow(double box[4], double x0, double y0, double x1, double y1)
+{
+    box[0] = std::max(box[0], x0), box[1] = std::max(box[1], y0);
+    box[2] = std::min(box[2], x1), box[3] = std::min(box[3], y1);
+}
+
 } // namespace
 
 bool BandedPicture::paintAt(cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask,
@@ -60,26 +83,16 @@ bool BandedPicture::paintAt(cairo_t* cr, cairo_surface_t* picture, double x, dou
     if ((!bounded && (op != CAIRO_OPERATOR_DEST_IN || mask)) || !plainImage(picture) || (mask && !plainImage(mask))
         || !wholePixel(x) || !wholePixel(y) || (mask && (!wholePixel(mx) || !wholePixel(my))))
         return false;
-    cairo_surface_t* target = draw::pixelTarget(cr);
-    cairo_rectangle_t clip;
-    if (!target || !plainImage(target) || !wholePixelClip(cr, clip))
-        return false;
     // The device pixels drawn: the clip's, the picture's and the mask's, within the surface.
-    double ox = 0, oy = 0;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    double x0 = std::max(clip.x, -ox), y0 = std::max(clip.y, -oy);
-    double x1 = std::min(clip.x + clip.width, width - ox), y1 = std::min(clip.y + clip.height, height - oy);
-    if (bounded) {
-        x0 = std::max(x0, x), y0 = std::max(y0, y);
-        x1 = std::min(x1, x + cairo_image_surface_get_width(picture));
-        y1 = std::min(y1, y + cairo_image_surface_get_height(picture));
-    }
-    if (mask) {
-        x0 = std::max(x0, mx), y0 = std::max(y0, my);
-        x1 = std::min(x1, mx + cairo_image_surface_get_width(mask));
-        y1 = std::min(y1, my + cairo_image_surface_get_height(mask));
-    }
+    double box[4], ox = 0, oy = 0;
+    cairo_surface_t* target = bandedTarget(cr, box, ox, oy);
+    if (!target)
+        return false;
+    if (bounded)
+        narrow(box, x, y, x + cairo_image_surface_get_width(picture), y + cairo_image_surface_get_height(picture));
+    if (mask)
+        narrow(box, mx, my, mx + cairo_image_surface_get_width(mask), my + cairo_image_surface_get_height(mask));
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     if (x1 <= x0 || y1 <= y0)
         return true;
     if ((x1 - x0) * (y1 - y0) < LeastPixels)
@@ -120,15 +133,12 @@ bool BandedPicture::fillOpaque(cairo_t* cr, double x0, double y0, double x1, dou
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !wholePixel(x0) || !wholePixel(y0) || !wholePixel(x1)
         || !wholePixel(y1))
         return false;
-    cairo_surface_t* target = draw::pixelTarget(cr);
-    cairo_rectangle_t clip;
-    if (!target || !plainImage(target) || !wholePixelClip(cr, clip))
+    double box[4], ox = 0, oy = 0;
+    cairo_surface_t* target = bandedTarget(cr, box, ox, oy);
+    if (!target)
         return false;
-    double ox = 0, oy = 0;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    x0 = std::max({x0, clip.x, -ox}), y0 = std::max({y0, clip.y, -oy});
-    x1 = std::min({x1, clip.x + clip.width, cairo_image_surface_get_width(target) - ox});
-    y1 = std::min({y1, clip.y + clip.height, cairo_image_surface_get_height(target) - oy});
+    narrow(box, x0, y0, x1, y1);
+    x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     if (x1 <= x0 || y1 <= y0)
         return true;
     if ((x1 - x0) * (y1 - y0) < LeastPixels)

@@ -156,6 +156,33 @@ TEST(BandedPicture, LeavesWhatItCannotCutToTheCaller)
     cairo_surface_destroy(picture);
 }
 
+// The target's pixels, the target let go.
+std::string pixelsOf(cairo_surface_t* target)
+{
+    cairo_surface_flush(target);
+    std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
+        std::size_t(cairo_image_surface_get_stride(target)) * std::size_t(cairo_image_surface_get_height(target)));
+    cairo_surface_destroy(target);
+    return pixels;
+}
+
+// A context on a target of the largest phone's stage over a see-through backdrop, standing off
+// the device's origin as a group does, through a clip or not.
+cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, bool clipped)
+{
+    cairo_surface_t* target = cairo_image_surface_create(format, 1242, 2208);
+    cairo_surface_set_device_offset(target, -groupX, -groupY);
+    cairo_t* cr = cairo_create(target);
+    cairo_surface_destroy(target);
+    cairo_set_source_rgba(cr, 0.9, 0.1, 0.3, 0.5);
+    cairo_paint(cr);
+    if (clipped) {
+        cairo_rectangle(cr, 61, 240, 900, 1501);
+        cairo_clip(cr);
+    }
+    return cr;
+}
+
 // A layer or a group painted unscaled at whole pixels, through a mask or not, comes out in bands
 // as in one paint or mask: into a group that stands off the target's origin, through a clip,
 // past the target's edges, onto a target without alpha, the picture and the mask off their
@@ -183,16 +210,8 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
         SCOPED_TRACE(c.name);
         std::string out[2];
         for (int banded = 0; banded < 2; ++banded) {
-            const int w = 1242, h = 2208;
-            cairo_surface_t* target = cairo_image_surface_create(c.format, w, h);
-            cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
-            cairo_t* cr = cairo_create(target);
-            cairo_set_source_rgba(cr, 0.2, 0.5, 0.7, 0.8);
-            cairo_paint(cr);
-            if (c.clipped) {
-                cairo_rectangle(cr, 61, 240, 900, 1501);
-                cairo_clip(cr);
-            }
+            cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
+            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
             bool taken = false;
             const double mx = c.x + 37, my = c.y + 51;
             if (banded)
@@ -207,10 +226,7 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
             }
             EXPECT_EQ(taken, bool(banded));
             cairo_destroy(cr);
-            cairo_surface_flush(target);
-            out[banded].assign(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
-                std::size_t(cairo_image_surface_get_stride(target)) * h);
-            cairo_surface_destroy(target);
+            out[banded] = pixelsOf(target);
         }
         EXPECT_TRUE(out[0] == out[1]);
     }
@@ -238,15 +254,8 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
         SCOPED_TRACE(c.name);
         std::string out[2];
         for (int banded = 0; banded < 2; ++banded) {
-            cairo_surface_t* target = cairo_image_surface_create(c.format, 1242, 2208);
-            cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
-            cairo_t* cr = cairo_create(target);
-            cairo_set_source_rgba(cr, 0.9, 0.1, 0.3, 0.5);
-            cairo_paint(cr);
-            if (c.clipped) {
-                cairo_rectangle(cr, 61, 240, 900, 1501);
-                cairo_clip(cr);
-            }
+            cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
+            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
             const bool taken = banded && BandedPicture::fillOpaque(cr, c.x0, c.y0, c.x1, c.y1, 0.2, 0.4, 0.6);
             EXPECT_EQ(taken, bool(banded));
             if (!taken) {
@@ -255,10 +264,7 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
                 cairo_fill(cr);
             }
             cairo_destroy(cr);
-            cairo_surface_flush(target);
-            out[banded].assign(reinterpret_cast<const char*>(cairo_image_surface_get_data(target)),
-                std::size_t(cairo_image_surface_get_stride(target)) * 2208);
-            cairo_surface_destroy(target);
+            out[banded] = pixelsOf(target);
         }
         EXPECT_TRUE(out[0] == out[1]);
     }

@@ -74,8 +74,8 @@ void narrow(double box[4], double x0, double y0, double x1, double y1)
 
 } // namespace
 
-bool BandedPicture::paintAt(cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask,
-    double mx, double my)
+bool BandedPicture::paintAt(
+    cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask, double mx, double my)
 {
     const cairo_operator_t op = cairo_get_operator(cr);
     // Keeping the target only where the picture covers it touches it outside the picture too.

@@ -99,8 +99,8 @@ inline cairo_surface_t* plainSurfaceOf(cairo_t* cr, cairo_pattern_t* p, double& 
     cairo_get_matrix(cr, &m);
     if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0)
         return nullptr;
-    if (cairo_pattern_get_type(p) != CAIRO_PATTERN_TYPE_SURFACE || cairo_pattern_get_surface(p, &s) != CAIRO_STATUS_SUCCESS
-        || cairo_pattern_get_extend(p) != CAIRO_EXTEND_NONE)
+    if (cairo_pattern_get_type(p) != CAIRO_PATTERN_TYPE_SURFACE
+        || cairo_pattern_get_surface(p, &s) != CAIRO_STATUS_SUCCESS || cairo_pattern_get_extend(p) != CAIRO_EXTEND_NONE)
         return nullptr;
     cairo_pattern_get_matrix(p, &m);
     if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1)

@@ -141,8 +141,8 @@ PixelMemory::PixelMemory(std::size_t bytes, bool cleared)
         if (cleared) {
             auto* base = static_cast<unsigned char*>(_data);
             const std::size_t pages = (bytes + page - 1) / page;
-            Bands::run(static_cast<int>(std::min<std::size_t>(pages, INT_MAX)), ClearLeastPages,
-                [&](int first, int end) {
+            Bands::run(
+                static_cast<int>(std::min<std::size_t>(pages, INT_MAX)), ClearLeastPages, [&](int first, int end) {
                     const std::size_t from = std::size_t(first) * page;
                     std::memset(base + from, 0, std::min(std::size_t(end) * page, bytes) - from);
                 });

@@ -172,8 +172,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             const bool inPlace = content.surface != nullptr;
             cairo_pattern_t* pixels = inPlace ? nullptr : closeGroup(cr, content);
             cairo_t* parent = inPlace ? content.cr : cr;
-            Group coverage = openGroup(parent);
-            // The mask's shape counts, not its colours or alpha.
+            // The mask's shape counts, not its colours or alpha: its coverage alone, in a
+            // quarter of the pixels' bytes.
+            Group coverage = openGroup(parent, CAIRO_CONTENT_ALPHA);
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, coverage.cr, maskMatrix, solid, true);
             cairo_pattern_t* shape = closeGroup(parent, coverage);
@@ -230,8 +231,8 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // A group over what the clip in force lets through of the surface drawn on, with the
     // parent's drawing state, as cairo_push_group opens one; on kept pixels when that is one
     // rectangle of whole pixels of an image, where a surface of the rectangle's size cuts what is
-    // drawn as the clip would.
-    Group openGroup(cairo_t* cr)
+    // drawn as the clip would. A group of CAIRO_CONTENT_ALPHA keeps coverage alone.
+    Group openGroup(cairo_t* cr, cairo_content_t content = CAIRO_CONTENT_COLOR_ALPHA)
     {
         cairo_surface_t* target = cairo_get_group_target(cr);
         int box[4] {};
@@ -242,14 +243,16 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         const bool whole = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && wholeClip(cr, target, box);
         cairo_set_matrix(cr, &matrix);
         if (!whole || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) {
-            cairo_push_group(cr);
+            cairo_push_group_with_content(cr, content);
             return {cr, nullptr};
         }
         const int w = box[2] - box[0], h = box[3] - box[1];
+        const cairo_format_t format = content == CAIRO_CONTENT_ALPHA ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32;
+        const int stride = cairo_format_stride_for_width(format, w);
         if (groupPixels.size() <= groupsTaken)
             groupPixels.resize(groupsTaken + 1);
         GroupPixels& pixels = groupPixels[groupsTaken++];
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(h);
         // Pixels added to the set come clear; those drawn on before are cleared.
         if (pixels.memory.bytes() < bytes) {
             pixels.memory = PixelMemory(bytes);
@@ -258,7 +261,7 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         std::memset(pixels.memory.data(), 0, std::min(pixels.drawn, bytes));
         pixels.drawn = std::max(pixels.drawn, bytes);
         cairo_surface_t* s = cairo_image_surface_create_for_data(
-            static_cast<unsigned char*>(pixels.memory.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            static_cast<unsigned char*>(pixels.memory.data()), format, w, h, stride);
         cairo_surface_set_device_offset(s, -box[0], -box[1]);
         cairo_t* into = cairo_create(s);
         cairo_set_antialias(into, cairo_get_antialias(cr));

@@ -160,6 +160,67 @@ bool BandedPicture::fillOpaque(cairo_t* cr, double x0, double y0, double x1, dou
     return true;
 }
 
+bool BandedPicture::fill(cairo_t* cr)
+{
+    // An opaque colour only: over a surface Cairo made and knows is clear, it blends a
+    // see-through one's edges otherwise than over the bands' views.
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER
+        || cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS
+        || alpha < 1)
+        return false;
+    double box[4], ox = 0, oy = 0;
+    cairo_surface_t* target = bandedTarget(cr, box, ox, oy);
+    if (!target)
+        return false;
+    // The path as the device has it: Cairo holds it so already, and gives it back exactly.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    double ex0, ey0, ex1, ey1;
+    cairo_fill_extents(cr, &ex0, &ey0, &ex1, &ey1);
+    narrow(box, std::floor(ex0), std::floor(ey0), std::ceil(ex1), std::ceil(ey1));
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    const bool worth = x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= LeastPixels;
+    cairo_path_t* path = worth ? cairo_copy_path(cr) : nullptr;
+    cairo_set_matrix(cr, &matrix);
+    if (x1 <= x0 || y1 <= y0) {
+        cairo_new_path(cr);
+        return true;
+    }
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        if (path)
+            cairo_path_destroy(path);
+        return false;
+    }
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    const double tolerance = cairo_get_tolerance(cr);
+    cairo_surface_flush(target);
+    const int first = int(y0);
+    // A shape's coverage in a row comes from its edges alone, whatever rows the clip lets through.
+    Bands::run(int(y1 - y0), BandRows, [&](int b0, int b1) {
+        cairo_surface_t* view = viewOf(target);
+        cairo_surface_set_device_offset(view, ox, oy);
+        cairo_t* c = cairo_create(view);
+        cairo_set_antialias(c, antialias);
+        cairo_set_fill_rule(c, rule);
+        cairo_set_tolerance(c, tolerance);
+        cairo_rectangle(c, x0, first + b0, x1 - x0, b1 - b0);
+        cairo_clip(c);
+        cairo_append_path(c, path);
+        cairo_set_source_rgb(c, red, green, blue);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_finish(view);
+        cairo_surface_destroy(view);
+    });
+    cairo_path_destroy(path);
+    cairo_new_path(cr);
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 bool BandedPicture::paint(cairo_t* cr, cairo_surface_t* picture, cairo_filter_t filter, double alpha)
 {
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE)

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <functional>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -268,6 +271,105 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
         }
         EXPECT_TRUE(out[0] == out[1]);
     }
+}
+
+// A shape filled in bands is the shape one fill leaves, edges and all: a rounded frame and a box
+// between pixels, a circle under a turned matrix, a shape with a hole by either rule, through a
+// clip, into a group off the target's origin, on a target cleared as Cairo makes one and on one
+// drawn over, with alpha or without; what bands cannot cut is left to the caller.
+TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
+{
+    struct Shape {
+        const char* name;
+        std::function<void(cairo_t*)> path;
+        bool clipped, fresh;
+        cairo_format_t format;
+        double groupX, groupY;
+        cairo_fill_rule_t rule;
+        double alpha;
+    };
+    const auto frame = [](cairo_t* cr) {
+        const double x = 11.168, y = 11.6875, w = 1183.78, h = 2648.95, r = 19.4;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    };
+    const auto row = [](cairo_t* cr) { cairo_rectangle(cr, 11.168, 215.453, 1179.9, 803.766); };
+    const auto turned = [](cairo_t* cr) {
+        cairo_translate(cr, 620.3, 1100.7);
+        cairo_rotate(cr, 0.3);
+        cairo_scale(cr, 1.7, 1);
+        cairo_arc(cr, 0, 0, 330.25, 0, 2 * M_PI);
+        cairo_identity_matrix(cr);
+    };
+    const auto holed = [](cairo_t* cr) {
+        cairo_rectangle(cr, 40.5, 90.25, 1000, 1500);
+        cairo_rectangle(cr, 300.75, 400.5, 400, 600);
+        cairo_rectangle(cr, 500.25, 700.75, 400, 600);
+    };
+    const Shape cases[] = {
+        {"a list's frame on a fresh layer", frame, false, true, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_EVEN_ODD, 1},
+        {"a box between pixels, through a clip", row, true, false, CAIRO_FORMAT_RGB24, 0, 0, CAIRO_FILL_RULE_WINDING,
+            1},
+        {"a turned circle into a group", turned, true, false, CAIRO_FORMAT_ARGB32, 31, 77, CAIRO_FILL_RULE_WINDING, 1},
+        {"a shape with holes, even-odd", holed, false, false, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_EVEN_ODD, 1},
+        {"a shape with holes, winding, fresh", holed, false, true, CAIRO_FORMAT_ARGB32, 13, 29, CAIRO_FILL_RULE_WINDING,
+            1},
+    };
+    for (const Shape& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out[2];
+        for (int banded = 0; banded < 2; ++banded) {
+            cairo_t* cr = nullptr;
+            if (c.fresh) {
+                cairo_surface_t* target = cairo_image_surface_create(c.format, 1242, 2208);
+                cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
+                cr = cairo_create(target);
+                cairo_surface_destroy(target);
+            } else {
+                cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
+            }
+            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
+            cairo_set_fill_rule(cr, c.rule);
+            cairo_set_source_rgba(cr, 0.95, 0.97, 0.2, c.alpha);
+            c.path(cr);
+            const bool taken = banded && BandedPicture::fill(cr);
+            EXPECT_EQ(taken, bool(banded));
+            if (!taken)
+                cairo_fill(cr);
+            // A second shape over the first, as a list's rows over its frame.
+            cairo_set_source_rgb(cr, 0.1, 0.6, 0.8);
+            row(cr);
+            if (!banded || !BandedPicture::fill(cr))
+                cairo_fill(cr);
+            cairo_destroy(cr);
+            out[banded] = pixelsOf(target);
+        }
+        EXPECT_TRUE(out[0] == out[1]);
+    }
+
+    // A gradient, a see-through colour (which Cairo's own fresh surface takes otherwise), a small
+    // shape, or another operator stay the caller's, the path as it was.
+    cairo_t* cr = stageTarget(CAIRO_FORMAT_ARGB32, 0, 0, false);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 100, 0);
+    cairo_set_source(cr, gradient);
+    row(cr);
+    EXPECT_FALSE(BandedPicture::fill(cr));
+    EXPECT_TRUE(cairo_has_current_point(cr));
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    EXPECT_FALSE(BandedPicture::fill(cr));
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, 100, 100);
+    EXPECT_FALSE(BandedPicture::fill(cr));
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    frame(cr);
+    EXPECT_FALSE(BandedPicture::fill(cr));
+    cairo_pattern_destroy(gradient);
+    cairo_destroy(cr);
 }
 
 } // namespace

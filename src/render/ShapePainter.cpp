@@ -1,5 +1,6 @@
 #include "render/ShapePainter.h"
 
+#include "render/BandedPicture.h"
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
 #include "render/RadialFill.h"
@@ -350,7 +351,8 @@ void ShapePainter::walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
             if (!fill.gradient || !fillRadialInPlace(cr, *fill.gradient, ct)) {
                 cairo_surface_t* temp = nullptr;
                 setFillSource(cr, fill, ct, &temp);
-                cairo_fill(cr);
+                if (!BandedPicture::fill(cr))
+                    cairo_fill(cr);
                 if (temp)
                     cairo_surface_destroy(temp);
             }

@@ -117,6 +117,16 @@ private:
     pid_t _owner {::getpid()};
 };
 
+// [0, bytes) in bands of whole units side by side, `least` units a band at least.
+template<typename Work> void inBands(std::size_t bytes, std::size_t unit, int least, const Work& work)
+{
+    const std::size_t units = (bytes + unit - 1) / unit;
+    Bands::run(static_cast<int>(std::min<std::size_t>(units, INT_MAX)), least, [&](int first, int end) {
+        const std::size_t from = std::size_t(first) * unit;
+        work(from, std::min(std::size_t(end) * unit, bytes));
+    });
+}
+
 // Pages a drawing thread makes at least: fewer are not worth waking one for.
 constexpr int PopulateLeastPages = 128;
 // Pages cleared on a drawing thread at least.
@@ -138,15 +148,10 @@ PixelMemory::PixelMemory(std::size_t bytes, bool cleared)
     static const std::size_t page = std::max<long>(::sysconf(_SC_PAGESIZE), 1);
     if (void* kept = Spare::instance().take(bytes, _mapped)) {
         _data = kept;
-        if (cleared) {
-            auto* base = static_cast<unsigned char*>(_data);
-            const std::size_t pages = (bytes + page - 1) / page;
-            Bands::run(
-                static_cast<int>(std::min<std::size_t>(pages, INT_MAX)), ClearLeastPages, [&](int first, int end) {
-                    const std::size_t from = std::size_t(first) * page;
-                    std::memset(base + from, 0, std::min(std::size_t(end) * page, bytes) - from);
-                });
-        }
+        if (cleared)
+            inBands(bytes, page, ClearLeastPages, [&](std::size_t from, std::size_t to) {
+                std::memset(static_cast<unsigned char*>(_data) + from, 0, to - from);
+            });
         return;
     }
     void* region = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -159,12 +164,8 @@ PixelMemory::PixelMemory(std::size_t bytes, bool cleared)
     // the page from every drawing thread's cache. The drawing threads make them side by side,
     // in about half the time one takes. A system too old for the call makes them at the first
     // touch.
-    const std::size_t pages = (bytes + page - 1) / page;
-    auto* base = static_cast<unsigned char*>(_data);
-    Bands::run(static_cast<int>(std::min<std::size_t>(pages, INT_MAX)), PopulateLeastPages, [&](int first, int end) {
-        const std::size_t from = std::size_t(first) * page;
-        const std::size_t to = std::min(std::size_t(end) * page, bytes);
-        ::madvise(base + from, to - from, MadvisePopulateWrite);
+    inBands(bytes, page, PopulateLeastPages, [&](std::size_t from, std::size_t to) {
+        ::madvise(static_cast<unsigned char*>(_data) + from, to - from, MadvisePopulateWrite);
     });
 }
 

@@ -81,7 +81,11 @@ TEST(PixelMemory, MovedMemoryKeepsItsPixelsAndNewMemoryComesClear)
 TEST(PixelMemory, LargeMemoryGivenBackIsTakenAgainClearedAndLetGoOnceUnused)
 {
     const std::size_t bytes = 1242 * 2208 * 4;
+    // Whatever the tests before this one gave back goes first: a full store keeps no more.
+    for (int frame = 0; frame < 200; ++frame)
+        PixelMemory::nextFrame();
     const std::size_t before = PixelMemory::spareMappings();
+    ASSERT_EQ(before, 0u);
     auto given = [&](std::size_t size) {
         PixelMemory m(size);
         std::memset(m.data(), 0xAB, size);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,79 @@ TEST(RadialFillTest, ABackdropWrittenInPlaceIsTheOneFilledFromItsSurface)
         EXPECT_EQ(largestDifference(inPlace, filled), 0);
         cairo_surface_destroy(filled);
         cairo_surface_destroy(inPlace);
+    }
+}
+
+// Only a backdrop written straight into the pixels goes without a kept copy: one opaque radial
+// gradient filling one rectangle on whole pixels of an image, however little of it the clip
+// lets through; a see-through stop, another shape, a line, a second fill, a place between pixels
+// or a clip between pixels keep it as before.
+TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
+{
+    rt::Matrix box;
+    box.createGradientBox(420, 380, 0, 0, 0);
+    struct Case {
+        const char* name;
+        std::function<void(rt::Graphics&)> draw;
+        rt::Matrix place;
+        double clip; // a clip's left edge; none at 0
+        bool inPlace;
+    };
+    const auto gradient = [&](rt::Graphics& g, double alpha = 1) {
+        g.beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, alpha}, {0, 255}, box, "pad", "rgb", 0);
+    };
+    const auto backdrop = [&](rt::Graphics& g) {
+        g.lineStyle();
+        gradient(g);
+        g.drawRect(0, 0, 420, 380);
+        g.endFill();
+    };
+    const std::vector<Case> cases {
+        {"the backdrop", backdrop, {}, 0, true},
+        {"moved by whole pixels, a small part of it clipped", backdrop, rt::Matrix(1, 0, 0, 1, -40, 25), 340, true},
+        {"a see-through stop",
+            [&](rt::Graphics& g) {
+                gradient(g, 0.6);
+                g.drawRect(0, 0, 420, 380);
+            },
+            {}, 0, false},
+        {"a rounded rectangle",
+            [&](rt::Graphics& g) {
+                gradient(g);
+                g.drawRoundRect(0, 0, 420, 380, 12);
+            },
+            {}, 0, false},
+        {"a line round it",
+            [&](rt::Graphics& g) {
+                g.lineStyle(2, 0xFFFFFF);
+                gradient(g);
+                g.drawRect(0, 0, 420, 380);
+            },
+            {}, 0, false},
+        {"a second fill over it",
+            [&](rt::Graphics& g) {
+                backdrop(g);
+                g.beginFill(0x000000, 0.4);
+                g.drawRect(0, 0, 420, 380);
+            },
+            {}, 0, false},
+        {"between pixels", backdrop, rt::Matrix(1, 0, 0, 1, 0.5, 0), 0, false},
+        {"under a clip between pixels", backdrop, {}, 10.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Graphics g;
+        c.draw(g);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 400);
+        cairo_t* cr = cairo_create(s);
+        if (c.clip != 0) {
+            cairo_rectangle(cr, c.clip, 0, 400 - c.clip, 400);
+            cairo_clip(cr);
+        }
+        EXPECT_EQ(ShapePainter::backdropInPlace(g, cr, c.place, {}), c.inPlace);
+        EXPECT_FALSE(cairo_has_current_point(cr));
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
     }
 }
 

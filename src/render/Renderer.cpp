@@ -485,13 +485,16 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // So too a large gradient that did not ask, once it stood still for a frame or when the same
     // drawing in the same place is kept already (the backdrop each screen draws alike): a
     // backdrop across the screen costs a computation per pixel, its copy does not; one that
-    // moves every frame is drawn as it is.
+    // moves every frame is drawn as it is. A backdrop written straight into the target's pixels
+    // costs about its copy and is not kept: a copy would cost the first frame a picture of the
+    // stage's size, fresh from the system.
     void ownGraphics(const rt::DisplayObject& o, const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
         const rt::ColorTransform& ct)
     {
         const KeptPixels::Placement at = placement(cr, m, ct);
         const bool keep = worthKeeping(g)
-            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))));
+            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))))
+            && !ShapePainter::backdropInPlace(g, cr, m, ct);
         if (!keep || !kept.paintGradient(g, cr, at, [&](cairo_t* into, const rt::Matrix& through) {
                 shapes.draw(g, into, through, ct, pixelScale);
             }))

@@ -43,7 +43,8 @@ struct DrawnRadial {
     double x0, y0, x1, y1;
 };
 
-bool drawnRadial(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, DrawnRadial& out)
+bool drawnRadial(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, DrawnRadial& out,
+    double least = RadialFill::LeastPixels)
 {
     if (g.type != "radial" || g.focalPointRatio != 0 || g.spreadMethod == "reflect" || g.spreadMethod == "repeat"
         || g.interpolationMethod == "linearRGB" || !invertible(g.matrix))
@@ -74,8 +75,8 @@ bool drawnRadial(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt
     cairo_restore(cr);
     out.x0 = std::floor(std::max(px0, cx0)), out.y0 = std::floor(std::max(py0, cy0));
     out.x1 = std::ceil(std::min(px1, cx1)), out.y1 = std::ceil(std::min(py1, cy1));
-    if (!(out.x1 > out.x0 && out.y1 > out.y0) || (out.x1 - out.x0) * (out.y1 - out.y0) < RadialFill::LeastPixels
-        || std::abs(out.x0) > 1e6 || std::abs(out.y0) > 1e6)
+    if (!(out.x1 > out.x0 && out.y1 > out.y0) || (out.x1 - out.x0) * (out.y1 - out.y0) < least || std::abs(out.x0) > 1e6
+        || std::abs(out.y0) > 1e6)
         return false;
 
     // From the device to the unit space, where the stops lie at distances 0..1 from the centre.
@@ -177,22 +178,30 @@ bool wholePixelRectangle(cairo_t* cr, int& x0, int& y0, int& x1, int& y1)
 
 } // namespace
 
-bool ShapePainter::fillRadialInPlace(
-    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct)
+namespace {
+
+// What writing a backdrop's gradient straight into the target's pixels takes, for the path now
+// on `cr`: the target, the path's device rectangle, the gradient as drawn, and the clip's device
+// rectangles (the caller's to destroy); false where the pixels would not come out as filling
+// leaves them.
+struct InPlace {
+    cairo_surface_t* target {nullptr};
+    int rx0 {0}, ry0 {0}, rx1 {0}, ry1 {0};
+    DrawnRadial radial;
+    cairo_rectangle_list_t* clip {nullptr};
+};
+
+bool inPlace(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, InPlace& out,
+    double least = RadialFill::LeastPixels)
 {
     // A backdrop is mostly one rectangle on whole pixels under a clip of such rectangles, drawn
     // over what lies under it: every pixel it covers takes the gradient's opaque colour, as
     // painting the drawn surface there would leave it, so the pixels are written where they go.
     if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
-    cairo_surface_t* target = pixelTarget(cr);
-    if (!target)
-        return false;
-    int rx0, ry0, rx1, ry1;
-    if (!wholePixelRectangle(cr, rx0, ry0, rx1, ry1))
-        return false;
-    DrawnRadial r;
-    if (!drawnRadial(cr, g, ct, r))
+    out.target = pixelTarget(cr);
+    if (!out.target || !wholePixelRectangle(cr, out.rx0, out.ry0, out.rx1, out.ry1)
+        || !drawnRadial(cr, g, ct, out.radial, least))
         return false;
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -208,6 +217,53 @@ bool ShapePainter::fillRadialInPlace(
         cairo_rectangle_list_destroy(clip);
         return false;
     }
+    out.clip = clip;
+    return true;
+}
+
+} // namespace
+
+bool ShapePainter::backdropInPlace(
+    const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+{
+    // One gradient filling one rectangle, and no line.
+    const rt::Graphics::BeginGradientFill* gradient = nullptr;
+    const rt::Graphics::DrawRect* rect = nullptr;
+    for (const auto& command : g.commands()) {
+        if (const auto* fill = std::get_if<rt::Graphics::BeginGradientFill>(&command); fill && !gradient)
+            gradient = fill;
+        else if (const auto* r = std::get_if<rt::Graphics::DrawRect>(&command); r && gradient && !rect)
+            rect = r;
+        else if (const auto* line = std::get_if<rt::Graphics::LineStyle>(&command); line && std::isnan(line->thickness))
+            continue;
+        else if (!std::holds_alternative<rt::Graphics::EndFill>(command) || !rect)
+            return false;
+    }
+    if (!rect)
+        return false;
+    cairo_save(cr);
+    setMatrix(cr, m);
+    cairo_rectangle(cr, rect->x, rect->y, rect->width, rect->height);
+    InPlace at;
+    // However few pixels the clip lets through: the library draws those few fast.
+    const bool drawn = inPlace(cr, *gradient, ct, at, 0);
+    if (at.clip)
+        cairo_rectangle_list_destroy(at.clip);
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    return drawn;
+}
+
+bool ShapePainter::fillRadialInPlace(
+    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct)
+{
+    InPlace at;
+    if (!inPlace(cr, g, ct, at))
+        return false;
+    cairo_surface_t* target = at.target;
+    cairo_rectangle_list_t* clip = at.clip;
+    const DrawnRadial& r = at.radial;
+    const int rx0 = at.rx0, ry0 = at.ry0, rx1 = at.rx1, ry1 = at.ry1;
     double ox = 0, oy = 0;
     cairo_surface_get_device_offset(target, &ox, &oy);
     cairo_surface_flush(target);

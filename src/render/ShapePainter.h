@@ -27,6 +27,10 @@ public:
     void draw(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale);
     // The path the drawing would fill, in the graphics' own coordinates, added to `out` instead.
     void capturePath(const rt::Graphics& g, std::vector<draw::PathOp>& out);
+    // Whether drawing `g` through `m` on `cr` is a backdrop written straight into the target's
+    // pixels (one opaque radial gradient filling one rectangle on whole pixels, under a clip of
+    // such rectangles): as fast as a copy of those pixels, and the same pixels.
+    static bool backdropInPlace(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
 
 private:
     struct FillState {

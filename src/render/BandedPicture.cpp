@@ -128,38 +128,6 @@ bool BandedPicture::paintAt(
     return true;
 }
 
-bool BandedPicture::fillOpaque(cairo_t* cr, double x0, double y0, double x1, double y1, double r, double g, double b)
-{
-    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || !wholePixel(x0) || !wholePixel(y0) || !wholePixel(x1)
-        || !wholePixel(y1))
-        return false;
-    double box[4], ox = 0, oy = 0;
-    cairo_surface_t* target = bandedTarget(cr, box, ox, oy);
-    if (!target)
-        return false;
-    narrow(box, x0, y0, x1, y1);
-    x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
-    if (x1 <= x0 || y1 <= y0)
-        return true;
-    if ((x1 - x0) * (y1 - y0) < LeastPixels)
-        return false;
-    cairo_surface_flush(target);
-    const int first = int(y0);
-    Bands::run(int(y1 - y0), BandRows, [&](int b0, int b1) {
-        cairo_surface_t* view = viewOf(target);
-        cairo_surface_set_device_offset(view, ox, oy);
-        cairo_t* c = cairo_create(view);
-        cairo_set_source_rgb(c, r, g, b);
-        cairo_rectangle(c, x0, first + b0, x1 - x0, b1 - b0);
-        cairo_fill(c);
-        cairo_destroy(c);
-        cairo_surface_finish(view);
-        cairo_surface_destroy(view);
-    });
-    cairo_surface_mark_dirty(target);
-    return true;
-}
-
 bool BandedPicture::fill(cairo_t* cr)
 {
     // An opaque colour only: over a surface Cairo made and knows is clear, it blends a

@@ -38,17 +38,12 @@ public:
     static bool paintAt(cairo_t* cr, cairo_surface_t* picture, double x, double y, cairo_surface_t* mask = nullptr,
         double mx = 0, double my = 0);
 
-    // Fills the device box [x0, x1) x [y0, y1) with an opaque colour through the clip in force, as
-    // a rectangle filled over the operator OVER does: the stage's own colour under each frame.
-    // False, with nothing drawn, where it cannot be cut so (as for paintAt, or a box off whole
-    // pixels) or covers fewer than LeastPixels.
-    static bool fillOpaque(cairo_t* cr, double x0, double y0, double x1, double y1, double r, double g, double b);
-
     // Fills the current path with the current colour, when opaque, as cairo_fill does over the
-    // operator OVER, the path cleared after: a list's frame filled as an antialiased shape across
-    // most of the stage costs a pass over the pixels it covers, which the bands take side by side.
-    // False, with nothing drawn and the path kept, where it cannot be cut so (as for paintAt, or a
-    // source other than one opaque colour) or covers fewer than LeastPixels.
+    // operator OVER, the path cleared after: the stage's own colour under each frame, or a list's
+    // frame filled as an antialiased shape across most of the stage, costs a pass over the pixels
+    // it covers, which the bands take side by side. False, with nothing drawn and the path kept,
+    // where it cannot be cut so (as for paintAt, or a source other than one opaque colour) or
+    // covers fewer than LeastPixels.
     static bool fill(cairo_t* cr);
 };
 

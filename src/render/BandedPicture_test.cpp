@@ -259,13 +259,12 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
         for (int banded = 0; banded < 2; ++banded) {
             cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
             cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
-            const bool taken = banded && BandedPicture::fillOpaque(cr, c.x0, c.y0, c.x1, c.y1, 0.2, 0.4, 0.6);
+            cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+            cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+            const bool taken = banded && BandedPicture::fill(cr);
             EXPECT_EQ(taken, bool(banded));
-            if (!taken) {
-                cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
-                cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+            if (!taken)
                 cairo_fill(cr);
-            }
             cairo_destroy(cr);
             out[banded] = pixelsOf(target);
         }

@@ -795,17 +795,12 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     {
         cairo_save(cr);
         std::uint32_t c = stage.color();
-        const double r = double((c >> 16) & 0xFF) / 255, g = double((c >> 8) & 0xFF) / 255, b = double(c & 0xFF) / 255;
-        // Unturned, the stage's box on the device, whose rows the bands fill side by side.
-        cairo_identity_matrix(cr);
-        const rt::Rectangle box = toDevice.transformRect(rt::Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()));
-        if (toDevice.b != 0 || toDevice.c != 0
-            || !BandedPicture::fillOpaque(cr, box.x, box.y, box.right(), box.bottom(), r, g, b)) {
-            setMatrix(cr, toDevice);
-            cairo_set_source_rgb(cr, r, g, b);
-            cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+        setMatrix(cr, toDevice);
+        cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
+        cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+        // The stage's box on the device, whose rows the bands fill side by side.
+        if (!BandedPicture::fill(cr))
             cairo_fill(cr);
-        }
         cairo_restore(cr);
     }
 

@@ -207,13 +207,13 @@ TEST(RadialFillTest, ABackdropWrittenInPlaceIsTheOneFilledFromItsSurface)
 }
 
 // Only a backdrop written straight into the pixels goes without a kept copy: one opaque radial
-// gradient filling one rectangle on whole pixels of an image, however little of it the clip
-// lets through; a see-through stop, another shape, a line, a second fill, a place between pixels
-// or a clip between pixels keep it as before.
+// gradient filling one large rectangle on whole pixels of an image, however little of it the
+// clip lets through; a see-through stop, another shape, a line, a second fill, a small one, a
+// place between pixels or a clip between pixels keep it as before.
 TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
 {
     rt::Matrix box;
-    box.createGradientBox(420, 380, 0, 0, 0);
+    box.createGradientBox(840, 760, 0, 0, 0);
     struct Case {
         const char* name;
         std::function<void(rt::Graphics&)> draw;
@@ -227,7 +227,7 @@ TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
     const auto backdrop = [&](rt::Graphics& g) {
         g.lineStyle();
         gradient(g);
-        g.drawRect(0, 0, 420, 380);
+        g.drawRect(0, 0, 840, 760);
         g.endFill();
     };
     const std::vector<Case> cases {
@@ -236,7 +236,7 @@ TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
         {"a see-through stop",
             [&](rt::Graphics& g) {
                 gradient(g, 0.6);
-                g.drawRect(0, 0, 420, 380);
+                g.drawRect(0, 0, 840, 760);
             },
             {}, 0, false},
         {"a rounded rectangle",
@@ -249,14 +249,20 @@ TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
             [&](rt::Graphics& g) {
                 g.lineStyle(2, 0xFFFFFF);
                 gradient(g);
-                g.drawRect(0, 0, 420, 380);
+                g.drawRect(0, 0, 840, 760);
             },
             {}, 0, false},
         {"a second fill over it",
             [&](rt::Graphics& g) {
                 backdrop(g);
                 g.beginFill(0x000000, 0.4);
-                g.drawRect(0, 0, 420, 380);
+                g.drawRect(0, 0, 840, 760);
+            },
+            {}, 0, false},
+        {"a small one",
+            [&](rt::Graphics& g) {
+                gradient(g);
+                g.drawRect(0, 0, 200, 300);
             },
             {}, 0, false},
         {"between pixels", backdrop, rt::Matrix(1, 0, 0, 1, 0.5, 0), 0, false},
@@ -277,6 +283,40 @@ TEST(RadialFillTest, OnlyAnOpaqueRadialRectangleOnWholePixelsIsABackdropInPlace)
         cairo_destroy(cr);
         cairo_surface_destroy(s);
     }
+}
+
+// A frame that draws again only a small changed part of a backdrop leaves there the pixels the
+// whole frame left, where the library's own gradient (which a plain drawing through so small a
+// clip takes) differs.
+TEST(RadialFillTest, ABackdropRedrawnThroughASmallClipLeavesTheWholeFramesPixels)
+{
+    rt::Matrix box;
+    box.createGradientBox(1242, 2208, 0, 0, 0);
+    rt::Graphics g;
+    g.beginGradientFill("radial", {0xFF0000, 0x00FF00, 0x0000FF}, {1, 1, 1}, {40, 128, 200}, box, "pad", "rgb", 0);
+    g.drawRect(0, 0, 1242, 2208);
+    g.endFill();
+    BitmapSurfaces bitmaps;
+    ShapePainter painter(bitmaps);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1242, 2208);
+    cairo_t* cr = cairo_create(s);
+    painter.drawBackdrop(g, cr, {}, {}, 1);
+    cairo_surface_flush(s);
+    const auto pixels = [&] {
+        cairo_surface_flush(s);
+        return std::string(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
+            std::size_t(cairo_image_surface_get_stride(s)) * 2208);
+    };
+    const std::string whole = pixels();
+    // A part between the centre and the edge, where the colours change fast.
+    cairo_rectangle(cr, 237, 1500, 120, 90);
+    cairo_clip(cr);
+    painter.drawBackdrop(g, cr, {}, {}, 1);
+    EXPECT_TRUE(pixels() == whole);
+    painter.draw(g, cr, {}, {}, 1);
+    EXPECT_FALSE(pixels() == whole) << "the library's own gradient, which the redrawn part would show";
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
 }
 
 } // namespace

@@ -493,8 +493,11 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     {
         const KeptPixels::Placement at = placement(cr, m, ct);
         const bool keep = worthKeeping(g)
-            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))))
-            && !ShapePainter::backdropInPlace(g, cr, m, ct);
+            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))));
+        if (keep && ShapePainter::backdropInPlace(g, cr, m, ct)) {
+            shapes.drawBackdrop(g, cr, m, ct, pixelScale);
+            return;
+        }
         if (!keep || !kept.paintGradient(g, cr, at, [&](cairo_t* into, const rt::Matrix& through) {
                 shapes.draw(g, into, through, ct, pixelScale);
             }))

@@ -245,8 +245,9 @@ bool ShapePainter::backdropInPlace(
     setMatrix(cr, m);
     cairo_rectangle(cr, rect->x, rect->y, rect->width, rect->height);
     InPlace at;
-    // However few pixels the clip lets through: the library draws those few fast.
-    const bool drawn = inPlace(cr, *gradient, ct, at, 0);
+    // A backdrop across much of the target, however few of its pixels the clip lets through.
+    const bool drawn = inPlace(cr, *gradient, ct, at, 0)
+        && double(at.rx1 - at.rx0) * double(at.ry1 - at.ry0) >= RadialFill::LeastPixels;
     if (at.clip)
         cairo_rectangle_list_destroy(at.clip);
     cairo_new_path(cr);
@@ -255,10 +256,10 @@ bool ShapePainter::backdropInPlace(
 }
 
 bool ShapePainter::fillRadialInPlace(
-    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct)
+    cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, double least)
 {
     InPlace at;
-    if (!inPlace(cr, g, ct, at))
+    if (!inPlace(cr, g, ct, at, least))
         return false;
     cairo_surface_t* target = at.target;
     cairo_rectangle_list_t* clip = at.clip;
@@ -286,6 +287,17 @@ bool ShapePainter::fillRadialInPlace(
     cairo_rectangle_list_destroy(clip);
     cairo_new_path(cr);
     return true;
+}
+
+void ShapePainter::drawBackdrop(
+    const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale)
+{
+    struct Restore {
+        double& least;
+        ~Restore() { least = RadialFill::LeastPixels; }
+    } restore {_inPlaceFrom};
+    _inPlaceFrom = 0;
+    draw(g, cr, m, ct, pixelScale);
 }
 
 void ShapePainter::draw(
@@ -404,7 +416,7 @@ void ShapePainter::walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
             setMatrix(cr, m);
             replay(cr, fillPath.ops);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            if (!fill.gradient || !fillRadialInPlace(cr, *fill.gradient, ct)) {
+            if (!fill.gradient || !fillRadialInPlace(cr, *fill.gradient, ct, _inPlaceFrom)) {
                 cairo_surface_t* temp = nullptr;
                 setFillSource(cr, fill, ct, &temp);
                 if (!BandedPicture::fill(cr))

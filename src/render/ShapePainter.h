@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/PathBuilder.h"
+#include "render/RadialFill.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/geom/Matrix.h"
@@ -28,9 +29,15 @@ public:
     // The path the drawing would fill, in the graphics' own coordinates, added to `out` instead.
     void capturePath(const rt::Graphics& g, std::vector<draw::PathOp>& out);
     // Whether drawing `g` through `m` on `cr` is a backdrop written straight into the target's
-    // pixels (one opaque radial gradient filling one rectangle on whole pixels, under a clip of
-    // such rectangles): as fast as a copy of those pixels, and the same pixels.
+    // pixels (one opaque radial gradient filling one rectangle of RadialFill::LeastPixels or more
+    // on whole pixels, under a clip of such rectangles): as fast as a copy of those pixels, and
+    // the same pixels.
     static bool backdropInPlace(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
+    // Draws such a backdrop as draw() does, its pixels written in place however few the clip
+    // lets through: a frame that draws again only where something changed leaves the pixels the
+    // whole frame left, where the library's own gradient differs by a level or two.
+    void drawBackdrop(
+        const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale);
 
 private:
     struct FillState {
@@ -43,12 +50,16 @@ private:
     void setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp);
     // Fills the path now on `cr` with a gradient drawn here straight into the target's pixels,
     // when that leaves them as filling would; false leaves the path to be filled.
-    static bool fillRadialInPlace(cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct);
+    // `least` pixels at least.
+    static bool fillRadialInPlace(
+        cairo_t* cr, const rt::Graphics::BeginGradientFill& g, const rt::ColorTransform& ct, double least);
     void stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<draw::PathOp>& ops,
         const rt::Matrix& m, const rt::ColorTransform& ct);
 
     BitmapSurfaces& _bitmaps;
     double _pixelScale {1};
+    // Pixels a gradient writes in place at least.
+    double _inPlaceFrom {RadialFill::LeastPixels};
     // While a path is asked for, where the walk leaves its fill's path instead of filling it.
     std::vector<draw::PathOp>* _capturedPath {nullptr};
     // Scratch paths kept between objects, so that a frame allocates no path per object.

@@ -268,7 +268,11 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
     out.push_back(tf.displayAsPassword());
     word(out, tf.type());
     out.push_back(static_cast<std::uint64_t>(tf.scrollV()));
-    out.push_back(static_cast<std::uint64_t>(tf.bottomScrollV()));
+    // The lines by the revision they were laid out at, not their places: a list's rows past its
+    // clip are never drawn, and laying their texts out (fonts of other scripts loaded for the
+    // first time among them) cost a new screen's first frame milliseconds. The last line shown
+    // follows from the lines, the box and the first line shown.
+    out.push_back(tf.layoutRevision());
     auto stage = tf.stage();
     const bool focused = stage && stage->focus().get() == &tf;
     out.push_back(focused);
@@ -276,15 +280,6 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
         out.push_back(static_cast<std::uint64_t>(tf.caretIndex()));
         out.push_back(tf.defaultTextFormat().color.value_or(0));
     }
-    const auto& layout = tf.lineLayout();
-    for (const auto& line : layout.lines) {
-        out.push_back(static_cast<std::uint64_t>(line.begin));
-        out.push_back(static_cast<std::uint64_t>(line.end));
-        for (double v : {line.x, line.y, line.width, line.ascent, line.descent})
-            word(out, v);
-    }
-    for (double v : layout.charX)
-        word(out, v);
     for (int i = 0; i < int(units.size()); ++i) {
         rt::TextFormat f = tf.getTextFormat(i, i + 1);
         out.push_back(f.color.value_or(0));

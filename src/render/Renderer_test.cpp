@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -1292,6 +1293,12 @@ TEST_F(RendererTest, TheLayersUnderAPopupShowEveryChangeUnderIt)
     label->setY(60);
     label->setText("ab");
     screen->addChild(label);
+    auto note = rt::TextField::create();
+    note->setX(40);
+    note->setY(55);
+    note->setWidth(40);
+    note->setText("one two three");
+    screen->addChild(note);
     auto overlayLayer = rt::Sprite::create();
     auto dim = rt::Sprite::create();
     dim->graphics().beginFill(0, 0.8);
@@ -1334,6 +1341,7 @@ TEST_F(RendererTest, TheLayersUnderAPopupShowEveryChangeUnderIt)
         {"the mask moved", [&] { disc->setX(4); }},
         {"the picture's pixels changed", [&] { picture->setPixel32(1, 1, 0xFFFF0000); }},
         {"the text set", [&] { label->setText("cd"); }},
+        {"the text's lines wrapped in its box", [&] { note->setWordWrap(true); }},
         {"the backdrop redrawn",
             [&] {
                 backdrop->graphics().clear();
@@ -1406,6 +1414,12 @@ TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
     label->setY(70);
     label->setText("ab");
     stage->addChild(label);
+    auto note = rt::TextField::create();
+    note->setX(40);
+    note->setY(70);
+    note->setWidth(40);
+    note->setText("one two three");
+    stage->addChild(note);
     auto box = rt::StageText::create();
     box->setStage(stage);
     box->setViewPort(rt::Rectangle(60, 40, 50, 20));
@@ -1430,6 +1444,7 @@ TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
         {"the blend changed", [&] { added->setBlendMode("multiply"); }},
         {"a colour tint", [&] { added->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); }},
         {"the text set", [&] { label->setText("cd"); }},
+        {"the text's lines wrapped in its box", [&] { note->setWordWrap(true); }},
         {"the native text box typed into", [&] { box->setText("hello"); }},
         {"the device view's picture changed", [&] { picture->setPixel32(0, 0, 0xFF00FF00); }},
         {"the stage's colour", [&] { stage->setColor(0x102030); }},
@@ -1444,6 +1459,64 @@ TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
         EXPECT_TRUE(renderer.stageChanged(*stage, toDevice));
         EXPECT_FALSE(renderer.stageChanged(*stage, toDevice)) << "left alone after it";
     }
+}
+
+// Measures as the fake does and notes each run laid out.
+struct NotedMetrics : rt::FakeTextMetrics {
+    std::vector<std::u16string> runs;
+    RunShape shapeRun(std::u16string_view run, const rt::TextFormat& format) override
+    {
+        runs.emplace_back(run);
+        return FakeTextMetrics::shapeRun(run, format);
+    }
+    bool laidOut(int row) const
+    {
+        const std::string name = "row " + std::to_string(row);
+        return std::find(runs.begin(), runs.end(), std::u16string(name.begin(), name.end())) != runs.end();
+    }
+};
+
+// A long list's rows past its clip are neither drawn nor laid out, by the stage's reads either: a
+// list of names in many scripts would load the fonts of rows no one sees for its first frame.
+// Scrolled into view, a row is laid out and drawn.
+TEST_F(RendererTest, RowsOfAListPastItsClipAreLaidOutOnlyOnceTheyComeIntoView)
+{
+    auto metrics = std::make_shared<NotedMetrics>();
+    rt::TextMetricsProvider::install(metrics);
+    struct Uninstall {
+        ~Uninstall() { rt::TextMetricsProvider::install(nullptr); }
+    } uninstall;
+    auto stage = rt::Stage::create(100, 60);
+    auto list = rt::Sprite::create();
+    for (int i = 0; i < 10; ++i) {
+        auto row = rt::TextField::create();
+        row->setY(20 * i);
+        row->setHeight(20);
+        row->setText("row " + std::to_string(i));
+        list->addChild(row);
+    }
+    list->setScrollRect(rt::Rectangle(0, 0, 100, 60));
+    stage->addChild(list);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 60);
+    auto draw = [&] {
+        const bool changed = renderer.stageChanged(*stage, rt::Matrix());
+        cairo_t* cr = cairo_create(frame);
+        renderer.drawStage(*stage, cr, rt::Matrix());
+        cairo_destroy(cr);
+        return changed;
+    };
+
+    EXPECT_TRUE(draw());
+    EXPECT_TRUE(metrics->laidOut(0));
+    EXPECT_TRUE(metrics->laidOut(2));
+    for (int i = 4; i < 10; ++i)
+        EXPECT_FALSE(metrics->laidOut(i)) << "row " << i;
+    EXPECT_FALSE(draw()) << "left alone";
+    list->setScrollRect(rt::Rectangle(0, 120, 100, 60));
+    EXPECT_TRUE(draw());
+    EXPECT_TRUE(metrics->laidOut(6));
+    EXPECT_TRUE(metrics->laidOut(7));
+    cairo_surface_destroy(frame);
 }
 
 constexpr int WindowWidth = 200, WindowHeight = 160;

@@ -78,6 +78,7 @@ const TextFormat& TextField::formatAt(int index) const
 void TextField::changed()
 {
     _layout.reset();
+    ++_layoutRevision;
     applyAutoSize();
     // A field on its first line stays in range whatever the text: only a scrolled one pays for a layout now.
     if (_scrollV != 1)
@@ -276,6 +277,7 @@ void TextField::applyAutoSize()
     }
     _boxHeight = h;
     _layout.reset();
+    ++_layoutRevision;
     contentBoundsChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/text/TextFormat.h"
 #include "runtime/text/TextLineMetrics.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +160,9 @@ public:
         double textHeight {0};
     };
     const Layout& lineLayout() const { return layout(); }
+    // Steps on whenever the lines laid out may change, so that a reader can tell a field's lines
+    // apart without laying them out: a long list's rows out of view need not be.
+    std::uint64_t layoutRevision() const { return _layoutRevision; }
     const std::u16string& textUnits() const { return _text; }
 
 protected:
@@ -202,6 +206,7 @@ private:
     int _selectionBegin {0};
     int _selectionEnd {0};
     mutable std::optional<Layout> _layout;
+    std::uint64_t _layoutRevision {0};
 };
 
 } // namespace rt

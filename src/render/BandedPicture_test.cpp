@@ -169,9 +169,13 @@ std::string pixelsOf(cairo_surface_t* target)
     return pixels;
 }
 
+// The clip a target is drawn through: none, one rectangle of whole pixels, one between pixels
+// (as a list scrolled through a scale clips), that one cut again to whole pixels, a disc.
+enum class Clip { None, Whole, Between, BetweenAndWhole, Round };
+
 // A context on a target of the largest phone's stage over a see-through backdrop, standing off
 // the device's origin as a group does, through a clip or not.
-cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, bool clipped)
+cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, Clip clip)
 {
     cairo_surface_t* target = cairo_image_surface_create(format, 1242, 2208);
     cairo_surface_set_device_offset(target, -groupX, -groupY);
@@ -179,41 +183,69 @@ cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, bool c
     cairo_surface_destroy(target);
     cairo_set_source_rgba(cr, 0.9, 0.1, 0.3, 0.5);
     cairo_paint(cr);
-    if (clipped) {
+    if (clip == Clip::Whole)
         cairo_rectangle(cr, 61, 240, 900, 1501);
+    if (clip == Clip::Between || clip == Clip::BetweenAndWhole) {
+        cairo_scale(cr, 1.940625, 1.940625);
+        cairo_rectangle(cr, 15.3, 104.9, 610.2, 1001.7);
+        cairo_identity_matrix(cr);
+    }
+    if (clip == Clip::Round)
+        cairo_arc(cr, 600.5, 1100.25, 700.3, 0, 6.3);
+    if (clip != Clip::None)
+        cairo_clip(cr);
+    if (clip == Clip::BetweenAndWhole) {
+        cairo_rectangle(cr, 0, 300, 1242, 1500);
         cairo_clip(cr);
     }
     return cr;
 }
 
+cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, bool clipped)
+{
+    return stageTarget(format, groupX, groupY, clipped ? Clip::Whole : Clip::None);
+}
+
 // A layer or a group painted unscaled at whole pixels, through a mask or not, comes out in bands
-// as in one paint or mask: into a group that stands off the target's origin, through a clip,
-// past the target's edges, onto a target without alpha, the picture and the mask off their
-// own origins.
+// as in one paint or mask: into a group that stands off the target's origin, through a clip on
+// whole pixels or between them (as a list scrolled through a scale clips), past the target's edges, onto a target
+// without alpha, the picture and the mask off their own origins.
 TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
 {
     struct At {
         const char* name;
         double x, y;
-        bool masked, clipped;
+        bool masked;
+        Clip clip;
         cairo_format_t format;
         double groupX, groupY;
+        cairo_operator_t op {CAIRO_OPERATOR_OVER};
+        bool taken {true};
     };
     cairo_surface_t* picture = makePicture(1190, 2010);
     cairo_surface_set_device_offset(picture, -26, -150);
     cairo_surface_t* mask = makePicture(1100, 1900);
     const At cases[] = {
-        {"a layer over the stage", 26, 150, false, false, CAIRO_FORMAT_ARGB32, 0, 0},
-        {"through a clip", 26, 150, false, true, CAIRO_FORMAT_RGB24, 0, 0},
-        {"past the edges", -300, 900, false, false, CAIRO_FORMAT_ARGB32, 0, 0},
-        {"through a mask", 26, 150, true, false, CAIRO_FORMAT_ARGB32, 0, 0},
-        {"through a mask and a clip into a group", 40, 170, true, true, CAIRO_FORMAT_ARGB32, 31, 77},
+        {"a layer over the stage", 26, 150, false, Clip::None, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a clip", 26, 150, false, Clip::Whole, CAIRO_FORMAT_RGB24, 0, 0},
+        {"past the edges", -300, 900, false, Clip::None, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a mask", 26, 150, true, Clip::None, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a mask and a clip into a group", 40, 170, true, Clip::Whole, CAIRO_FORMAT_ARGB32, 31, 77},
+        {"through a clip between pixels", 26, 150, false, Clip::Between, CAIRO_FORMAT_ARGB32, 0, 0},
+        {"through a clip between pixels cut to whole ones", 26, 150, false, Clip::BetweenAndWhole, CAIRO_FORMAT_RGB24,
+            0, 0},
+        {"kept where it covers, through a clip between pixels", 26, 150, false, Clip::Between, CAIRO_FORMAT_ARGB32, 0,
+            0, CAIRO_OPERATOR_DEST_IN},
+        {"through a mask and a clip between pixels into a group, the picture past the clip", -90, 60, true,
+            Clip::Between, CAIRO_FORMAT_ARGB32, 31, 77},
+        {"through a round clip", 26, 150, false, Clip::Round, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_OPERATOR_OVER, false},
     };
     for (const At& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out[2];
         for (int banded = 0; banded < 2; ++banded) {
-            cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
+            cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clip);
+            cairo_set_operator(cr, c.op);
             cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
             bool taken = false;
             const double mx = c.x + 37, my = c.y + 51;
@@ -227,7 +259,7 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
                 else
                     cairo_paint(cr);
             }
-            EXPECT_EQ(taken, bool(banded));
+            EXPECT_EQ(taken, banded && c.taken);
             cairo_destroy(cr);
             out[banded] = pixelsOf(target);
         }
@@ -274,18 +306,21 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
 
 // A shape filled in bands is the shape one fill leaves, edges and all: a rounded frame and a box
 // between pixels, a circle under a turned matrix, a shape with a hole by either rule, through a
-// clip, into a group off the target's origin, on a target cleared as Cairo makes one and on one
-// drawn over, with alpha or without; what bands cannot cut is left to the caller.
+// clip on whole pixels or between them (but for a shape of several boxes), into a group off the
+// target's origin, on a target cleared as Cairo makes one and on one drawn over, with alpha or
+// without; what bands cannot cut is left to the caller.
 TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
 {
     struct Shape {
         const char* name;
         std::function<void(cairo_t*)> path;
-        bool clipped, fresh;
+        Clip clip;
+        bool fresh;
         cairo_format_t format;
         double groupX, groupY;
         cairo_fill_rule_t rule;
         double alpha;
+        bool taken {true};
     };
     const auto frame = [](cairo_t* cr) {
         const double x = 11.168, y = 11.6875, w = 1183.78, h = 2648.95, r = 19.4;
@@ -309,14 +344,28 @@ TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
         cairo_rectangle(cr, 300.75, 400.5, 400, 600);
         cairo_rectangle(cr, 500.25, 700.75, 400, 600);
     };
+    const auto tall = [](cairo_t* cr) { cairo_rectangle(cr, 0, 194.3, 1242, 22852.6); };
     const Shape cases[] = {
-        {"a list's frame on a fresh layer", frame, false, true, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_EVEN_ODD, 1},
-        {"a box between pixels, through a clip", row, true, false, CAIRO_FORMAT_RGB24, 0, 0, CAIRO_FILL_RULE_WINDING,
+        {"a list's frame on a fresh layer", frame, Clip::None, true, CAIRO_FORMAT_ARGB32, 0, 0,
+            CAIRO_FILL_RULE_EVEN_ODD, 1},
+        {"a box between pixels, through a clip", row, Clip::Whole, false, CAIRO_FORMAT_RGB24, 0, 0,
+            CAIRO_FILL_RULE_WINDING, 1},
+        {"a turned circle into a group", turned, Clip::Whole, false, CAIRO_FORMAT_ARGB32, 31, 77,
+            CAIRO_FILL_RULE_WINDING, 1},
+        {"a shape with holes, even-odd", holed, Clip::None, false, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_EVEN_ODD,
             1},
-        {"a turned circle into a group", turned, true, false, CAIRO_FORMAT_ARGB32, 31, 77, CAIRO_FILL_RULE_WINDING, 1},
-        {"a shape with holes, even-odd", holed, false, false, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_EVEN_ODD, 1},
-        {"a shape with holes, winding, fresh", holed, false, true, CAIRO_FORMAT_ARGB32, 13, 29, CAIRO_FILL_RULE_WINDING,
-            1},
+        {"a shape with holes, winding, fresh", holed, Clip::None, true, CAIRO_FORMAT_ARGB32, 13, 29,
+            CAIRO_FILL_RULE_WINDING, 1},
+        {"a long list's background through a clip between pixels", tall, Clip::Between, false, CAIRO_FORMAT_RGB24, 0, 0,
+            CAIRO_FILL_RULE_WINDING, 1},
+        {"a frame through a clip between pixels into a group", frame, Clip::Between, false, CAIRO_FORMAT_ARGB32, 31, 77,
+            CAIRO_FILL_RULE_EVEN_ODD, 1},
+        {"a turned circle through a clip between pixels cut to whole ones", turned, Clip::BetweenAndWhole, false,
+            CAIRO_FORMAT_ARGB32, 13, 29, CAIRO_FILL_RULE_WINDING, 1},
+        {"a shape of boxes through a clip between pixels", holed, Clip::Between, false, CAIRO_FORMAT_ARGB32, 0, 0,
+            CAIRO_FILL_RULE_EVEN_ODD, 1, false},
+        {"a box through a round clip", row, Clip::Round, false, CAIRO_FORMAT_ARGB32, 0, 0, CAIRO_FILL_RULE_WINDING, 1,
+            false},
     };
     for (const Shape& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,14 +378,14 @@ TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
                 cr = cairo_create(target);
                 cairo_surface_destroy(target);
             } else {
-                cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
+                cr = stageTarget(c.format, c.groupX, c.groupY, c.clip);
             }
             cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
             cairo_set_fill_rule(cr, c.rule);
             cairo_set_source_rgba(cr, 0.95, 0.97, 0.2, c.alpha);
             c.path(cr);
             const bool taken = banded && BandedPicture::fill(cr);
-            EXPECT_EQ(taken, bool(banded));
+            EXPECT_EQ(taken, banded && c.taken);
             if (!taken)
                 cairo_fill(cr);
             // A second shape over the first, as a list's rows over its frame.

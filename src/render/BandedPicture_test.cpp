@@ -206,6 +206,21 @@ cairo_t* stageTarget(cairo_format_t format, double groupX, double groupY, bool c
     return stageTarget(format, groupX, groupY, clipped ? Clip::Whole : Clip::None);
 }
 
+// Whether `draw` leaves the same pixels on the context `make` gives in one pass as with the bands
+// offered (its second argument).
+bool sameBothWays(const std::function<cairo_t*()>& make, const std::function<void(cairo_t*, bool banded)>& draw)
+{
+    std::string out[2];
+    for (int banded = 0; banded < 2; ++banded) {
+        cairo_t* cr = make();
+        cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
+        draw(cr, banded == 1);
+        cairo_destroy(cr);
+        out[banded] = pixelsOf(target);
+    }
+    return out[0] == out[1];
+}
+
 // A layer or a group painted unscaled at whole pixels, through a mask or not, comes out in bands
 // as in one paint or mask: into a group that stands off the target's origin, through a clip on
 // whole pixels or between them (as a list scrolled through a scale clips), past the target's edges, onto a target
@@ -242,15 +257,16 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
     };
     for (const At& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out[2];
-        for (int banded = 0; banded < 2; ++banded) {
+        const auto make = [&] {
             cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clip);
             cairo_set_operator(cr, c.op);
-            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
-            bool taken = false;
+            return cr;
+        };
+        EXPECT_TRUE(sameBothWays(make, [&](cairo_t* cr, bool banded) {
             const double mx = c.x + 37, my = c.y + 51;
-            if (banded)
-                taken = BandedPicture::paintAt(cr, picture, c.x, c.y, c.masked ? mask : nullptr, mx, my);
+            const bool taken
+                = banded && BandedPicture::paintAt(cr, picture, c.x, c.y, c.masked ? mask : nullptr, mx, my);
+            EXPECT_EQ(taken, banded && c.taken);
             if (!taken) {
                 // The picture's own offset moves it; the places given are of its pixel (0, 0).
                 cairo_set_source_surface(cr, picture, c.x - 26, c.y - 150);
@@ -259,11 +275,7 @@ TEST(BandedPicture, APictureAtWholePixelsComesOutAsOnePaintOrMaskDrawsIt)
                 else
                     cairo_paint(cr);
             }
-            EXPECT_EQ(taken, banded && c.taken);
-            cairo_destroy(cr);
-            out[banded] = pixelsOf(target);
-        }
-        EXPECT_TRUE(out[0] == out[1]);
+        }));
     }
     cairo_surface_destroy(mask);
     cairo_surface_destroy(picture);
@@ -287,20 +299,15 @@ TEST(BandedPicture, AnOpaqueBoxFilledInBandsIsTheRectangleOneFillLeaves)
     };
     for (const Box& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out[2];
-        for (int banded = 0; banded < 2; ++banded) {
-            cairo_t* cr = stageTarget(c.format, c.groupX, c.groupY, c.clipped);
-            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
+        const auto make = [&] { return stageTarget(c.format, c.groupX, c.groupY, c.clipped); };
+        EXPECT_TRUE(sameBothWays(make, [&](cairo_t* cr, bool banded) {
             cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
             cairo_rectangle(cr, c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
             const bool taken = banded && BandedPicture::fill(cr);
-            EXPECT_EQ(taken, bool(banded));
+            EXPECT_EQ(taken, banded);
             if (!taken)
                 cairo_fill(cr);
-            cairo_destroy(cr);
-            out[banded] = pixelsOf(target);
-        }
-        EXPECT_TRUE(out[0] == out[1]);
+        }));
     }
 }
 
@@ -369,18 +376,16 @@ TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
     };
     for (const Shape& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string out[2];
-        for (int banded = 0; banded < 2; ++banded) {
-            cairo_t* cr = nullptr;
-            if (c.fresh) {
-                cairo_surface_t* target = cairo_image_surface_create(c.format, 1242, 2208);
-                cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
-                cr = cairo_create(target);
-                cairo_surface_destroy(target);
-            } else {
-                cr = stageTarget(c.format, c.groupX, c.groupY, c.clip);
-            }
-            cairo_surface_t* target = cairo_surface_reference(cairo_get_target(cr));
+        const auto make = [&] {
+            if (!c.fresh)
+                return stageTarget(c.format, c.groupX, c.groupY, c.clip);
+            cairo_surface_t* target = cairo_image_surface_create(c.format, 1242, 2208);
+            cairo_surface_set_device_offset(target, -c.groupX, -c.groupY);
+            cairo_t* cr = cairo_create(target);
+            cairo_surface_destroy(target);
+            return cr;
+        };
+        EXPECT_TRUE(sameBothWays(make, [&](cairo_t* cr, bool banded) {
             cairo_set_fill_rule(cr, c.rule);
             cairo_set_source_rgba(cr, 0.95, 0.97, 0.2, c.alpha);
             c.path(cr);
@@ -393,10 +398,7 @@ TEST(BandedPicture, AShapeFilledInBandsIsTheShapeOneFillLeaves)
             row(cr);
             if (!banded || !BandedPicture::fill(cr))
                 cairo_fill(cr);
-            cairo_destroy(cr);
-            out[banded] = pixelsOf(target);
-        }
-        EXPECT_TRUE(out[0] == out[1]);
+        }));
     }
 
     // A gradient, a see-through colour (which Cairo's own fresh surface takes otherwise), a small

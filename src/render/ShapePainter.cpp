@@ -176,10 +176,6 @@ bool wholePixelRectangle(cairo_t* cr, int& x0, int& y0, int& x1, int& y1)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // What writing a backdrop's gradient straight into the target's pixels takes, for the path now
 // on `cr`: the target, the path's device rectangle, the gradient as drawn, and the clip's device
 // rectangles (the caller's to destroy); false where the pixels would not come out as filling

@@ -61,6 +61,11 @@ bool clipBetweenPixels(cairo_t* cr, cairo_rectangle_t& inside, cairo_rectangle_t
     cairo_identity_matrix(cr);
     // Clipping takes the path drawn so far: it is set aside as the device has it, and put back.
     cairo_path_t* path = cairo_copy_path(cr);
+    if (path->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(path);
+        cairo_restore(cr);
+        return false;
+    }
     cairo_new_path(cr);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
@@ -77,8 +82,7 @@ bool clipBetweenPixels(cairo_t* cr, cairo_rectangle_t& inside, cairo_rectangle_t
         cairo_rectangle_list_destroy(clip);
     }
     cairo_new_path(cr);
-    if (path->status == CAIRO_STATUS_SUCCESS)
-        cairo_append_path(cr, path);
+    cairo_append_path(cr, path);
     cairo_path_destroy(path);
     cairo_restore(cr);
     return held;

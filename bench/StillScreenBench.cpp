@@ -88,11 +88,21 @@ void measureArea(
     cairo_t* cr = cairo_create(surface);
     int frames = 0;
     bool drawing = false;
-    // The window's work each frame, while a stretch is measured.
+    // The window's work each frame, while a stretch is measured: over the frame it shows, only
+    // where the stage changed.
     player.loop().addFrameHandler(rt::FramePhase::Render, [&] {
         if (!drawing || !renderer.stageChanged(*player.stage(), rt::Matrix()))
             return;
+        const auto area = renderer.changedArea();
+        if (area && (area->width <= 0 || area->height <= 0))
+            return;
+        cairo_save(cr);
+        if (area) {
+            cairo_rectangle(cr, area->x, area->y, area->width, area->height);
+            cairo_clip(cr);
+        }
         renderer.drawStage(*player.stage(), cr, rt::Matrix());
+        cairo_restore(cr);
         cairo_surface_flush(surface);
         ++frames;
     });

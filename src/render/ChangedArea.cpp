@@ -10,11 +10,14 @@ namespace brimble {
 
 namespace {
 
-// Objects that draw their children through something of their own stand with them as one.
+// Objects that draw their children through something of their own stand with them as one. A
+// container kept as a bitmap with no filters is not one of them: its bitmap holds the pixels its
+// children draw, so that a child's change shows where that child draws (a turning carousel on
+// the screen under a popup), not over the whole screen.
 bool drawsAsOne(const rt::DisplayObject& o)
 {
-    return !dynamic_cast<const rt::DisplayObjectContainer*>(&o) || o.mask() || o.cacheAsBitmap()
-        || o.blendMode() != "normal";
+    return !dynamic_cast<const rt::DisplayObjectContainer*>(&o) || o.mask() || o.blendMode() != "normal"
+        || (o.cacheAsBitmap() && !o.filters().empty());
 }
 
 bool sameBox(const draw::Reach& a, const draw::Reach& b)

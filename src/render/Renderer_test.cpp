@@ -1628,6 +1628,15 @@ TEST_F(RendererTest, AFrameDrawnWhereTheStageChangedShowsWhatTheWholeFrameShows)
     label->setY(50);
     label->setText("12");
     screen->addChild(label);
+    // A screen kept as a bitmap under a popup, no filters on it.
+    auto card = rt::Sprite::create();
+    card->setX(72);
+    card->setY(34);
+    card->setCacheAsBitmap(true);
+    card->addChild(square(0, 0, 20, 0x808080));
+    auto inCard = square(2, 2, 4, 0x00FF00);
+    card->addChild(inCard);
+    screen->addChild(card);
     auto dim = rt::Sprite::create();
     dim->graphics().beginFill(0, 0.3);
     dim->graphics().drawRect(70, 0, 30, 30);
@@ -1647,6 +1656,9 @@ TEST_F(RendererTest, AFrameDrawnWhereTheStageChangedShowsWhatTheWholeFrameShows)
         {"a text counted on", [&] { label->setText("13"); }, 220},
         {"an object inside a shadowed panel", [&] { inPanel->setY(7.3); }, 90},
         {"the panel's alpha", [&] { panel->setAlpha(0.5); }, 90},
+        {"an object inside a container kept as a bitmap", [&] { inCard->setX(4.5); }, 20},
+        {"and again", [&] { inCard->setY(4.5); }, 20},
+        {"the container kept as a bitmap moved", [&] { card->setX(73); }, 60},
         {"a masked list scrolled", [&] { list->setScrollRect(rt::Rectangle(0, 7.5, 50, 30)); }, 120},
         {"a list scrolled", [&] { plainList->setScrollRect(rt::Rectangle(0, 4.5, 30, 12)); }, 60},
         {"a list's view grown", [&] { plainList->setScrollRect(rt::Rectangle(0, 4.5, 30, 16)); }, 60},

@@ -229,6 +229,13 @@ bool BandedPicture::paintAt(
     if ((!bounded && (op != CAIRO_OPERATOR_DEST_IN || mask)) || !plainImage(picture) || (mask && !plainImage(mask))
         || !wholePixel(x) || !wholePixel(y) || (mask && (!wholePixel(mx) || !wholePixel(my))))
         return false;
+    // Too few pixels to cut wherever the clip lies: known before the clip's shape is asked for,
+    // which may cost a copy of the path.
+    const auto pixels = [](cairo_surface_t* s) {
+        return double(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
+    };
+    if ((bounded && pixels(picture) < LeastPixels) || (mask && pixels(mask) < LeastPixels))
+        return false;
     // The device pixels drawn: the clip's, the picture's and the mask's, within the surface.
     double box[4], ox = 0, oy = 0;
     cairo_rectangle_t rim;

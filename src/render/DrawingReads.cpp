@@ -280,16 +280,9 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
         out.push_back(static_cast<std::uint64_t>(tf.caretIndex()));
         out.push_back(tf.defaultTextFormat().color.value_or(0));
     }
-    for (int i = 0; i < int(units.size()); ++i) {
-        rt::TextFormat f = tf.getTextFormat(i, i + 1);
-        out.push_back(f.color.value_or(0));
-        word(out, f.font);
-        word(out, f.size);
-        out.push_back(f.bold.value_or(false) | (f.bold.has_value() << 1));
-        out.push_back(f.italic.value_or(false) | (f.italic.has_value() << 1));
-        word(out, f.letterSpacing);
-        out.push_back(f.underline.value_or(false));
-    }
+    // The letters' formats change only with the lines (colours too), so the revision stands for
+    // them: reading each letter's format copied a format a letter, every text of the stage, every
+    // frame.
 }
 
 } // namespace brimble

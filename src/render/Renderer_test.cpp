@@ -66,6 +66,14 @@ struct Step {
     std::function<void()> change;
 };
 
+// One letter of a field turned red, the rest of its format kept.
+void redden(rt::TextField& field, int letter)
+{
+    rt::TextFormat red;
+    red.color = 0xFF0000;
+    field.setTextFormat(red, letter, letter + 1);
+}
+
 void expectKeptMatchesFresh(Renderer& renderer, const rt::Stage& stage)
 {
     auto expected = Renderer().renderStage(stage);
@@ -1341,6 +1349,14 @@ TEST_F(RendererTest, TheLayersUnderAPopupShowEveryChangeUnderIt)
         {"the mask moved", [&] { disc->setX(4); }},
         {"the picture's pixels changed", [&] { picture->setPixel32(1, 1, 0xFFFF0000); }},
         {"the text set", [&] { label->setText("cd"); }},
+        {"one letter's colour", [&] { redden(*label, 1); }},
+        {"the colour of the whole text", [&] { label->setTextColor(0x00FF00); }},
+        {"one letter's size",
+            [&] {
+                rt::TextFormat large;
+                large.size = 30;
+                label->setTextFormat(large, 0, 1);
+            }},
         {"the text's lines wrapped in its box", [&] { note->setWordWrap(true); }},
         {"the backdrop redrawn",
             [&] {
@@ -1444,6 +1460,8 @@ TEST_F(RendererTest, AStageLeftAloneIsUnchangedAndEveryChangeOfItsDrawingIsSeen)
         {"the blend changed", [&] { added->setBlendMode("multiply"); }},
         {"a colour tint", [&] { added->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); }},
         {"the text set", [&] { label->setText("cd"); }},
+        {"one letter's colour", [&] { redden(*label, 1); }},
+        {"the colour of the whole text", [&] { label->setTextColor(0x00FF00); }},
         {"the text's lines wrapped in its box", [&] { note->setWordWrap(true); }},
         {"the native text box typed into", [&] { box->setText("hello"); }},
         {"the device view's picture changed", [&] { picture->setPixel32(0, 0, 0xFF00FF00); }},

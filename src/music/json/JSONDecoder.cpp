@@ -1,13 +1,27 @@
 #include "music/json/JSONDecoder.h"
 
+#include "runtime/values/SlabArena.h"
 #include "runtime/values/ValueBuilder.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <tuple>
 #include <utility>
 
 namespace brimble {
+
+namespace {
+
+// A feed of a megabyte makes thousands of containers; they come from blocks of this thread's,
+// as rt::JSON's do, not each from the general heap.
+rt::SlabArena& containerArena()
+{
+    thread_local rt::SlabArena arena;
+    return arena;
+}
+
+} // namespace
 
 JSONDecoder::JSONDecoder(std::string_view s, bool strict)
     : _strict(strict)
@@ -46,7 +60,7 @@ void JSONDecoder::parseArray(rt::Value& slot)
 {
     if (++_depth > MAX_DEPTH)
         fail("Nesting deeper than 512 levels");
-    slot = rt::Value::newArray();
+    slot = rt::Value(std::allocate_shared<rt::Array>(rt::SlabAllocator<rt::Array>(containerArena())));
     auto& items = slot.asArray()->items;
     nextToken();
     if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACKET) {
@@ -76,7 +90,7 @@ void JSONDecoder::parseObject(rt::Value& slot)
 {
     if (++_depth > MAX_DEPTH)
         fail("Nesting deeper than 512 levels");
-    slot = rt::Value::newObject();
+    slot = rt::Value(std::allocate_shared<rt::Object>(rt::SlabAllocator<rt::Object>(containerArena())));
     nextToken();
     if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACE) {
         --_depth;

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "ChangedAreaDrawing.h"
 #include "RawStagePaint.h"
 
 namespace {
@@ -104,20 +105,6 @@ void measureArea(
         renderer.drawStage(*player.stage(), cr, rt::Matrix());
         cairo_surface_flush(surface);
     };
-    // As the window draws over the frame it shows: only where the stage changed.
-    auto drawChanges = [&] {
-        const auto area = renderer.changedArea();
-        if (area && (area->width <= 0 || area->height <= 0))
-            return false;
-        cairo_save(cr);
-        if (area) {
-            cairo_rectangle(cr, area->x, area->y, area->width, area->height);
-            cairo_clip(cr);
-        }
-        draw();
-        cairo_restore(cr);
-        return true;
-    };
     for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
         const auto& showing = area.showings[i];
         const bool measured = only.empty() || showing.className == only;
@@ -139,7 +126,7 @@ void measureArea(
                 steady.push_back(millisecondsOf([&] {
                     drawn = renderer.stageChanged(*player.stage(), rt::Matrix());
                     if (drawn)
-                        drawn = drawChanges();
+                        drawn = bench::drawChangedArea(renderer, cr, draw);
                 }));
                 m.framesDrawn += drawn ? 1 : 0;
                 redrawn.push_back(millisecondsOf(draw));

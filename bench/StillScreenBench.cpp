@@ -8,6 +8,7 @@
 // areas holding that class; --seconds=N the stretch (10); --jobs=N runs N areas at once (1), each in
 // a process of its own, whose own CPU clock is what is measured.
 #include "CensusShowings.h"
+#include "ChangedAreaDrawing.h"
 #include "testing/census/Census.h"
 #include "testing/journeys/Journeys.h"
 
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,10 +75,9 @@ double wallSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void measureArea(
-    const CensusArea& area, double seconds, const std::string& only, int passes, std::size_t limit, const fs::path& out)
+void measureArea(const CensusArea& area, DevServer& server, double seconds, const std::string& only, int passes,
+    std::size_t limit, const fs::path& out)
 {
-    auto& server = DevServer::shared();
     nlohmann::json seeded;
     ScriptedPlayer player("still-" + area.name, server, censusPlayer(area, server, seeded, DEVICE));
     player.start();
@@ -93,16 +94,8 @@ void measureArea(
     player.loop().addFrameHandler(rt::FramePhase::Render, [&] {
         if (!drawing || !renderer.stageChanged(*player.stage(), rt::Matrix()))
             return;
-        const auto area = renderer.changedArea();
-        if (area && (area->width <= 0 || area->height <= 0))
+        if (!bench::drawChangedArea(renderer, cr, [&] { renderer.drawStage(*player.stage(), cr, rt::Matrix()); }))
             return;
-        cairo_save(cr);
-        if (area) {
-            cairo_rectangle(cr, area->x, area->y, area->width, area->height);
-            cairo_clip(cr);
-        }
-        renderer.drawStage(*player.stage(), cr, rt::Matrix());
-        cairo_restore(cr);
         cairo_surface_flush(surface);
         ++frames;
     });
@@ -157,7 +150,10 @@ int main(int argc, char** argv)
     }
     if (smoke)
         seconds = 0.1;
-    DevServer::shared();
+    // One area's seeding must not meet another's: areas run side by side each start a server
+    // of their own, as the census's areas do; one at a time, they share one.
+    if (jobs == 1)
+        DevServer::shared();
     const fs::path folder = fs::temp_directory_path() / ("brimble-still-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     int misses = 0, measured = 0, movingShowings = 0;
@@ -211,8 +207,9 @@ int main(int argc, char** argv)
             if (child == 0) {
                 int status = 0;
                 try {
-                    measureArea(*area, seconds, only, smoke ? 1 : 2, smoke ? 1 : area->showings.size(),
-                        folder / (name + ".tsv"));
+                    std::unique_ptr<DevServer> own = jobs > 1 ? std::make_unique<DevServer>() : nullptr;
+                    measureArea(*area, own ? *own : DevServer::shared(), seconds, only, smoke ? 1 : 2,
+                        smoke ? 1 : area->showings.size(), folder / (name + ".tsv"));
                 } catch (const std::exception& e) {
                     std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
                     status = 1;

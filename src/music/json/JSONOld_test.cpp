@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace brimble {
 namespace {
@@ -109,6 +111,31 @@ TEST(JSONOldTest, DecodesTheStandardAndItsOwnExtensions)
         EXPECT_EQ(rt::JSON::stringify(JSONOld::decode(c.input)), c.expected) << c.name;
     EXPECT_TRUE(std::isnan(JSONOld::decode("NaN", false).asNumber()));
     EXPECT_TRUE(std::signbit(JSONOld::decode("-0").asNumber()));
+}
+
+TEST(JSONOldTest, ContainersKeptFromAFeedOutliveItsThreadAndAFailedFeedLeavesNone)
+{
+    // Containers come from blocks of the decoding thread's: each block must stay while any
+    // container in it does, whichever thread lets the last one go, and a feed that fails half
+    // way must give back what it had built.
+    auto feed = [](int i) {
+        return R"({"entry":[{"id":{"$t":"v)" + std::to_string(i) + R"("},"link":[{"rel":"alternate"}]}]})";
+    };
+    std::vector<rt::Value> kept;
+    std::thread reader([&] {
+        for (int i = 0; i < 2000; ++i) {
+            rt::Value v = JSONOld::decode(feed(i));
+            if (i % 97 == 0)
+                kept.push_back(v["entry"].at(0)["id"]);
+            EXPECT_THROW(JSONOld::decode(feed(i).substr(0, 30 + i % 20)), JSONParseError);
+        }
+    });
+    reader.join();
+    ASSERT_EQ(kept.size(), 21u);
+    for (std::size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k]["$t"].asString(), "v" + std::to_string(k * 97));
+    std::thread([&] { kept.clear(); }).join();
+    EXPECT_EQ(rt::JSON::stringify(JSONOld::decode(feed(7))), feed(7));
 }
 
 } // namespace

@@ -271,7 +271,9 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
     // The lines by the revision they were laid out at, not their places: a list's rows past its
     // clip are never drawn, and laying their texts out (fonts of other scripts loaded for the
     // first time among them) cost a new screen's first frame milliseconds. The last line shown
-    // follows from the lines, the box and the first line shown.
+    // follows from the lines, the box and the first line shown. The letters' formats (colours
+    // too) change only with the lines, so the revision stands for them as well: reading each
+    // letter's format copied a format a letter, every text of the stage, every frame.
     out.push_back(tf.layoutRevision());
     auto stage = tf.stage();
     const bool focused = stage && stage->focus().get() == &tf;
@@ -280,9 +282,6 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
         out.push_back(static_cast<std::uint64_t>(tf.caretIndex()));
         out.push_back(tf.defaultTextFormat().color.value_or(0));
     }
-    // The letters' formats change only with the lines (colours too), so the revision stands for
-    // them: reading each letter's format copied a format a letter, every text of the stage, every
-    // frame.
 }
 
 } // namespace brimble

@@ -6,8 +6,6 @@
 #include "art/widgets/PvpListElement.h"
 #include "runtime/display/MovieClip.h"
 
-#include <algorithm>
-
 namespace brimble {
 
 namespace {
@@ -22,7 +20,7 @@ bool isProfilePictureClip(const std::shared_ptr<rt::DisplayObject>& object)
 
 std::shared_ptr<PvpListElement> HomeRowPool::take()
 {
-    std::erase_if(_shown, [](const auto& entry) { return entry->row.expired(); });
+    std::erase_if(_shown, [](const auto& entry) { return entry.second->row.expired(); });
     if (_idle.empty())
         return SymbolLibrary::instance().createAs<PvpListElement>("PvpListElement");
     auto row = std::move(_idle.back());
@@ -40,18 +38,25 @@ void HomeRowPool::give(const std::shared_ptr<PvpListElement>& row)
 
 HomeRowPool::Shown* HomeRowPool::find(const PvpListElement* row)
 {
-    auto found = std::find_if(_shown.begin(), _shown.end(),
-        [row](const auto& entry) { return !entry->row.expired() && entry->row.lock().get() == row; });
-    return found == _shown.end() ? nullptr : found->get();
+    auto found = _shown.find(row);
+    if (found == _shown.end())
+        return nullptr;
+    // A row that went away left its entry: a new row made at its address starts without it.
+    if (found->second->row.expired()) {
+        _shown.erase(found);
+        return nullptr;
+    }
+    return found->second.get();
 }
 
 HomeRowPool::Shown& HomeRowPool::shown(const std::shared_ptr<PvpListElement>& row)
 {
     if (Shown* entry = find(row.get()))
         return *entry;
-    _shown.push_back(std::make_unique<Shown>());
-    _shown.back()->row = row;
-    return *_shown.back();
+    auto& entry = _shown[row.get()];
+    entry = std::make_unique<Shown>();
+    entry->row = row;
+    return *entry;
 }
 
 Subscriptions& HomeRowPool::subscriptions(const std::shared_ptr<PvpListElement>& row)
@@ -85,7 +90,7 @@ std::shared_ptr<rt::MovieClip> HomeRowPool::clear(
     if (entry) {
         // Released before the entry goes, so that nothing the row heard outlives its game.
         entry->subscriptions.release();
-        std::erase_if(_shown, [entry](const auto& e) { return e.get() == entry; });
+        _shown.erase(row.get());
     }
     return kept;
 }

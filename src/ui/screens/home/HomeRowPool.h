@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -56,8 +57,9 @@ private:
     Shown& shown(const std::shared_ptr<PvpListElement>& row);
 
     std::vector<std::shared_ptr<PvpListElement>> _idle;
-    // One a row showing a game, until the row is cleared or comes back.
-    std::vector<std::unique_ptr<Shown>> _shown;
+    // One a row showing a game, until the row is cleared or comes back; found by the row's address,
+    // since a relayout of the whole list asks for every row's entry several times.
+    std::unordered_map<const PvpListElement*, std::unique_ptr<Shown>> _shown;
 };
 
 } // namespace brimble

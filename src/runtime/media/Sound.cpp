@@ -13,8 +13,29 @@
 #include "runtime/values/Error.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace rt {
+
+namespace {
+
+// A sound may be dropped on whatever thread lets go of it last.
+std::atomic<int> g_loadsInFlight {0};
+
+} // namespace
+
+int Sound::loadsInFlight()
+{
+    return g_loadsInFlight.load();
+}
+
+void Sound::setInFlight(bool inFlight)
+{
+    if (inFlight == _inFlight)
+        return;
+    _inFlight = inFlight;
+    g_loadsInFlight += inFlight ? 1 : -1;
+}
 
 std::shared_ptr<Sound> Sound::create()
 {
@@ -28,6 +49,7 @@ Sound::Sound()
 
 Sound::~Sound()
 {
+    setInFlight(false);
     _channel->detach();
     if (_stream)
         _stream->close();
@@ -47,6 +69,7 @@ void Sound::reset()
     _decodeDone = false;
     _failed = false;
     _ended = false;
+    setInFlight(false);
 }
 
 void Sound::startDecoder()
@@ -65,6 +88,7 @@ void Sound::load(const URLRequest& request)
     reset();
     _url = request.url();
     _loading = true;
+    setInFlight(true);
     startDecoder();
     _stream = URLStream::create();
     std::weak_ptr<Sound> self = weak_from_this();
@@ -99,6 +123,7 @@ void Sound::loadCompressedDataFromByteArray(const ByteArray& bytes, std::size_t 
     reset();
     _url.clear();
     _loading = true;
+    setInFlight(true);
     startDecoder();
     std::size_t n = length == 0 ? bytes.length() : std::min(length, bytes.length());
     _decoder->feed(bytes.bytes().data(), n);
@@ -148,6 +173,7 @@ void Sound::maybeComplete()
         return;
     _ended = true;
     _loading = false;
+    setInFlight(false);
     dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
 }
 
@@ -157,6 +183,7 @@ void Sound::fail()
         return;
     _failed = true;
     _loading = false;
+    setInFlight(false);
     if (_stream)
         _stream->close();
     _stream.reset();

@@ -56,6 +56,11 @@ public:
     const std::string& url() const { return _url; }
     bool isBuffering() const { return _loading; }
 
+    // Sounds whose load has started and not yet completed, failed or been dropped, across the
+    // process: what a scripted player waits for in real time, since the download and the
+    // decoding run on threads while its loop clock stands.
+    static int loadsInFlight();
+
 private:
     Sound();
     void reset();
@@ -65,6 +70,7 @@ private:
     void downloadEnded(bool ok);
     void fail();
     void maybeComplete();
+    void setInFlight(bool inFlight);
 
     std::string _url;
     std::shared_ptr<URLStream> _stream;
@@ -78,6 +84,7 @@ private:
     bool _decodeDone {false};
     bool _failed {false};
     bool _ended {false};
+    bool _inFlight {false};
 };
 
 } // namespace rt

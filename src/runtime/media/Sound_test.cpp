@@ -35,8 +35,12 @@ std::shared_ptr<Sound> loadBytes(testing::ManualLoop& loop, const std::vector<st
     sound->addEventListener(Event::COMPLETE, [&out] { out.events.push_back("complete"); });
     sound->addEventListener(IOErrorEvent::IO_ERROR, [&out] { out.events.push_back("ioError"); });
     auto array = ByteArray::create(bytes);
+    const int before = Sound::loadsInFlight();
     sound->loadCompressedDataFromByteArray(*array);
+    EXPECT_EQ(Sound::loadsInFlight(), before + 1);
     EXPECT_TRUE(loop->runUntil([&] { return out.ended(); }, 20000));
+    // Completed or failed, the load no longer counts.
+    EXPECT_EQ(Sound::loadsInFlight(), before);
     return sound;
 }
 
@@ -76,6 +80,23 @@ TEST(Sound, BodiesThatAreNotPlayableEndInIoError)
         EXPECT_EQ(out.events, std::vector<std::string> {"ioError"}) << c.name;
         EXPECT_EQ(sound->play(), nullptr) << c.name;
     }
+}
+
+TEST(Sound, ALoadDroppedOrStartedAgainCountsOnceAndNotAfterIt)
+{
+    testing::ManualLoop loop;
+    auto bytes = ByteArray::create(readSample("long/long.mp3"));
+    const int before = Sound::loadsInFlight();
+    {
+        auto sound = Sound::create();
+        sound->loadCompressedDataFromByteArray(*bytes);
+        sound->loadCompressedDataFromByteArray(*bytes);
+        EXPECT_EQ(Sound::loadsInFlight(), before + 1);
+    }
+    EXPECT_EQ(Sound::loadsInFlight(), before);
+    // The dropped decoder's report finds no sound to count out twice.
+    loop->runUntil([] { return false; }, 200);
+    EXPECT_EQ(Sound::loadsInFlight(), before);
 }
 
 TEST(Sound, LimitsOnSizeAndDurationEndInIoError)

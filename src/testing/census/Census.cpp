@@ -528,6 +528,7 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
     nlohmann::json seeded;
     ScriptedPlayer player("census-" + area.name + "-" + device, server, censusPlayer(area, server, seeded, device));
     player.collectFindings(true);
+    player.waitForSounds(true);
     std::vector<CensusRow> rows;
     int failed = 0;
     try {

@@ -20,6 +20,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/media/Sound.h"
 #include "runtime/text/TextMetricsProvider.h"
 #include "runtime/xml/XML.h"
 #include "shell/Program.h"
@@ -426,7 +427,7 @@ void ScriptedPlayer::pump(const std::function<bool()>& done, double timeoutMs)
             [&] {
                 return done()
                     || (brim::ServerRequest::currentCalls().empty() && brim::BrimServerRequest::currentCalls().empty()
-                        && ServerCall::CURRENT_CALLS().empty());
+                        && ServerCall::CURRENT_CALLS().empty() && (!_waitForSounds || rt::Sound::loadsInFlight() == 0));
             },
             5000);
         if (done())

@@ -155,6 +155,10 @@ public:
     // From now on a step's layout findings are kept for takeFindings() rather than failing it.
     void collectFindings(bool on) { _collectFindings = on; }
     std::vector<std::string> takeFindings() { return std::exchange(_collected, {}); }
+    // From now on the loop's clock also stands while a sound loads (its download and decoding run
+    // in real time, on threads), as it stands for the servers' calls: a tap that starts a clip is
+    // then judged on the clip, however slow the machine.
+    void waitForSounds(bool on) { _waitForSounds = on; }
     // A thing on the screen on top that takes taps, where a finger would land on it.
     using Tappable = testing::Tappable;
     // Every object of the popup on top (else of the current screen, and the header over it) that
@@ -243,6 +247,7 @@ private:
     std::string _stepName;
     double _lastTapAt {-1e9};
     bool _collectFindings {false};
+    bool _waitForSounds {false};
     std::vector<std::string> _collected;
 };
 

@@ -1227,19 +1227,56 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     _impl->lastTargetSize = {target.width(), target.height()};
 }
 
+namespace {
+
+// A channel times its alpha over 255, rounded half up: (t + t / 256) / 256 with t = c * a + 128
+// is (c * a + 127) / 255 for every pair of bytes, in shifts that vectorise. Alpha 255 keeps the
+// channel and alpha 0 clears it, so opaque and clear pixels need no case of their own.
+template<typename T> T premultiplied(T p)
+{
+    const T a = p >> 24;
+    auto channel = [&a](T c) {
+        const T t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
+}
+
+// Four pixels at a time in the compiler's vector type, which every optimisation level and target
+// turns into vector instructions where it has them; `count` is a multiple of four.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+void premultiplyFours(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 4) {
+        FourPixels p;
+        std::memcpy(&p, argb + i, sizeof p);
+        const FourPixels q = premultiplied(p);
+        std::memcpy(out + i, &q, sizeof q);
+    }
+}
+
+} // namespace
+
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t p = argb[i], a = p >> 24;
-        if (a == 255) {
-            out[i] = p;
-        } else if (a == 0) {
-            out[i] = 0;
-        } else {
-            auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            out[i] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
-        }
+    // A stage-sized picture (a screenshot) is millions of pixels, most of them in opaque runs:
+    // a run found opaque is copied as it stands, any other converted.
+    constexpr std::size_t Run = 32;
+    std::size_t i = 0;
+    for (; i + Run <= count; i += Run) {
+        std::uint32_t all = ~0u;
+        for (std::size_t k = 0; k < Run; ++k)
+            all &= argb[i + k];
+        if ((all >> 24) == 0xFF)
+            std::memcpy(out + i, argb + i, Run * sizeof *out);
+        else
+            premultiplyFours(argb + i, out + i, Run);
     }
+    const std::size_t fours = (count - i) & ~std::size_t(3);
+    premultiplyFours(argb + i, out + i, fours);
+    for (i += fours; i < count; ++i)
+        out[i] = premultiplied(argb[i]);
 }
 
 void Renderer::toStraight(const std::uint32_t* premultiplied, std::uint32_t* out, std::size_t count)

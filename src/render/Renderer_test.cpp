@@ -101,6 +101,30 @@ struct RendererTest : ::testing::Test {
     Renderer renderer;
 };
 
+TEST(RendererPixels, PremultipliedPixelsAreEachChannelTimesAlphaRoundedWhereverTheyStandInARun)
+{
+    // Every channel byte under every alpha, then opaque runs broken by one translucent pixel at
+    // each place of a run, at lengths that end inside a run and inside a group of four.
+    std::vector<std::uint32_t> in;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c < 256; ++c)
+            in.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFF));
+    for (std::size_t at = 0; at < 40; ++at)
+        for (std::size_t k = 0; k < 40; ++k)
+            in.push_back(k == at ? 0x80FF4020u : 0xFF000000u | std::uint32_t(k * 0x010203));
+    auto expected = [](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
+        auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+        return a << 24 | mul(p >> 16 & 0xFF) << 16 | mul(p >> 8 & 0xFF) << 8 | mul(p & 0xFF);
+    };
+    for (std::size_t length : {in.size(), in.size() - 1, std::size_t(33), std::size_t(35), std::size_t(3)}) {
+        std::vector<std::uint32_t> out(length, 0xDEADBEEF);
+        Renderer::toPremultiplied(in.data() + (in.size() - length), out.data(), length);
+        for (std::size_t i = 0; i < length; ++i)
+            ASSERT_EQ(out[i], expected(in[in.size() - length + i])) << "pixel " << i << " of " << length;
+    }
+}
+
 TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
 {
     std::vector<std::shared_ptr<rt::StageText>> keep;

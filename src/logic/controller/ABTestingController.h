@@ -28,7 +28,8 @@ public:
 
     // The running test, read from the device the first time it is asked for; null without one.
     // Inline: the analytics ask at every event, and after the first read the answer is held.
-    std::shared_ptr<ABTest> currentTest()
+    // Held until the next test replaces it: a caller that keeps it past that takes a copy.
+    const std::shared_ptr<ABTest>& currentTest()
     {
         if (!_currentTest && !_nothingStored && _storageManager)
             readStoredTest();

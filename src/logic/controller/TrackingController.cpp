@@ -29,8 +29,10 @@ void TrackingController::init()
 
 void TrackingController::logEvent(const std::string& type, const rt::Value& properties)
 {
+    // Looked at, not copied: every event of the game passes here, and a copy's count costs more
+    // than the rest of an event with no test held.
     ABTestingController* abTests = ABTestingController::instance();
-    std::shared_ptr<ABTest> test = abTests ? abTests->currentTest() : nullptr;
+    const ABTest* test = abTests ? abTests->currentTest().get() : nullptr;
     if (!test) {
         each([&](ITracker& t) { t.logEvent(type, properties); });
         return;

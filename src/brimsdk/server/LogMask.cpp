@@ -9,7 +9,7 @@ namespace {
 
 // ASCII only, as the C locale has it, without a call into the locale for every character of a
 // log line.
-bool isAlnum(char c)
+constexpr bool isAlnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -19,9 +19,17 @@ char lowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Looked up, not compared: every character of every logged line is asked about, twice.
+constexpr std::array<bool, 256> NameChars = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = isAlnum(static_cast<char>(c)) || c == '_' || c == '-';
+    return table;
+}();
+
 bool isNameChar(char c)
 {
-    return isAlnum(c) || c == '_' || c == '-';
+    return NameChars[static_cast<unsigned char>(c)];
 }
 
 bool isSpace(char c)
@@ -147,10 +155,30 @@ bool LogMask::isSensitiveName(std::string_view name)
     for (std::size_t i = 0; i < name.size(); ++i)
         lowered[i] = lowerAscii(name[i]);
     const std::string_view lower(lowered, name.size());
-    static constexpr std::array<std::string_view, 6> parts {"token", "password", "passwd", "hash", "secret", "pwd"};
-    for (auto part : parts) {
-        if (lower.find(part) != std::string_view::npos)
-            return true;
+    // "token", "password", "passwd", "hash", "secret" or "pwd" anywhere in it: one walk, each
+    // letter that can begin one tried there.
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const std::string_view rest = lower.substr(i);
+        switch (rest[0]) {
+        case 't':
+            if (rest.starts_with("token"))
+                return true;
+            break;
+        case 'p':
+            if (rest.starts_with("password") || rest.starts_with("passwd") || rest.starts_with("pwd"))
+                return true;
+            break;
+        case 'h':
+            if (rest.starts_with("hash"))
+                return true;
+            break;
+        case 's':
+            if (rest.starts_with("secret"))
+                return true;
+            break;
+        default:
+            break;
+        }
     }
     return lower == "pw" || lower == "pass";
 }

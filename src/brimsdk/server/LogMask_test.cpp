@@ -59,9 +59,10 @@ TEST(LogMask, ShowsPersonalDataAsItsLength)
 TEST(LogMask, NamesThatCountAsCredentials)
 {
     for (const char* name : {"authToken", "token", "pushToken", "password", "newPassword", "passwordHash", "hash",
-             "clientSecret", "pwd", "pw"})
+             "clientSecret", "pwd", "pw", "PASSWD", "userPwdHint", "pass", "ppassword"})
         EXPECT_TRUE(LogMask::isSensitiveName(name)) << name;
-    for (const char* name : {"username", "email", "apiVersion", "clientVersion", "id"})
+    for (const char* name :
+        {"username", "email", "apiVersion", "clientVersion", "id", "passwx", "tokes", "secre", "passes", "has", "p"})
         EXPECT_FALSE(LogMask::isSensitiveName(name)) << name;
 }
 

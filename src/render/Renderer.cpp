@@ -1144,6 +1144,48 @@ void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, 
     cairo_restore(cr);
 }
 
+namespace {
+
+// Whether each pixel is opaque or exactly clear: such pixels read the same straight and
+// premultiplied. One subtraction folds the two into one unsigned comparison (0 wraps to the top),
+// so that the test is a plain loop the compiler can widen.
+bool opaqueOrClear(const std::uint32_t* p, std::size_t n)
+{
+    std::uint32_t mixed = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        mixed |= (p[k] - 1u) < 0xFEFFFFFFu;
+    return mixed == 0;
+}
+
+// A channel times its alpha over 255, rounded half up: (t + t / 256) / 256 with t = c * a + 128
+// is (c * a + 127) / 255 for every pair of bytes, in shifts that vectorise. Alpha 255 keeps the
+// channel and alpha 0 clears it, so opaque and clear pixels need no case of their own.
+template<typename T> T premultiplied(T p)
+{
+    const T a = p >> 24;
+    auto channel = [&a](T c) {
+        const T t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
+}
+
+// Four pixels at a time in the compiler's vector type, which every optimisation level and target
+// turns into vector instructions where it has them; `count` is a multiple of four.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+
+void premultiplyFours(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 4) {
+        FourPixels p;
+        std::memcpy(&p, argb + i, sizeof p);
+        const FourPixels q = premultiplied(p);
+        std::memcpy(out + i, &q, sizeof q);
+    }
+}
+
+} // namespace
+
 void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,
     const rt::ColorTransform* colors, const rt::Rectangle* clipRect, bool smoothing, std::string_view blendMode)
 {
@@ -1158,15 +1200,7 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
         return;
     // Opaque and fully clear pixels read the same premultiplied: a bitmap made of them only (any
     // opaque one, a cleared one) is drawn on in place, with no copy to convert there and back.
-    // In blocks, so that the test of each block is a plain loop the compiler can widen: one
-    // subtraction folds "opaque or clear" into one unsigned comparison (0 wraps to the top).
     constexpr std::size_t Block = 4096;
-    auto opaqueOrClear = [](const std::uint32_t* p, std::size_t n) {
-        std::uint32_t mixed = 0;
-        for (std::size_t k = 0; k < n; ++k)
-            mixed |= (p[k] - 1u) < 0xFEFFFFFFu;
-        return mixed == 0;
-    };
     bool inPlace = true;
     for (std::size_t i = 0; i < px.size() && inPlace && !knownOpaque; i += Block)
         inPlace = opaqueOrClear(px.data() + i, std::min(Block, px.size() - i));
@@ -1227,48 +1261,14 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     _impl->lastTargetSize = {target.width(), target.height()};
 }
 
-namespace {
-
-// A channel times its alpha over 255, rounded half up: (t + t / 256) / 256 with t = c * a + 128
-// is (c * a + 127) / 255 for every pair of bytes, in shifts that vectorise. Alpha 255 keeps the
-// channel and alpha 0 clears it, so opaque and clear pixels need no case of their own.
-template<typename T> T premultiplied(T p)
-{
-    const T a = p >> 24;
-    auto channel = [&a](T c) {
-        const T t = c * a + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
-}
-
-// Four pixels at a time in the compiler's vector type, which every optimisation level and target
-// turns into vector instructions where it has them; `count` is a multiple of four.
-using FourPixels = std::uint32_t __attribute__((vector_size(16)));
-
-void premultiplyFours(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; i += 4) {
-        FourPixels p;
-        std::memcpy(&p, argb + i, sizeof p);
-        const FourPixels q = premultiplied(p);
-        std::memcpy(out + i, &q, sizeof q);
-    }
-}
-
-} // namespace
-
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
 {
-    // A stage-sized picture (a screenshot) is millions of pixels, most of them in opaque runs:
-    // a run found opaque is copied as it stands, any other converted.
+    // A stage-sized picture (a screenshot) is millions of pixels, most of them in runs that are
+    // opaque or clear: such a run is copied as it stands, any other converted.
     constexpr std::size_t Run = 32;
     std::size_t i = 0;
     for (; i + Run <= count; i += Run) {
-        std::uint32_t all = ~0u;
-        for (std::size_t k = 0; k < Run; ++k)
-            all &= argb[i + k];
-        if ((all >> 24) == 0xFF)
+        if (opaqueOrClear(argb + i, Run))
             std::memcpy(out + i, argb + i, Run * sizeof *out);
         else
             premultiplyFours(argb + i, out + i, Run);

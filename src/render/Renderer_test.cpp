@@ -112,6 +112,10 @@ TEST(RendererPixels, PremultipliedPixelsAreEachChannelTimesAlphaRoundedWhereverT
     for (std::size_t at = 0; at < 40; ++at)
         for (std::size_t k = 0; k < 40; ++k)
             in.push_back(k == at ? 0x80FF4020u : 0xFF000000u | std::uint32_t(k * 0x010203));
+    // Clear runs, copied as they stand, broken by a clear pixel that still holds a colour.
+    for (std::size_t at = 0; at < 40; ++at)
+        for (std::size_t k = 0; k < 40; ++k)
+            in.push_back(k == at ? 0x00FFFFFFu : 0u);
     auto expected = [](std::uint32_t p) {
         const std::uint32_t a = p >> 24;
         auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };

@@ -20,7 +20,7 @@ bool isProfilePictureClip(const std::shared_ptr<rt::DisplayObject>& object)
 
 std::shared_ptr<PvpListElement> HomeRowPool::take()
 {
-    std::erase_if(_shown, [](const auto& entry) { return entry.second->row.expired(); });
+    std::erase_if(_shown, [](const auto& entry) { return entry.second.row.expired(); });
     if (_idle.empty())
         return SymbolLibrary::instance().createAs<PvpListElement>("PvpListElement");
     auto row = std::move(_idle.back());
@@ -42,21 +42,20 @@ HomeRowPool::Shown* HomeRowPool::find(const PvpListElement* row)
     if (found == _shown.end())
         return nullptr;
     // A row that went away left its entry: a new row made at its address starts without it.
-    if (found->second->row.expired()) {
+    if (found->second.row.expired()) {
         _shown.erase(found);
         return nullptr;
     }
-    return found->second.get();
+    return &found->second;
 }
 
 HomeRowPool::Shown& HomeRowPool::shown(const std::shared_ptr<PvpListElement>& row)
 {
     if (Shown* entry = find(row.get()))
         return *entry;
-    auto& entry = _shown[row.get()];
-    entry = std::make_unique<Shown>();
-    entry->row = row;
-    return *entry;
+    Shown& entry = _shown[row.get()];
+    entry.row = row;
+    return entry;
 }
 
 Subscriptions& HomeRowPool::subscriptions(const std::shared_ptr<PvpListElement>& row)

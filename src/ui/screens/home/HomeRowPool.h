@@ -59,7 +59,7 @@ private:
     std::vector<std::shared_ptr<PvpListElement>> _idle;
     // One a row showing a game, until the row is cleared or comes back; found by the row's address,
     // since a relayout of the whole list asks for every row's entry several times.
-    std::unordered_map<const PvpListElement*, std::unique_ptr<Shown>> _shown;
+    std::unordered_map<const PvpListElement*, Shown> _shown;
 };
 
 } // namespace brimble

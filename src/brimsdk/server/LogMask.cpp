@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace brim {
 
@@ -18,6 +20,28 @@ char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Whether `name` holds `part` (lower case) at `at`, whatever the case of its letters.
+bool startsLowered(std::string_view name, std::size_t at, std::string_view part)
+{
+    const auto same = [](char lower, char c) { return lowerAscii(c) == lower; };
+    return name.size() - at >= part.size() && std::equal(part.begin(), part.end(), name.begin() + at, same);
+}
+
+constexpr std::array<std::string_view, 25> PersonalNames {"data", "text", "topic", "email", "emails", "phoneNumber",
+    "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name", "pendingIdentifiers",
+    "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address", "identifier", "identifiers",
+    "reason", "IDFA", "IDFV", "ID"};
+
+// For each length, the personal names of that length as bits of PersonalNames: every member of
+// every logged line is asked about, and is compared only with the few as long as it.
+constexpr std::array<std::uint32_t, 32> PersonalByLength = [] {
+    static_assert(PersonalNames.size() <= 32);
+    std::array<std::uint32_t, 32> table {};
+    for (std::size_t k = 0; k < PersonalNames.size(); ++k)
+        table[PersonalNames[k].size()] |= std::uint32_t {1} << k;
+    return table;
+}();
 
 // Looked up, not compared: every character of every logged line is asked about, twice.
 constexpr std::array<bool, 256> NameChars = [] {
@@ -59,38 +83,80 @@ bool endsValue(char c)
     return c == '"' || c == '\\' || c == '&' || c == ',' || c == '}' || c == ']' || c == '\'' || isSpace(c);
 }
 
+// Looked up, as the characters between two that can start a personal value are passed over one by
+// one.
+constexpr std::array<bool, 256> PersonalStarts = [] {
+    std::array<bool, 256> table {};
+    for (char c : {'e', 'p', 'f', '@', '%'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool startsPersonalValue(char c)
 {
-    return c == 'e' || c == 'p' || c == 'f' || c == '@' || c == '%';
+    return PersonalStarts[static_cast<unsigned char>(c)];
 }
+
+// A line as it was with some of its ranges replaced. Most of a line stays as it is: the text
+// before a replaced range is copied only once a range is found, and a line with none is handed
+// back as it came.
+class Replacements {
+public:
+    explicit Replacements(std::string_view text)
+        : _text(text)
+    {
+    }
+
+    void replace(std::size_t from, std::size_t to, std::string_view by)
+    {
+        if (_out.empty())
+            _out.reserve(_text.size() + by.size());
+        _out.append(_text.substr(_copiedTo, from - _copiedTo));
+        _out.append(by);
+        _copiedTo = to;
+        _replaced = true;
+    }
+
+    bool any() const { return _replaced; }
+
+    std::string finish() &&
+    {
+        _out.append(_text.substr(_copiedTo));
+        return std::move(_out);
+    }
+
+private:
+    std::string_view _text;
+    std::string _out;
+    std::size_t _copiedTo {0};
+    bool _replaced {false};
+};
 
 // Identifier values ("email_...", "phoneNumber_...", "facebookId_...") and e-mail addresses
 // (also with the at sign encoded), wherever they stand.
-std::string maskPersonalValues(std::string_view text)
+std::string maskPersonalValues(std::string text)
 {
     static constexpr std::array<std::string_view, 3> prefixes {"email_", "phoneNumber_", "facebookId_"};
-    std::string out;
-    out.reserve(text.size());
+    Replacements out(text);
     std::size_t i = 0;
     const std::size_t n = text.size();
-    // Where the text copied unchanged into `out` begins.
-    std::size_t copiedFrom = 0;
+    // Where the text that no value was found in begins: an address's name part starts no earlier.
+    std::size_t unchangedFrom = 0;
     while (i < n) {
         bool done = false;
         const char c = text[i];
         // Only the prefixes' first letters can start one: most characters skip the comparisons.
         if ((c == 'e' || c == 'p' || c == 'f') && (i == 0 || !isAlnum(text[i - 1]))) {
             for (auto prefix : prefixes) {
-                if (text.substr(i, prefix.size()) != prefix)
+                if (std::string_view(text).substr(i, prefix.size()) != prefix)
                     continue;
                 std::size_t end = i + prefix.size();
                 while (end < n && !endsValue(text[end]))
                     ++end;
-                out.append(prefix);
                 if (end > i + prefix.size())
-                    out.append(hidden(end - i - prefix.size()));
+                    out.replace(i + prefix.size(), end, hidden(end - i - prefix.size()));
                 i = end;
-                copiedFrom = end;
+                unchangedFrom = end;
                 done = true;
                 break;
             }
@@ -98,45 +164,41 @@ std::string maskPersonalValues(std::string_view text)
         if (done)
             continue;
         const bool at = c == '@';
-        const bool encodedAt = c == '%' && text.substr(i, 3) == "%40";
+        const bool encodedAt = c == '%' && std::string_view(text).substr(i, 3) == "%40";
         if (at || encodedAt) {
             std::size_t start = i;
-            while (start > copiedFrom && isAddressLocal(text[start - 1]))
+            while (start > unchangedFrom && isAddressLocal(text[start - 1]))
                 --start;
             std::size_t end = i + (at ? 1 : 3);
             std::size_t domainStart = end;
             while (end < n && isAddressDomain(text[end]))
                 ++end;
-            std::string_view domain = text.substr(domainStart, end - domainStart);
-            const std::size_t local = i - start;
-            if (local > 0 && domain.find('.') != std::string_view::npos && domain.front() != '.') {
-                out.resize(out.size() - local);
-                out.append(hidden(end - start));
+            std::string_view domain = std::string_view(text).substr(domainStart, end - domainStart);
+            if (i > start && domain.find('.') != std::string_view::npos && domain.front() != '.') {
+                out.replace(start, end, hidden(end - start));
                 i = end;
-                copiedFrom = end;
+                unchangedFrom = end;
                 continue;
             }
         }
-        // Up to the next character that can start an identifier or an address, in one piece.
-        std::size_t next = i + 1;
-        while (next < n && !startsPersonalValue(text[next]))
-            ++next;
-        out.append(text.substr(i, next - i));
-        i = next;
+        // On to the next character that can start an identifier or an address.
+        ++i;
+        while (i < n && !startsPersonalValue(text[i]))
+            ++i;
     }
-    return out;
+    if (!out.any())
+        return text;
+    return std::move(out).finish();
 }
 
 } // namespace
 
 bool LogMask::isPersonalName(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 25> names {"data", "text", "topic", "email", "emails", "phoneNumber",
-        "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name",
-        "pendingIdentifiers", "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address",
-        "identifier", "identifiers", "reason", "IDFA", "IDFV", "ID"};
-    for (auto personal : names) {
-        if (name == personal)
+    if (name.size() >= PersonalByLength.size())
+        return false;
+    for (std::uint32_t of = PersonalByLength[name.size()]; of != 0; of &= of - 1) {
+        if (name == PersonalNames[static_cast<std::size_t>(std::countr_zero(of))])
             return true;
     }
     return false;
@@ -144,72 +206,53 @@ bool LogMask::isPersonalName(std::string_view name)
 
 bool LogMask::isSensitiveName(std::string_view name)
 {
-    // Names are short: lowered on the stack, as every member of every logged line passes here.
-    char buffer[64];
-    std::string heap;
-    char* lowered = buffer;
-    if (name.size() > sizeof buffer) {
-        heap.resize(name.size());
-        lowered = heap.data();
-    }
-    for (std::size_t i = 0; i < name.size(); ++i)
-        lowered[i] = lowerAscii(name[i]);
-    const std::string_view lower(lowered, name.size());
-    // "token", "password", "passwd", "hash", "secret" or "pwd" anywhere in it: one walk, each
-    // letter that can begin one tried there.
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        const std::string_view rest = lower.substr(i);
-        switch (rest[0]) {
+    // "token", "password", "passwd", "hash", "secret" or "pwd" anywhere in it, in any case: one
+    // walk, each letter that can begin one tried there.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        switch (lowerAscii(name[i])) {
         case 't':
-            if (rest.starts_with("token"))
+            if (startsLowered(name, i, "token"))
                 return true;
             break;
         case 'p':
-            if (rest.starts_with("password") || rest.starts_with("passwd") || rest.starts_with("pwd"))
+            if (startsLowered(name, i, "password") || startsLowered(name, i, "passwd") || startsLowered(name, i, "pwd"))
                 return true;
             break;
         case 'h':
-            if (rest.starts_with("hash"))
+            if (startsLowered(name, i, "hash"))
                 return true;
             break;
         case 's':
-            if (rest.starts_with("secret"))
+            if (startsLowered(name, i, "secret"))
                 return true;
             break;
         default:
             break;
         }
     }
-    return lower == "pw" || lower == "pass";
+    return (name.size() == 2 && startsLowered(name, 0, "pw")) || (name.size() == 4 && startsLowered(name, 0, "pass"));
 }
 
 std::string LogMask::mask(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    Replacements out(text);
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
         if (!isNameChar(text[i]) || (i > 0 && isNameChar(text[i - 1]))) {
-            // Up to the next name's start in one piece.
-            std::size_t next = i + 1;
-            while (next < n && (!isNameChar(text[next]) || isNameChar(text[next - 1])))
-                ++next;
-            out.append(text.substr(i, next - i));
-            i = next;
+            // On to the next name's start.
+            ++i;
+            while (i < n && (!isNameChar(text[i]) || isNameChar(text[i - 1])))
+                ++i;
             continue;
         }
         std::size_t end = i;
         while (end < n && isNameChar(text[end]))
             ++end;
         std::string_view name = text.substr(i, end - i);
-        out.append(name);
         i = end;
-        const bool sensitive = isSensitiveName(name);
-        const bool personal = !sensitive && isPersonalName(name);
-        if (!personal && !sensitive)
-            continue;
-        // After the name: its closing quote (plain or escaped), blanks, then ':' or '='.
+        // After a member's name: its closing quote (plain or escaped), blanks, then ':' or '='.
+        // Most names are values or words, not members: they are not looked up.
         std::size_t j = i;
         if (j + 1 < n && text[j] == '\\' && text[j + 1] == '"')
             j += 2;
@@ -219,30 +262,28 @@ std::string LogMask::mask(std::string_view text)
             ++j;
         if (j >= n || (text[j] != ':' && text[j] != '='))
             continue;
+        const bool sensitive = isSensitiveName(name);
+        const bool personal = !sensitive && isPersonalName(name);
+        if (!personal && !sensitive)
+            continue;
         const bool form = text[j] == '=';
         ++j;
         while (!form && j < n && isSpace(text[j]))
             ++j;
-        out.append(text.substr(i, j - i));
         i = j;
         if (form) {
             const std::size_t start = i;
             while (i < n && text[i] != '&' && !isSpace(text[i]))
                 ++i;
-            out.append(personal ? hidden(i - start) : std::string(MASK));
+            out.replace(start, i, personal ? hidden(i - start) : std::string(MASK));
             continue;
         }
         if (i + 1 < n && text[i] == '\\' && text[i + 1] == '"') {
             // A string inside a JSON string: ends at the next escaped quote.
-            std::size_t close = text.find("\\\"", i + 2);
-            out.append("\\\"");
-            out.append(personal ? hidden((close == std::string_view::npos ? n : close) - (i + 2)) : std::string(MASK));
-            if (close == std::string_view::npos) {
-                i = n;
-            } else {
-                out.append("\\\"");
-                i = close + 2;
-            }
+            const std::size_t close = text.find("\\\"", i + 2);
+            const std::size_t stop = close == std::string_view::npos ? n : close;
+            out.replace(i + 2, stop, personal ? hidden(stop - (i + 2)) : std::string(MASK));
+            i = close == std::string_view::npos ? n : close + 2;
             continue;
         }
         if (i < n && text[i] == '"') {
@@ -252,14 +293,9 @@ std::string LogMask::mask(std::string_view text)
                     ++k;
                 ++k;
             }
-            out += '"';
-            out.append(personal ? hidden(std::min(k, n) - (i + 1)) : std::string(MASK));
-            if (k < n) {
-                out += '"';
-                i = k + 1;
-            } else {
-                i = n;
-            }
+            const std::size_t stop = std::min(k, n);
+            out.replace(i + 1, stop, personal ? hidden(stop - (i + 1)) : std::string(MASK));
+            i = k < n ? k + 1 : n;
             continue;
         }
         if (i < n && (text[i] == '{' || text[i] == '[')) {
@@ -283,9 +319,9 @@ std::string LogMask::mask(std::string_view text)
                 else if ((c == '}' || c == ']') && --depth == 0)
                     break;
             }
-            const std::size_t end = k < n ? k + 1 : n;
-            out.append(personal ? hidden(end - i) : std::string(MASK));
-            i = end;
+            const std::size_t stop = k < n ? k + 1 : n;
+            out.replace(i, stop, personal ? hidden(stop - i) : std::string(MASK));
+            i = stop;
             continue;
         }
         std::size_t k = i;
@@ -293,10 +329,10 @@ std::string LogMask::mask(std::string_view text)
             && text[k] != '"' && text[k] != '\\')
             ++k;
         if (k > i)
-            out.append(personal ? hidden(k - i) : std::string(MASK));
+            out.replace(i, k, personal ? hidden(k - i) : std::string(MASK));
         i = k;
     }
-    return maskPersonalValues(out);
+    return maskPersonalValues(out.any() ? std::move(out).finish() : std::string(text));
 }
 
 } // namespace brim

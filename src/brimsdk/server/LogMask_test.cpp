@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using brim::LogMask;
@@ -61,6 +63,9 @@ TEST(LogMask, NamesThatCountAsCredentials)
     for (const char* name : {"authToken", "token", "pushToken", "password", "newPassword", "passwordHash", "hash",
              "clientSecret", "pwd", "pw", "PASSWD", "userPwdHint", "pass", "ppassword"})
         EXPECT_TRUE(LogMask::isSensitiveName(name)) << name;
+    // Longer than any name a reply has: its end is looked at too.
+    EXPECT_TRUE(LogMask::isSensitiveName(std::string(70, 'x') + "ToKen"));
+    EXPECT_FALSE(LogMask::isSensitiveName(std::string(70, 'x') + "Toke"));
     for (const char* name :
         {"username", "email", "apiVersion", "clientVersion", "id", "passwx", "tokes", "secre", "passes", "has", "p"})
         EXPECT_FALSE(LogMask::isSensitiveName(name)) << name;

@@ -43,7 +43,9 @@ void BrimLogger::log(std::string_view title, std::string_view additionalInfo, in
         warn("Wrong Log message", title);
         return;
     }
-    std::string line(prefix);
+    std::string line;
+    line.reserve(prefix.size() + title.size() + 3 + additionalInfo.size());
+    line += prefix;
     line += title;
     if (!additionalInfo.empty()) {
         line += " - ";

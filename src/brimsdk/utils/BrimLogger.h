@@ -25,15 +25,15 @@ public:
     // as number text, dynamic values by String(x), errors by their name and message.
     template<typename... Rest> static void info(std::string_view title, const Rest&... rest)
     {
-        log(title, join(rest...), INFO);
+        log(title, details(rest...), INFO);
     }
     template<typename... Rest> static void warn(std::string_view title, const Rest&... rest)
     {
-        log(title, join(rest...), WARN);
+        log(title, details(rest...), WARN);
     }
     template<typename... Rest> static void error(std::string_view title, const Rest&... rest)
     {
-        log(title, join(rest...), ERROR);
+        log(title, details(rest...), ERROR);
     }
 
     // Writes prefix + title, and " - " + additionalInfo when that is not empty. Another level
@@ -59,6 +59,10 @@ public:
 
 private:
     static std::string number(double n);
+    // One text goes on as it stands: a line that logs a whole reply is not copied to be joined.
+    static std::string_view details(const std::string& s) { return s; }
+    static std::string_view details(std::string_view s) { return s; }
+    template<typename... Rest> static std::string details(const Rest&... rest) { return join(rest...); }
     static std::string join() { return {}; }
     template<typename First, typename... Rest> static std::string join(const First& first, const Rest&... rest)
     {

@@ -17,6 +17,8 @@ TEST(BrimLogger, LinesCarryTheLevelPrefixAndJoinTheirDetails)
     BrimLogger::info("Memory Usage", std::to_string(12) + " MB");
     BrimLogger::error("model failed", rt::TypeError("Error #1010"));
     BrimLogger::info("Title", "");
+    BrimLogger::info("Title", std::string_view("a view"));
+    BrimLogger::warn("Title", static_cast<const char*>(nullptr));
     EXPECT_EQ(log.lines(),
         (std::vector<std::string> {
             "[Info][BrimSdk] - Title",
@@ -25,6 +27,8 @@ TEST(BrimLogger, LinesCarryTheLevelPrefixAndJoinTheirDetails)
             "[Info][BrimSdk] - Memory Usage - 12 MB",
             "[Error][BrimSdk] - model failed - TypeError: Error #1010",
             "[Info][BrimSdk] - Title",
+            "[Info][BrimSdk] - Title - a view",
+            "[Warn][BrimSdk] - Title - null",
         }));
 }
 

@@ -77,7 +77,8 @@ void MobileFlurryTracker::stopSession()
 
 void MobileFlurryTracker::logEvent(const std::string& type, const rt::Value& properties)
 {
-    recorderSeam().record("event:" + type);
+    if (recorderSeam().recording())
+        recorderSeam().record("event:" + type);
     ++_logEventCount;
     Flurry& flurry = Flurry::getInstance();
     if (_logEventCount > 998)

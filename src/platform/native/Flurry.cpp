@@ -208,7 +208,7 @@ void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
             }
         }
     }
-    call("logEvent", eventName, names, values);
+    call("logEvent", eventName, std::move(names), std::move(values));
 }
 
 void Flurry::startTimedEvent(const std::string& eventName)

@@ -1,6 +1,7 @@
 #include "platform/native/Flurry.h"
 
 #include "platform/native/halves/AirFlurry.h"
+#include "runtime/extension/ExtensionContext.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
@@ -101,6 +102,18 @@ TEST_F(FlurryTest, PropertiesAreCutAtElevenAndSkippedWhenTooLongOrWithoutValue)
                        "\"p6\",\"p7\",\"p8\"]"));
     EXPECT_TRUE(std::any_of(traced.begin(), traced.end(),
         [](const std::string& l) { return l.rfind("[Flurry] Skipped property none.", 0) == 0; }));
+}
+
+TEST_F(FlurryTest, TheHalfKeepsTheFirstTextOfANameAndSkipsWhatIsNoText)
+{
+    // The names out of order, one given twice, a name and a value that are not texts.
+    auto context = rt::ExtensionContext::createExtensionContext(native::AirFlurry::EXTENSION_ID);
+    context->call("logEvent", "Event", rt::Value::array({"b", "a", "b", "c", 3, "d"}),
+        rt::Value::array({"1", "2", "3", 4, "5", "6"}));
+    std::vector<Record> r = records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].parameters, (std::map<std::string, std::string> {{"a", "2"}, {"b", "1"}, {"d", "6"}}));
+    EXPECT_TRUE(r[0].hasParameters);
 }
 
 TEST_F(FlurryTest, ErrorsAndUserInfoAreCheckedBeforeTheyAreSent)

@@ -33,7 +33,11 @@ public:
     requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, std::vector<Value>> && ...))) Value
         call(std::string_view functionName, Args&&... arguments)
     {
-        return call(functionName, std::vector<Value> {Value(std::forward<Args>(arguments))...});
+        // Each made once, in place: the elements of a braced list would be copied again.
+        std::vector<Value> made;
+        made.reserve(sizeof...(Args));
+        (made.emplace_back(std::forward<Args>(arguments)), ...);
+        return call(functionName, made);
     }
 
     // Runs the native finalizer; afterwards no call is taken and no status is delivered.

@@ -49,6 +49,13 @@ public:
         std::lock_guard lock(_mutex);
         _recorder = std::move(recorder);
     }
+    // Whether a recorder is there to keep what is recorded: an entry that takes work to make is
+    // made only then.
+    bool recording() const
+    {
+        std::lock_guard lock(_mutex);
+        return _recorder != nullptr;
+    }
     void record(T entry) const
     {
         std::shared_ptr<TestRecorder<T>> recorder;

@@ -179,12 +179,13 @@ void AirFlurry::registerHalf()
             if (args.size() >= 3 && args[1].isArray() && args[2].isArray()) {
                 const auto& names = args[1].asArray()->items;
                 const auto& values = args[2].asArray()->items;
-                // Of a name given twice, the first pair of texts is the one kept.
+                // Of a name given twice, the first pair of texts is the one kept. The texts are
+                // copied once, straight into the record, and each name is tried at the end first:
+                // names often come in order.
                 for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
-                    auto key = CVANE_FREObjectToNSString(names[i]);
-                    auto value = CVANE_FREObjectToNSString(values[i]);
-                    if (key && value)
-                        record.parameters.try_emplace(std::move(*key), std::move(*value));
+                    if (names[i].isString() && values[i].isString())
+                        record.parameters.emplace_hint(
+                            record.parameters.end(), names[i].asString(), values[i].asString());
                 }
                 record.hasParameters = !record.parameters.empty();
             }

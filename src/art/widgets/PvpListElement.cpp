@@ -65,17 +65,27 @@ void PvpListElement::symbolConstructed()
     addFrameScript({
         {0,
             [this] {
+                _scriptRun = true;
                 restoreDrawnFields();
                 bottomBg->setVisible(false);
                 stop();
             }},
         {1,
             [this] {
+                _scriptRun = true;
                 restoreDrawnFields();
                 dispatchEvent("NEW_CHALLENGE_ADDED");
             }},
-        {2, [this] { dispatchEvent("NEW_FB_OPPONENT_ADDED"); }},
-        {3, [this] { dispatchEvent("NEW_BEST_MATCH_ADDED"); }},
+        {2,
+            [this] {
+                _scriptRun = true;
+                dispatchEvent("NEW_FB_OPPONENT_ADDED");
+            }},
+        {3,
+            [this] {
+                _scriptRun = true;
+                dispatchEvent("NEW_BEST_MATCH_ADDED");
+            }},
     });
 }
 

@@ -37,6 +37,9 @@ public:
 
     void updateState();
     void makeDeleteAppear();
+    // Whether the first frame's script is still to come, as it comes on the next frame for a row
+    // just built: it puts the name and score fields back as drawn and hides the bottom band.
+    bool firstFramePending() const { return !_scriptRun; }
     // Returns the state shown again (null when none was set).
     std::optional<std::string> makeDeleteDisappear();
 
@@ -84,6 +87,8 @@ private:
     void restoreDrawnFields();
 
     std::vector<DrawnField> _drawnFields;
+    // A frame script has run: every frame has one, so none is left pending.
+    bool _scriptRun {false};
 };
 
 } // namespace brimble

@@ -28,12 +28,6 @@ using namespace pvplist;
 
 namespace {
 
-std::string pictureKey(const PvPStatus& status, bool chat)
-{
-    return status.getOpponentBrimId().value_or("") + '\n' + status.getOpponentFacebookId().value_or("") + '\n'
-        + (status.getIsOpponentVip() ? "vip" : "grey") + (chat ? "\nchat" : "");
-}
-
 std::string actionLabel(const std::optional<std::string>& state)
 {
     if (!state)
@@ -71,32 +65,94 @@ std::shared_ptr<PvpListElement> GameRows::show(const std::shared_ptr<PvPStatus>&
 {
     auto row = _pool.take();
     if (row && game)
-        showGame(row, game);
+        showGame(row, lookOf(*game));
     return row;
 }
 
-void GameRows::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus,
-    std::shared_ptr<rt::MovieClip> picture)
+GameRows::Look GameRows::lookOf(const PvPStatus& game) const
 {
-    const std::string name = pvpStatus->getOpponentName();
-    FontManager::setFormatedText(row->friendsName, name);
+    Look look;
+    look.opponentName = game.getOpponentName();
+    look.opponentScore = game.getOpponentScoreWithoutSpoiler();
+    look.userScore = game.getUserScoreWithoutSpoiler();
+    look.brimId = game.getOpponentBrimId().value_or("");
+    look.facebookId = game.getOpponentFacebookId().value_or("");
+    look.opponentVip = game.getIsOpponentVip();
+    look.opponentId = game.getOpponentId();
+    if (game.isOpponentDeleter())
+        look.state = Look::GameOver;
+    else if (game.getIsUserTurn() && game.isFirstChallenge())
+        look.state = Look::Challenge;
+    else if (game.getIsUserTurn())
+        look.state = Look::Play;
+    else if (game.canNudge())
+        look.state = Look::Nudge;
+    else
+        look.state = Look::Waiting;
+    look.opponentOnline = game.getIsOpponentOnline();
+    look.chatEnabled = _chatEnabled;
+    if (_chatEnabled) {
+        look.unread = game.getUnreadMessageCount();
+        look.chatted = game.hasAlreadyChatAgainstOpponent();
+    }
+    look.texts = _textsRevision;
+    return look;
+}
+
+std::string GameRows::Look::pictureKey() const
+{
+    return brimId + '\n' + facebookId + '\n' + (opponentVip ? "vip" : "grey") + (chatEnabled ? "\nchat" : "");
+}
+
+void GameRows::readTexts()
+{
+    auto text = [](std::string_view key) { return TranslationManager::getText(key); };
+    Texts texts {TranslationManager::getCurrentLocale(), text("ME"), text("WAITING_LABEL"), text("GAME_OVER_BTN"),
+        text("ACCEPT_BTN"), text("PLAY_BTN"), text("NUDGE_BTN"), text("NEW_CHALLENGE")};
+    if (texts == _texts)
+        return;
+    _texts = std::move(texts);
+    ++_textsRevision;
+}
+
+GameRows::Shown GameRows::shownBy(const PvpListElement& row, Look look)
+{
+    return {std::move(look), row.currentFrame(), row.action ? row.action->currentFrame() : 0};
+}
+
+bool GameRows::standsAsShown(const PvpListElement& row, const Shown& shown)
+{
+    return row.currentFrame() == shown.rowFrame
+        && (row.action ? row.action->currentFrame() == shown.actionFrame && !row.action->isPlaying() : true);
+}
+
+void GameRows::forgetLook(const PvpListElement* row)
+{
+    for (std::size_t i = 0; i < _listed.size() && i < _shown.size(); ++i)
+        if (_listed[i].get() == row)
+            _shown[i].reset();
+}
+
+void GameRows::showGame(
+    const std::shared_ptr<PvpListElement>& row, const Look& look, std::shared_ptr<rt::MovieClip> picture)
+{
+    FontManager::setFormatedText(row->friendsName, look.opponentName);
     // The name ends where the scores begin: a longer one is cut with "...".
     UIUtils::truncate(row->friendsName);
-    row->friendsNameString = name;
+    row->friendsNameString = look.opponentName;
     if (row->friendsScore)
-        row->friendsScore->setText(std::to_string(pvpStatus->getOpponentScoreWithoutSpoiler()));
+        row->friendsScore->setText(std::to_string(look.opponentScore));
     if (row->userScore)
-        row->userScore->setText(std::to_string(pvpStatus->getUserScoreWithoutSpoiler()));
+        row->userScore->setText(std::to_string(look.userScore));
     translate(row->userName, "ME");
     translate(row->waitingTextfield, "WAITING_LABEL");
     if (!picture && row->friendsPicture)
-        picture = ProfilePicture::replace(row->friendsPicture, pvpStatus->getOpponentBrimId().value_or(""),
-            pvpStatus->getOpponentFacebookId().value_or(""), pvpStatus->getIsOpponentVip() ? "vip" : "grey");
+        picture = ProfilePicture::replace(
+            row->friendsPicture, look.brimId, look.facebookId, look.opponentVip ? "vip" : "grey");
     if (row->vip)
         row->vip->setVisible(false);
-    row->opponentId = pvpStatus->getOpponentId();
-    const bool deleted = pvpStatus->isOpponentDeleter();
-    if (!deleted)
+    row->opponentId = look.opponentId;
+    if (look.state != Look::GameOver)
         listenRow(row, rt::TransformGestureEvent::GESTURE_SWIPE, &GameRows::onDelete);
     row->shouldNudge = false;
     row->shouldDelete = false;
@@ -105,26 +161,32 @@ void GameRows::showGame(const std::shared_ptr<PvpListElement>& row, const std::s
         if (label)
             TranslationManager::setText(label, key, rt::Value::null(), true, false);
     };
-    if (deleted) {
+    switch (look.state) {
+    case Look::GameOver:
         row->currentState = PvpListElement::GAME_OVER_STATE;
         row->shouldDelete = true;
         setLabel("GAME_OVER_BTN");
-    } else if (pvpStatus->getIsUserTurn() && pvpStatus->isFirstChallenge()) {
+        break;
+    case Look::Challenge:
         row->currentState = PvpListElement::CHALLENGE_STATE;
         setLabel("ACCEPT_BTN");
         listenRow(row, "NEW_CHALLENGE_ADDED", &GameRows::onNewChallengeAdded);
-    } else if (pvpStatus->getIsUserTurn()) {
+        break;
+    case Look::Play:
         row->currentState = PvpListElement::PLAY_STATE;
         setLabel("PLAY_BTN");
-    } else if (pvpStatus->canNudge()) {
+        break;
+    case Look::Nudge:
         row->currentState = PvpListElement::NUDGE_STATE;
         row->shouldNudge = true;
         setLabel("NUDGE_BTN");
-    } else {
+        break;
+    case Look::Waiting:
         row->currentState = PvpListElement::WAITING_STATE;
+        break;
     }
     if (row->status)
-        row->status->gotoAndStop(pvpStatus->getIsOpponentOnline() ? "online" : "offline");
+        row->status->gotoAndStop(look.opponentOnline ? "online" : "offline");
     if (row->flavorStatus)
         row->flavorStatus->setVisible(false);
     if (row->action) {
@@ -132,25 +194,26 @@ void GameRows::showGame(const std::shared_ptr<PvpListElement>& row, const std::s
         listenRow(row, "click", &GameRows::onActionClicked);
     }
     if (picture) {
-        if (_chatEnabled) {
+        if (look.chatEnabled) {
             Subscriptions& heard = _pool.subscriptions(row);
             heard.listen(picture, "click", [this](rt::Event& event) { onChatClicked(event); });
             // A picture leaving the stage sheds its listeners; one kept for the next game sheds
-            // them with the row's own.
+            // them with the row's own. Its row has to listen again at the next fill.
             const rt::EventDispatcher* target = picture.get();
-            heard.listen(picture, rt::Event::REMOVED_FROM_STAGE, [&heard, target] {
+            heard.listen(picture, rt::Event::REMOVED_FROM_STAGE, [this, &heard, target, shown = row.get()] {
                 heard.stopListening(target, "click");
                 heard.stopListening(target, rt::Event::REMOVED_FROM_STAGE);
+                forgetLook(shown);
             });
             picture->setMouseChildren(false);
-            const int unread = pvpStatus->getUnreadMessageCount();
+            const int unread = look.unread;
             if (row->chatIndicator)
                 row->chatIndicator->setVisible(false);
             if (unread < 1) {
                 if (row->messageIndicator)
                     row->messageIndicator->setVisible(false);
                 if (row->chatIndicator)
-                    row->chatIndicator->setVisible(pvpStatus->hasAlreadyChatAgainstOpponent());
+                    row->chatIndicator->setVisible(look.chatted);
             } else if (row->messageIndicator) {
                 row->messageIndicator->setVisible(true);
                 Screen::requirePart<rt::TextField>(row->messageIndicator, "messageAmount")
@@ -172,7 +235,7 @@ void GameRows::showGame(const std::shared_ptr<PvpListElement>& row, const std::s
         }
     }
     if (picture)
-        _pool.keepPicture(row, picture, pictureKey(*pvpStatus, _chatEnabled));
+        _pool.keepPicture(row, picture, look.pictureKey());
     if (row->action)
         row->action->setVisible(true);
     row->updateState();
@@ -183,34 +246,67 @@ void GameRows::fill(rt::Sprite& list, const std::vector<std::shared_ptr<PvPStatu
 {
     // The rows already in the list show the new games in order: building a row and putting it on
     // the stage costs far more than showing another game in it, and a relayout comes with every
-    // change of the games while the player looks at the list.
+    // change of the games while the player looks at the list. Most of those changes leave most
+    // games looking as they did: their rows are left as they stand.
     std::vector<std::shared_ptr<PvpListElement>> kept;
     kept.swap(_listed);
+    std::vector<std::optional<Shown>> keptShown;
+    keptShown.swap(_shown);
+    keptShown.resize(kept.size());
     // The row in delete mode shows another game from now on.
     _swiped.reset();
+    readTexts();
     std::size_t next = 0;
     double y = 0;
     if (games) {
         for (const auto& entry : *games) {
             std::shared_ptr<PvpListElement> row;
+            std::optional<Shown> shown;
             if (entry && next < kept.size()) {
-                row = kept[next++];
-                showGame(row, entry, _pool.clear(row, pictureKey(*entry, _chatEnabled)));
+                row = kept[next];
+                Look look = lookOf(*entry);
+                std::optional<Shown>& before = keptShown[next++];
+                // The same look keeps the same picture, if the row still holds it.
+                if (before && before->look == look && standsAsShown(*row, *before) && _pool.holdsPicture(*row)) {
+                    // What a clearing would shed beyond the game: the viewport's hiding.
+                    row->setVisible(true);
+                    shown = std::move(before);
+                } else {
+                    showGame(row, look, _pool.clear(row, look.pictureKey()));
+                    // A row built at the last fill may have its first frame's script still to
+                    // come, which changes what the showing set.
+                    if (!row->firstFramePending())
+                        shown = shownBy(*row, std::move(look));
+                }
             } else {
+                // A row from the pool goes to its game's frame without passing through the first,
+                // as a cleared row does: the next fill shows its game again.
                 row = show(entry);
             }
             if (!row)
                 continue;
-            list.addChild(row);
+            // A row the list holds already takes its place once the list is filled.
+            if (row->parent().get() != &list)
+                list.addChild(row);
             row->setY(y);
             y += row->middleBg ? row->middleBg->height() : row->height();
             _listed.push_back(row);
+            _shown.push_back(std::move(shown));
         }
     }
     for (; next < kept.size(); ++next) {
         UIUtils::removeFromParent(kept[next]);
         _pool.give(kept[next]);
     }
+    // The rows end the list in their order, as adding each in turn leaves them; moving a row walks
+    // the list, and they mostly stand in order already.
+    const int first = list.numChildren() - static_cast<int>(_listed.size());
+    bool inOrder = first >= 0;
+    for (std::size_t i = 0; inOrder && i < _listed.size(); ++i)
+        inOrder = list.getChildAt(first + static_cast<int>(i)) == _listed[i];
+    if (!inOrder)
+        for (const auto& row : _listed)
+            list.addChild(row);
 }
 
 void GameRows::returnAll()
@@ -220,6 +316,7 @@ void GameRows::returnAll()
         _pool.give(row);
     }
     _listed.clear();
+    _shown.clear();
 }
 
 void GameRows::markNudged(const std::vector<std::string>& opponentIds)
@@ -229,6 +326,7 @@ void GameRows::markNudged(const std::vector<std::string>& opponentIds)
             && std::find(opponentIds.begin(), opponentIds.end(), *row->opponentId) != opponentIds.end()) {
             row->currentState = PvpListElement::WAITING_STATE;
             row->updateState();
+            forgetLook(row.get());
         }
     }
 }
@@ -305,10 +403,12 @@ void GameRows::onDelete(rt::Event& event)
         }
         left = previous;
         _swiped.reset();
+        forgetLook(previous.get());
     }
     if (swiped != left && gesture && gesture->offsetX != 0) {
         swiped->makeDeleteAppear();
         _swiped = swiped;
+        forgetLook(swiped.get());
         if (swiped->action)
             translate(swiped->action->textfield, "DELETE_BTN");
     }

@@ -71,6 +71,15 @@ void HomeRowPool::keepPicture(
     entry.pictureKey = std::move(key);
 }
 
+bool HomeRowPool::holdsPicture(const PvpListElement& row)
+{
+    const Shown* entry = find(&row);
+    if (!entry)
+        return false;
+    auto picture = entry->picture.lock();
+    return picture && picture->parent().get() == &row;
+}
+
 std::shared_ptr<rt::MovieClip> HomeRowPool::clear(
     const std::shared_ptr<PvpListElement>& row, const std::string& keepPictureOf)
 {

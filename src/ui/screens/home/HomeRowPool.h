@@ -40,6 +40,8 @@ public:
     // The picture the row shows and whom it shows them as (`key`).
     void keepPicture(
         const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<rt::MovieClip>& picture, std::string key);
+    // Whether the row still holds the picture it keeps.
+    bool holdsPicture(const PvpListElement& row);
     // Sheds what the row took on while it showed a game: its pictures, its playhead, its listeners,
     // the visibility the viewport gave it. The picture stays when it is the row's own child kept
     // under `keepPictureOf` (making one costs more than the rest of the row); it is handed back.

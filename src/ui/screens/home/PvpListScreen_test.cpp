@@ -17,6 +17,7 @@
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/LanguageSetting.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
@@ -29,6 +30,7 @@
 #include "platform/native/Facebook.h"
 #include "render/PangoTextMetrics.h"
 #include "render/Renderer.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -62,6 +64,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <set>
 
 namespace brimble {
@@ -396,6 +400,134 @@ TEST_F(HomeScreenTest, TheNewChallengeLineHoldsItsPlaceThroughRefreshes)
     EXPECT_DOUBLE_EQ(score->y(), drawn->y());
     EXPECT_DOUBLE_EQ(score->height(), drawn->height());
     EXPECT_EQ(score->getTextFormat().size, drawn->getTextFormat().size);
+}
+
+// A relayout leaves alone a row whose game looks as it did. Whatever changed in the games or
+// happened to the rows in between, each row must then look and answer as the same row of a home
+// shown afresh with the same games, to the pixel.
+TEST_F(HomeScreenTest, AfterARelayoutEachRowIsAsAFreshHomeShowsIt)
+{
+    // Measured in the game's own fonts, where long names are cut and labels fitted.
+    rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
+    struct FakeMetricsAgain {
+        ~FakeMetricsAgain() { rt::TextMetricsProvider::install(nullptr); }
+    } restore;
+    Renderer renderer;
+    renderer.install();
+    const std::vector<rt::Value> base {entry("fresh", "fresh", "secondPlayerTurn", 0, now()),
+        entry("ready", "ready", "secondPlayerTurn", 3, now()),
+        entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
+        entry("busy", "me", "secondPlayerTurn", 2, now()), entry("gone", "gone", "completed", 4, now(), true)};
+    // The base games, one of them given `key`.
+    auto with = [&](std::size_t game, const char* key, const rt::Value& value) {
+        std::vector<rt::Value> list = base;
+        list[game] = rt::JSON::parse(rt::JSON::stringify(list[game]));
+        list[game].set(key, value);
+        games(list);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}},
+        {"every game a place up",
+            [&] {
+                std::vector<rt::Value> list = base;
+                std::rotate(list.begin(), list.begin() + 1, list.end());
+                games(list);
+            }},
+        {"a name too long for its box", [&] { with(1, "opponentName", "Somebody whose name goes on and on and on"); }},
+        {"new weekly scores", [&] { with(1, "aWeeklyScore", 12); }},
+        {"a challenge answered", [&] { with(0, "bGlobalScore", 1); }},
+        {"the opponent deleted the game", [&] { with(1, "deleterId", "ready"); }},
+        {"a game waiting long enough to nudge",
+            [&] {
+                std::vector<rt::Value> list = base;
+                list[3] = entry("busy", "me", "secondPlayerTurn", 2, now() - 3 * 86400);
+                games(list);
+            }},
+        {"the opponent online", [&] { with(1, "opponentOnline", true); }},
+        {"the opponent a VIP", [&] { with(1, "opponentVipEndDate", now() + 86400); }},
+        {"unread messages", [] { storeUnread("brim-ready", 3); }},
+        {"the chat switched off",
+            [&] {
+                GameConstants::isChatActivated = false;
+                screen->refreshPvpList({});
+            }},
+        {"a row swiped into delete mode", [&] { swipe(row("ready"), -1); }},
+        {"a nudge",
+            [&] {
+                tap(row("slow")->action);
+                screen->refreshPvpListAfterNudge({"slow"});
+            }},
+        {"a finger down on a button",
+            [&] { row("ready")->action->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::MOUSE_DOWN)); }},
+        {"the home away and back",
+            [&] {
+                stage->removeChild(screen);
+                stage->addChild(screen);
+            }},
+        {"another language", [] { LanguageSetting::setLanguage("fr"); }},
+        // The new rows run their first frame's script on the first frame, after both layouts: it
+        // changes what they showed.
+        {"a new home laid out twice before its first frame",
+            [&] {
+                stage->removeChild(screen);
+                screen->clearEventListeners();
+                GameConstants::isChatActivated = false;
+                screen = PvpListScreen::create();
+                stage->addChild(screen);
+                screen->updateLayout();
+                screen->refreshPvpList({});
+                loop.stepFrames(1);
+            }},
+    };
+    struct Seen {
+        std::string description;
+        std::vector<std::uint32_t> pixels;
+    };
+    auto rows = [&] {
+        loop.stepFrames(1);
+        loop.runUntilIdle();
+        std::vector<Seen> seen;
+        for (const auto& r : screen->pvpCells()) {
+            auto drawn = rt::BitmapData::create(640, 160, true, 0);
+            drawn->draw(*r);
+            seen.push_back({testing::describeRow(*r), drawn->pixels()});
+        }
+        return seen;
+    };
+    auto leave = [&] {
+        stage->removeChild(screen);
+        screen->clearEventListeners();
+        screen.reset();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConstants::isChatActivated = true;
+        LanguageSetting::setLanguage("en");
+        storeUnread("brim-ready", 0);
+        games(base);
+        show();
+        relayout();
+        c.between();
+        relayout();
+        const std::vector<Seen> relaid = rows();
+        leave();
+        // A home's first layout comes before its refresh copies the chat setting: the second one
+        // shows the games as every later one does.
+        show();
+        relayout();
+        const std::vector<Seen> fresh = rows();
+        leave();
+        ASSERT_EQ(relaid.size(), fresh.size());
+        for (std::size_t i = 0; i < relaid.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(relaid[i].description, fresh[i].description);
+            EXPECT_TRUE(relaid[i].pixels == fresh[i].pixels) << "the row draws other pixels";
+        }
+    }
 }
 
 TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)

@@ -35,6 +35,9 @@ public:
             readStoredTest();
         return _currentTest;
     }
+    // Whether there is no running test, as known without reading the device: currentTest() would
+    // answer null at once.
+    bool knownToHoldNoTest() const { return !_currentTest && (_nothingStored || !_storageManager); }
     bool isTestEnabled(const std::string& name);
     // The payload's "abTest": stops the held test and starts the new one when the name changes.
     void loadCurrentTestFromObject(const rt::Value& obj);

@@ -106,5 +106,32 @@ TEST_F(ABTestingControllerTest, AnalyticsEventsCarryTheRunningTest)
     EXPECT_EQ(std::count(tracker->calls.begin(), tracker->calls.end(), "userInfo:30:f"), 2);
 }
 
+TEST_F(ABTestingControllerTest, TheGamesOneTrackerHearsTheTestStoredOnTheDevice)
+{
+    TrackingController tracking;
+    auto tracker = std::make_shared<PropertiesTracker>();
+    tracking.addTracker(tracker);
+
+    // Nothing stored: the events go on as they came, and the device is read once.
+    auto empty = std::make_shared<MemoryStorage>();
+    auto none = std::make_unique<ABTestingController>(empty);
+    rt::Value mine = rt::Value::object({{"k", "v"}});
+    tracking.logEvent("a", mine);
+    tracking.logEvent("b");
+    ASSERT_EQ(tracker->properties.size(), 2u);
+    EXPECT_EQ(tracker->properties[0].identity(), mine.identity());
+    EXPECT_FALSE(mine.hasOwn("currentAbTest"));
+    EXPECT_TRUE(tracker->properties[1].isNull());
+    EXPECT_EQ(empty->reads, 1);
+    none.reset();
+
+    // A test kept from an earlier run is read at the first event and tags it.
+    storage->objects[ABTestingController::CURRENT_TEST_STORAGE_KEY] = rt::JSON::parse(R"({"name":"kept"})");
+    ABTestingController fresh(storage);
+    tracking.logEvent("c");
+    ASSERT_EQ(tracker->properties.size(), 3u);
+    EXPECT_EQ(tracker->properties[2].get("currentAbTest").toString(), "kept");
+}
+
 } // namespace
 } // namespace brimble

@@ -27,10 +27,10 @@ void TrackingController::init()
     each([](ITracker& t) { t.init(); });
 }
 
-void TrackingController::logEvent(const std::string& type, const rt::Value& properties)
+void TrackingController::logToEach(const std::string& type, const rt::Value& properties)
 {
-    // Looked at, not copied: every event of the game passes here, and a copy's count costs more
-    // than the rest of an event with no test held.
+    // Looked at, not copied: a copy's count costs more than the rest of an event with no test
+    // held.
     ABTestingController* abTests = ABTestingController::instance();
     const ABTest* test = abTests ? abTests->currentTest().get() : nullptr;
     if (!test) {

@@ -476,18 +476,18 @@ FuturePtr<rt::Value> LocalDatabase::_afterWrite(
 }
 
 void LocalDatabase::_queueModelWrite(
-    const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
+    const std::string& table, std::shared_ptr<const std::string> text, const rt::Value& parameters, int retriesLeft)
 {
     // Only while it is the queue's last entry: a write never moves ahead of a statement queued
     // before it.
     if (_openBatch && !_openBatch->started && _lastExecutionInQueue == _openBatch->tail) {
-        _openBatch->writes.push_back(QueuedWrite {table, text, parameters, retriesLeft});
+        _openBatch->writes.push_back(QueuedWrite {table, std::move(text), parameters, retriesLeft});
         _feedStream(_openBatch);
         return;
     }
     auto batch = std::make_shared<WriteBatch>();
     batch->tail = TriggerFuture<rt::Value>::create();
-    batch->writes.push_back(QueuedWrite {table, text, parameters, retriesLeft});
+    batch->writes.push_back(QueuedWrite {table, std::move(text), parameters, retriesLeft});
     _openBatch = batch;
     auto previous = _lastExecutionInQueue;
     batch->previous = previous;
@@ -548,9 +548,9 @@ void LocalDatabase::_runBatch(const std::shared_ptr<WriteBatch>& batch)
         me->_sqlBatch->clear();
         for (const auto& w : batch->writes) {
             if (w.parameters.isObject())
-                me->_sqlBatch->add(w.text, *w.parameters.asObject());
+                me->_sqlBatch->add(*w.text, *w.parameters.asObject());
             else
-                me->_sqlBatch->add(w.text, *rt::Object::create());
+                me->_sqlBatch->add(*w.text, *rt::Object::create());
         }
         me->_runningBatch = batch;
         try {
@@ -609,9 +609,9 @@ void LocalDatabase::_sendWrites(WriteBatch& batch)
     for (; batch.sent < batch.writes.size(); ++batch.sent) {
         const QueuedWrite& w = batch.writes[batch.sent];
         if (w.parameters.isObject())
-            _sqlBatch->add(w.text, *w.parameters.asObject());
+            _sqlBatch->add(*w.text, *w.parameters.asObject());
         else
-            _sqlBatch->add(w.text, *rt::Object::create());
+            _sqlBatch->add(*w.text, *rt::Object::create());
     }
 }
 
@@ -656,9 +656,9 @@ void LocalDatabase::_writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std
         return;
     }
     const QueuedWrite& w = batch->writes[index];
-    auto result = _executeStatement(w.text, w.parameters, _preparedStatement(w.text));
+    auto result = _executeStatement(*w.text, w.parameters, _preparedStatement(*w.text));
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
-    _afterWrite(result, w.table, w.text, w.parameters, w.retriesLeft)->onResult([weak, batch, index] {
+    _afterWrite(result, w.table, *w.text, w.parameters, w.retriesLeft)->onResult([weak, batch, index] {
         if (auto me = weak.lock())
             me->_writeOneByOne(batch, index + 1);
     });
@@ -700,7 +700,7 @@ FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::st
             if (table.empty())
                 me->_queueWrite(text, parameters, left);
             else
-                me->_queueModelWrite(table, text, parameters, left);
+                me->_queueModelWrite(table, std::make_shared<const std::string>(text), parameters, left);
         }
     });
     return done;
@@ -864,7 +864,7 @@ const LocalDatabase::ClassRecord& LocalDatabase::_getDictForObj(const BrimModel&
     return stored;
 }
 
-const std::string& LocalDatabase::_insertStatmentForObject(const BrimModel& model)
+const std::shared_ptr<const std::string>& LocalDatabase::_insertStatmentForObject(const BrimModel& model)
 {
     const ClassRecord& record = _getDictForObj(model);
     auto it = _insertTexts.find(record.table);
@@ -887,7 +887,8 @@ const std::string& LocalDatabase::_insertStatmentForObject(const BrimModel& mode
     }
     std::string insert = columns + ") " + values + ")";
     create += ")";
-    const std::string& text = _insertTexts.emplace(record.table, std::move(insert)).first->second;
+    const auto& text
+        = _insertTexts.emplace(record.table, std::make_shared<const std::string>(std::move(insert))).first->second;
     _executeStatementInQueue(create, rt::Value::null(), false);
     return text;
 }
@@ -945,7 +946,7 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, HandledObjects& ha
             const rt::Value reference(std::move(name));
             handled[identity] = reference;
             if (model->state() == BrimModel::STATE_CHANGED) {
-                const std::string& text = _insertStatmentForObject(*model);
+                const std::shared_ptr<const std::string>& text = _insertStatmentForObject(*model);
                 rt::Value params = rt::Value::newObject();
                 auto& p = *params.asObject();
                 p.reserve(record.stored.size() + 2);

@@ -77,7 +77,8 @@ public:
     // A plain record (a reflected object that is no model) as JSON: its class and fields, models
     // it holds as references (written as well), records and lists of them nested.
     rt::Value _encodeRecordValue(const rt::Value& value, HandledObjects& handled);
-    const std::string& _insertStatmentForObject(const BrimModel& model);
+    // Shared by every write of the class's table: a write holds the text, not a copy of it.
+    const std::shared_ptr<const std::string>& _insertStatmentForObject(const BrimModel& model);
     const ClassRecord& _getDictForObj(const BrimModel& model);
     const std::string& _formatTypeName(const std::string& qualified);
 
@@ -136,7 +137,7 @@ private:
     // its own: the unit's tail stands for all of them.
     struct QueuedWrite {
         std::string table;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         rt::Value parameters;
         int retriesLeft {-1};
     };
@@ -161,8 +162,8 @@ private:
     bool _openAfresh(const rt::Value& error);
     // Logs that the disk is full and tells the storage's listeners, once until a write succeeds.
     void _reportDiskFull(const rt::Value& error, const std::string& what);
-    void _queueModelWrite(
-        const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+    void _queueModelWrite(const std::string& table, std::shared_ptr<const std::string> text,
+        const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
     void _feedStream(const std::shared_ptr<WriteBatch>& batch);
     bool _canStream(const WriteBatch& batch) const;
@@ -184,7 +185,7 @@ private:
     // The file failed to open once and was set aside for an empty one; a second failure stands.
     bool _openedAfresh {false};
     bool _diskFullReported {false};
-    std::unordered_map<std::string, std::string> _insertTexts;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> _insertTexts;
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
     brimble::FuturePtr<rt::Value> _lastExecutionInQueue {brimble::Future<rt::Value>::completed(nullptr)};
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _currentExecution;

@@ -10,6 +10,8 @@
 #include "runtime/values/Error.h"
 
 #include <map>
+#include <mutex>
+#include <utility>
 
 namespace rt {
 
@@ -25,6 +27,24 @@ struct BatchItems {
     {
         texts.clear();
         statements.clear();
+    }
+};
+
+// The parts the worker has run, handed back to be freed where they were made: freed on the
+// worker, they took the allocator's lock from the thread still adding the next parts.
+struct SpentParts {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<BatchItems>> parts;
+
+    void give(std::shared_ptr<BatchItems> items)
+    {
+        std::lock_guard lock(mutex);
+        parts.push_back(std::move(items));
+    }
+    std::vector<std::shared_ptr<BatchItems>> take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(parts, {});
     }
 };
 
@@ -128,6 +148,7 @@ SQLBatch::SQLBatch(std::shared_ptr<SQLConnection> connection)
     : _connection(std::move(connection))
     , _items(std::make_unique<sql::BatchItems>())
     , _natives(std::make_shared<sql::BatchNatives>())
+    , _spent(std::make_shared<sql::SpentParts>())
     , _channel(IoChannel::create())
 {
 }
@@ -222,12 +243,23 @@ void SQLBatch::send()
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
     _items->clear();
     sql::Worker::shared().submit(
-        [db = _connection->database(), natives = _natives, run = _run, items] { runPart(db, *natives, *run, *items); });
+        [db = _connection->database(), natives = _natives, run = _run, items, spent = _spent]() mutable {
+            runPart(db, *natives, *run, *items);
+            spent->give(std::move(items));
+        });
+    // What the worker is done with is freed here; the room of one part takes the next.
+    std::vector<std::shared_ptr<sql::BatchItems>> done = _spent->take();
+    if (!done.empty()) {
+        done.back()->clear();
+        std::swap(*_items, *done.back());
+    }
 }
 
 void SQLBatch::commit()
 {
     requireOpen();
+    // Freed here, as send() frees them.
+    _spent->take();
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
     _items->clear();
     std::weak_ptr<SQLBatch> self = weak_from_this();

@@ -18,6 +18,7 @@ struct BatchItems;
 struct BatchNatives;
 struct BatchRun;
 struct ExecOutcome;
+struct SpentParts;
 } // namespace sql
 
 // Statements run on the worker as one unit inside one transaction (a savepoint, so that it also
@@ -71,6 +72,7 @@ private:
     int _failedIndex {-1};
     bool _executing {false};
     std::shared_ptr<sql::BatchNatives> _natives;
+    std::shared_ptr<sql::SpentParts> _spent;
     std::shared_ptr<IoChannel> _channel;
 };
 

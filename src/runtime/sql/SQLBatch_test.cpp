@@ -6,8 +6,12 @@
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
 #include "runtime/sql/SQLStatement.h"
+#include "runtime/sql/SqlWorker.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <string>
 
 namespace {
 
@@ -164,6 +168,32 @@ TEST_F(SQLBatchTest, AUnitHandedOverInPartsRunsAsOne)
     EXPECT_TRUE(batch->results().empty());
     EXPECT_FALSE(connection->inTransaction());
     EXPECT_EQ(names(), std::vector<std::string> {});
+}
+
+// Parts the worker has run before the next ones are added come back to be freed, and their room
+// takes the next part: nothing of them is lost or run twice.
+TEST_F(SQLBatchTest, PartsRunBeforeTheNextAreAddedKeepTheirOrder)
+{
+    // The worker runs its jobs in order: once this one has run, so has every part sent before it.
+    const auto workerDone = [] {
+        std::promise<void> ran;
+        std::future<void> done = ran.get_future();
+        sql::Worker::shared().submit([&ran] { ran.set_value(); });
+        done.wait();
+    };
+    outcome.clear();
+    batch->begin();
+    for (std::string name : {"a", "b", "c"}) {
+        add("INSERT INTO t (name) VALUES (:name)", Value(name));
+        add("INSERT INTO t (name) VALUES (:name)", Value(name + "2"));
+        batch->send();
+        workerDone();
+    }
+    batch->commit();
+    ASSERT_TRUE(loop->runUntil([&] { return !outcome.empty(); }, 10000));
+    ASSERT_EQ(outcome, "result");
+    EXPECT_EQ(batch->results().size(), 6u);
+    EXPECT_EQ(names(), (std::vector<std::string> {"a", "a2", "b", "b2", "c", "c2"}));
 }
 
 // A unit dropped while open, by rollback() or with its batch, keeps nothing and reports nothing.

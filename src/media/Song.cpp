@@ -59,26 +59,48 @@ Song::Song(const rt::Value& data)
 {
     if (!data.isObject())
         return;
-    // Each member is looked up once, in place: a likes page builds a hundred songs at a time.
-    const rt::Object& members = *data.asObject();
-    if (const rt::Value* urls = members.find("songUrls"); urls && urls->isObject())
-        _soundUrls = *urls;
-    if (const rt::Value* url = members.find("songUrl"))
-        _soundUrls.set("songUrl", *url);
-    if (const rt::Value* url = members.find("m4aUrl"))
-        _soundUrls.set("m4aUrl", *url);
-    auto text = [&](const char* key, std::optional<std::string>& field) {
-        if (const rt::Value* v = members.find(key))
-            field = v->isNullish() ? std::nullopt : std::optional<std::string>(v->toString());
+    // One walk of the members, each read in place: a likes page builds a hundred songs at a time.
+    const rt::Value* urls = nullptr;
+    const rt::Value* songUrl = nullptr;
+    const rt::Value* m4aUrl = nullptr;
+    // A text is copied once, straight into its field.
+    auto text = [](const rt::Value& v, std::optional<std::string>& field) {
+        if (v.isString())
+            field.emplace(v.asString());
+        else if (v.isNullish())
+            field.reset();
+        else
+            field.emplace(v.toString());
     };
-    text("artist", artist);
-    text("title", title);
-    text("picUrl", picUrl);
-    if (const rt::Value* url = members.find("itunesUrl"))
-        itunesUrl = *url;
-    text("id", id);
-    text("albumASIN", albumASIN);
-    text("trackASIN", trackASIN);
+    for (const auto& [name, value] : data.asObject()->entries()) {
+        const std::string_view key = name;
+        if (key == "artist")
+            text(value, artist);
+        else if (key == "title")
+            text(value, title);
+        else if (key == "id")
+            text(value, id);
+        else if (key == "songUrl")
+            songUrl = &value;
+        else if (key == "songUrls")
+            urls = &value;
+        else if (key == "m4aUrl")
+            m4aUrl = &value;
+        else if (key == "picUrl")
+            text(value, picUrl);
+        else if (key == "itunesUrl")
+            itunesUrl = value;
+        else if (key == "albumASIN")
+            text(value, albumASIN);
+        else if (key == "trackASIN")
+            text(value, trackASIN);
+    }
+    if (urls && urls->isObject())
+        _soundUrls = *urls;
+    if (songUrl)
+        _soundUrls.set("songUrl", *songUrl);
+    if (m4aUrl)
+        _soundUrls.set("m4aUrl", *m4aUrl);
 }
 
 Song::~Song()

@@ -156,6 +156,20 @@ TEST_F(SongTest, LinksKeepServerTextInsideTheirFields)
     EXPECT_EQ(song->getOpenGraphUrl(), GameConfig::OPEN_GRAPH_OBJECT_DIRECTORY_URL + "song/4%202%2Fx/");
 }
 
+// The sample addresses given on their own stand over those of "songUrls", wherever the record lists them.
+TEST_F(SongTest, ARecordReadsTheSameWhateverTheOrderOfItsMembers)
+{
+    Song song(rt::Value::object({{"songUrl", rt::Value("b.mp3")}, {"title", rt::Value::null()}, {"id", rt::Value(7)},
+        {"songUrls", rt::Value::object({{"m4aUrl", rt::Value("a.m4a")}, {"songUrl", rt::Value("a.mp3")}})},
+        {"artist", rt::Value("Low")}, {"m4aUrl", rt::Value("b.m4a")}}));
+    EXPECT_EQ(song.soundUrls().asObject()->keys(), (std::vector<std::string> {"m4aUrl", "songUrl"}));
+    EXPECT_EQ(song.soundUrls().get("songUrl").toString(), "b.mp3");
+    EXPECT_EQ(song.soundUrls().get("m4aUrl").toString(), "b.m4a");
+    EXPECT_EQ(song.getId(), "7");
+    EXPECT_EQ(song.getTitle(), std::nullopt);
+    EXPECT_EQ(song.getArtist(), "Low");
+}
+
 TEST_F(SongTest, ServerObjectsAndCoverPictures)
 {
     Song bare(rt::Value::object({{"songUrl", rt::Value("a.mp3")}}));

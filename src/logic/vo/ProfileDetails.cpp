@@ -20,20 +20,110 @@
 #include "runtime/values/Text.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 #include <utility>
 
 namespace brimble {
 
-std::unordered_map<std::string, ProfileDetails::SharedSong>& ProfileDetails::sharedSongs()
+// A song of the shared songs with its like id and its lower-cased artist and title, the key that
+// keeps one song of each in a likes list; both are hashed once, when the song comes in. The key's
+// text lies in the shared songs' keys, by its place there.
+struct ProfileDetails::SharedSong {
+    std::shared_ptr<Song> song;
+    std::size_t artistAndTitleHash {0};
+    std::size_t artistAndTitleAt {0};
+    std::size_t artistAndTitleSize {0};
+    std::string likeId;
+    std::size_t likeIdHash {0};
+};
+
+// The songs of every profile's likes pages by like id, an id keeping the first song that came with
+// it. An open table of the entries with their hashes, so that a lookup by a hash already known
+// reads one slot or a few, and entries that never move, so that a profile can keep the one it found.
+// The keys of all the songs are written one after the other in one text: a block of its own for
+// each key, taken and freed, was a seventh of a merge's own work.
+class ProfileDetails::SharedSongs {
+public:
+    const SharedSong* find(std::string_view likeId, std::size_t hash) const
+    {
+        if (_slots.empty())
+            return nullptr;
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t slot = hash & mask; _slots[slot].entry; slot = (slot + 1) & mask) {
+            if (_slots[slot].hash == hash && _slots[slot].entry->likeId == likeId)
+                return _slots[slot].entry;
+        }
+        return nullptr;
+    }
+    // For an id that find() did not give.
+    void add(std::shared_ptr<Song> song, std::string_view likeId, std::size_t likeIdHash)
+    {
+        const std::size_t at = _keys.size();
+        _keys += rt::toLowerCase(song->getArtist().value_or("null"));
+        _keys += '\0';
+        _keys += rt::toLowerCase(song->getTitle().value_or("null"));
+        const std::size_t size = _keys.size() - at;
+        const std::size_t hash = std::hash<std::string_view> {}(std::string_view(_keys).substr(at, size));
+        if ((_songs.size() + 1) * 2 > _slots.size())
+            grow();
+        place(&_songs.emplace_back(SharedSong {std::move(song), hash, at, size, std::string(likeId), likeIdHash}));
+    }
+    std::string_view artistAndTitle(const SharedSong& entry) const
+    {
+        return std::string_view(_keys).substr(entry.artistAndTitleAt, entry.artistAndTitleSize);
+    }
+    std::size_t size() const { return _songs.size(); }
+    // Tells the profiles that the songs they found are gone.
+    std::uint64_t generation() const { return _generation; }
+    void clear()
+    {
+        _slots.clear();
+        _songs.clear();
+        _keys.clear();
+        ++_generation;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash {0};
+        const SharedSong* entry {nullptr};
+    };
+    void place(const SharedSong* entry)
+    {
+        const std::size_t mask = _slots.size() - 1;
+        std::size_t slot = entry->likeIdHash & mask;
+        while (_slots[slot].entry)
+            slot = (slot + 1) & mask;
+        _slots[slot] = {entry->likeIdHash, entry};
+    }
+    void grow()
+    {
+        _slots.assign(std::max<std::size_t>(64, _slots.size() * 2), Slot {});
+        for (const SharedSong& entry : _songs)
+            place(&entry);
+    }
+
+    std::deque<SharedSong> _songs;
+    std::vector<Slot> _slots;
+    std::string _keys;
+    std::uint64_t _generation {1};
+};
+
+ProfileDetails::SharedSongs& ProfileDetails::sharedSongs()
 {
-    static std::unordered_map<std::string, SharedSong> songs;
+    static SharedSongs songs;
     return songs;
 }
 
 void ProfileDetails::emptySharedSongs()
 {
     sharedSongs().clear();
+}
+
+std::size_t ProfileDetails::sharedSongCount()
+{
+    return sharedSongs().size();
 }
 
 ProfileDetails::~ProfileDetails() = default;
@@ -283,62 +373,104 @@ void ProfileDetails::updateWithSongData(const rt::Value& songData)
     if (!songData.isObject())
         return;
     auto& shared = sharedSongs();
+    const std::hash<std::string_view> hashOf;
     rt::Value page = songData.get("data");
     if (page.isArray()) {
+        std::string converted;
         for (const auto& item : page.asArray()->items) {
             // The song's like id is its "id" text; an id already present keeps its first song.
-            rt::Value id = item.isObject() ? item.get("id") : rt::Value();
-            if (shared.count(id.isNullish() ? std::string() : id.toString()))
+            const rt::Value* id = item.isObject() ? item.asObject()->find("id") : nullptr;
+            std::string_view likeId;
+            if (id && id->isString()) {
+                likeId = id->asString();
+            } else if (id && !id->isNullish()) {
+                converted = id->toString();
+                likeId = converted;
+            }
+            const std::size_t hash = hashOf(likeId);
+            if (shared.find(likeId, hash))
                 continue;
-            auto song = std::make_shared<Song>(item);
-            std::string likeId = song->getBackEndLikeId();
-            std::string key = rt::toLowerCase(song->getArtist().value_or("null")) + '\0'
-                + rt::toLowerCase(song->getTitle().value_or("null"));
-            const std::size_t hash = std::hash<std::string_view> {}(key);
-            shared.emplace(std::move(likeId), SharedSong {std::move(song), std::move(key), hash});
+            shared.add(std::make_shared<Song>(item), likeId, hash);
         }
     }
     if (const rt::Value* total = songData.asObject()->find("total"); total && total->isArray()) {
         const auto& ids = total->asArray()->items;
         // Each page repeats the whole list: it is kept as it is when no id of it changed.
         bool same = ids.size() == _likesIds.size();
+        // Ids are a few characters long: compared in place rather than by a call for each.
+        auto sameId = [](std::string_view a, std::string_view b) {
+            if (a.size() != b.size())
+                return false;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                if (a[k] != b[k])
+                    return false;
+            }
+            return true;
+        };
         for (std::size_t i = 0; same && i < ids.size(); ++i)
-            same = ids[i].isString() ? ids[i].asString() == _likesIds[i] : ids[i].toString() == _likesIds[i];
+            same = ids[i].isString() ? sameId(ids[i].asString(), _likesIds[i]) : ids[i].toString() == _likesIds[i];
         if (!same) {
             _likesIds.clear();
             _likesIds.reserve(ids.size());
-            for (const auto& likeId : ids)
+            _likesIdHashes.clear();
+            _likesIdHashes.reserve(ids.size());
+            for (const auto& likeId : ids) {
                 _likesIds.push_back(likeId.toString());
+                _likesIdHashes.push_back(hashOf(_likesIds.back()));
+            }
+            _likesSongs.clear();
         }
     }
-    _likes.clear();
-    _likes.reserve(_likesIds.size());
+    if (_likesSongsGeneration != shared.generation() || _likesSongs.size() != _likesIds.size()) {
+        _likesSongs.assign(_likesIds.size(), FoundSong {});
+        _likesSongsGeneration = shared.generation();
+    }
     // One song of each artist and title, the first in the list's order. The songs met are kept in
-    // an open table of the shared entries, sized once, with the hash each entry carries.
+    // an open table with their hashes, sized once and kept from one merge to the next: a block of
+    // this size taken anew for each page cost more than clearing it. The list is rewritten in
+    // place: a song that stays at its place is not copied again.
+    struct Met {
+        std::size_t hash {0};
+        const SharedSong* entry {nullptr};
+    };
+    static std::vector<Met> seen;
     std::size_t slots = 16;
     while (slots < _likesIds.size() * 2)
         slots *= 2;
-    std::vector<const SharedSong*> seen(slots, nullptr);
+    if (seen.size() < slots)
+        seen.resize(slots);
+    std::fill_n(seen.begin(), slots, Met {});
     const std::size_t mask = slots - 1;
-    for (const auto& likeId : _likesIds) {
-        auto found = shared.find(likeId);
-        if (found == shared.end())
-            continue;
-        const SharedSong& entry = found->second;
-        std::size_t slot = entry.artistAndTitleHash & mask;
+    _likes.reserve(_likesIds.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < _likesIds.size(); ++i) {
+        FoundSong& found = _likesSongs[i];
+        if (!found.entry) {
+            // Another profile's pages may have brought the song since.
+            const SharedSong* entry = shared.find(_likesIds[i], _likesIdHashes[i]);
+            if (!entry)
+                continue;
+            found = {entry, entry->song.get(), entry->artistAndTitleHash};
+        }
+        std::size_t slot = found.artistAndTitleHash & mask;
         bool met = false;
-        for (; seen[slot]; slot = (slot + 1) & mask) {
-            if (seen[slot]->artistAndTitleHash == entry.artistAndTitleHash
-                && seen[slot]->artistAndTitle == entry.artistAndTitle) {
+        for (; seen[slot].entry; slot = (slot + 1) & mask) {
+            if (seen[slot].hash == found.artistAndTitleHash
+                && shared.artistAndTitle(*seen[slot].entry) == shared.artistAndTitle(*found.entry)) {
                 met = true;
                 break;
             }
         }
         if (met)
             continue;
-        seen[slot] = &entry;
-        _likes.push_back(entry.song);
+        seen[slot] = {found.artistAndTitleHash, found.entry};
+        if (count == _likes.size())
+            _likes.push_back(found.entry->song);
+        else if (_likes[count].get() != found.song)
+            _likes[count] = found.entry->song;
+        ++count;
     }
+    _likes.erase(_likes.begin() + static_cast<std::ptrdiff_t>(count), _likes.end());
     if (songData.hasOwn("nextPage")) {
         _hasReachedSongListEnd = false;
         _pagingNumber = songData.get("nextPage").toInt32();

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace brim {
@@ -107,18 +106,19 @@ public:
     void updateWithUnLike(std::string_view likeId);
 
     static void emptySharedSongs();
-    static std::size_t sharedSongCount() { return sharedSongs().size(); }
+    static std::size_t sharedSongCount();
 
 private:
-    // A song of the shared map with its lower-cased artist and title, the key that keeps one song of
-    // each in a likes list.
-    struct SharedSong {
-        std::shared_ptr<Song> song;
-        std::string artistAndTitle;
-        // Hashed once when the song comes in: every page merged afterwards reads it again.
+    struct SharedSong;
+    class SharedSongs;
+    // A listed id's shared song once one is found, with what a merge reads of it in the list's
+    // order beside the entry, so that the entry itself is read only for a song new at its place.
+    struct FoundSong {
+        const SharedSong* entry {nullptr};
+        const Song* song {nullptr};
         std::size_t artistAndTitleHash {0};
     };
-    static std::unordered_map<std::string, SharedSong>& sharedSongs();
+    static SharedSongs& sharedSongs();
     void readPlaylists(const rt::Value& data, std::string_view key, std::string_view sentKey,
         std::vector<std::shared_ptr<Genre>>& list, rt::Value& sent, rt::Value& hash);
 
@@ -153,6 +153,12 @@ private:
     std::shared_ptr<brim::BrimUser> _brimUser;
     std::unique_ptr<LocationField> _locationField;
     std::vector<std::string> _likesIds;
+    // Beside each listed id: its hash, and its shared song once one was found. A song found stays
+    // the id's until the shared songs are emptied, which changes their generation, so a page merged
+    // later looks up only the ids still without one.
+    std::vector<std::size_t> _likesIdHashes;
+    std::vector<FoundSong> _likesSongs;
+    std::uint64_t _likesSongsGeneration {0};
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };
 

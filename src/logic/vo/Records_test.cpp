@@ -422,6 +422,28 @@ TEST_F(RecordsTest, LikesPagesMergeWithoutDuplicates)
     EXPECT_EQ(profile.getLikes().size(), 1u);
 }
 
+// A profile keeps the songs it found on its earlier pages; an id without one yet is looked for again,
+// as another profile's page may have brought it, and nothing found survives the emptying of the songs.
+TEST_F(RecordsTest, ALikeFoundOnAnotherProfilesPageJoinsAndEmptiedSongsAreFoundAnew)
+{
+    ProfileDetails profile(json(R"({"id":"p","likes":{"data":[{"id":"s1","artist":"A","title":"One"}],
+        "total":["s1","s2","s3"]}})"));
+    ASSERT_EQ(profile.getLikes().size(), 1u);
+    ProfileDetails other(json(R"({"id":"o","likes":{"data":[{"id":"s2","artist":"B","title":"Two"}],
+        "total":["s2"]}})"));
+    profile.updateWithSongData(json(R"({"data":[{"id":"s3","artist":"a","title":"one"}],"total":["s1","s2","s3"]})"));
+    ASSERT_EQ(profile.getLikes().size(), 2u); // s3 reads as s1 in another case
+    EXPECT_EQ(profile.getLikes()[1], other.getLikes()[0]);
+    EXPECT_EQ(ProfileDetails::sharedSongCount(), 3u);
+
+    ProfileDetails::emptySharedSongs();
+    profile.updateWithSongData(json(R"({"data":[{"id":"s2","artist":"C","title":"Three"},
+        {"id":"s3","artist":"D","title":"Four"}],"total":["s1","s2","s3"]})"));
+    ASSERT_EQ(profile.getLikes().size(), 2u);
+    EXPECT_EQ(profile.getLikes()[0]->getArtist(), "C");
+    EXPECT_EQ(profile.getLikes()[1]->getArtist(), "D");
+}
+
 TEST_F(RecordsTest, FacebookFriendNames)
 {
     struct Case {

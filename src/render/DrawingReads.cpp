@@ -2,6 +2,7 @@
 
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
+#include "render/DisplayKinds.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
@@ -226,30 +227,43 @@ bool DrawingReads::subtree(
         out.push_back(g.revision());
         return true;
     };
-    if (auto* shape = dynamic_cast<const rt::Shape*>(&o)) {
-        if (!graphicsReads(shape->graphics()))
+    const DisplayKinds::Kind kind = _kinds.of(o);
+    switch (kind.content) {
+    case DisplayKinds::Shape:
+        if (!graphicsReads(static_cast<const rt::Shape&>(o).graphics()))
             return false;
-    } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
-        if (!graphicsReads(sprite->graphics()))
+        break;
+    case DisplayKinds::Sprite:
+        if (!graphicsReads(static_cast<const rt::Sprite&>(o).graphics()))
             return false;
-    } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
-        auto data = bitmap->bitmapData();
+        break;
+    case DisplayKinds::Bitmap: {
+        const auto& bitmap = static_cast<const rt::Bitmap&>(o);
+        auto data = bitmap.bitmapData();
         out.push_back(data ? _bitmaps.idOf(data) : 0);
         out.push_back(data ? data->changeCount() : 0);
-        out.push_back(bitmap->smoothing());
-    } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
-        fieldReads(*text, out);
-    } else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
-        auto state = button->currentState();
+        out.push_back(bitmap.smoothing());
+        break;
+    }
+    case DisplayKinds::TextField:
+        fieldReads(static_cast<const rt::TextField&>(o), out);
+        break;
+    case DisplayKinds::SimpleButton: {
+        auto state = static_cast<const rt::SimpleButton&>(o).currentState();
         out.push_back(state ? state->serial() : 0);
         if (state && !subtree(*state, false, out, budget))
             return false;
+        break;
     }
-    if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
-        out.push_back(container->children().size());
+    case DisplayKinds::Other:
+        break;
+    }
+    if (kind.container) {
+        const auto& children = static_cast<const rt::DisplayObjectContainer&>(o).children();
+        out.push_back(children.size());
         if (&o == _childrenLeftOut)
             return true;
-        for (const auto& child : container->children())
+        for (const auto& child : children)
             if (!subtree(*child, false, out, budget))
                 return false;
     }

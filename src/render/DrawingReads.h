@@ -14,14 +14,16 @@ class TextField;
 namespace brimble {
 
 class BitmapSurfaces;
+class DisplayKinds;
 
 // Everything drawing a subtree reads, as words: the same words, the same pixels. Objects and
 // bitmaps count by identities a freed one cannot hand on (serials, the bitmaps' own), so that
 // words kept from one frame never match a subtree made since where another stood.
 class DrawingReads {
 public:
-    explicit DrawingReads(BitmapSurfaces& bitmaps)
+    DrawingReads(BitmapSurfaces& bitmaps, const DisplayKinds& kinds)
         : _bitmaps(bitmaps)
+        , _kinds(kinds)
     {
     }
 
@@ -56,6 +58,7 @@ private:
     static void fieldReads(const rt::TextField& field, std::vector<std::uint64_t>& out);
 
     BitmapSurfaces& _bitmaps;
+    const DisplayKinds& _kinds;
     // Reading the whole stage: what a subtree's words refuse is read too.
     bool _whole {false};
     // The object whose children stageObject leaves out.

@@ -88,7 +88,18 @@ struct PathBuilder {
     }
 };
 
+// The corners of the box around a path's points as handed to Cairo (a curve lies within its
+// control points), crossed for a path of none. Not `bounded` when a point lies past what
+// Cairo's fixed point holds (or is no number), where the box says nothing of what Cairo fills.
+struct PathBox {
+    double x0 {1e300}, y0 {1e300}, x1 {-1e300}, y1 {-1e300};
+    bool bounded {true};
+};
+
 // Hands the path to Cairo as its current path, a lone line or curve starting at the origin.
-void replay(cairo_t* cr, const std::vector<PathOp>& ops);
+PathBox replay(cairo_t* cr, const std::vector<PathOp>& ops);
+// The same with every point moved by (dx, dy) as Cairo moves it through the matrix of that
+// translation, for a context at the identity: the same device points, and Cairo transforms none.
+PathBox replayMoved(cairo_t* cr, const std::vector<PathOp>& ops, double dx, double dy);
 
 } // namespace brimble::draw

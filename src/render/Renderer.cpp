@@ -4,6 +4,7 @@
 #include "render/BitmapSurfaces.h"
 #include "render/CairoHelpers.h"
 #include "render/ChangedArea.h"
+#include "render/DisplayKinds.h"
 #include "render/DrawingReads.h"
 #include "render/FontRegistry.h"
 #include "render/KeptPixels.h"
@@ -34,7 +35,6 @@
 #include <cstring>
 #include <optional>
 #include <span>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,7 +44,8 @@ using namespace draw;
 
 struct Renderer::Impl final : KeptPixels::GroupSource {
     BitmapSurfaces bitmaps;
-    DrawingReads drawingReads {bitmaps};
+    DisplayKinds kinds;
+    DrawingReads drawingReads {bitmaps, kinds};
     ShapePainter shapes {bitmaps};
     TextPainter text;
     KeptPixels kept;
@@ -94,8 +95,9 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         if (o.cacheAsBitmap())
             filters = o.filters();
         if (!add && !mask && filters.empty()) {
-            if (!paintSubtree(o, cr, m, ct, root))
-                body(o, cr, m, ct);
+            const DisplayKinds::Kind kind = kinds.of(o);
+            if (!paintSubtree(o, kind, cr, m, ct, root))
+                body(o, kind, cr, m, ct);
             return;
         }
         // A filtered object draws into a layer of its own size and paints it over: a group the
@@ -345,16 +347,10 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     // Paints a subtree that asks to be kept as a bitmap from the pixels kept of it; false leaves
     // it to be drawn as it is. Kept too are small groups that draw a few things each, such as a
     // panel or a row of icons, once they stayed the same for a frame.
-    bool paintSubtree(
-        const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, bool root)
+    bool paintSubtree(const rt::DisplayObject& o, DisplayKinds::Kind kind, cairo_t* cr, const rt::Matrix& m,
+        const rt::ColorTransform& ct, bool root)
     {
-        // Most objects drawn are plain shapes, bitmaps and text: a look at the exact type turns
-        // them away for less than the cast that finds they hold no children.
-        const std::type_info& type = typeid(o);
-        if (type == typeid(rt::Shape) || type == typeid(rt::Bitmap) || type == typeid(rt::TextField))
-            return false;
-        const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o);
-        if (!container || container->children().empty())
+        if (!kind.container || static_cast<const rt::DisplayObjectContainer&>(o).children().empty())
             return false;
         const bool asked = o.cacheAsBitmap();
         if (!asked && root)
@@ -388,6 +384,12 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
 
     void body(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
     {
+        body(o, kinds.of(o), cr, m, ct);
+    }
+
+    void body(const rt::DisplayObject& o, DisplayKinds::Kind kind, cairo_t* cr, const rt::Matrix& m,
+        const rt::ColorTransform& ct)
+    {
         const auto& sr = o.scrollRect();
         if (sr) {
             cairo_save(cr);
@@ -404,20 +406,30 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
                 cairo_fill(cr);
             }
         }
-        if (auto* shape = dynamic_cast<const rt::Shape*>(&o))
-            ownGraphics(o, shape->graphics(), cr, m, ct);
-        else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o))
-            ownGraphics(o, sprite->graphics(), cr, m, ct);
-        else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o))
-            drawBitmap(*bitmap, cr, m, ct);
-        else if (auto* field = dynamic_cast<const rt::TextField*>(&o))
-            text.drawField(*field, cr, m, ct, pixelScale);
-        else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
-            if (auto state = button->currentState())
+        switch (kind.content) {
+        case DisplayKinds::Shape:
+            ownGraphics(o, static_cast<const rt::Shape&>(o).graphics(), cr, m, ct);
+            break;
+        case DisplayKinds::Sprite:
+            ownGraphics(o, static_cast<const rt::Sprite&>(o).graphics(), cr, m, ct);
+            break;
+        case DisplayKinds::Bitmap:
+            drawBitmap(static_cast<const rt::Bitmap&>(o), cr, m, ct);
+            break;
+        case DisplayKinds::TextField:
+            text.drawField(static_cast<const rt::TextField&>(o), cr, m, ct, pixelScale);
+            break;
+        case DisplayKinds::SimpleButton:
+            if (auto state = static_cast<const rt::SimpleButton&>(o).currentState())
                 render(*state, cr, m, ct, false);
+            break;
+        case DisplayKinds::Other:
+            break;
         }
-        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o))
-            drawChildren(*container, cr, m, ct, 0, container->children().size());
+        if (kind.container) {
+            const auto& container = static_cast<const rt::DisplayObjectContainer&>(o);
+            drawChildren(container, cr, m, ct, 0, container.children().size());
+        }
         if (sr)
             cairo_restore(cr);
     }
@@ -491,9 +503,13 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
     void ownGraphics(const rt::DisplayObject& o, const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
         const rt::ColorTransform& ct)
     {
+        // Most graphics are solid fills, never kept: they need no placement to look it up by.
+        if (!worthKeeping(g)) {
+            shapes.draw(g, cr, m, ct, pixelScale);
+            return;
+        }
         const KeptPixels::Placement at = placement(cr, m, ct);
-        const bool keep = worthKeeping(g)
-            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))));
+        const bool keep = o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at)));
         if (keep && ShapePainter::backdropInPlace(g, cr, m, ct)) {
             shapes.drawBackdrop(g, cr, m, ct, pixelScale);
             return;
@@ -548,22 +564,34 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
             if (c.visible() && !c.isMask())
                 reach(c, rt::Matrix::multiply(c.localMatrix(), m), out);
         };
-        if (auto* shape = dynamic_cast<const rt::Shape*>(&o)) {
-            graphicsReach(shape->graphics(), m, out);
-        } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
-            graphicsReach(sprite->graphics(), m, out);
-        } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
-            if (auto data = bitmap->bitmapData(); data && !std::as_const(*data).pixels().empty())
+        const DisplayKinds::Kind kind = kinds.of(o);
+        switch (kind.content) {
+        case DisplayKinds::Shape:
+            graphicsReach(static_cast<const rt::Shape&>(o).graphics(), m, out);
+            break;
+        case DisplayKinds::Sprite:
+            graphicsReach(static_cast<const rt::Sprite&>(o).graphics(), m, out);
+            break;
+        case DisplayKinds::Bitmap:
+            if (auto data = static_cast<const rt::Bitmap&>(o).bitmapData();
+                data && !std::as_const(*data).pixels().empty())
                 out.add(m.transformRect(rt::Rectangle(0, 0, data->width(), data->height())), 1);
-        } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
+            break;
+        case DisplayKinds::TextField: {
             // The border is a device pixel wide around the box.
-            out.add(m.transformRect(text->getRect(text)), pixelScale + 1);
-        } else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
-            if (auto state = button->currentState())
-                child(*state);
+            const auto& text = static_cast<const rt::TextField&>(o);
+            out.add(m.transformRect(text.getRect(&text)), pixelScale + 1);
+            break;
         }
-        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o); container && children) {
-            for (const auto& c : container->children())
+        case DisplayKinds::SimpleButton:
+            if (auto state = static_cast<const rt::SimpleButton&>(o).currentState())
+                child(*state);
+            break;
+        case DisplayKinds::Other:
+            break;
+        }
+        if (kind.container && children) {
+            for (const auto& c : static_cast<const rt::DisplayObjectContainer&>(o).children())
                 child(*c);
         }
     }

@@ -123,6 +123,20 @@ bool setDrawnRadial(
     return true;
 }
 
+// Whether filling a path that reaches `box` on the device (padded here for Cairo's rounding of
+// each point) could be worth the bands: false for a shape too small, which they would turn away
+// after asking Cairo for its extents, a tessellation of the path of its own.
+bool mayBand(const rt::Rectangle& box, bool bounded)
+{
+    if (!bounded
+        || !(std::abs(box.x) < 1e6 && std::abs(box.y) < 1e6 && std::abs(box.right()) < 1e6
+            && std::abs(box.bottom()) < 1e6))
+        return true;
+    const double w = std::ceil(box.right()) + 1 - (std::floor(box.x) - 1);
+    const double h = std::ceil(box.bottom()) + 1 - (std::floor(box.y) - 1);
+    return !(w * h < BandedPicture::LeastPixels);
+}
+
 // The corners of the path now on `cr` in device pixels when it is one rectangle on whole pixels.
 bool wholePixelRectangle(cairo_t* cr, int& x0, int& y0, int& x1, int& y1)
 {
@@ -315,7 +329,7 @@ void ShapePainter::setFillSource(
     cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp)
 {
     if (fill.solid) {
-        setSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
+        setSolidSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
     } else if (fill.gradient && setDrawnRadial(cr, *fill.gradient, ct, temp)) {
     } else if (fill.gradient) {
         const auto& g = *fill.gradient;
@@ -348,6 +362,16 @@ void ShapePainter::setFillSource(
     } else {
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
     }
+}
+
+void ShapePainter::setSolidSource(cairo_t* cr, const Rgba& c)
+{
+    // Shapes drawn one after the other are mostly of one colour: the source already set is kept
+    // rather than made anew, the same colour to the bit.
+    double r = 0, g = 0, b = 0, a = 0;
+    if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS || r != c.r || g != c.g
+        || b != c.b || a != c.a)
+        setSource(cr, c);
 }
 
 void ShapePainter::stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<PathOp>& ops,
@@ -409,13 +433,28 @@ void ShapePainter::walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
         if (_capturedPath && fill.active()) {
             _capturedPath->insert(_capturedPath->end(), fillPath.ops.begin(), fillPath.ops.end());
         } else if (fill.active() && !fillPath.ops.empty()) {
-            setMatrix(cr, m);
-            replay(cr, fillPath.ops);
+            // A solid colour reads nothing of the matrix but the points it moves: moved by a
+            // translation alone (most shapes on an unscaled stage), they are handed to Cairo
+            // where its matrix would have put them, and it transforms none of them.
+            const bool moved = fill.solid && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+            rt::Rectangle reach;
+            bool bounded = false;
+            if (moved) {
+                cairo_identity_matrix(cr);
+                const PathBox box = replayMoved(cr, fillPath.ops, m.tx, m.ty);
+                reach = rt::Rectangle(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+                bounded = box.bounded;
+            } else {
+                setMatrix(cr, m);
+                const PathBox box = replay(cr, fillPath.ops);
+                reach = m.transformRect(rt::Rectangle(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0));
+                bounded = box.bounded;
+            }
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             if (!fill.gradient || !fillRadialInPlace(cr, *fill.gradient, ct, _inPlaceFrom)) {
                 cairo_surface_t* temp = nullptr;
                 setFillSource(cr, fill, ct, &temp);
-                if (!BandedPicture::fill(cr))
+                if (!(mayBand(reach, bounded) && BandedPicture::fill(cr)))
                     cairo_fill(cr);
                 if (temp)
                     cairo_surface_destroy(temp);

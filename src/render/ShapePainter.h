@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/CairoHelpers.h"
 #include "render/PathBuilder.h"
 #include "render/RadialFill.h"
 #include "runtime/display/Graphics.h"
@@ -48,6 +49,7 @@ private:
     };
     void walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
     void setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp);
+    static void setSolidSource(cairo_t* cr, const draw::Rgba& colour);
     // Fills the path now on `cr` with a gradient drawn here straight into the target's pixels,
     // when that leaves them as filling would; false leaves the path to be filled.
     // `least` pixels at least.

@@ -444,10 +444,47 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         // their shapes all the same.
         Reach box;
         const bool cull = children.size() >= CullFromChildren && m.b == 0 && m.c == 0 && shownBox(cr, box);
-        for (std::size_t i = first; i < end && i < children.size(); ++i) {
-            if (!cull || !outside(*children[i], m, box))
-                render(*children[i], cr, m, ct, false);
+        const std::size_t last = std::min(end, children.size());
+        for (std::size_t i = first; i < last; ++i) {
+            const rt::DisplayObject& child = *children[i];
+            if ((cull && outside(child, m, box)) || inRun(child, cr, m, ct))
+                continue;
+            shapes.endRun();
+            render(child, cr, m, ct, false);
         }
+        shapes.endRun();
+    }
+
+    // Whether a child is drawn as a box of the shapes' run (or draws nothing), as render() would
+    // draw it: a shape, or a sprite with no children, whose graphics fill one box, with nothing
+    // of its own that clips it or composites it apart.
+    bool inRun(
+        const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& parentMatrix, const rt::ColorTransform& parentColors)
+    {
+        if (!o.visible() || o.isMask())
+            return true;
+        const rt::Graphics* g = nullptr;
+        switch (kinds.of(o).content) {
+        case DisplayKinds::Shape:
+            g = &static_cast<const rt::Shape&>(o).graphics();
+            break;
+        case DisplayKinds::Sprite:
+            if (static_cast<const rt::Sprite&>(o).children().empty())
+                g = &static_cast<const rt::Sprite&>(o).graphics();
+            break;
+        default:
+            break;
+        }
+        if (!g || g->commands().size() > 3 || o.blendMode() != "normal" || o.cacheAsBitmap() || o.scrollRect()
+            || o.opaqueBackground() || o.mask())
+            return false;
+        const rt::Matrix m = rt::Matrix::multiply(o.localMatrix(), parentMatrix);
+        rt::ColorTransform own = o.colorTransform();
+        own.alphaMultiplier *= o.alpha();
+        const rt::ColorTransform ct = combine(own, parentColors);
+        if (!invertible(m) || ct.alphaMultiplier * 255 + ct.alphaOffset <= 0)
+            return true;
+        return shapes.addToRun(*g, cr, m, ct);
     }
 
     // Children of a container from which each is first asked whether it reaches the surface.

@@ -676,6 +676,107 @@ TEST_F(RendererTest, WhatReachesIntoTheStageFromPastItsEdgeIsDrawnAmongManySibli
     }
 }
 
+// Shapes side by side that each fill a box of whole pixels in one colour are filled together:
+// every pixel must come out as the shapes' own fills leave it (each drawn alone in a sprite of
+// its own), whatever stands among them, however the boxes meet, through a clip that cuts them
+// between pixels and inside a group drawn apart.
+TEST_F(RendererTest, ShapesFilledTogetherLeaveEveryPixelAsTheirOwnFillsDo)
+{
+    auto box = [](double x, double y, double w, double h, std::uint32_t color, double alpha) {
+        auto s = rt::Shape::create();
+        s->graphics().beginFill(color, alpha);
+        s->graphics().drawRect(x, y, w, h);
+        return s;
+    };
+    using Row = std::vector<std::shared_ptr<rt::DisplayObject>>;
+    struct Case {
+        const char* name;
+        std::function<Row()> make;
+    };
+    const std::vector<Case> cases = {
+        {"see-through squares a pixel apart",
+            [&] {
+                Row row;
+                for (int i = 0; i < 8; ++i)
+                    row.push_back(box(i * 7, 30, 6, 6, 0xFFFFFF, 0.5));
+                return row;
+            }},
+        {"squares that touch, overlap and repeat one another",
+            [&] {
+                return Row {box(0, 0, 10, 10, 0x80FF40, 0.4), box(10, 0, 10, 10, 0x80FF40, 0.4),
+                    box(5, 5, 10, 10, 0x80FF40, 0.4), box(5, 5, 10, 10, 0x80FF40, 0.4),
+                    box(0, 10, 20, 4, 0x80FF40, 0.4)};
+            }},
+        {"two colours in turn, one opaque",
+            [&] {
+                Row row;
+                for (int i = 0; i < 6; ++i)
+                    row.push_back(box(i * 9, i % 2 * 3, 8, 8, i % 2 ? 0x2040FF : 0xFF4020, i % 2 ? 1 : 0.6));
+                return row;
+            }},
+        {"hidden, clear, moved off the grid and turned squares among them",
+            [&] {
+                Row row;
+                for (int i = 0; i < 7; ++i)
+                    row.push_back(box(i * 8, 2, 7, 7, 0xFFE000, 0.7));
+                row[1]->setVisible(false);
+                row[2]->setAlpha(0);
+                row[3]->setX(0.5);
+                row[4]->setRotation(10);
+                row[5]->setAlpha(0.9999);
+                return row;
+            }},
+        {"a sprite with children, a stroke and a filled sprite among them",
+            [&] {
+                auto panel = rt::Sprite::create();
+                panel->addChild(box(0, 0, 5, 5, 0xFFFFFF, 0.5));
+                auto stroked = box(20, 0, 6, 6, 0xFFFFFF, 0.5);
+                stroked->graphics().lineStyle(1, 0x000000);
+                stroked->graphics().lineTo(26, 6);
+                auto body = rt::Sprite::create();
+                body->graphics().beginFill(0xFFFFFF, 0.5);
+                body->graphics().drawRect(30, 0, 6, 6);
+                return Row {box(8, 0, 5, 5, 0xFFFFFF, 0.5), panel, box(14, 0, 5, 5, 0xFFFFFF, 0.5), stroked, body,
+                    box(40, 0, 5, 5, 0xFFFFFF, 0.5)};
+            }},
+    };
+    for (const auto& c : cases) {
+        for (const char* place : {"on the stage", "in a scrolled area", "in an added group"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + place);
+            auto frame = [&](bool alone) {
+                auto stage = rt::Stage::create(80, 60);
+                for (int i = 0; i < 8; ++i)
+                    stage->addChild(box(i * 10, 0, 10, 60, 0x203040u * std::uint32_t(i + 1), 1));
+                auto holder = rt::Sprite::create();
+                for (const auto& shape : c.make()) {
+                    if (!alone) {
+                        holder->addChild(shape);
+                        continue;
+                    }
+                    auto own = rt::Sprite::create();
+                    own->addChild(shape);
+                    holder->addChild(own);
+                }
+                holder->setX(3);
+                holder->setY(4);
+                if (place == std::string("in a scrolled area")) {
+                    // The area's edges fall between pixels, the shapes on whole ones.
+                    holder->setScrollRect(rt::Rectangle(0.5, 0.5, 40.25, 30.75));
+                    holder->setX(3.5);
+                    holder->setY(4.5);
+                } else if (place == std::string("in an added group")) {
+                    holder->setBlendMode("add");
+                }
+                stage->addChild(holder);
+                return Renderer().renderStage(*stage);
+            };
+            auto together = frame(false);
+            auto apart = frame(true);
+            EXPECT_EQ(together->pixels(), apart->pixels());
+        }
+    }
+}
+
 // A kept gradient whose inside is opaque (a rectangle on whole pixels) is painted as a copy
 // inside its edge: over a background that differs pixel by pixel it must match drawing it anew.
 TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)

@@ -310,6 +310,102 @@ void ShapePainter::drawBackdrop(
     draw(g, cr, m, ct, pixelScale);
 }
 
+namespace {
+
+// Whether the boxes of a run may be filled together on `cr`: the target's pixels stand at whole
+// device pixels, the clip holds whole pixels only (an edge it cuts through would take its
+// coverage from each box apart), and the operator touches nothing but the path's pixels. The
+// context is left at the identity the run is filled through, where the clip reads as the device
+// has it.
+bool runsWhole(cairo_t* cr)
+{
+    cairo_identity_matrix(cr);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || ox != std::floor(ox) || oy != std::floor(oy) || sx != 1
+        || sy != 1)
+        return false;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        for (double v : {c.x, c.y, c.width, c.height})
+            whole = whole && v == std::floor(v);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
+}
+
+} // namespace
+
+bool ShapePainter::addToRun(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+{
+    using G = rt::Graphics;
+    const auto& commands = g.commands();
+    if (commands.size() < 2 || commands.size() > 3 || !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1))
+        return false;
+    const auto* fill = std::get_if<G::BeginFill>(&commands[0]);
+    const auto* rect = std::get_if<G::DrawRect>(&commands[1]);
+    if (!fill || !rect || (commands.size() == 3 && !std::holds_alternative<G::EndFill>(commands[2])))
+        return false;
+    // The corners as the walk hands them to Cairo through replayMoved.
+    const double x0 = rect->x + 0.0 * rect->y + m.tx, y0 = 0.0 * rect->x + rect->y + m.ty;
+    const double right = rect->x + rect->width, bottom = rect->y + rect->height;
+    const double x1 = right + 0.0 * bottom + m.tx, y1 = 0.0 * right + bottom + m.ty;
+    auto whole = [](double v) { return v == std::floor(v) && std::abs(v) < 1e6; };
+    if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1) || !(x1 > x0 && y1 > y0)
+        || mayBand(rt::Rectangle(x0, y0, x1 - x0, y1 - y0), true))
+        return false;
+    const Rgba colour = applyColors(fill->color, fill->alpha, ct);
+    const Box box {x0, y0, x1, y1};
+    const bool apart = std::none_of(_run.begin(), _run.end(),
+        [&](const Box& b) { return box.x0 < b.x1 && b.x0 < box.x1 && box.y0 < b.y1 && b.y0 < box.y1; });
+    const bool sameColour
+        = colour.r == _runColour.r && colour.g == _runColour.g && colour.b == _runColour.b && colour.a == _runColour.a;
+    if (!_run.empty() && _runJoins == 0 && _runOn == cr)
+        _runJoins = runsWhole(cr) ? 1 : -1;
+    if (_runOn != cr || !sameColour || !apart || _runJoins < 0 || _run.size() >= MostInRun) {
+        // Filled as they stand; what the context allows stays known while it holds runs.
+        const int joins = _runOn == cr ? _runJoins : 0;
+        fillRun();
+        _runOn = cr;
+        _runColour = colour;
+        _runJoins = joins;
+    }
+    _run.push_back(box);
+    return true;
+}
+
+void ShapePainter::endRun()
+{
+    fillRun();
+    _runOn = nullptr;
+    _runJoins = 0;
+}
+
+void ShapePainter::fillRun()
+{
+    if (_run.empty())
+        return;
+    cairo_t* cr = _runOn;
+    // As flush() fills a shape moved by a translation.
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const Box& b : _run) {
+        cairo_move_to(cr, b.x0, b.y0);
+        cairo_line_to(cr, b.x1, b.y0);
+        cairo_line_to(cr, b.x1, b.y1);
+        cairo_line_to(cr, b.x0, b.y1);
+        cairo_close_path(cr);
+    }
+    _run.clear();
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    setSolidSource(cr, _runColour);
+    cairo_fill(cr);
+}
+
 void ShapePainter::draw(
     const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale)
 {

@@ -40,6 +40,16 @@ public:
     void drawBackdrop(
         const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale);
 
+    // Shapes drawn one after the other that each fill one small box of whole device pixels in
+    // one solid colour (a panel's squares, a meter's dots) are filled as one path: Cairo's cost
+    // is mostly per fill, and boxes apart from each other leave every pixel as their own fills
+    // would. Takes the drawing of `g` through `m` into the run on `cr` when it is such a box,
+    // filling what the run held first where the box cannot join it; false leaves `g` to draw(),
+    // after endRun().
+    bool addToRun(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
+    // Fills the run's boxes: done before anything else draws on its context.
+    void endRun();
+
 private:
     struct FillState {
         const rt::Graphics::BeginFill* solid {nullptr};
@@ -67,6 +77,19 @@ private:
     // Scratch paths kept between objects, so that a frame allocates no path per object.
     draw::PathBuilder _fillPath;
     draw::PathBuilder _strokePath;
+
+    // The boxes a run holds (device corners, as Cairo is handed them), their colour, and whether
+    // the context lets them be filled as one: a clip of whole pixels over a target at whole
+    // pixels, under the operator OVER (0 while not yet looked at, with one box held).
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    void fillRun();
+    cairo_t* _runOn {nullptr};
+    draw::Rgba _runColour {};
+    std::vector<Box> _run;
+    int _runJoins {0};
+    static constexpr std::size_t MostInRun = 64;
 };
 
 } // namespace brimble

@@ -866,11 +866,19 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         setMatrix(cr, toDevice);
         cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
         cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
-        // The stage's box on the device, whose rows the bands fill side by side.
-        if (!BandedPicture::fill(cr))
+        // The stage's box on the device, whose rows the bands fill side by side from the size of
+        // the largest phones' screens. Over a smaller one they cost the frame more than they
+        // save: the rows they filled stay in the other threads' caches, and every shape drawn
+        // over them then waits for its rows to come across (1,800 small shapes over the design's
+        // 640 x 960 took 15 % longer).
+        const rt::Rectangle box = toDevice.transformRect(rt::Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()));
+        if (!(box.width * box.height >= BandedStageFrom) || !BandedPicture::fill(cr))
             cairo_fill(cr);
         cairo_restore(cr);
     }
+
+    // Device pixels of the stage from which its colour is filled in bands.
+    static constexpr double BandedStageFrom = 1 << 21;
 
     static rt::Matrix stageMatrix(const rt::DisplayObject& object, const rt::Matrix& matrix)
     {

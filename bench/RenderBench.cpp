@@ -215,11 +215,9 @@ int main(int argc, char** argv)
     auto times = brimble::bench::runBenchmarks(argc, argv);
     // Goal 1.8, not 1.5: the base fills 1,800 rectangles from a flat array under Cairo's identity
     // matrix, while the renderer walks 2,000 display objects (the 200 panels too), each with its
-    // visibility, mask, blend mode, matrix and colour transform combined with its parent's, and
-    // replays each one's commands under its own matrix, where Cairo transforms every point. The
-    // profile puts the walk at about 30 % of the renderer's frame (0.5 of a 1.68 ratio) and
-    // Cairo's point transforms and state changes at about 8 % more (0.13): together nearly all
-    // of what the ratio has above 1.
+    // visibility, mask, blend mode, matrix and colour transform combined with its parent's. Of
+    // the ratio above 1, most is that walk's reading of objects spread over memory between
+    // fills; a panel's squares of one colour on whole pixels are filled as one path.
     times.printRatio("BM_RendererFrame2000Objects", "BM_PlainCairoFrame2000Rects", 1.8);
     // Still panels are painted from their kept pixels; changing ones pay the walk and the
     // drawing above, and a look at whether they could have been kept.

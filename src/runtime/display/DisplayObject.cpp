@@ -188,15 +188,62 @@ bool axisAligned(const Matrix& m)
 
 void DisplayObject::boundsChanged(bool own)
 {
-    if (own) {
+    // A mask beside this object clips it by where the two stand apart, which this object's own
+    // move changes too.
+    if (own || _mask) {
         _keptBounds[0].known = _keptBounds[1].known = false;
     }
+    maskMoved();
     for (auto p = parent(); p; p = p->parent()) {
         auto& kept = p->_keptBounds;
         if (!kept[0].known && !kept[1].known)
             break;
         kept[0].known = kept[1].known = false;
+        p->maskMoved();
     }
+}
+
+void DisplayObject::maskMoved() const
+{
+    // An owner that keeps nothing has no kept bounds above it that hang on this mask either, and
+    // stopping there ends the round of two objects that mask each other.
+    if (auto owner = _maskOwner.lock(); owner && (owner->_keptBounds[0].known || owner->_keptBounds[1].known))
+        owner->boundsChanged(true);
+}
+
+DisplayObject::MaskPlace DisplayObject::maskPlace() const
+{
+    auto parent = _parent.lock();
+    auto maskParent = _mask->_parent.lock();
+    if (parent && maskParent == parent)
+        return {Matrix::multiply(_mask->localMatrix(), inverted(localMatrix())), MaskPlace::Beside};
+    Matrix inside = _mask->localMatrix();
+    for (auto p = std::move(maskParent); p; p = p->parent()) {
+        if (p.get() == this)
+            return {inside, MaskPlace::Inside};
+        inside.concat(p->localMatrix());
+    }
+    return {Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix())), MaskPlace::Elsewhere};
+}
+
+bool DisplayObject::maskChangesReported(MaskPlace::Where where, bool strokes) const
+{
+    const int s = strokes ? 1 : 0;
+    switch (where) {
+    case MaskPlace::Beside:
+        // Its changes come through its link to its owner, which only this object's setMask made.
+        return _mask->_keptBounds[s].known && _mask->_maskOwner.lock().get() == this;
+    case MaskPlace::Inside:
+        // Its changes come up the parent chain, as far as every step of it keeps its bounds.
+        for (const DisplayObject* o = _mask.get(); o != this; o = o->_parent.lock().get()) {
+            if (!o->_keptBounds[s].known)
+                return false;
+        }
+        return true;
+    case MaskPlace::Elsewhere:
+        break;
+    }
+    return false;
 }
 
 std::optional<Rectangle> DisplayObject::ownBounds(bool strokes) const
@@ -204,9 +251,7 @@ std::optional<Rectangle> DisplayObject::ownBounds(bool strokes) const
     KeptBounds& kept = _keptBounds[strokes ? 1 : 0];
     if (kept.known)
         return kept.rect;
-    // A mask's bounds depend on where it and this object are on the stage, which no change
-    // here reports.
-    bool keep = contentBoundsTracked() && !_mask;
+    bool keep = contentBoundsTracked();
     std::optional<Rectangle> acc;
     if (_scrollRect) {
         acc = *_scrollRect;
@@ -231,9 +276,10 @@ std::optional<Rectangle> DisplayObject::ownBounds(bool strokes) const
         }
     }
     if (acc && _mask) {
-        Matrix maskToOwn = Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix()));
-        auto mb = _mask->boundsUnder(maskToOwn, strokes);
+        const MaskPlace place = maskPlace();
+        auto mb = _mask->boundsUnder(place.toOwn, strokes);
         acc = mb ? acc->intersection(*mb) : Rectangle();
+        keep = keep && maskChangesReported(place.where, strokes);
     }
     if (keep) {
         kept.known = true;
@@ -264,9 +310,7 @@ std::optional<Rectangle> DisplayObject::boundsUnder(const Matrix& m, bool stroke
         }
     }
     if (acc && _mask) {
-        Matrix maskToTarget
-            = Matrix::multiply(Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix())), m);
-        auto mb = _mask->boundsUnder(maskToTarget, strokes);
+        auto mb = _mask->boundsUnder(Matrix::multiply(maskPlace().toOwn, m), strokes);
         Rectangle clipped = mb ? acc->intersection(*mb) : Rectangle();
         acc = clipped;
     }
@@ -380,11 +424,19 @@ Rectangle DisplayObject::pixelBounds() const
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m)
 {
+    // An owner whose mask's link goes elsewhere hears of none of its changes any more.
+    auto unlink = [](DisplayObject& mask) {
+        if (auto owner = mask._maskOwner.lock())
+            owner->boundsChanged(true);
+        mask._maskOwner.reset();
+    };
     if (_mask)
-        _mask->_maskOwner.reset();
+        unlink(*_mask);
     _mask = std::move(m);
-    if (_mask)
+    if (_mask) {
+        unlink(*_mask);
         _mask->_maskOwner = sharedDisplayObject();
+    }
     boundsChanged(true);
 }
 

@@ -167,11 +167,26 @@ private:
     };
     const HitBounds& hitBounds() const;
     // The subtree's bounds in own coordinates, kept while nothing in it changes (per stroke
-    // setting). A kept value's children all have theirs kept too, so a change walks up only
-    // until it meets an ancestor that keeps nothing.
+    // setting). A kept value's children all have theirs kept too, and so has the mask that clips
+    // it, so a change walks up only until it meets an ancestor that keeps nothing, and from a
+    // mask over to its owner.
     std::optional<Rectangle> ownBounds(bool strokes) const;
-    // own: this object's own bounds changed; else only its place in its parent.
+    // own: this object's own bounds changed; else only its place in its parent (or the parent
+    // itself).
     void boundsChanged(bool own);
+    // As a mask: its owner's kept bounds are worked out again.
+    void maskMoved() const;
+    // Where the mask stands: the matrix from its coordinates to this object's, and whether every
+    // change of that matrix or of the mask's bounds reaches this object, so that bounds clipped
+    // by it can be kept. A mask inside this object reports up the parent chain; one beside it
+    // (the same parent) through its link to its owner; one anywhere else moves with the objects
+    // above either of them, which report nothing here.
+    struct MaskPlace {
+        Matrix toOwn;
+        enum Where { Inside, Beside, Elsewhere } where;
+    };
+    MaskPlace maskPlace() const;
+    bool maskChangesReported(MaskPlace::Where where, bool strokes) const;
     struct KeptBounds {
         bool known {false};
         std::optional<Rectangle> rect;

@@ -126,6 +126,9 @@ void DisplayObjectContainer::detach(std::size_t index)
     child->_parent.reset();
     geometryChanged();
     boundsChanged(true);
+    // A mask and its owner that stood side by side no longer do. (An object without a parent
+    // keeps no bounds that hang on a mask beside it, so that a child added has nothing to tell.)
+    child->boundsChanged(false);
     childRemoved(child);
     if (onStage)
         onStage->objectLeftStage(*child);

@@ -4,6 +4,7 @@
 #include "runtime/display/DisplayProperty.h"
 #include "runtime/display/Loader.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -316,6 +317,149 @@ TEST_F(Geometry, BoundsFollowEveryChangeInsideTheSubtree)
             expectRect(list->getBounds(stage.get()), l.x, l.y, l.width, l.height);
             if (r)
                 expectRect(row->getBounds(list.get()), r->x, r->y, r->width, r->height);
+        }
+    }
+}
+
+// Bounds clipped by a mask are kept only where every change that moves the mask or its bounds
+// reaches them: a mask inside the object or beside it. After each change, asked twice (the second
+// time from what the first kept), every answer is that of the same tree built afresh with the same
+// changes, to the last bit; a mask anywhere else is worked out each time and answers the same.
+TEST_F(Geometry, MaskedBoundsFollowEveryChangeOfTheMaskAndItsOwner)
+{
+    struct Scene {
+        std::shared_ptr<Sprite> root, parent, owner, holder, mid, inner, elsewhere, away, other, mask;
+        std::shared_ptr<Shape> content, maskShape;
+        std::shared_ptr<TextField> maskText;
+    };
+    struct Place {
+        const char* where;
+        std::shared_ptr<Sprite> Scene::*parent;
+        // The steps between the scrolled holder and a mask below it are never asked for their bounds.
+        bool scrolled;
+    };
+    auto build = [](const Place& place) {
+        auto sprite = [](double x, double y) {
+            auto o = Sprite::create();
+            o->setX(x);
+            o->setY(y);
+            return o;
+        };
+        Scene s {sprite(10, 20), sprite(30, 40), sprite(5, 7), sprite(20, 10), sprite(3, 4), sprite(2, 1),
+            sprite(30, 40), sprite(-50, 60), sprite(150, 0), sprite(15, 12), Shape::create(), box(30, 20, 50, 50),
+            TextField::create()};
+        // Scaled, so that a matrix inverted on the way gives other last bits than one that is not.
+        s.parent->setScaleX(1.5);
+        s.elsewhere->setScaleX(1.5);
+        s.content->graphics().lineStyle(6, 0);
+        s.content->graphics().beginFill(0);
+        s.content->graphics().drawRect(0, 0, 100, 80);
+        s.mask->graphics().lineStyle(2, 0);
+        s.mask->graphics().beginFill(0);
+        s.mask->graphics().drawRect(10, 10, 40, 30);
+        s.maskText->setWidth(20);
+        s.maskText->setHeight(10);
+        s.maskText->setX(60);
+        s.mask->addChild(s.maskShape);
+        s.mask->addChild(s.maskText);
+        s.other->addChild(box(0, 0, 40, 40));
+        s.mid->addChild(s.inner);
+        s.holder->addChild(s.mid);
+        s.owner->addChild(s.content);
+        s.owner->addChild(s.holder);
+        s.parent->addChild(s.owner);
+        s.parent->addChild(s.other);
+        s.root->addChild(s.parent);
+        s.root->addChild(s.elsewhere);
+        s.root->addChild(s.away);
+        if (place.scrolled)
+            s.holder->setScrollRect(Rectangle(0, 0, 150, 150));
+        (s.*place.parent)->addChild(s.mask);
+        s.owner->setMask(s.mask);
+        return s;
+    };
+    auto answers = [](const Scene& s) {
+        std::vector<Rectangle> out;
+        for (const DisplayObject* o : {s.owner.get(), s.parent.get(), s.root.get(), s.other.get(), s.mask.get()}) {
+            for (const DisplayObject* space : {o, static_cast<const DisplayObject*>(s.root.get())}) {
+                out.push_back(o->getBounds(space));
+                out.push_back(o->getRect(space));
+            }
+        }
+        return out;
+    };
+    using Step = std::function<void(Scene&)>;
+    auto nudge = [](DisplayObject& o) { o.setX(o.x() + 7); };
+    auto redraw = [](Graphics& g) {
+        g.clear();
+        g.lineStyle(3, 0);
+        g.beginFill(0);
+        g.drawRect(-20, -10, 30, 30);
+    };
+    struct Case {
+        const char* change;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases {
+        {"the mask moves", {[&](Scene& s) { nudge(*s.mask); }}},
+        {"the mask is scaled", {[](Scene& s) { s.mask->setScaleY(0.5); }}},
+        {"the mask turns", {[](Scene& s) { s.mask->setRotation(30); }}},
+        {"the mask's matrix is set", {[](Scene& s) { s.mask->setMatrix(Matrix(1.25, 0, 0, 0.75, -3, 4)); }}},
+        {"the mask is scrolled", {[](Scene& s) { s.mask->setScrollRect(Rectangle(12, 8, 30, 25)); }}},
+        {"the mask is redrawn", {[&](Scene& s) { redraw(s.mask->graphics()); }}},
+        {"the mask's shape moves", {[](Scene& s) { s.maskShape->setY(-15); }}},
+        {"the mask's text box widens", {[](Scene& s) { s.maskText->setWidth(90); }}},
+        {"the mask gains a child", {[](Scene& s) { s.mask->addChild(box(-30, -30, 10, 10)); }}},
+        {"the mask loses a child", {[](Scene& s) { s.mask->removeChild(s.maskShape); }}},
+        // A button's bounds are never kept, nor then the mask's, whose changes inside then stop at it.
+        {"the mask gains a button, then its shape moves",
+            {[](Scene& s) { s.mask->addChild(SimpleButton::create(box(0, 0, 5, 5))); },
+                [](Scene& s) { s.maskShape->setY(-15); }}},
+        {"the mask's parent moves", {[&](Scene& s) { nudge(*s.mask->parent()); }}},
+        {"the mask moves to another parent", {[](Scene& s) { s.away->addChild(s.mask); }}},
+        {"the mask moves beside its owner", {[](Scene& s) { s.parent->addChild(s.mask); }}},
+        {"the mask moves into its owner", {[](Scene& s) { s.owner->addChild(s.mask); }}},
+        {"the owner moves", {[&](Scene& s) { nudge(*s.owner); }}},
+        {"the owner is scaled", {[](Scene& s) { s.owner->setScaleX(0.8); }}},
+        {"the owner is scrolled", {[](Scene& s) { s.owner->setScrollRect(Rectangle(-5, -5, 60, 50)); }}},
+        {"the owner is redrawn", {[&](Scene& s) { redraw(s.content->graphics()); }}},
+        {"the owner moves to another parent", {[](Scene& s) { s.away->addChild(s.owner); }}},
+        {"the owner joins the mask's parent", {[](Scene& s) {
+             if (!s.owner->contains(s.mask))
+                 s.mask->parent()->addChild(s.owner);
+         }}},
+        {"the ancestors move", {[&](Scene& s) { nudge(*s.parent); }, [](Scene& s) { s.root->setScaleY(2); }}},
+        {"the mask is cleared, then set again",
+            {[](Scene& s) { s.owner->setMask(nullptr); }, [](Scene& s) { s.owner->setMask(s.mask); }}},
+        {"the mask is swapped for another, which then moves",
+            {[](Scene& s) { s.owner->setMask(s.other); }, [&](Scene& s) { nudge(*s.other); }}},
+        {"another object takes the mask, which then moves",
+            {[](Scene& s) { s.other->setMask(s.mask); }, [&](Scene& s) { nudge(*s.mask); }}},
+        {"another object takes the mask, the owner lets go of it, and it moves",
+            {[](Scene& s) { s.other->setMask(s.mask); }, [](Scene& s) { s.owner->setMask(nullptr); },
+                [&](Scene& s) { nudge(*s.mask); }}},
+    };
+    const Place places[] {{"inside", &Scene::owner, false}, {"deep inside", &Scene::holder, false},
+        {"below a scroll rectangle", &Scene::inner, true}, {"beside", &Scene::parent, false},
+        {"elsewhere", &Scene::elsewhere, false}};
+    for (const Place& place : places) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("a mask ") + place.where + ", " + c.change);
+            Scene kept = build(place);
+            answers(kept);
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                c.steps[i](kept);
+                Scene fresh = build(place);
+                for (std::size_t j = 0; j <= i; ++j)
+                    c.steps[j](fresh);
+                const std::vector<Rectangle> expected = answers(fresh);
+                for (int twice = 0; twice < 2; ++twice) {
+                    const std::vector<Rectangle> got = answers(kept);
+                    for (std::size_t k = 0; k < got.size(); ++k)
+                        EXPECT_TRUE(got[k] == expected[k]) << "step " << i << ", answer " << k << ": "
+                                                           << got[k].toString() << ", not " << expected[k].toString();
+                }
+            }
         }
     }
 }

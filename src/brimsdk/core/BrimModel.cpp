@@ -253,28 +253,45 @@ bool BrimModel::changeProperty(std::string_view propName, const rt::Value& newVa
 {
     resetWrittenState();
     try {
-        rt::Value oldValue = getField(propName);
+        // A declared field that reads and writes is found once for both; the rest (dynamic
+        // members, a field one way only) goes by name, which also raises their errors.
+        const rt::FieldInfo* field = classInfo().field(propName);
+        if (field && !(field->readable() && field->getter && field->writable() && field->setter))
+            field = nullptr;
+        rt::Value oldValue = field ? field->getter(*this) : getField(propName);
         if (!looselyEqual(oldValue, newValue)) {
             if (propName == "_id") {
                 // The store moves its entry first, while the model still answers to its old id.
                 auto self = std::static_pointer_cast<BrimModel>(shared_from_this());
                 Store::instance().changeID(newValue.isNullish() ? std::string() : newValue.toString(), self);
             }
-            setField(propName, newValue);
+            if (field)
+                field->setter(*this, newValue);
+            else
+                setField(propName, newValue);
             _state = STATE_CHANGED;
             return true;
         }
-        if (isBusyModel(newValue)) {
-            if (_state != STATE_CHANGED)
-                _state = STATE_SUBCHANGE;
-            return true;
-        }
-        return false;
+        return keptBusy(newValue);
     } catch (const std::exception& e) {
-        BrimLogger::error(
-            "model.changeProperty(" + std::string(propName) + ", " + BrimLogger::text(newValue) + ") failed - ", e);
+        changeFailed(propName, newValue, e);
         return false;
     }
+}
+
+bool BrimModel::keptBusy(const rt::Value& newValue)
+{
+    if (!isBusyModel(newValue))
+        return false;
+    if (_state != STATE_CHANGED)
+        _state = STATE_SUBCHANGE;
+    return true;
+}
+
+void BrimModel::changeFailed(std::string_view propName, const rt::Value& newValue, const std::exception& e) const
+{
+    BrimLogger::error(
+        "model.changeProperty(" + std::string(propName) + ", " + BrimLogger::text(newValue) + ") failed - ", e);
 }
 
 bool BrimModel::changeIterableProperty(std::string_view propName, const rt::Value& newData, bool allowDelete)

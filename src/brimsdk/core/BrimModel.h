@@ -4,11 +4,13 @@
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Value.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brim {
 
@@ -58,6 +60,33 @@ public:
     // The model's content as it is held.
     const rt::Value& data() const { return _data; }
     virtual bool changeProperty(std::string_view propName, const rt::Value& newValue);
+    // changeProperty of a declared field its caller holds, by the same rules (the comparison,
+    // the conversion, the state, a failure logged under propName) without finding the field by
+    // name; never for the id, which the store must move.
+    template<typename T> bool changeField(std::string_view propName, T& field, const rt::Value& newValue)
+    {
+        return changeThrough(propName, field, newValue, [&field](T&& value) { field = std::move(value); });
+    }
+    // The same for a property read and written through accessors: `current` is what its getter
+    // gives, `set` its setter.
+    template<typename T, typename Set>
+    bool changeThrough(std::string_view propName, const T& current, const rt::Value& newValue, Set&& set)
+    {
+        resetWrittenState();
+        try {
+            if (!looselyEqual(rt::FieldTraits<T>::toValue(current), newValue)) {
+                set(rt::FieldTraits<T>::fromValue(newValue));
+                _state = STATE_CHANGED;
+                return true;
+            }
+        } catch (const std::exception& e) {
+            changeFailed(propName, newValue, e);
+            return false;
+        }
+        return keptBusy(newValue);
+    }
+    // changeProperty("_data", newData).
+    bool changeData(const rt::Value& newData) { return changeField("_data", _data, newData); }
     virtual bool changeIterableProperty(std::string_view propName, const rt::Value& newData, bool allowDelete = false);
     virtual bool changeDynamicProperty(std::string_view propName, const rt::Value& newData);
 
@@ -90,6 +119,9 @@ private:
     enum : unsigned { MERGE_NONE = 0, MERGE_REPLACE = 1, MERGE_DELETE = 2, MERGE_CHANGED = 3 };
     unsigned _changeDynamicObj(const rt::Value& oldObj, const rt::Value& newObj);
     void resetWrittenState();
+    // What a change that found the value already held returns, the state moved for a busy model.
+    bool keptBusy(const rt::Value& newValue);
+    void changeFailed(std::string_view propName, const rt::Value& newValue, const std::exception& e) const;
 
     bool _isGarbage {false};
     std::string _state {STATE_CHANGED};

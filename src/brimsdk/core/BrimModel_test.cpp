@@ -72,6 +72,14 @@ TEST_F(BrimModelTest, ChangePropertyComparesLooselyAndMovesTheState)
         auto u = userIn(c.before);
         EXPECT_EQ(u->changeProperty(c.field, c.value), c.result);
         EXPECT_EQ(u->state(), c.after);
+        // The same change through the field itself ends alike, the field holding the same.
+        auto typed = userIn(c.before);
+        bool result = c.field == "_name" ? typed->changeField(c.field, typed->_name, c.value)
+            : c.field == "_score"        ? typed->changeField(c.field, typed->_score, c.value)
+                                         : typed->changeField(c.field, typed->_flag, c.value);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(typed->state(), c.after);
+        EXPECT_TRUE(typed->getField(c.field).strictEquals(u->getField(c.field)));
     }
 }
 
@@ -145,7 +153,30 @@ TEST_F(BrimModelTest, ChangePropertyWithTheHeldModelReportsItsState)
         held->setState(c.held);
         EXPECT_EQ(holder->changeProperty("_friend", Value(held)), c.result);
         EXPECT_EQ(holder->state(), c.after);
+        auto typed = userIn(c.holder);
+        typed->_friend = held;
+        EXPECT_EQ(typed->changeField("_friend", typed->_friend, Value(held)), c.result);
+        EXPECT_EQ(typed->state(), c.after);
     }
+}
+
+TEST_F(BrimModelTest, AChangeOfAFieldToAValueOfAnotherKindLogsAndKeepsTheField)
+{
+    BrimLogCapture log;
+    auto held = std::make_shared<TestUser>("f");
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "through the field" : "by name");
+        auto u = userIn(BrimModel::STATE_WRITTEN);
+        u->_friend = held;
+        EXPECT_FALSE(
+            typed ? u->changeField("_friend", u->_friend, Value("text")) : u->changeProperty("_friend", Value("text")));
+        EXPECT_EQ(u->_friend, held);
+        EXPECT_EQ(u->state(), BrimModel::STATE_IDLE);
+    }
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], log.lines()[1]);
+    EXPECT_NE(log.lines()[1].find("model.changeProperty(_friend, text) failed - "), std::string::npos)
+        << log.lines()[1];
 }
 
 TEST_F(BrimModelTest, ChangePropertyOfAnUnknownNameLogsAndReturnsFalse)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <typeinfo>
 
 namespace brim {
 
@@ -16,6 +17,16 @@ std::unique_ptr<BrimSignalQueue>& slot()
     return instance;
 }
 bool constructed = false;
+
+// rt::classOf without its cast for the common case: a value that is no class object is of the
+// class it reports.
+const rt::ClassInfo* classOfQueued(const rt::Value& value)
+{
+    if (!value.isReference())
+        return rt::classOf(value);
+    const rt::ScriptObject& object = *value.asReference();
+    return typeid(object) == typeid(rt::ClassObject) ? rt::classOf(value) : &object.classInfo();
+}
 } // namespace
 
 BrimSignalQueue& BrimSignalQueue::instance()
@@ -141,14 +152,18 @@ BrimSignalQueue::Queued* BrimSignalQueue::_add(const void* identity, Dispatch di
 {
     auto& q = _signalDispatchMap;
     Key key = keyOf(value);
-    const std::size_t hash = hashOf(key);
-    std::uint32_t position = _find(key, hash);
+    std::uint32_t position = q.recent != NONE && q.entries[q.recent].key == key ? q.recent : NONE;
+    const std::size_t hash = position == NONE ? hashOf(key) : q.entries[position].hash;
+    if (position == NONE)
+        position = _find(key, hash);
+    q.recent = position;
     const auto added = static_cast<std::uint32_t>(q.signals.size());
     if (position == NONE) {
         // At most half full, so that probes stay short.
         if ((q.entries.size() + 1) * 2 > q.slots.size())
             _grow();
         position = static_cast<std::uint32_t>(q.entries.size());
+        q.recent = position;
         q.entries.push_back(
             Entry {value.isUndefined() ? rt::Value::null() : value, std::move(key), hash, added, added});
         const std::size_t mask = q.slots.size() - 1;
@@ -157,7 +172,7 @@ BrimSignalQueue::Queued* BrimSignalQueue::_add(const void* identity, Dispatch di
             i = (i + 1) & mask;
         q.slots[i] = position + 1;
         if (!value.isNullish()) {
-            if (const rt::ClassInfo* cls = rt::classOf(value);
+            if (const rt::ClassInfo* cls = classOfQueued(value);
                 cls && std::find(_typesChanged.begin(), _typesChanged.end(), cls) == _typesChanged.end())
                 _typesChanged.push_back(cls);
         }
@@ -189,6 +204,17 @@ void BrimSignalQueue::releaseSignalDispatchQueue()
     }
     if (!types.empty())
         postQueue->dispatch(types);
+    // The room of a release is kept for the next one when nothing was queued meanwhile and the
+    // release filled a fair share of it: growing it afresh for every reply cost more than
+    // queueing into it, while a small reply after a large one lets the large room go.
+    const bool filled = taken.entries.size() * 4 >= taken.entries.capacity();
+    taken.entries.clear();
+    taken.signals.clear();
+    if (filled && _signalDispatchMap.entries.empty() && _signalDispatchMap.signals.empty()) {
+        std::fill(taken.slots.begin(), taken.slots.end(), 0);
+        taken.recent = NONE;
+        _signalDispatchMap = std::move(taken);
+    }
 }
 
 void BrimSignalQueue::purgeSignalDispatchQueue()

@@ -113,6 +113,9 @@ private:
         std::vector<Entry> entries;
         std::vector<Queued> signals;
         std::vector<std::uint32_t> slots;
+        // The entry queued to last: a model's signals come one after the other, so most pairs
+        // find their value here without a probe.
+        std::uint32_t recent {NONE};
     };
 
     static Key keyOf(const rt::Value& value);

@@ -67,7 +67,7 @@ BrimModelPtr Store::getModel(const rt::ClassInfo& type, std::string_view id) con
     auto it = _models.find(&type);
     if (it == _models.end())
         return nullptr;
-    auto m = it->second.find(std::string(id));
+    auto m = it->second.find(id);
     return m == it->second.end() ? nullptr : m->second;
 }
 
@@ -99,7 +99,8 @@ BrimModelPtr Store::updateModel(const BrimModelPtr& model, bool dispatchNow, boo
         auto& registry = _models[&type];
         auto& entry = registry[model->id()];
         const bool known = entry != nullptr;
-        entry = model;
+        if (entry != model)
+            entry = model;
         auto& queue = BrimSignalQueue::instance();
         ClassSignals& signals = _signalsOf(type);
         const rt::Value value(model);
@@ -131,7 +132,7 @@ BrimModelPtr Store::removeModelById(const rt::ClassInfo& type, std::string_view 
     auto it = _models.find(&type);
     if (it == _models.end())
         return nullptr;
-    auto m = it->second.find(std::string(id));
+    auto m = it->second.find(id);
     if (m == it->second.end() || !m->second)
         return nullptr;
     BrimModelPtr model = m->second;

@@ -107,7 +107,12 @@ public:
     static void resetForTesting();
 
 private:
-    using Registry = std::unordered_map<std::string, BrimModelPtr>;
+    // Looked up by a view of the id, so that finding a model makes no copy of its id.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    using Registry = std::unordered_map<std::string, BrimModelPtr, IdHash, std::equal_to<>>;
 
     // Each made on first use.
     struct ClassSignals {

@@ -20,6 +20,8 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/values/Text.h"
 
+#include <tuple>
+
 namespace brim {
 
 namespace {
@@ -39,6 +41,18 @@ std::optional<std::string> UserService::userIdOf(const rt::Value& data)
 }
 
 namespace {
+
+// The stored model of the id, made and filed when there is none.
+template<typename T> std::shared_ptr<T> filed(const std::string& id)
+{
+    Store& store = Store::instance();
+    auto model = store.getModel<T>(id);
+    if (!model) {
+        model = std::make_shared<T>(id);
+        store.updateModel(model, false, true);
+    }
+    return model;
+}
 
 // Applies a list member through changeIterableProperty; anything but a list is skipped.
 void changeList(BrimModel& model, const char* field, const rt::Value& list, const char* member)
@@ -77,21 +91,17 @@ std::shared_ptr<BrimUser> UserService::processUserData(const rt::Value& userData
     if (!id)
         return nullptr;
     Store& store = Store::instance();
-    auto user = store.getModel<BrimUser>(*id);
-    if (!user) {
-        user = std::make_shared<BrimUser>(*id);
-        store.updateModel(user, false, true);
-    }
-    user->changeProperty("_profile", rt::Value(processProfileData(userData)));
+    auto user = filed<BrimUser>(*id);
+    user->changeField("_profile", user->_profile, rt::Value(processProfileData(userData)));
     if (userData.hasOwn("vip")) {
         rt::Value vip = userData.get("vip");
         if (vip.isReferenceType())
-            user->changeProperty("_hasVip", vip.get("isActive"));
+            user->changeField("_hasVip", user->_hasVip, vip.get("isActive"));
         else
             BrimLogger::warn("UserService", "skipped \"vip\" of " + *id + ": not an object");
     }
     if (userData.hasOwn("isDeleted"))
-        user->changeProperty("deleted", userData.get("isDeleted"));
+        user->changeField("deleted", user->deleted, userData.get("isDeleted"));
     if (userData.hasOwn("contactId")) {
         if (auto duo = DuoService::instance().processDuoData(userData, false))
             changeList(*user, "_duos", rt::Value::array({rt::Value(duo)}), "contactId");
@@ -102,24 +112,47 @@ std::shared_ptr<BrimUser> UserService::processUserData(const rt::Value& userData
     return user;
 }
 
+std::shared_ptr<BrimUser> UserService::processUserOfId(const rt::Value& userId)
+{
+    if (userId.isNullish())
+        return nullptr;
+    const std::string id = userId.toString();
+    if (auto meId = Brim::meID(); meId && id == *meId)
+        return Brim::accountService().processMeData(rt::Value::object({{"userId", userId}}), false);
+    auto user = filed<BrimUser>(id);
+    user->changeField("_profile", user->_profile, rt::Value(processProfileOfUser(userId)));
+    Store::instance().updateModel(user, false, true);
+    return user;
+}
+
+std::shared_ptr<BrimProfile> UserService::processProfileOfUser(const rt::Value& userId)
+{
+    if (userId.isNullish())
+        return nullptr;
+    auto profile = filed<BrimProfile>(userId.toString());
+    Store::instance().updateModel(profile, false, true);
+    return profile;
+}
+
 std::shared_ptr<BrimProfile> UserService::processProfileData(const rt::Value& profData)
 {
     auto id = userIdOf(profData);
     if (!id)
         return nullptr;
     Store& store = Store::instance();
-    auto profile = store.getModel<BrimProfile>(*id);
-    if (!profile) {
-        profile = std::make_shared<BrimProfile>(*id);
-        store.updateModel(profile, false, true);
-    }
-    static constexpr std::pair<const char*, const char*> MEMBERS[]
-        = {{"username", "_userName"}, {"facebookId", "_facebookID"}, {"pictureUrl", "_pictureURL"},
-            {"firstName", "_firstName"}, {"lastName", "_lastName"}, {"gender", "_gender"}, {"birthdate", "_birthDate"},
-            {"bio", "_bio"}, {"description", "_bio"}, {"location", "_location"}};
-    for (const auto& [member, field] : MEMBERS) {
-        if (profData.hasOwn(member))
-            profile->changeProperty(field, profData.get(member));
+    auto profile = filed<BrimProfile>(*id);
+    using Text = std::optional<std::string> BrimProfile::*;
+    static constexpr std::tuple<const char*, const char*, Text> MEMBERS[] = {
+        {"username", "_userName", &BrimProfile::_userName}, {"facebookId", "_facebookID", &BrimProfile::_facebookID},
+        {"pictureUrl", "_pictureURL", &BrimProfile::_pictureURL}, {"firstName", "_firstName", &BrimProfile::_firstName},
+        {"lastName", "_lastName", &BrimProfile::_lastName}, {"gender", "_gender", &BrimProfile::_gender},
+        {"birthdate", "_birthDate", &BrimProfile::_birthDate}, {"bio", "_bio", &BrimProfile::_bio},
+        {"description", "_bio", &BrimProfile::_bio}, {"location", "_location", &BrimProfile::_location}};
+    // An id was found, so the record is an object: each member is looked up once.
+    const rt::Object& record = *profData.asObject();
+    for (const auto& [member, name, field] : MEMBERS) {
+        if (const rt::Value* value = record.find(member))
+            profile->changeField(name, (*profile).*field, *value);
     }
     if (profData.hasOwn("appIds")) {
         rt::Value appIds = profData.get("appIds");
@@ -135,7 +168,7 @@ std::shared_ptr<BrimProfile> UserService::processProfileData(const rt::Value& pr
         }
     }
     if (profData.hasOwn("lastConnection"))
-        profile->changeProperty("_lastConnection", profData.get("lastConnection"));
+        profile->changeField("_lastConnection", profile->_lastConnection, profData.get("lastConnection"));
     store.updateModel(profile, false, true);
     return profile;
 }

@@ -34,7 +34,13 @@ public:
     // "userId", else "id" (copied into "userId"); null without one. The signed-in player's id gives
     // the BrimMe of the account service.
     std::shared_ptr<BrimUser> processUserData(const rt::Value& userData, bool dispatch = false);
+    // processUserData(not dispatched) of a record that names the user alone ({"userId": userId}),
+    // as a contact names its user, without making the record.
+    std::shared_ptr<BrimUser> processUserOfId(const rt::Value& userId);
     std::shared_ptr<BrimProfile> processProfileData(const rt::Value& profData);
+    // processProfileData of a record that names the user alone ({"userId": userId}), as a
+    // message names its sender, without making the record.
+    std::shared_ptr<BrimProfile> processProfileOfUser(const rt::Value& userId);
 
     // Ids holding "pending_" fail with "Temp User" and an empty id with "INVALID_USER_ID", both
     // without a request; the signed-in player's id is the account service's getMe.

@@ -154,6 +154,7 @@ void BrimChat::addMessages(const std::vector<MessagePtr>& messages, bool isSent)
             chat._staging = false;
             if (chat._staged.empty())
                 return;
+            std::reverse(chat._staged.begin(), chat._staged.end());
             std::vector<MessagePtr> merged;
             merged.reserve(chat._messages.size() + chat._staged.size());
             // Ties take the listed message first: each added one went after every message of
@@ -173,15 +174,22 @@ void BrimChat::addMessages(const std::vector<MessagePtr>& messages, bool isSent)
 
 namespace {
 
+// The order of a list by sent time: ascending, or descending for the staged list.
+template<bool Descending> bool before(double a, double b)
+{
+    return Descending ? b < a : a < b;
+}
+
+template<bool Descending>
 bool listedIn(const std::vector<BrimChat::MessagePtr>& list, const BrimChat::MessagePtr& message)
 {
     // A listed model keeps its sent time, and one id stands for one sent time: only the messages
     // of the same time need a look.
     auto [from, to] = std::equal_range(list.begin(), list.end(), message->sentAt(), [](const auto& a, const auto& b) {
         if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
-            return a < b->sentAt();
+            return before<Descending>(a, b->sentAt());
         else
-            return a->sentAt() < b;
+            return before<Descending>(a->sentAt(), b);
     });
     for (auto it = from; it != to; ++it) {
         if (*it == message || (!message->id().empty() && (*it)->id() == message->id()))
@@ -199,16 +207,28 @@ void insertAfterSameTime(std::vector<BrimChat::MessagePtr>& list, const BrimChat
     list.insert(at, msg);
 }
 
+void insertBeforeSameTime(std::vector<BrimChat::MessagePtr>& list, const BrimChat::MessagePtr& msg)
+{
+    // The staged list reversed: before every message of the same time, so that reversing it
+    // gives the order insertAfterSameTime would.
+    auto at = std::upper_bound(list.begin(), list.end(), msg->sentAt(),
+        [](double t, const BrimChat::MessagePtr& listed) { return listed->sentAt() <= t; });
+    list.insert(at, msg);
+}
+
 } // namespace
 
 bool BrimChat::isListed(const MessagePtr& message) const
 {
-    return listedIn(_messages, message) || (_staging && listedIn(_staged, message));
+    return listedIn<false>(_messages, message) || (_staging && listedIn<true>(_staged, message));
 }
 
 void BrimChat::_insertMessage(const MessagePtr& msg)
 {
-    insertAfterSameTime(_staging ? _staged : _messages, msg);
+    if (_staging)
+        insertBeforeSameTime(_staged, msg);
+    else
+        insertAfterSameTime(_messages, msg);
 }
 
 const BrimChat::MessagePtr& BrimChat::pushPending(const MessagePtr& msg)

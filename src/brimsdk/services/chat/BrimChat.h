@@ -29,6 +29,8 @@ public:
     // Copies: later changes of the chat leave them as they are.
     std::vector<MessagePtr> messages() const { return _messages; }
     std::vector<MessagePtr> pending() const { return _pending; }
+    // The list itself, for a reader done before the chat next changes.
+    const std::vector<MessagePtr>& listedMessages() const { return _messages; }
     std::size_t messageCount() const { return _messages.size(); }
     const MessagePtr& latestMessage() const { return _latest; }
     MessagePtr oldestMessage() const { return _messages.empty() ? nullptr : _messages.front(); }
@@ -89,7 +91,8 @@ private:
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _messagesInitialized {
         brimble::TriggerFuture<rt::Value>::completed(rt::Value::null())};
     std::vector<MessagePtr> _messages;
-    // While addMessages runs: the messages it has taken so far, in the list's order.
+    // While addMessages runs: the messages it has taken so far, in the reverse of the list's
+    // order, as a page comes newest first and each then goes to the end.
     std::vector<MessagePtr> _staged;
     bool _staging {false};
     std::vector<MessagePtr> _pending;

@@ -61,6 +61,19 @@ TEST_F(BrimChatTest, APageAddedAtOnceListsWhatAddingItOneByOneWould)
     // The list stays whole for what comes after.
     EXPECT_TRUE(chat->addMessage(received(20, "dee", "after")));
     EXPECT_EQ(texts(), (std::vector<std::string> {"p10", "held", "p20a", "p20b", "after", "p30", "newest"}));
+
+    // Oldest first, the page still lists what one message after the other would.
+    auto inTurn = Brim::chatService().processChatData(Value::newObject(), std::make_shared<BrimDuo>("c3"));
+    auto atOnce = Brim::chatService().processChatData(Value::newObject(), std::make_shared<BrimDuo>("c4"));
+    const std::vector<BrimChat::MessagePtr> ascending {received(5, "bob", "a5"), received(15, "ann", "a15a"),
+        received(15, "cy", "a15b"), received(25, "bob", "a25"), received(15, "dee", "a15c")};
+    for (const auto& c : {inTurn, atOnce})
+        EXPECT_TRUE(c->addMessage(received(15, "eve", "held15")));
+    atOnce->addMessages(ascending);
+    for (const auto& m : ascending)
+        inTurn->addMessage(m);
+    EXPECT_EQ(texts(atOnce), (std::vector<std::string> {"a5", "held15", "a15a", "a15b", "a15c", "a25"}));
+    EXPECT_EQ(texts(atOnce), texts(inTurn));
 }
 
 TEST_F(BrimChatTest, RefusesTheSameModelTwiceAndATimeThatIsNoNumber)

@@ -67,6 +67,15 @@ Value deepCopy(const Value& v)
     return bytes.readObject();
 }
 
+// A new message of a class _getType names, made as its class's factory makes it, without the
+// factory's list of arguments.
+template<typename... Kinds> ChatService::MessagePtr makeMessage(const rt::ClassInfo& type, const std::string& id)
+{
+    ChatService::MessagePtr made;
+    ((&type == &Kinds::staticClassInfo() ? (made = std::make_shared<Kinds>(id), true) : false) || ...);
+    return made ? made : std::dynamic_pointer_cast<BrimMessage>(type.create({Value(id)}));
+}
+
 bool isPageWithMessages(const Value& v)
 {
     return v.isArray() && v.asArray()->length() > 0;
@@ -257,11 +266,21 @@ std::string ChatService::olderThanText(double sentAt)
 ChatService::MessagePtr ChatService::processMessageData(
     const Value& msgData, const ChatPtr& chat, const MessagePtr& existing, bool dispatchNow)
 {
+    if (!msgData.isReferenceType())
+        return nullptr;
+    const bool hasPrevState = msgData.hasOwn("prevMsgState");
+    return _processMessageData(
+        msgData, chat, existing, dispatchNow, hasPrevState ? msgData.get("prevMsgState") : Value(), hasPrevState);
+}
+
+ChatService::MessagePtr ChatService::_processMessageData(const Value& msgData, const ChatPtr& chat,
+    const MessagePtr& existing, bool dispatchNow, const Value& prevMsgState, bool hasPrevState)
+{
     if (!msgData.isReferenceType() || !msgData.hasOwn("sentAt") || !msgData.hasOwn("fromUserId")
         || !msgData.hasOwn("type"))
         return nullptr;
     const Value fromUserId = msgData.get("fromUserId");
-    auto profile = Brim::userService().processProfileData(Value::object({{"userId", fromUserId}}));
+    auto profile = Brim::userService().processProfileOfUser(fromUserId);
     const std::string sentAtText = msgData.get("sentAt").toString();
     const std::string id = sentAtText + ":" + fromUserId.toString();
     const rt::ClassInfo* type = _getType(msgData);
@@ -272,31 +291,33 @@ ChatService::MessagePtr ChatService::processMessageData(
             existing->changeProperty("_id", Value(id));
             msg = existing;
         } else if (type) {
-            msg = std::dynamic_pointer_cast<BrimMessage>(type->create({Value(id)}));
+            msg = makeMessage<BrimTextMessage, BrimStickerMessage, BrimImageMessage, BrimAudioMessage, BrimEventMessage,
+                BrimMusicMessage, BrimVideoMessage, BrimYoutubeMessage>(*type, id);
         }
         if (!msg)
             return nullptr;
         store.updateModel(msg, false, true);
-        msg->changeProperty("_sender", profile ? Value(profile) : Value::null());
-        msg->changeProperty("sentAtString", Value(sentAtText));
+        msg->changeField("_sender", msg->_sender, profile ? Value(profile) : Value::null());
+        msg->changeThrough("sentAtString", msg->sentAtString(), Value(sentAtText),
+            [&msg](std::optional<std::string>&& text) { msg->setSentAtString(text); });
     }
     if (chat)
-        msg->changeProperty("_chat", Value(chat));
-    if (msgData.hasOwn("prevMsgState"))
-        msg->changeProperty("prevMsgState", msgData.get("prevMsgState"));
+        msg->changeField("_chat", msg->_chat, Value(chat));
+    if (hasPrevState)
+        msg->changeField("prevMsgState", msg->prevMsgState, prevMsgState);
     if (msgData.hasOwn("status"))
-        msg->changeProperty("_status", Value(std::string(BrimMessage::MESSAGE_STATUS_SUCCESS)));
+        msg->changeField("_status", msg->_status, Value(std::string(BrimMessage::MESSAGE_STATUS_SUCCESS)));
     if (msgData.hasOwn("data")) {
         Value data = msgData.get("data");
         if (msg->type() == BrimMessage::MESSAGE_TYPE_TEXT) {
-            msg->changeProperty("_data", data);
+            msg->changeData(data);
         } else {
             try {
                 Value parsed = data.isString() ? rt::JSON::parse(data.asString()) : data;
                 if (parsed.isReferenceType())
                     msg->changeDynamicProperty("_data", parsed);
                 else
-                    msg->changeProperty("_data", parsed);
+                    msg->changeData(parsed);
             } catch (const std::exception& e) {
                 BrimLogger::error("ChatService couldn't parse JSON message data", e);
             }
@@ -326,9 +347,9 @@ ChatService::ChatPtr ChatService::processChatData(
         chat->setState(BrimModel::STATE_CHANGED);
         store.updateModel(chat, false, true);
     }
-    chat->changeProperty("_connection", Value(connection));
+    chat->changeField("_connection", chat->_connection, Value(connection));
     if (connection->chat() != chat)
-        connection->changeProperty("_chat", Value(chat));
+        connection->changeField("_chat", connection->_chat, Value(chat));
     auto& queue = Brim::signalQueue();
     if (chatData.isReferenceType()) {
         if (chatData.hasOwn("messages")) {
@@ -350,7 +371,7 @@ ChatService::ChatPtr ChatService::processChatData(
             Value latest = chatData.get("latestMessage");
             if (latest.isObject()) {
                 if (auto msg = processMessageData(latest, chat))
-                    chat->changeProperty("_latest", Value(msg));
+                    chat->changeField("_latest", chat->_latest, Value(msg));
             } else if (!latest.isNullish()) {
                 BrimLogger::warn("ChatService", "skipped \"latestMessage\" of chat " + chat->id() + ": not an object");
             }
@@ -360,14 +381,15 @@ ChatService::ChatPtr ChatService::processChatData(
             if (!count.isNumber()) {
                 BrimLogger::warn("ChatService", "skipped \"nbUnread\" of chat " + chat->id() + ": not a number");
             } else {
-                if (chat->changeProperty("_nbUnread", count))
+                if (chat->changeField("_nbUnread", chat->_nbUnread, count))
                     queue.queueSignalWithValue(updatedUnreadChats, Value::null());
                 if (chat->nbUnread() == 0 && chat->latestMessage())
-                    chat->changeProperty("_lastNbUnreadTime", Value(chat->latestMessage()->sentAt()));
+                    chat->changeField(
+                        "_lastNbUnreadTime", chat->_lastNbUnreadTime, Value(chat->latestMessage()->sentAt()));
             }
         }
         if (chatData.hasOwn("newMessageNotif"))
-            chat->changeProperty("_chatNotifications", chatData.get("newMessageNotif"));
+            chat->changeField("_chatNotifications", chat->_chatNotifications, chatData.get("newMessageNotif"));
         if (chatData.hasOwn("readTimes")) {
             Value readTimes = chatData.get("readTimes");
             if (!readTimes.isObject()) {
@@ -409,31 +431,41 @@ std::vector<ChatService::MessagePtr> ChatService::_pageFromReply(const Value& re
         if (!messages.isArray()) {
             BrimLogger::warn("ChatService", "skipped \"messages\" of a page of chat " + chat->id() + ": not a list");
         } else {
-            std::vector<Value> elements;
+            // Each element with its sent time, read once rather than at every comparison.
+            std::vector<std::pair<double, Value>> elements;
+            elements.reserve(messages.asArray()->items.size());
             for (const auto& element : messages.asArray()->items) {
                 if (element.isObject())
-                    elements.push_back(element);
+                    elements.emplace_back(sentAtOf(element), element);
                 else
                     BrimLogger::warn(
                         "ChatService", "skipped a message of a page of chat " + chat->id() + ": not an object");
             }
             // Newest first; a sent time that is no number goes last.
-            std::stable_sort(elements.begin(), elements.end(), [](const Value& a, const Value& b) {
-                double x = sentAtOf(a);
-                double y = sentAtOf(b);
+            std::stable_sort(elements.begin(), elements.end(), [](const auto& a, const auto& b) {
+                const double x = a.first;
+                const double y = b.first;
                 if (std::isnan(x) || std::isnan(y))
                     return !std::isnan(x) && std::isnan(y);
                 return x > y;
             });
             const Value hasMore = reply.get("hasMore");
             const bool noneOlder = hasMore.isBoolean() && !hasMore.asBoolean();
+            // The elements leave with the reply's list below, so an object reply's elements get
+            // their state handed beside them instead of written into each.
+            const bool keepState = !reply.isObject();
+            const Value inDb(std::string(BrimMessage::PREV_STATE_IN_DB));
+            const Value none(std::string(BrimMessage::PREV_STATE_NULL));
+            collected.reserve(elements.size());
             for (std::size_t i = 0; i < elements.size(); ++i) {
-                if (i + 1 < elements.size())
-                    elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_IN_DB)));
-                else if (noneOlder)
-                    elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_NULL)));
-                if (auto msg = processMessageData(elements[i], chat))
-                    collected.push_back(msg);
+                const Value& element = elements[i].second;
+                const Value* state = i + 1 < elements.size() ? &inDb : (noneOlder ? &none : nullptr);
+                if (state && keepState)
+                    element.set("prevMsgState", *state);
+                MessagePtr msg = state ? _processMessageData(element, chat, nullptr, false, *state, true)
+                                       : processMessageData(element, chat);
+                if (msg)
+                    collected.push_back(std::move(msg));
             }
         }
         if (reply.isObject())
@@ -508,7 +540,8 @@ ChatService::ChatPtr ChatService::processMessageQueryResult(
         chat->addMessages(messages, false);
     }
     if (enableGapProtection) {
-        const auto messages = chat->messages();
+        // Read in place: the list changes only as the loop ends.
+        const auto& messages = chat->listedMessages();
         for (std::size_t i = messages.size(); i-- > 1;) {
             if (messages[i]->prevMsgState == BrimMessage::PREV_STATE_ON_SERVER) {
                 chat->dropMessagesBefore(i);

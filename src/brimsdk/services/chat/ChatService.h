@@ -111,6 +111,10 @@ private:
     brimble::FuturePtr<rt::Value> upload(const std::shared_ptr<BrimDataMessage>& msg, bool preview,
         const rt::Value& target, bool asVideo, ProgressDelegate progressDelegate);
 
+    // processMessageData with the message's previous state given apart from its record (taken
+    // only when hasPrevState).
+    MessagePtr _processMessageData(const rt::Value& msgData, const ChatPtr& chat, const MessagePtr& existing,
+        bool dispatchNow, const rt::Value& prevMsgState, bool hasPrevState);
     ChatFuture _getMessages(const ChatPtr& chat, bool markAsRead, bool forceRefresh, int timeout);
     ChatFuture _finishMessageQuery(
         const brimble::FuturePtr<rt::Value>& query, const ChatPtr& chat, bool enableGapProtection);

@@ -115,13 +115,13 @@ DuoService::DuoPtr DuoService::processDuoData(const Value& contactData, bool dis
     // The own side keeps what it had unless the data names it; a contact that never had one is
     // the signed-in player's platform account.
     if (contactData.hasOwn("viaMeIdentifier"))
-        duo->changeProperty("_viaMeIdentifier", contactData.get("viaMeIdentifier"));
+        duo->changeField("_viaMeIdentifier", duo->_viaMeIdentifier, contactData.get("viaMeIdentifier"));
     else if (!duo->viaMeIdentifier())
         if (auto me = Brim::meID())
-            duo->changeProperty("_viaMeIdentifier", Value("brimId_" + *me));
+            duo->changeField("_viaMeIdentifier", duo->_viaMeIdentifier, Value("brimId_" + *me));
 
     if (contactData.hasOwn("viaUserIdentifier")
-        && duo->changeProperty("_viaUserIdentifier", contactData.get("viaUserIdentifier")))
+        && duo->changeField("_viaUserIdentifier", duo->_viaUserIdentifier, contactData.get("viaUserIdentifier")))
         duo->clearIdentifierChecks();
 
     if (!contactData.hasOwn("userId") && contactData.hasOwn("viaUserIdentifier"))
@@ -129,26 +129,26 @@ DuoService::DuoPtr DuoService::processDuoData(const Value& contactData, bool dis
 
     std::shared_ptr<BrimUser> user = duo->user();
     if (contactData.hasOwn("userId")) {
-        user = Brim::userService().processUserData(Value::object({{"userId", contactData.get("userId")}}), false);
-        duo->changeProperty("_user", Value(user));
+        user = Brim::userService().processUserOfId(contactData.get("userId"));
+        duo->changeField("_user", duo->_user, Value(user));
     }
     if (user && user->isBrimUserCreated() && (!user->profile() || !user->profile()->userName()))
         Brim::userService().getUser(user->id(), false);
     if (user && (!duo->viaUserIdentifier() || duo->viaUserIdentifier()->empty()))
-        duo->changeProperty("_viaUserIdentifier", Value("brimId_" + user->id()));
+        duo->changeField("_viaUserIdentifier", duo->_viaUserIdentifier, Value("brimId_" + user->id()));
     if (user && user->changeIterableProperty("_duos", Value::array({Value(duo)}), false))
         store.updateModel(user, false, true);
 
     if (contactData.hasOwn("isArchived"))
-        duo->changeProperty("_isArchived", contactData.get("isArchived"));
+        duo->changeField("_isArchived", duo->_isArchived, contactData.get("isArchived"));
     if (contactData.hasOwn("state"))
-        duo->changeProperty("_contactState", contactData.get("state"));
+        duo->changeField("_contactState", duo->_contactState, contactData.get("state"));
 
     if (!contactData.hasOwn("chat"))
         contactData.set("chat", Value::newObject());
     Value chatData = contactData.get("chat");
     if (chatData.isObject())
-        duo->changeProperty("_chat", Value(Brim::chatService().processChatData(chatData, duo, false)));
+        duo->changeField("_chat", duo->_chat, Value(Brim::chatService().processChatData(chatData, duo, false)));
     else
         BrimLogger::warn("DuoService", "skipped \"chat\" of contact " + contactId + ": not an object");
 

@@ -1,10 +1,13 @@
 #include "util/net/URI.h"
 
 #include "runtime/values/Text.h"
+#include "runtime/values/ValueBuilder.h"
 #include "util/net/IURIResolver.h"
 #include "util/net/URIEncodingBitmap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace brimble {
 
@@ -12,7 +15,94 @@ namespace {
 
 bool startsWith(std::string_view s, std::string_view prefix)
 {
-    return s.substr(0, prefix.size()) == prefix;
+    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin());
+}
+
+// The parts of a launch URL are a few characters long: a plain walk finds a character in them
+// sooner than a call into the library's search made for long texts.
+std::size_t indexOf(std::string_view s, char c)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// What the parse asks of a character, looked up in one table rather than by a chain of
+// comparisons for each character.
+enum CharacterClass : std::uint8_t {
+    // "&" or "=": the end of a query's name or value.
+    QUERY_SEPARATOR = 1,
+    // "%" or a byte past ASCII: a query's name or value without either unescapes to itself.
+    ESCAPED_OR_WIDE = 2,
+    // A capital or a byte past ASCII: a text without either is its own lower case.
+    CASED = 4,
+    // What RFC 3986 lets follow a scheme's first letter: letters, digits, "+", "-" and ".",
+    // the letters in lower case, as every path that sets a scheme keeps it.
+    SCHEME = 8,
+};
+constexpr std::array<std::uint8_t, 256> CHARACTER_CLASSES = [] {
+    std::array<std::uint8_t, 256> classes {};
+    classes['&'] = classes['='] = QUERY_SEPARATOR;
+    classes['%'] = ESCAPED_OR_WIDE;
+    for (std::size_t c = 0x80; c < classes.size(); ++c)
+        classes[c] = ESCAPED_OR_WIDE | CASED;
+    for (std::size_t c = 'A'; c <= 'Z'; ++c)
+        classes[c] = CASED;
+    for (std::size_t c = 'a'; c <= 'z'; ++c)
+        classes[c] = SCHEME;
+    for (std::size_t c = '0'; c <= '9'; ++c)
+        classes[c] = SCHEME;
+    classes['+'] = classes['-'] = classes['.'] = SCHEME;
+    return classes;
+}();
+
+std::uint8_t classOf(char c)
+{
+    return CHARACTER_CLASSES[static_cast<unsigned char>(c)];
+}
+
+// Scheme and host lower-cased onto their field: one already in lower-case ASCII, as they
+// nearly always are, is copied as it stands rather than mapped anew.
+void appendLowerCase(std::string& field, std::string_view text)
+{
+    std::uint8_t classes = 0;
+    for (char c : text)
+        classes |= classOf(c);
+    if (classes & CASED)
+        field += rt::toLowerCase(text);
+    else
+        field.append(text);
+}
+
+// The end of the query's name or value that starts at `at`: the next "&" or "=", or the
+// query's end.
+std::size_t queryPartEnd(std::string_view query, std::size_t at, bool& plain)
+{
+    for (; at < query.size(); ++at) {
+        const std::uint8_t classes = classOf(query[at]);
+        if (classes & QUERY_SEPARATOR)
+            break;
+        plain &= !(classes & ESCAPED_OR_WIDE);
+    }
+    return at;
+}
+
+constexpr std::size_t IN_PLACE_PAIRS = 16;
+
+bool hasName(const rt::Object& map, std::string_view name)
+{
+    for (const auto& [key, value] : map.entries()) {
+        if (key == name)
+            return true;
+    }
+    return false;
+}
+
+rt::Value queryPart(std::string_view escaped, bool plain)
+{
+    return plain ? rt::Value(escaped) : rt::Value(URI::queryPartUnescape(escaped));
 }
 
 std::vector<std::string> splitAt(std::string_view s, char separator)
@@ -91,9 +181,15 @@ bool URI::constructURI(std::string_view uri)
 
 void URI::initialize()
 {
+    clearParts();
+    _scheme = UNKNOWN_SCHEME;
+}
+
+void URI::clearParts()
+{
     _valid = false;
     _relative = false;
-    _scheme = UNKNOWN_SCHEME;
+    _scheme.clear();
     _authority.clear();
     _username.clear();
     _password.clear();
@@ -125,12 +221,10 @@ bool URI::isSchemeSyntax(std::string_view str)
 {
     if (str.empty() || str.front() < 'a' || str.front() > 'z')
         return false;
-    for (char c : str) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!ok)
-            return false;
-    }
-    return true;
+    std::uint8_t all = SCHEME;
+    for (char c : str)
+        all &= classOf(c);
+    return all == SCHEME;
 }
 
 bool URI::verifyAlpha(std::string_view str)
@@ -162,53 +256,56 @@ bool URI::validateURI() const
 
 bool URI::parseURI(std::string_view uri)
 {
-    initialize();
+    // The reset scheme is of no use to a text that parses, and one that does not is reset anew.
+    // The parts, emptied here, are appended to rather than assigned: an assignment first looks
+    // for an overlap of the text with the part.
+    clearParts();
     std::string_view rest = uri;
 
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
         if (hash + 1 < rest.size())
-            _fragment = rest.substr(hash + 1);
+            _fragment.append(rest.substr(hash + 1));
         rest = rest.substr(0, hash);
     }
     if (auto mark = rest.find('?'); mark != std::string_view::npos) {
         if (mark + 1 < rest.size())
-            _query = rest.substr(mark + 1);
+            _query.append(rest.substr(mark + 1));
         rest = rest.substr(0, mark);
     }
 
-    const auto colon = rest.find(':');
-    const auto slash = rest.find('/');
+    const auto colon = indexOf(rest, ':');
+    const auto slash = indexOf(rest.substr(0, colon), '/');
     if (colon == std::string_view::npos || (slash != std::string_view::npos && slash < colon)) {
         _scheme.clear();
         _relative = true;
-        _path = rest;
+        _path.append(rest);
     } else {
-        _scheme = rt::toLowerCase(rest.substr(0, colon));
+        appendLowerCase(_scheme, rest.substr(0, colon));
         rest = rest.substr(colon + 1);
         if (!startsWith(rest, "//")) {
-            _nonHierarchical = rest;
+            _nonHierarchical.append(rest);
         } else {
             rest = rest.substr(2);
             if (startsWith(rest, "//"))
                 rest = rest.substr(std::min(rest.find_first_not_of('/'), rest.size()));
             std::string_view authority = rest;
-            if (auto pathStart = rest.find('/'); pathStart != std::string_view::npos) {
+            if (auto pathStart = indexOf(rest, '/'); pathStart != std::string_view::npos) {
                 authority = rest.substr(0, pathStart);
-                _path = rest.substr(pathStart);
+                _path.append(rest.substr(pathStart));
             }
-            if (auto at = authority.find('@'); at != std::string_view::npos) {
+            if (auto at = indexOf(authority, '@'); at != std::string_view::npos) {
                 std::string_view userinfo = authority.substr(0, at);
                 authority = authority.substr(at + 1);
-                auto split = userinfo.find(':');
-                _username = userinfo.substr(0, split);
+                auto split = indexOf(userinfo, ':');
+                _username.append(userinfo.substr(0, split));
                 if (split != std::string_view::npos)
-                    _password = userinfo.substr(split + 1);
+                    _password.append(userinfo.substr(split + 1));
             }
-            if (auto portStart = authority.find(':'); portStart != std::string_view::npos) {
-                _port = authority.substr(portStart + 1);
+            if (auto portStart = indexOf(authority, ':'); portStart != std::string_view::npos) {
+                _port.append(authority.substr(portStart + 1));
                 authority = authority.substr(0, portStart);
             }
-            _authority = rt::toLowerCase(authority);
+            appendLowerCase(_authority, authority);
         }
     }
 
@@ -324,24 +421,48 @@ bool URI::isOfType(std::string_view scheme) const
 rt::Value URI::getQueryByMap() const
 {
     auto map = rt::Object::create();
-    if (!_query.empty())
-        map->reserve(static_cast<std::size_t>(std::count(_query.begin(), _query.end(), '&')) + 1);
-    std::string_view rest = _query;
-    while (!rest.empty()) {
-        const auto amp = rest.find('&');
-        const std::string_view piece = rest.substr(0, amp);
-        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
-        if (piece.empty())
-            continue;
-        // "a=b=c" reads as a = "b": the text after a second "=" is dropped.
-        const auto eq = piece.find('=');
-        std::string_view value;
-        if (eq != std::string_view::npos) {
-            value = piece.substr(eq + 1);
-            value = value.substr(0, value.find('='));
+    if (_query.empty())
+        return rt::Value(std::move(map));
+    map->reserve(static_cast<std::size_t>(std::count(_query.begin(), _query.end(), '&')) + 1);
+    const std::string_view query = _query;
+    // The pairs are made in place in the map, their texts copied once, while their names are new
+    // to it, as a look at the few made so far tells; from a repeated name or the map's sixteenth
+    // pair on, they are put, a later pair of a name replacing the earlier one's value.
+    bool inPlace = true;
+    for (std::size_t start = 0; start < query.size();) {
+        bool plainName = true;
+        bool plainValue = true;
+        const std::size_t nameEnd = queryPartEnd(query, start, plainName);
+        std::size_t valueStart = nameEnd;
+        std::size_t valueEnd = nameEnd;
+        std::size_t end = nameEnd;
+        if (nameEnd < query.size() && query[nameEnd] == '=') {
+            valueStart = nameEnd + 1;
+            valueEnd = queryPartEnd(query, valueStart, plainValue);
+            // "a=b=c" reads as a = "b": the text after a second "=" is dropped.
+            end = valueEnd < query.size() && query[valueEnd] == '=' ? std::min(query.find('&', valueEnd), query.size())
+                                                                    : valueEnd;
         }
-        map->put(queryPartUnescape(piece.substr(0, eq)), rt::Value(queryPartUnescape(value)));
+        if (end > start) {
+            const std::string_view escapedName = query.substr(start, nameEnd - start);
+            const std::string_view escapedValue = query.substr(valueStart, valueEnd - valueStart);
+            const std::string decodedName = plainName ? std::string() : queryPartUnescape(escapedName);
+            const std::string_view name = plainName ? escapedName : std::string_view(decodedName);
+            if (inPlace && (map->size() == IN_PLACE_PAIRS || hasName(*map, name))) {
+                rt::ValueBuilder::finishMembers(*map);
+                inPlace = false;
+            }
+            if (!inPlace)
+                map->put(std::string(name), queryPart(escapedValue, plainValue));
+            else if (plainValue)
+                rt::ValueBuilder::emplaceMember(*map, name, escapedValue);
+            else
+                rt::ValueBuilder::emplaceMember(*map, name, queryPartUnescape(escapedValue));
+        }
+        start = end + 1;
     }
+    if (inPlace)
+        rt::ValueBuilder::finishMembers(*map);
     return rt::Value(std::move(map));
 }
 

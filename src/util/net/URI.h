@@ -125,6 +125,8 @@ public:
 private:
     // A scheme as RFC 3986 writes it: a letter, then letters, digits, "+", "-" or ".".
     static bool isSchemeSyntax(std::string_view str);
+    // Every part empty, the scheme too, and not valid.
+    void clearParts();
     std::string build(bool escaped) const;
 
     bool _valid {false};

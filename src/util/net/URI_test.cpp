@@ -59,6 +59,8 @@ TEST(URITest, ParsesEveryComponent)
             "/challenge/42"},
         {"capitals in scheme and host", "HTTP://WWW.Example.COM/Some/Path", "http", "www.example.com", "", "", "",
             "/Some/Path", "", "", "", true, false, true, "http://www.example.com/Some/Path"},
+        {"capitals past ASCII in host", "http://\xC3\x89T\xC3\x89.FR/x", "http", "\xC3\xA9t\xC3\xA9.fr", "", "", "",
+            "/x", "", "", "", true, false, true, "http://\xC3\xA9t\xC3\xA9.fr/x"},
         {"# before ?", "http://a/b#frag?x", "http", "a", "", "", "", "/b", "", "frag?x", "", true, false, true,
             "http://a/b#frag?x"},
         // The two-character minimum stays: a one-letter scheme is invalid, and an invalid URI keeps nothing.
@@ -162,8 +164,34 @@ TEST(URITest, QueryMap)
     EXPECT_EQ(map.asObject()->size(), 3u);
 
     EXPECT_EQ(URI("http://h/?a=1&a=2").getQueryValue("a"), "2");
+    EXPECT_EQ(URI("http://h/?a=1&b=2&a=3").getQueryByMap().asObject()->keys(), (std::vector<std::string> {"a", "b"}));
     EXPECT_EQ(URI("http://h/?a=b=c").getQueryValue("a"), "b");
     EXPECT_EQ(URI("http://h/?x=%41+%42").getQueryValue("x"), "A+B");
+    // What follows a second "=" is dropped unread, a malformed escape too.
+    EXPECT_EQ(URI("http://h/?a=b=%G1&c=d").getQueryValue("c"), "d");
+    // A name or value with an escape or a byte past ASCII is decoded; one with neither stands.
+    rt::Value decoded = URI("http://h/?%41b=caf\xC3\xA9&n\xC3\xA9=1&s=\xFF&p=a+b").getQueryByMap();
+    EXPECT_EQ(decoded.get("Ab").toString(), "caf\xC3\xA9");
+    EXPECT_EQ(decoded.get("n\xC3\xA9").toString(), "1");
+    EXPECT_EQ(decoded.get("s").toString(), "\xEF\xBF\xBD"); // a stray byte reads as U+FFFD
+    EXPECT_EQ(decoded.get("p").toString(), "a+b");
+    EXPECT_EQ(decoded.asObject()->keys(), (std::vector<std::string> {"Ab", "n\xC3\xA9", "s", "p"}));
+    EXPECT_THROW(URI("http://h/?%G1=x").getQueryByMap(), rt::URIError);
+
+    // A later pair of a name replaces the value in the earlier one's place, among a few pairs and
+    // among many.
+    std::string query = "?n1=a&n%32=b";
+    std::vector<std::string> names {"n1", "n2"};
+    for (int i = 3; i < 20; ++i) {
+        query += "&n" + std::to_string(i) + "=" + std::to_string(i);
+        names.push_back("n" + std::to_string(i));
+    }
+    rt::Value many = URI("http://h/" + query + "&n2=d&n18=e&n1=f").getQueryByMap();
+    EXPECT_EQ(many.asObject()->keys(), names);
+    EXPECT_EQ(many.get("n1").toString(), "f");
+    EXPECT_EQ(many.get("n2").toString(), "d");
+    EXPECT_EQ(many.get("n18").toString(), "e");
+    EXPECT_EQ(many.get("n19").toString(), "19");
     EXPECT_EQ(URI("http://h/?x=1").getQueryValue("missing"), "");
     EXPECT_TRUE(URI("http://h/p").getQueryByMap().asObject()->empty());
     EXPECT_TRUE(URI("g:h?x=1").getQueryByMap().asObject()->empty());

@@ -95,12 +95,21 @@ Song::Song(const rt::Value& data)
         else if (key == "trackASIN")
             text(value, trackASIN);
     }
-    if (urls && urls->isObject())
+    if (urls && urls->isObject()) {
         _soundUrls = *urls;
+        if (songUrl)
+            _soundUrls.set("songUrl", *songUrl);
+        if (m4aUrl)
+            _soundUrls.set("m4aUrl", *m4aUrl);
+        return;
+    }
+    // The song's own object, empty: its two members are new to it.
+    rt::Object& own = *_soundUrls.asObject();
+    own.reserve((songUrl ? 1 : 0) + (m4aUrl ? 1 : 0));
     if (songUrl)
-        _soundUrls.set("songUrl", *songUrl);
+        own.append("songUrl", *songUrl);
     if (m4aUrl)
-        _soundUrls.set("m4aUrl", *m4aUrl);
+        own.append("m4aUrl", *m4aUrl);
 }
 
 Song::~Song()

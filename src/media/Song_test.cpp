@@ -174,6 +174,10 @@ TEST_F(SongTest, ServerObjectsAndCoverPictures)
 {
     Song bare(rt::Value::object({{"songUrl", rt::Value("a.mp3")}}));
     EXPECT_EQ(bare.soundUrls().asObject()->keys(), std::vector<std::string> {"songUrl"});
+    Song both(rt::Value::object({{"m4aUrl", rt::Value("b.m4a")}, {"songUrl", rt::Value("b.mp3")}}));
+    EXPECT_EQ(both.soundUrls().asObject()->keys(), (std::vector<std::string> {"songUrl", "m4aUrl"}));
+    EXPECT_EQ(both.soundUrls().get("m4aUrl").toString(), "b.m4a");
+    EXPECT_TRUE(Song(rt::Value::object({{"id", rt::Value("1")}})).soundUrls().asObject()->empty());
     EXPECT_EQ(bare.getPictureUrl(), std::nullopt);
     struct Case {
         const char* picUrl;

@@ -26,14 +26,33 @@
 
 namespace brimble {
 
-// A song of the shared songs with its like id and its lower-cased artist and title, the key that
-// keeps one song of each in a likes list; both are hashed once, when the song comes in. The key's
-// text lies in the shared songs' keys, by its place there.
+namespace {
+
+// A song's artist or title lower-cased onto the shared songs' keys: a text of ASCII only maps byte
+// by byte there, as the runtime's mapping maps an ASCII run, without a text of its own; any other
+// goes to the runtime.
+void appendLowerCase(std::string& keys, std::string_view text)
+{
+    const std::size_t at = keys.size();
+    keys.reserve(at + text.size());
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            keys.resize(at);
+            keys += rt::toLowerCase(text);
+            return;
+        }
+        keys.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c ^ 0x20) : c);
+    }
+}
+
+} // namespace
+
+// A song of the shared songs with its like id, hashed once when the song comes in, and the number
+// of its lower-cased artist and title among the shared songs' keys: the key that keeps one song of
+// each in a likes list, so that a merge tells the songs of one key by their number alone.
 struct ProfileDetails::SharedSong {
     std::shared_ptr<Song> song;
-    std::size_t artistAndTitleHash {0};
-    std::size_t artistAndTitleAt {0};
-    std::size_t artistAndTitleSize {0};
+    std::uint32_t key {0};
     std::string likeId;
     std::size_t likeIdHash {0};
 };
@@ -41,8 +60,10 @@ struct ProfileDetails::SharedSong {
 // The songs of every profile's likes pages by like id, an id keeping the first song that came with
 // it. An open table of the entries with their hashes, so that a lookup by a hash already known
 // reads one slot or a few, and entries that never move, so that a profile can keep the one it found.
-// The keys of all the songs are written one after the other in one text: a block of its own for
-// each key, taken and freed, was a seventh of a merge's own work.
+// Each artist and title is numbered once, when its first song comes in, through a second open
+// table over their texts, which are written one after the other in one text: a block of its own
+// for each key, taken and freed, was a seventh of a merge's own work, and a merge that hashed and
+// compared the keys of the whole list for each page spent more on them than the songs' numbering.
 class ProfileDetails::SharedSongs {
 public:
     const SharedSong* find(std::string_view likeId, std::size_t hash) const
@@ -59,21 +80,14 @@ public:
     // For an id that find() did not give.
     void add(std::shared_ptr<Song> song, std::string_view likeId, std::size_t likeIdHash)
     {
-        const std::size_t at = _keys.size();
-        _keys += rt::toLowerCase(song->getArtist().value_or("null"));
-        _keys += '\0';
-        _keys += rt::toLowerCase(song->getTitle().value_or("null"));
-        const std::size_t size = _keys.size() - at;
-        const std::size_t hash = std::hash<std::string_view> {}(std::string_view(_keys).substr(at, size));
+        const std::uint32_t key = numberKey(*song);
         if ((_songs.size() + 1) * 2 > _slots.size())
             grow();
-        place(&_songs.emplace_back(SharedSong {std::move(song), hash, at, size, std::string(likeId), likeIdHash}));
-    }
-    std::string_view artistAndTitle(const SharedSong& entry) const
-    {
-        return std::string_view(_keys).substr(entry.artistAndTitleAt, entry.artistAndTitleSize);
+        place(&_songs.emplace_back(SharedSong {std::move(song), key, std::string(likeId), likeIdHash}));
     }
     std::size_t size() const { return _songs.size(); }
+    // The numbers given so far run from 0 to this, less one.
+    std::size_t keyCount() const { return _keyPlaces.size(); }
     // Tells the profiles that the songs they found are gone.
     std::uint64_t generation() const { return _generation; }
     void clear()
@@ -81,6 +95,8 @@ public:
         _slots.clear();
         _songs.clear();
         _keys.clear();
+        _keyPlaces.clear();
+        _keySlots.clear();
         ++_generation;
     }
 
@@ -88,6 +104,15 @@ private:
     struct Slot {
         std::size_t hash {0};
         const SharedSong* entry {nullptr};
+    };
+    // A key's number, plus one so that zero marks a free slot.
+    struct KeySlot {
+        std::size_t hash {0};
+        std::uint32_t keyPlusOne {0};
+    };
+    struct KeyPlace {
+        std::size_t at {0};
+        std::size_t size {0};
     };
     void place(const SharedSong* entry)
     {
@@ -103,10 +128,51 @@ private:
         for (const SharedSong& entry : _songs)
             place(&entry);
     }
+    // The number of the song's lower-cased artist and title, a new one for a key not met before.
+    std::uint32_t numberKey(const Song& song)
+    {
+        const std::size_t at = _keys.size();
+        appendLowerCase(_keys, song.getArtist().value_or("null"));
+        _keys += '\0';
+        appendLowerCase(_keys, song.getTitle().value_or("null"));
+        const std::string_view key = std::string_view(_keys).substr(at);
+        const std::size_t hash = std::hash<std::string_view> {}(key);
+        if ((_keyPlaces.size() + 1) * 2 > _keySlots.size())
+            growKeys();
+        const std::size_t mask = _keySlots.size() - 1;
+        std::size_t slot = hash & mask;
+        for (; _keySlots[slot].keyPlusOne; slot = (slot + 1) & mask) {
+            const KeyPlace& met = _keyPlaces[_keySlots[slot].keyPlusOne - 1];
+            if (_keySlots[slot].hash == hash && std::string_view(_keys).substr(met.at, met.size) == key) {
+                _keys.resize(at);
+                return _keySlots[slot].keyPlusOne - 1;
+            }
+        }
+        const auto number = static_cast<std::uint32_t>(_keyPlaces.size());
+        _keyPlaces.push_back({at, key.size()});
+        _keySlots[slot] = {hash, number + 1};
+        return number;
+    }
+    void growKeys()
+    {
+        std::vector<KeySlot> old(std::max<std::size_t>(64, _keySlots.size() * 2));
+        old.swap(_keySlots);
+        const std::size_t mask = _keySlots.size() - 1;
+        for (const KeySlot& entry : old) {
+            if (!entry.keyPlusOne)
+                continue;
+            std::size_t slot = entry.hash & mask;
+            while (_keySlots[slot].keyPlusOne)
+                slot = (slot + 1) & mask;
+            _keySlots[slot] = entry;
+        }
+    }
 
     std::deque<SharedSong> _songs;
     std::vector<Slot> _slots;
     std::string _keys;
+    std::vector<KeyPlace> _keyPlaces;
+    std::vector<KeySlot> _keySlots;
     std::uint64_t _generation {1};
 };
 
@@ -425,22 +491,18 @@ void ProfileDetails::updateWithSongData(const rt::Value& songData)
         _likesSongs.assign(_likesIds.size(), FoundSong {});
         _likesSongsGeneration = shared.generation();
     }
-    // One song of each artist and title, the first in the list's order. The songs met are kept in
-    // an open table with their hashes, sized once and kept from one merge to the next: a block of
-    // this size taken anew for each page cost more than clearing it. The list is rewritten in
-    // place: a song that stays at its place is not copied again.
-    struct Met {
-        std::size_t hash {0};
-        const SharedSong* entry {nullptr};
-    };
-    static std::vector<Met> seen;
-    std::size_t slots = 16;
-    while (slots < _likesIds.size() * 2)
-        slots *= 2;
-    if (seen.size() < slots)
-        seen.resize(slots);
-    std::fill_n(seen.begin(), slots, Met {});
-    const std::size_t mask = slots - 1;
+    // One song of each artist and title, the first in the list's order: a key's number is marked
+    // with the merge that kept a song of it, in a table of all the numbers kept from one merge to
+    // the next, so that it is neither cleared nor searched. The list is rewritten in place: a song
+    // that stays at its place is not copied again.
+    static std::vector<std::uint32_t> keptAt;
+    static std::uint32_t merge = 0;
+    if (keptAt.size() < shared.keyCount())
+        keptAt.resize(shared.keyCount(), 0);
+    if (++merge == 0) {
+        std::fill(keptAt.begin(), keptAt.end(), 0);
+        merge = 1;
+    }
     _likes.reserve(_likesIds.size());
     std::size_t count = 0;
     for (std::size_t i = 0; i < _likesIds.size(); ++i) {
@@ -450,20 +512,11 @@ void ProfileDetails::updateWithSongData(const rt::Value& songData)
             const SharedSong* entry = shared.find(_likesIds[i], _likesIdHashes[i]);
             if (!entry)
                 continue;
-            found = {entry, entry->song.get(), entry->artistAndTitleHash};
+            found = {entry, entry->song.get(), entry->key};
         }
-        std::size_t slot = found.artistAndTitleHash & mask;
-        bool met = false;
-        for (; seen[slot].entry; slot = (slot + 1) & mask) {
-            if (seen[slot].hash == found.artistAndTitleHash
-                && shared.artistAndTitle(*seen[slot].entry) == shared.artistAndTitle(*found.entry)) {
-                met = true;
-                break;
-            }
-        }
-        if (met)
+        if (keptAt[found.key] == merge)
             continue;
-        seen[slot] = {found.artistAndTitleHash, found.entry};
+        keptAt[found.key] = merge;
         if (count == _likes.size())
             _likes.push_back(found.entry->song);
         else if (_likes[count].get() != found.song)

@@ -116,7 +116,7 @@ private:
     struct FoundSong {
         const SharedSong* entry {nullptr};
         const Song* song {nullptr};
-        std::size_t artistAndTitleHash {0};
+        std::uint32_t key {0};
     };
     static SharedSongs& sharedSongs();
     void readPlaylists(const rt::Value& data, std::string_view key, std::string_view sentKey,

@@ -422,6 +422,46 @@ TEST_F(RecordsTest, LikesPagesMergeWithoutDuplicates)
     EXPECT_EQ(profile.getLikes().size(), 1u);
 }
 
+// Artist and title fold their case as the runtime folds it, letters past ASCII too, and the two
+// never run into each other; so many keys that their table grows keep their songs apart.
+TEST_F(RecordsTest, ALikesListKeepsOneSongOfEachArtistAndTitleInAnyCase)
+{
+    struct Case {
+        const char* name;
+        std::size_t kept;
+        const char* songs[2];
+    };
+    const Case cases[] = {
+        {"ASCII capitals", 1, {R"("artist":"ABBA","title":"SOS")", R"("artist":"abba","title":"sos")"}},
+        {"capitals past ASCII", 1,
+            {R"("artist":"\u00c9T\u00c9","title":"Caf\u00c9")", R"("artist":"\u00e9t\u00e9","title":"caf\u00e9")"}},
+        {"artist and title apart", 2, {R"("artist":"ab","title":"c")", R"("artist":"a","title":"bc")"}},
+        {"a missing title reads as null", 1, {R"("artist":"x")", R"("artist":"X","title":"NULL")"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileDetails::emptySharedSongs();
+        ProfileDetails profile(json(std::string(R"({"likes":{"data":[{"id":"s1",)") + c.songs[0] + R"(},{"id":"s2",)"
+            + c.songs[1] + R"(}],"total":["s1","s2"]}})"));
+        EXPECT_EQ(profile.getLikes().size(), c.kept);
+        EXPECT_EQ(profile.getLikes()[0]->getBackEndLikeId(), "s1");
+    }
+
+    ProfileDetails::emptySharedSongs();
+    std::string data;
+    std::string total;
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        data += std::string(i ? "," : "") + R"({"id":")" + id + R"(","artist":"Band )" + std::to_string(i % 150)
+            + R"(","title":"Song"})";
+        total += (i ? ",\"" : "\"") + id + "\"";
+    }
+    ProfileDetails profile(json(R"({"likes":{"data":[)" + data + R"(],"total":[)" + total + "]}}"));
+    ASSERT_EQ(profile.getLikes().size(), 150u);
+    for (std::size_t i = 0; i < 150; ++i)
+        EXPECT_EQ(profile.getLikes()[i]->getBackEndLikeId(), "s" + std::to_string(i));
+}
+
 // A profile keeps the songs it found on its earlier pages; an id without one yet is looked for again,
 // as another profile's page may have brought it, and nothing found survives the emptying of the songs.
 TEST_F(RecordsTest, ALikeFoundOnAnotherProfilesPageJoinsAndEmptiedSongsAreFoundAnew)

@@ -477,7 +477,7 @@ bool FrameTween::_initProps(TargetState& state)
     if (tgt.isNullish())
         return false;
     bool initPlugins = false;
-    const std::vector<rt::Object::Entry> entries = vars->entries();
+    const rt::Object::Entries entries = vars->entries();
     for (const auto& [p, val] : entries) {
         if (isReservedProp(p)) {
             if (mentionsSelf(val))

@@ -27,6 +27,8 @@ JSONDecoder::JSONDecoder(std::string_view s, bool strict)
     : _strict(strict)
     , _tokenizer(s, strict)
 {
+    // The members of its objects too, while this decoder builds them.
+    rt::ValueBuilder::MembersFromArena members(containerArena());
     nextToken();
     parseValue(_value);
     if (_strict) {
@@ -157,7 +159,8 @@ void JSONDecoder::setMembers(rt::Object& object, std::vector<rt::Object::Entry>&
     }
     object.reserve(members.size());
     for (auto& [name, value] : members)
-        object.append(std::move(name), std::move(value));
+        rt::ValueBuilder::emplaceMember(object, std::move(name), std::move(value));
+    rt::ValueBuilder::finishMembers(object);
 }
 
 bool JSONDecoder::repeatsAmongMany(const std::vector<rt::Object::Entry>& members)

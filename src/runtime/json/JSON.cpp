@@ -44,9 +44,13 @@ public:
         simdjson::dom::element root;
         if (_parser.parse(_buffer.get(), text.size(), false).get(root) != simdjson::SUCCESS)
             return std::nullopt;
+        _tape = _parser.doc.tape.get();
+        _strings = _parser.doc.string_buf.get();
         _sawZero = false;
         std::optional<Value> v;
-        convert(root, [&v](auto&& made) { v.emplace(std::forward<decltype(made)>(made)); });
+        ValueBuilder::MembersFromArena members(_arena);
+        // The root value follows the tape's opening root word.
+        convert(1, [&v](auto&& made) { v.emplace(std::forward<decltype(made)>(made)); });
         // The DOM reads "-0" as the integer 0; the original kept the sign. Only a text with a
         // zero that may be "-0" takes the strict reader.
         if (_sawZero && mayHoldNegativeZero(text))
@@ -68,7 +72,6 @@ public:
 private:
     static constexpr std::size_t initialCapacity = 64 * 1024;
     static constexpr std::size_t largeText = 8 * 1024 * 1024;
-    static constexpr std::size_t saturatedCount = 0xFFFFFF;
 
     simdjson::dom::parser _parser;
     std::unique_ptr<char[]> _buffer;
@@ -85,64 +88,106 @@ private:
     SlabArena _arena;
     std::vector<std::string_view> _names;
 
-    // Hands emplace the arguments of the Value constructor that makes e's value, so that each
-    // item and member is constructed once, in the place it keeps.
-    template<typename Emplace> void convert(simdjson::dom::element e, Emplace&& emplace)
+    // The parsed document is read straight from simdjson's tape (its format is documented and
+    // its words public): its element API costs a call and a check of the type for each value,
+    // about a tenth of the parse. A word holds its type in the top byte; the words of an array
+    // or object name the word past their end and count their contents, numbers keep their
+    // value in the next word, and strings point at their length and bytes. (On-Demand, which
+    // writes no tape, was slower here: it counts no container before reading it, so each one's
+    // contents wait on a stack and move once more, and its walk costs more than the tape's.)
+    const std::uint64_t* _tape {nullptr};
+    const std::uint8_t* _strings {nullptr};
+
+    std::string_view text(std::uint64_t word) const
     {
-        using simdjson::dom::element_type;
-        switch (e.type()) {
-        case element_type::ARRAY:
-            emplace(array(e.get_array().value_unsafe()));
-            return;
-        case element_type::OBJECT:
-            emplace(object(e.get_object().value_unsafe()));
-            return;
-        case element_type::INT64: {
-            std::int64_t n = e.get_int64().value_unsafe();
-            _sawZero |= n == 0;
-            emplace(static_cast<double>(n));
-            return;
-        }
-        case element_type::UINT64:
-            emplace(static_cast<double>(e.get_uint64().value_unsafe()));
-            return;
-        case element_type::DOUBLE:
-            emplace(e.get_double().value_unsafe());
-            return;
-        case element_type::STRING:
-            emplace(e.get_string().value_unsafe());
-            return;
-        case element_type::BOOL:
-            emplace(e.get_bool().value_unsafe());
-            return;
-        case element_type::NULL_VALUE:
-            break;
-        }
-        emplace(nullptr);
+        const std::uint8_t* at = _strings + (word & simdjson::internal::JSON_VALUE_MASK);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at + sizeof length), length};
     }
 
-    std::shared_ptr<Array> array(simdjson::dom::array items)
+    template<typename T> T number(std::size_t at) const
     {
+        T n;
+        std::memcpy(&n, _tape + at + 1, sizeof n);
+        return n;
+    }
+
+    // Hands emplace the arguments of the Value constructor that makes the value at the tape
+    // word, so that each item and member is constructed once, in the place it keeps. Returns
+    // the word after the value.
+    template<typename Emplace> std::size_t convert(std::size_t at, Emplace&& emplace)
+    {
+        std::uint64_t word = _tape[at];
+        switch (static_cast<char>(word >> 56)) {
+        case '[':
+            emplace(array(at));
+            return static_cast<std::uint32_t>(word);
+        case '{':
+            emplace(object(at));
+            return static_cast<std::uint32_t>(word);
+        case 'l': {
+            auto n = number<std::int64_t>(at);
+            _sawZero |= n == 0;
+            emplace(static_cast<double>(n));
+            return at + 2;
+        }
+        case 'u':
+            emplace(static_cast<double>(number<std::uint64_t>(at)));
+            return at + 2;
+        case 'd':
+            emplace(number<double>(at));
+            return at + 2;
+        case '"':
+            emplace(text(word));
+            return at + 1;
+        case 't':
+            emplace(true);
+            return at + 1;
+        case 'f':
+            emplace(false);
+            return at + 1;
+        default:
+            emplace(nullptr);
+            return at + 1;
+        }
+    }
+
+    // The count kept in a container's word; it saturates for very long ones, and only below
+    // that is it exact.
+    static std::size_t count(std::uint64_t word)
+    {
+        return static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
+    }
+
+    std::shared_ptr<Array> array(std::size_t at)
+    {
+        std::uint64_t word = _tape[at];
         auto arr = std::allocate_shared<Array>(SlabAllocator<Array>(_arena));
         std::vector<Value>& out = arr->items;
-        // The tape's count saturates for very long arrays; only below that is it exact.
-        if (std::size_t n = items.size(); n < saturatedCount)
+        if (std::size_t n = count(word); n < simdjson::internal::JSON_COUNT_MASK)
             out.reserve(n);
-        for (simdjson::dom::element item : items)
-            convert(item, [&out](auto&& made) { out.emplace_back(std::forward<decltype(made)>(made)); });
+        // The last word of the array is its closing one.
+        std::size_t end = static_cast<std::uint32_t>(word) - 1;
+        for (std::size_t i = at + 1; i < end;)
+            i = convert(i, [&out](auto&& made) { out.emplace_back(std::forward<decltype(made)>(made)); });
         return arr;
     }
 
-    std::shared_ptr<Object> object(simdjson::dom::object members)
+    std::shared_ptr<Object> object(std::size_t at)
     {
+        std::uint64_t word = _tape[at];
         auto obj = std::allocate_shared<Object>(SlabAllocator<Object>(_arena));
-        obj->reserve(members.size());
+        if (std::size_t n = count(word); n < simdjson::internal::JSON_COUNT_MASK)
+            obj->reserve(n);
         // One walk over the members, appending as if every name were new; repeated names are
         // rare enough that checking afterwards and rebuilding then costs less than a lookup
         // per member.
-        for (simdjson::dom::key_value_pair member : members) {
-            convert(member.value, [&obj, &member](auto&& made) {
-                ValueBuilder::emplaceMember(*obj, member.key, std::forward<decltype(made)>(made));
+        std::size_t end = static_cast<std::uint32_t>(word) - 1;
+        for (std::size_t i = at + 1; i < end;) {
+            std::string_view key = text(_tape[i]);
+            i = convert(i + 1, [&obj, key](auto&& made) {
+                ValueBuilder::emplaceMember(*obj, key, std::forward<decltype(made)>(made));
             });
         }
         if (distinctNames(*obj)) {
@@ -162,8 +207,10 @@ private:
         const auto& entries = obj.entries();
         if (entries.size() <= 16) {
             // Names compared by their length and end letters first, which tell a record's names
-            // apart without a call to compare their text.
+            // apart without a call to compare their text; and a name whose print falls on a bit
+            // of a mask that no earlier print took is new without looking at the others.
             std::uint32_t prints[16];
+            std::uint64_t taken = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 const std::string& name = entries[i].first;
                 std::uint32_t print = static_cast<std::uint32_t>(name.size() & 0xFFFF);
@@ -172,10 +219,14 @@ private:
                     print |= std::uint32_t {static_cast<unsigned char>(name.back())} << 24;
                 }
                 prints[i] = print;
-                for (std::size_t j = 0; j < i; ++j) {
-                    if (prints[j] == print && entries[j].first == name)
-                        return false;
+                std::uint64_t bit = std::uint64_t {1} << ((print * 0x9E3779B1u) >> 26);
+                if (taken & bit) {
+                    for (std::size_t j = 0; j < i; ++j) {
+                        if (prints[j] == print && entries[j].first == name)
+                            return false;
+                    }
                 }
+                taken |= bit;
             }
             return true;
         }

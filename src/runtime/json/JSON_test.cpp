@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace json_test {
@@ -166,6 +167,37 @@ TEST(JSONParse, ContainersKeptFromAReplyOutliveItsReaderOnAnyThread)
         EXPECT_EQ(kept[k]["name"].asString(), "n" + std::to_string(k * 97));
     kept.clear();
     EXPECT_EQ(JSON::stringify(JSON::parse(reply(7))), reply(7));
+}
+
+TEST(JSONParse, MembersOfParsedObjectsSurviveGrowingCopyingAndMovingOnAnyThread)
+{
+    // A parsed object's members sit in its reader's blocks until it grows out of them, while an
+    // object made by hand keeps them on the heap: copies, moves, swaps and assignments between
+    // the two must each free the storage they end up with where it came from, on any thread.
+    Value parsed = JSON::parse(R"({"a":1,"b":"a text longer than fifteen bytes","c":[1,2]})");
+    Object copied = *parsed.asObject();
+    Object made;
+    made.set("x", 1);
+    Object moved = std::move(*JSON::parse(R"({"m":true,"n":"another text of some length"})").asObject());
+    std::swap(made, moved);
+    for (int i = 0; i < 40; ++i)
+        parsed.asObject()->set("k" + std::to_string(i), i);
+    Object assigned;
+    assigned = *parsed.asObject();
+    for (int i = 0; i < 200; ++i)
+        JSON::parse(R"({"filler":[)" + std::to_string(i) + R"(],"more":{"x":"y"}})");
+    std::thread([&] {
+        EXPECT_EQ(made.get("n").asString(), "another text of some length");
+        EXPECT_EQ(moved.get("x").asNumber(), 1);
+        made = Object();
+        moved = std::move(copied);
+    }).join();
+    EXPECT_EQ(moved.keys(), (std::vector<std::string> {"a", "b", "c"}));
+    EXPECT_EQ(moved.get("b").asString(), "a text longer than fifteen bytes");
+    ASSERT_EQ(assigned.size(), 43u);
+    EXPECT_EQ(assigned.get("k39").asNumber(), 39);
+    EXPECT_EQ(assigned.get("c").asArray()->length(), 2u);
+    EXPECT_EQ(parsed.asObject()->entries()[2].first, "c");
 }
 
 TEST(JSONParse, ManyMembersKeepOrderAndRepeatsInALargeObject)

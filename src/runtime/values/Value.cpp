@@ -4,12 +4,16 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/ScriptObject.h"
+#include "runtime/values/SlabArena.h"
 #include "runtime/values/Text.h"
+#include "runtime/values/ValueBuilder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <ctime>
 #include <functional>
+#include <new>
 #include <optional>
 
 namespace rt {
@@ -561,6 +565,15 @@ bool Value::deepEquals(const Value& other) const
 
 namespace {
 
+thread_local SlabArena* memberArena = nullptr;
+
+// Before each piece of member storage, whether it came from a block; a whole alignment unit, so
+// that the members after it stay aligned.
+constexpr std::size_t kStorageHeader = alignof(std::max_align_t);
+// Larger storage goes to the heap, so that a block's tail wasted when the next piece does not fit
+// stays small.
+constexpr std::size_t kLargestFromArena = Slab::size / 8;
+
 // Up to this many members an object is scanned: a reply's records mostly hold ten or so, and a
 // scan of that many compares lengths before text, while an index costs each such record an
 // allocation and a hash of every name as it is built, which a reader of a long list pays for
@@ -574,6 +587,35 @@ std::size_t hashKey(std::string_view key)
 }
 
 } // namespace
+
+void* takeMemberStorage(std::size_t bytes)
+{
+    bool fromArena = memberArena && bytes <= kLargestFromArena;
+    auto* piece = static_cast<unsigned char*>(
+        fromArena ? memberArena->take(bytes + kStorageHeader) : ::operator new(bytes + kStorageHeader));
+    *piece = fromArena;
+    return piece + kStorageHeader;
+}
+
+void giveBackMemberStorage(void* storage) noexcept
+{
+    unsigned char* piece = static_cast<unsigned char*>(storage) - kStorageHeader;
+    if (*piece)
+        Slab::of(piece).release();
+    else
+        ::operator delete(piece);
+}
+
+ValueBuilder::MembersFromArena::MembersFromArena(SlabArena& arena)
+    : _previous(memberArena)
+{
+    memberArena = &arena;
+}
+
+ValueBuilder::MembersFromArena::~MembersFromArena()
+{
+    memberArena = _previous;
+}
 
 std::size_t Object::findPosition(std::string_view key) const
 {

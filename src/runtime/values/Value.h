@@ -180,10 +180,31 @@ private:
 inline Value::~Value() = default;
 #endif
 
+// Storage for an object's members. While a reader builds a reply on this thread (see
+// ValueBuilder::MembersFromArena) it comes from the reader's blocks, which are freed whole, and
+// otherwise from the general heap; each piece is marked with where it came from, so that it goes
+// back there whatever thread lets it go and however its object has grown or moved since.
+void* takeMemberStorage(std::size_t bytes);
+void giveBackMemberStorage(void* storage) noexcept;
+
+template<typename T> class MemberAllocator {
+public:
+    using value_type = T;
+
+    MemberAllocator() = default;
+    template<typename U> MemberAllocator(const MemberAllocator<U>&) noexcept { }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(takeMemberStorage(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { giveBackMemberStorage(p); }
+
+    template<typename U> bool operator==(const MemberAllocator<U>&) const { return true; }
+};
+
 // A dynamic object: members in insertion order.
 class Object {
 public:
     using Entry = std::pair<std::string, Value>;
+    using Entries = std::vector<Entry, MemberAllocator<Entry>>;
 
     static std::shared_ptr<Object> create() { return std::make_shared<Object>(); }
 
@@ -195,7 +216,7 @@ public:
     std::size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
     std::vector<std::string> keys() const;
-    const std::vector<Entry>& entries() const { return _entries; }
+    const Entries& entries() const { return _entries; }
     void clear();
 
     // The member's value in place, or null when absent: no copy of the value.
@@ -214,7 +235,7 @@ public:
 
 private:
     friend class ValueBuilder;
-    std::vector<Entry> _entries;
+    Entries _entries;
     // Open-addressed hash of positions in _entries (slot value = position + 1, 0 = free), kept
     // only while the object has more than a few members; small objects scan. Keys live only in
     // _entries, so a large object does not hold each key twice. Only changes touch it, so const

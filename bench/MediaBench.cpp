@@ -1,10 +1,13 @@
 // Decoding a 30-s AAC and a 30-s MP3 sample from memory through rt::Sound (worker thread,
 // progressive input, resampling to the mixer's format) beside FFmpeg's own decode and resample
-// loop over the same bytes.
+// loop over the same bytes, and the sound's decode on the calling thread, which tells the
+// decode's own cost from the worker's.
 #include "BenchRatio.h"
 
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/media/MediaDecoder.h"
+#include "runtime/media/PcmTrack.h"
 #include "runtime/media/Sound.h"
 #include "runtime/values/ByteArray.h"
 
@@ -143,20 +146,39 @@ void BM_RtSoundDecode(benchmark::State& state)
 }
 BENCHMARK(BM_RtSoundDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_DecodeOnCallingThread(benchmark::State& state)
+{
+    const auto& bytes = bytesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rt::media::PcmTrack track;
+        benchmark::DoNotOptimize(rt::media::MediaDecoder::decodeAll(bytes.data(), bytes.size(), track));
+    }
+}
+BENCHMARK(BM_DecodeOnCallingThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
     // Goal 0.8, not 1: a sound keeps all the audio it decodes (10.6 MB for 30 s) where FFmpeg's
-    // loop reuses one small buffer, measured at 7 % of FFmpeg's time for the AAC and 5 % for the
-    // MP3; and it decodes on a worker of its own that reports to the loop four times a second of
-    // audio, measured at about 10 % more than the same decode on the calling thread.
+    // loop reuses one small buffer that stays in the cache, and it decodes on a worker of its own.
+    // On the calling thread the same decode runs at 0.94-0.96 of FFmpeg's throughput, the writes
+    // into the track 4-6 % of its samples under perf against 1 % for the loop's buffer (a plain
+    // interleave in place of the resampler's, and stores past the cache, did not move it: the
+    // bytes have to reach memory). The worker's part, measured on a machine at load 25-39, is
+    // 0.06-1.3 ms between the start of a load and the worker's first instruction, 0.02-0.4 ms
+    // between its end and the loop's, and about 1 ms of the 14 ms decode spent preempted; keeping
+    // the thread of the decode before for the next one, or skipping the duration's report, did
+    // not move the ratio beyond the spread of its runs' medians, with them or without (0.69-0.87
+    // for the AAC, 0.74-0.90 for the MP3).
     const char* names[] = {"AAC", "MP3"};
     for (int i = 0; i < 2; ++i) {
         const std::string arg = std::string("/").append(std::to_string(i)).append("/real_time");
         const std::string label = std::string("ratio rt::Sound / FFmpeg decode throughput, 30-s ") + names[i];
         times.printThroughputRatio(label.c_str(), "BM_RtSoundDecode" + arg, "BM_FFmpegDecode" + arg, 0.8);
+        times.printRatio("BM_RtSoundDecode" + arg, "BM_DecodeOnCallingThread" + arg);
+        times.printRatio("BM_DecodeOnCallingThread" + arg, "BM_FFmpegDecode" + arg);
     }
     return 0;
 }

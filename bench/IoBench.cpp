@@ -594,7 +594,16 @@ int main(int argc, char** argv)
     // devserver parses the request, routes it, decodes its query, builds the echo of what it got
     // and writes a line to its request log. Sampled side by side, the devserver spends about 78 us
     // of CPU on a request where the minimal server spends 23, while the client's own time moves
-    // less (63 us against 48), so the ratio is mostly that work, which the base skips.
+    // less (63 us against 48), so the ratio is mostly that work, which the base skips. Per
+    // request on a kept-alive connection the devserver makes five system calls, under strace: the
+    // request's read and the reply's write, and three that the minimal server, blocking in its
+    // read, does not make: a poll for the next request within the keep-alive limit, a look at
+    // whether the peer is still there before the reply, and the request log's line, written
+    // before the reply leaves so that a test holding the reply finds it in the file.
+    // Under perf (20,000 echoes), Service::handle is 23 % of the devserver's samples (the route
+    // and the echo's body 10 %, the log's entry 6 %), the library's reading of the head 15 % and
+    // its writing of the reply 31 %, mostly the one TLS write; each microsecond less a request
+    // moves this ratio by about 0.02.
     times.printRatio(
         "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 2.2);
     if (loaderInterleaved.ratio > 0)

@@ -72,7 +72,8 @@ Value deepCopy(const Value& v)
 template<typename... Kinds> ChatService::MessagePtr makeMessage(const rt::ClassInfo& type, const std::string& id)
 {
     ChatService::MessagePtr made;
-    ((&type == &Kinds::staticClassInfo() ? (made = std::make_shared<Kinds>(id), true) : false) || ...);
+    static_cast<void>(
+        ((&type == &Kinds::staticClassInfo() ? (made = std::make_shared<Kinds>(id), true) : false) || ...));
     return made ? made : std::dynamic_pointer_cast<BrimMessage>(type.create({Value(id)}));
 }
 
@@ -454,8 +455,8 @@ std::vector<ChatService::MessagePtr> ChatService::_pageFromReply(const Value& re
             // The elements leave with the reply's list below, so an object reply's elements get
             // their state handed beside them instead of written into each.
             const bool keepState = !reply.isObject();
-            const Value inDb(std::string(BrimMessage::PREV_STATE_IN_DB));
-            const Value none(std::string(BrimMessage::PREV_STATE_NULL));
+            const Value inDb {std::string(BrimMessage::PREV_STATE_IN_DB)};
+            const Value none {std::string(BrimMessage::PREV_STATE_NULL)};
             collected.reserve(elements.size());
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 const Value& element = elements[i].second;

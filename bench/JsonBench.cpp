@@ -202,13 +202,12 @@ int main(int argc, char** argv)
     auto times = brimble::bench::runBenchmarks(argc, argv);
     // Goal 0.25, not 0.5: simdjson's DOM is its tape alone, while parse reads that tape again
     // into a tree of owning values, and the tree is freed again. The walk reads the tape's words
-    // directly, and the containers and the members of each object come from the reader's shared
-    // blocks, a bump each; but the items of each array and each string longer than 15 bytes are
-    // std::vector and std::string storage from the general heap (some 5,700 allocations for
-    // this reply), as the values hand those out to callers as they are. Of our time, the
-    // library's own parse is some 40 %, building the values from its tape about as much, and
-    // freeing them a sixth: a walk of every value again, reading memory the build wrote long
-    // before. Values backed by the tape and built on first use would not keep the values'
+    // directly, and the containers, the members of each object and the items of each array come
+    // from the reader's shared blocks, a bump each; but each string longer than 15 bytes is
+    // std::string storage from the general heap, as the values hand their texts out to callers
+    // as they are. Of our time, the library's own parse is some 40 %, building the values from
+    // its tape about as much, and freeing them an eighth: a walk of every value again, reading
+    // memory the build wrote long before. Values backed by the tape and built on first use would not keep the values'
     // meaning: arrays and objects hand their items and members out as plain containers that
     // callers walk and change directly, and the tape is the reader's own, reused by the next
     // parse on the thread.

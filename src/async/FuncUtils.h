@@ -21,7 +21,7 @@ public:
 
     // Shuffles in place and returns the same list. Each index from the last down swaps with one
     // strictly below it, so with two or more elements none stays where it was.
-    template<typename T> static std::vector<T>& shuffleArray(std::vector<T>& a)
+    template<typename T, typename A> static std::vector<T, A>& shuffleArray(std::vector<T, A>& a)
     {
         for (std::size_t n = a.size(); n-- > 0;) {
             std::size_t j = pick(n);

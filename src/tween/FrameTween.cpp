@@ -439,7 +439,7 @@ void FrameTween::_init()
     if (auto e = ease.as<Ease>()) {
         _ease = e;
         if (easeParams.isArray()) {
-            if (auto configured = e->config(easeParams.asArray()->items))
+            if (auto configured = e->config(easeParams.asArray()->toVector()))
                 _ease = configured;
         }
     } else if (rt::isFunction(ease)) {

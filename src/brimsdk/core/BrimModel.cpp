@@ -318,7 +318,7 @@ bool BrimModel::changeIterableProperty(std::string_view propName, const rt::Valu
         changed = !gone.empty();
     }
     // A copy, in case the two are the same list.
-    const std::vector<rt::Value> additions = incoming->items;
+    const rt::Array::Items additions = incoming->items;
     for (const auto& item : additions) {
         if (!listContains(*current, item)) {
             current->push(item);

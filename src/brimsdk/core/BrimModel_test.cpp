@@ -225,7 +225,7 @@ TEST_F(BrimModelTest, ChangeIterablePropertyMergesWithoutReordering)
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
         auto u = userIn(BrimModel::STATE_IDLE);
-        u->_apps->items = t.before;
+        u->_apps->items.assign(t.before.begin(), t.before.end());
         EXPECT_EQ(u->changeIterableProperty("_apps", Value(rt::Array::create(t.incoming)), t.allowDelete), t.result);
         EXPECT_EQ(u->state(), t.result ? BrimModel::STATE_CHANGED : BrimModel::STATE_IDLE);
         ASSERT_EQ(u->_apps->items.size(), t.after.size());

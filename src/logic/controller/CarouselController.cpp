@@ -29,7 +29,7 @@ void CarouselController::updateCarouselFromBackend(const rt::Value& serviceData)
     const rt::Value views = serviceData.get("views");
     std::vector<rt::Value> panels;
     if (views.isArray()) {
-        panels = views.asArray()->items;
+        panels = views.asArray()->toVector();
     } else if (views.isObject()) {
         for (const std::string& key : views.asObject()->keys())
             panels.push_back(views.get(key));

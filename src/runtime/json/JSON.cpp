@@ -164,7 +164,7 @@ private:
     {
         std::uint64_t word = _tape[at];
         auto arr = std::allocate_shared<Array>(SlabAllocator<Array>(_arena));
-        std::vector<Value>& out = arr->items;
+        Array::Items& out = arr->items;
         if (std::size_t n = count(word); n < simdjson::internal::JSON_COUNT_MASK)
             out.reserve(n);
         // The last word of the array is its closing one.

@@ -200,6 +200,42 @@ TEST(JSONParse, MembersOfParsedObjectsSurviveGrowingCopyingAndMovingOnAnyThread)
     EXPECT_EQ(parsed.asObject()->entries()[2].first, "c");
 }
 
+TEST(JSONParse, ItemsOfParsedArraysSurviveGrowingCopyingAndMovingOnAnyThread)
+{
+    // As with an object's members: a parsed array's items sit in its reader's blocks until it
+    // grows out of them, and a hand-made array keeps them on the heap; whichever storage a list
+    // of items ends up with goes back where it came from, on any thread.
+    Value parsed = JSON::parse(R"([1,"a text longer than fifteen bytes",{"k":[true]}])");
+    Array::Items& items = parsed.asArray()->items;
+    Array::Items copied = items;
+    auto made = Array::create({1, 2});
+    Array::Items moved = std::move(JSON::parse(R"([false,"another text of some length"])").asArray()->items);
+    std::swap(made->items, moved);
+    for (int i = 0; i < 300; ++i)
+        items.push_back(i);
+    auto fromVector = Array::create(std::vector<Value>(items.begin(), items.begin() + 2));
+    auto fromItems = Array::create(items);
+    for (int i = 0; i < 200; ++i)
+        JSON::parse(R"([[)" + std::to_string(i) + R"(],{"x":["y"]}])");
+    std::thread([&] {
+        EXPECT_EQ(made->items[1].asString(), "another text of some length");
+        EXPECT_EQ(moved.size(), 2u);
+        made->items = Array::Items();
+        moved = std::move(copied);
+        Value onThread = JSON::parse("[7,8,9]");
+        fromVector->items.insert(
+            fromVector->items.end(), onThread.asArray()->items.begin(), onThread.asArray()->items.end());
+    }).join();
+    EXPECT_TRUE(made->items.empty());
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[1].asString(), "a text longer than fifteen bytes");
+    EXPECT_EQ(JSON::stringify(moved[2]), R"({"k":[true]})");
+    EXPECT_EQ(JSON::stringify(Value(fromVector)), R"([1,"a text longer than fifteen bytes",7,8,9])");
+    ASSERT_EQ(fromItems->length(), 303u);
+    EXPECT_EQ(fromItems->items[302].asNumber(), 299);
+    EXPECT_EQ(items.size(), 303u);
+}
+
 TEST(JSONParse, ManyMembersKeepOrderAndRepeatsInALargeObject)
 {
     std::string text = "{";

@@ -153,7 +153,7 @@ Value Value::object(std::initializer_list<std::pair<std::string, Value>> members
 
 Value Value::array(std::initializer_list<Value> items)
 {
-    return Value(Array::create(std::vector<Value>(items)));
+    return Value(Array::create(items));
 }
 
 Value Value::date(double msSinceEpoch)
@@ -777,10 +777,24 @@ void Object::clear()
 
 // ---- Array ----
 
+std::shared_ptr<Array> Array::create(std::initializer_list<Value> items)
+{
+    auto a = std::make_shared<Array>();
+    a->items.assign(items);
+    return a;
+}
+
 std::shared_ptr<Array> Array::create(std::vector<Value> items)
 {
     auto a = std::make_shared<Array>();
-    a->items = std::move(items);
+    a->items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    return a;
+}
+
+std::shared_ptr<Array> Array::create(const Items& items)
+{
+    auto a = std::make_shared<Array>();
+    a->items = items;
     return a;
 }
 

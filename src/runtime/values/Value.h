@@ -180,10 +180,11 @@ private:
 inline Value::~Value() = default;
 #endif
 
-// Storage for an object's members. While a reader builds a reply on this thread (see
-// ValueBuilder::MembersFromArena) it comes from the reader's blocks, which are freed whole, and
-// otherwise from the general heap; each piece is marked with where it came from, so that it goes
-// back there whatever thread lets it go and however its object has grown or moved since.
+// Storage for an object's members and an array's items. While a reader builds a reply on this
+// thread (see ValueBuilder::MembersFromArena) it comes from the reader's blocks, which are freed
+// whole, and otherwise from the general heap; each piece is marked with where it came from, so
+// that it goes back there whatever thread lets it go and however its container has grown or
+// moved since.
 void* takeMemberStorage(std::size_t bytes);
 void giveBackMemberStorage(void* storage) noexcept;
 
@@ -254,8 +255,12 @@ private:
 // its associative part).
 class Array {
 public:
+    using Items = std::vector<Value, MemberAllocator<Value>>;
+
     static std::shared_ptr<Array> create() { return std::make_shared<Array>(); }
+    static std::shared_ptr<Array> create(std::initializer_list<Value> items);
     static std::shared_ptr<Array> create(std::vector<Value> items);
+    static std::shared_ptr<Array> create(const Items& items);
 
     std::size_t length() const { return items.size(); }
     Value at(std::size_t index) const; // undefined past the end
@@ -269,7 +274,10 @@ public:
     // "a,b,c" as Array.join does; undefined and null give "".
     std::string join(std::string_view separator = ",") const;
 
-    std::vector<Value> items;
+    // The items as the arguments of a call take them.
+    std::vector<Value> toVector() const { return {items.begin(), items.end()}; }
+
+    Items items;
 
     // A typed vector of the original (Vector.<int>, Vector.<String>, ...) is an Array with this
     // tag, so that it keeps its kind through AMF 3 and reflection. None is a plain Array.

@@ -29,9 +29,9 @@ public:
     }
     static void finishMembers(Object& object) { object.indexAll(); }
 
-    // While one lives, objects made or grown on this thread take their member storage from the
-    // arena: for a reader building a reply, whose objects then cost a bump each and free with
-    // their block.
+    // While one lives, objects and arrays made or grown on this thread take the storage of their
+    // members and items from the arena: for a reader building a reply, whose containers then
+    // cost a bump each and free with their block.
     class MembersFromArena {
     public:
         explicit MembersFromArena(SlabArena& arena);

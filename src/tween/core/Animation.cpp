@@ -59,7 +59,7 @@ void callWithParams(const rt::Value& callback, const rt::Value& params)
     if (params.isArray()) {
         // Held for the call: the callback may replace the list it was given.
         std::shared_ptr<rt::Array> list = params.asArray();
-        fn->call(list->items);
+        fn->call(list->toVector());
     } else {
         fn->call(noArguments());
     }

@@ -41,7 +41,7 @@ double Ease::getRatio(double p)
         // The list is shared; its first element carries the progress of this call.
         auto params = _params;
         params->items[0] = p;
-        return f->call(params->items).toNumber();
+        return f->call(params->toVector()).toNumber();
     }
     return powerCurve(_type, _power, p);
 }

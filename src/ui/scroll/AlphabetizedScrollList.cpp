@@ -20,9 +20,9 @@ namespace {
 constexpr std::uint32_t LETTER_COLOR = 0x4C626D;
 constexpr double STRIP_WIDTH = 40;
 
-const std::vector<rt::Value>& groupsOf(const rt::Value& groupBy)
+const rt::Array::Items& groupsOf(const rt::Value& groupBy)
 {
-    static const std::vector<rt::Value> none;
+    static const rt::Array::Items none;
     return groupBy.isArray() ? groupBy.asArray()->items : none;
 }
 
@@ -212,7 +212,7 @@ rt::Rectangle AlphabetizedScrollList::defaultGetBounds(const Element& element)
 
 void AlphabetizedScrollList::createAlphabetSelector(const rt::Rectangle& bounds)
 {
-    const std::vector<rt::Value>& groups = groupsOf(_groupBy);
+    const rt::Array::Items& groups = groupsOf(_groupBy);
     std::vector<std::string> labels;
     labels.reserve(groups.size());
     for (const rt::Value& group : groups)

@@ -64,7 +64,7 @@ std::size_t NameFiling::placeOfInitial(std::string_view initial) const
     return _keys.size() - 1;
 }
 
-void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt::Value>& groups,
+void NameFiling::file(const std::vector<rt::Value>& items, const rt::Array::Items& groups,
     const std::function<std::string(const rt::Value&)>& indexOf, std::string_view otherKey)
 {
     _keys.clear();

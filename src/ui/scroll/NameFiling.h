@@ -21,7 +21,7 @@ public:
     // Each group is a text (its letters and key) or an object with `data` (letters) and `label`
     // (key). An item goes to the first group whose upper-cased letters contain its upper-cased
     // initial; an empty text's initial is in every group.
-    void file(const std::vector<rt::Value>& items, const std::vector<rt::Value>& groups,
+    void file(const std::vector<rt::Value>& items, const rt::Array::Items& groups,
         const std::function<std::string(const rt::Value&)>& indexOf, std::string_view otherKey);
 
     std::size_t places() const { return _keys.size(); }

@@ -358,7 +358,7 @@ ChatService::ChatPtr ChatService::processChatData(
             if (!messages.isArray()) {
                 BrimLogger::warn("ChatService", "skipped \"messages\" of chat " + chat->id() + ": not a list");
             } else {
-                for (const auto& element : std::vector<Value>(messages.asArray()->items)) {
+                for (const auto& element : rt::Array::Items(messages.asArray()->items)) {
                     if (!element.isObject()) {
                         BrimLogger::warn("ChatService", "skipped a message of chat " + chat->id() + ": not an object");
                         continue;

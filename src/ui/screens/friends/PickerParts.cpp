@@ -71,7 +71,7 @@ void PickerParts::setScale(const Obj& target, double s)
 
 std::vector<rt::Value> PickerParts::entriesOf(const rt::Value& array)
 {
-    return array.isArray() ? array.asArray()->items : std::vector<rt::Value> {};
+    return array.isArray() ? array.asArray()->toVector() : std::vector<rt::Value> {};
 }
 
 bool PickerParts::containsSame(const std::vector<rt::Value>& list, const rt::Value& entry)

@@ -396,7 +396,7 @@ void SelectMultipleChatFriendsScreen::onNext()
     if (!next || next->disabled())
         return;
     ScreenArt::playClick();
-    _selectedVector.asArray()->items = _selected;
+    _selectedVector.asArray()->items.assign(_selected.begin(), _selected.end());
     _onSelectionDone->dispatch(_selectedVector);
 }
 

@@ -161,8 +161,8 @@ void SelectMultipleFacebookFriendsScreen::loadFriends(const rt::Value& friendsAr
                 invited.insert(id.toString());
         }
     }
-    static const std::vector<rt::Value> none;
-    const std::vector<rt::Value>& entries = friendsArray.isArray() ? friendsArray.asArray()->items : none;
+    static const rt::Array::Items none;
+    const rt::Array::Items& entries = friendsArray.isArray() ? friendsArray.asArray()->items : none;
     std::vector<rt::Value> shown;
     shown.reserve(entries.size());
     for (const rt::Value& entry : entries) {

@@ -968,7 +968,7 @@ TEST_F(home_screen_e2e, EverySeededGameHasItsRowAndAPullRefreshesTheSession)
     EXPECT_EQ(game.userId, seeded.get("gameId").toString());
     game.user->setUserId(game.userId);
     game.user->setServerToken(first.get("user").get("token").toString());
-    games(first.get("pvp").asArray()->items);
+    games(first.get("pvp").asArray()->toVector());
     show();
     std::set<std::string> rows;
     for (const auto& r : screen->pvpCells())

@@ -156,7 +156,7 @@ DuoService::DuoPtr DuoService::processDuoData(const Value& contactData, bool dis
         Value games = contactData.get("games");
         std::vector<Value> entries;
         if (games.isArray())
-            entries.assign(games.asArray()->items.begin(), games.asArray()->items.end());
+            entries = games.asArray()->toVector();
         else if (games.isObject())
             for (const auto& key : games.asObject()->keys())
                 entries.push_back(games.get(key));

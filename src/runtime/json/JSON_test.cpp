@@ -169,6 +169,49 @@ TEST(JSONParse, ContainersKeptFromAReplyOutliveItsReaderOnAnyThread)
     EXPECT_EQ(JSON::stringify(JSON::parse(reply(7))), reply(7));
 }
 
+TEST(JSONParse, BlocksOfReadersOnSeveralThreadsAtOnceGoOnlyWithTheirLastContainer)
+{
+    // Readers on four threads at once keep some containers each; then four threads at once each
+    // drop half of what another kept while reading more. Each block must go once its last
+    // container has, and only then, however the releases of one block meet across threads.
+    auto reply = [](int i) {
+        return R"({"i":)" + std::to_string(i) + R"(,"rows":[[1,2,3],[4,5,6]],"who":{"name":"n)" + std::to_string(i)
+            + R"(","tags":["a","b"]}})";
+    };
+    constexpr int threads = 4;
+    std::vector<std::vector<Value>> kept(threads);
+    auto readAndKeep = [&](int t) {
+        for (int i = 0; i < 3000; ++i) {
+            Value v = JSON::parse(reply(i));
+            if (i % 7 == 0)
+                kept[t].push_back(v["who"]);
+        }
+    };
+    auto dropHalfAndRead = [&](int t) {
+        std::vector<Value>& other = kept[(t + 1) % threads];
+        other.resize(other.size() / 2);
+        for (int i = 0; i < 1000; ++i)
+            EXPECT_EQ(JSON::parse(reply(i))["who"]["tags"].at(1).asString(), "b");
+    };
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back(readAndKeep, t);
+    for (auto& r : running)
+        r.join();
+    running.clear();
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back(dropHalfAndRead, t);
+    for (auto& r : running)
+        r.join();
+    for (const auto& list : kept) {
+        ASSERT_EQ(list.size(), 429u / 2);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(list[k]["name"].asString(), "n" + std::to_string(k * 7));
+            EXPECT_EQ(list[k]["tags"].at(0).asString(), "a");
+        }
+    }
+}
+
 TEST(JSONParse, MembersOfParsedObjectsSurviveGrowingCopyingAndMovingOnAnyThread)
 {
     // A parsed object's members sit in its reader's blocks until it grows out of them, while an

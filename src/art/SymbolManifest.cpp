@@ -234,7 +234,7 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
         if (!scripts.isObject())
             fail(id, "\"scripts\" must be an object of frame numbers");
         for (auto& [key, actions] : scripts.asObject()->entries()) {
-            int f = frameNumber(rt::Value(key), id, "script key \"" + key + "\"");
+            int f = frameNumber(rt::Value(key), id, "script key \"" + key.str() + "\"");
             if (f > m.totalFrames)
                 fail(id, "frame " + std::to_string(f) + ": a script past the last frame");
             std::string problem = FrameScript::check(actions);

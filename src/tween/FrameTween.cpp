@@ -478,7 +478,8 @@ bool FrameTween::_initProps(TargetState& state)
         return false;
     bool initPlugins = false;
     const rt::Object::Entries entries = vars->entries();
-    for (const auto& [p, val] : entries) {
+    for (const auto& [name, val] : entries) {
+        const std::string p = name.str();
         if (isReservedProp(p)) {
             if (mentionsSelf(val))
                 vars->set(p, _swapSelfInParams(val.asArray()));

@@ -232,7 +232,7 @@ void NativeText::setProperties(const rt::Value& properties)
         else if (name == "visible")
             input.setVisible(value.toBoolean());
         else
-            Logger::warn("NativeText.setProperties", "The native input has no option " + name);
+            Logger::warn("NativeText.setProperties", "The native input has no option " + name.str());
     }
 }
 

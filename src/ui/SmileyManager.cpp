@@ -103,7 +103,7 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
     std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> pictures;
     for (const auto& [name, value] : set.asObject()->entries()) {
         if (!value.isString())
-            throw std::runtime_error("the entry " + name + " is not text");
+            throw std::runtime_error("the entry " + name.str() + " is not text");
         auto bytes = decodeBase64(value.asString());
         // The set is PNG only: the runtime's decoder would take other pictures too.
         static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -111,9 +111,9 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
             && std::equal(std::begin(signature), std::end(signature), bytes->begin());
         auto picture = png ? rt::Loader::decodePixels(*bytes) : nullptr;
         if (!picture)
-            throw std::runtime_error("the entry " + name + " is not a PNG image");
+            throw std::runtime_error("the entry " + name.str() + " is not a PNG image");
         if (picture->width() > SmileyManager::MAX_REMOTE_SIDE || picture->height() > SmileyManager::MAX_REMOTE_SIDE)
-            throw std::runtime_error("the entry " + name + " is larger than "
+            throw std::runtime_error("the entry " + name.str() + " is larger than "
                 + std::to_string(SmileyManager::MAX_REMOTE_SIDE) + " pixels a side");
         // Kept at the size the compiled-in set renders to: the chat measures a smiley by its picture.
         constexpr int side = 2 * SmileyManager::LAYOUT_SIDE;
@@ -121,7 +121,7 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
         rt::Matrix fit;
         fit.scale(static_cast<double>(side) / picture->width(), static_cast<double>(side) / picture->height());
         kept->draw(*picture, &fit, nullptr, nullptr, true);
-        pictures[name] = kept;
+        pictures[name.str()] = kept;
     }
     for (const auto& [name, code] : SmileyManager::SMILEYS_REPLACEMENTS()) {
         if (!pictures.contains(name))

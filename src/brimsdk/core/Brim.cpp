@@ -295,7 +295,7 @@ std::shared_ptr<BrimModel> Brim::createUnmanagedModel(const rt::ClassInfo& type,
         try {
             type.set(*model, name, value);
         } catch (const rt::Error&) {
-            BrimLogger::warn("property " + name + " is not accessible or does not exist");
+            BrimLogger::warn("property " + name.str() + " is not accessible or does not exist");
         }
     }
     return model;

@@ -206,7 +206,7 @@ void Store::applyServerFields(const BrimModelPtr& model, const rt::Value& fields
     // signals, garbage mark and memory-only fields) is never the server's to set.
     const auto refused = model->doNotParse();
     for (const auto& [key, value] : fields.asObject()->entries()) {
-        const std::string name = "_" + key;
+        const std::string name = "_" + key.str();
         if (name == "_id" || refused.count(name)) {
             BrimLogger::warn("refused server field", name);
             continue;

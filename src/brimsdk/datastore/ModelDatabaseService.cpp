@@ -122,7 +122,7 @@ rt::Value decodeRecordValue(Rebuild& r, const rt::Value& encoded, const rt::Valu
             continue;
         if (value.isObject() && value.hasOwn("ref")) {
             std::weak_ptr<rt::ScriptObject> weak = record;
-            const std::string fieldName = name;
+            const std::string fieldName = name.str();
             fetchReference(
                 r, value.get("ref").toString(), fullModelData, [weak, cls, fieldName](const rt::Value& child) {
                     if (auto held = weak.lock()) {
@@ -138,7 +138,7 @@ rt::Value decodeRecordValue(Rebuild& r, const rt::Value& encoded, const rt::Valu
         try {
             cls->set(*record, name, decodeRecordValue(r, value, fullModelData));
         } catch (const std::exception&) {
-            BrimLogger::warn("record field '" + name + "' of " + cls->qualifiedName + " is unreadable");
+            BrimLogger::warn("record field '" + name.str() + "' of " + cls->qualifiedName + " is unreadable");
         }
     }
     return rt::Value(record);

@@ -399,10 +399,10 @@ std::shared_ptr<BrimAccount> AccountService::processAccountData(const rt::Value&
                 // Only the flags: any other name would reach another field of the account.
                 if (std::find(BrimAccount::SETTING_FLAGS.begin(), BrimAccount::SETTING_FLAGS.end(), name)
                     == BrimAccount::SETTING_FLAGS.end()) {
-                    BrimLogger::warn("AccountService", "skipped the unknown privacy setting \"" + name + "\"");
+                    BrimLogger::warn("AccountService", "skipped the unknown privacy setting \"" + name.str() + "\"");
                     continue;
                 }
-                account->changeProperty("_" + name, value);
+                account->changeProperty("_" + name.str(), value);
             }
         } else {
             BrimLogger::warn("AccountService", "skipped \"privacySettings\": not an object");

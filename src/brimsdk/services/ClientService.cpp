@@ -202,12 +202,12 @@ rt::Value ClientService::_onSuccess(const rt::Value& data, bool wipeOut)
         };
         for (const auto& [key, entry] : data.get("app").asObject()->entries()) {
             if (!entry.isObject()) {
-                BrimLogger::warn("ClientService", "skipped the app \"" + key + "\": not an object");
+                BrimLogger::warn("ClientService", "skipped the app \"" + key.str() + "\": not an object");
                 continue;
             }
             if (!entry.hasOwn("id"))
                 entry.set("id", rt::Value(key));
-            if (listed(key))
+            if (listed(key.str()))
                 entry.set("availableToUser", rt::Value(true));
             Brim::appService().processAppData(entry, true);
         }
@@ -230,7 +230,7 @@ rt::Value ClientService::_onSuccess(const rt::Value& data, bool wipeOut)
             if (!objectMember(deletions, kind))
                 return;
             for (const auto& [id, ignored] : deletions.get(kind).asObject()->entries())
-                deleter(id);
+                deleter(id.str());
         };
         each("group", [](const std::string& id) { Brim::groupService().deleteGroup(id); });
         each("contact", [](const std::string& id) { Brim::duoService().deleteDuo(id); });

@@ -170,7 +170,7 @@ OpponentActivity::ById OpponentActivity::mapFromValue(const rt::Value& map, std:
         return activities;
     for (const auto& [id, entry] : map.asObject()->entries()) {
         if (auto activity = fromJson(entry))
-            activities.insert_or_assign(id, *activity);
+            activities.insert_or_assign(id.str(), *activity);
         else
             Logger::warn(logTitle, DROPPED);
     }

@@ -45,7 +45,7 @@ std::optional<WeeklyStats> WeeklyStats::fromJson(const rt::Value& entry)
         if (!counts.isObject())
             continue;
         const rt::Value name = counts.get("name");
-        week.playlists.push_back({genreId, name.isNullish() ? std::string() : name.toString(),
+        week.playlists.push_back({genreId.str(), name.isNullish() ? std::string() : name.toString(),
             countOf(counts.get("user")), countOf(counts.get("opponent"))});
     }
     return week;

@@ -42,7 +42,7 @@ void BandsInTownAPICall::onComplete(const rt::Value& data)
         const rt::Value concerts = value.get("data");
         if (concerts.isObject() && !concerts.isArray()) {
             for (const auto& [artist, event] : concerts.asObject()->entries())
-                _results[artist] = std::make_shared<BandsInTownSearchResults>(event);
+                _results[artist.str()] = std::make_shared<BandsInTownSearchResults>(event);
         } else {
             Logger::error(TAG, "Unexpected data received");
         }

@@ -146,9 +146,9 @@ void JSONDecoder::setMembers(rt::Object& object, std::vector<rt::Object::Entry>&
         repeated = repeatsAmongMany(members);
     } else {
         for (std::size_t i = 1; i < members.size() && !repeated; ++i) {
-            const std::string& name = members[i].first;
+            std::string_view name = members[i].first;
             for (std::size_t j = 0; j < i && !repeated; ++j) {
-                const std::string& other = members[j].first;
+                std::string_view other = members[j].first;
                 repeated = name.size() == other.size() && name == other;
             }
         }
@@ -176,7 +176,7 @@ void JSONDecoder::mergeMembers(rt::Object& object, std::vector<rt::Object::Entry
 {
     // The first place of a name, its last value.
     for (auto& [name, value] : members)
-        object.put(std::move(name), std::move(value));
+        object.set(name, std::move(value));
 }
 
 void JSONDecoder::parseValue(rt::Value& slot)

@@ -194,7 +194,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Facebook::flatten(
         return out;
     for (const auto& [name, value] : parameters.asObject()->entries()) {
         if (value.isString() && !value.asString().empty()) {
-            out.first.push_back(name);
+            out.first.push_back(name.str());
             out.second.push_back(value.asString());
         }
     }

@@ -196,15 +196,15 @@ void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
             // A member without a value has no text to send; it is left out rather than failing
             // the whole event.
             if (value.isNullish()) {
-                log("Skipped property " + name + ". Value " + value.toString() + " has no value");
+                log("Skipped property " + name.str() + ". Value " + value.toString() + " has no value");
                 continue;
             }
             std::string text = value.toString();
-            if (checkLength(text) && checkLength(name)) {
-                names.asArray()->push(name);
+            if (checkLength(text) && checkLength(name.str())) {
+                names.asArray()->push(name.view());
                 values.asArray()->push(std::move(text));
             } else {
-                log("Skipped property " + name + ". Value " + text + " was too long");
+                log("Skipped property " + name.str() + ". Value " + text + " was too long");
             }
         }
     }

@@ -212,7 +212,7 @@ private:
             std::uint32_t prints[16];
             std::uint64_t taken = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                const std::string& name = entries[i].first;
+                std::string_view name = entries[i].first;
                 std::uint32_t print = static_cast<std::uint32_t>(name.size() & 0xFFFF);
                 if (!name.empty()) {
                     print |= std::uint32_t {static_cast<unsigned char>(name.front())} << 16;

@@ -173,10 +173,11 @@ TEST(JSONParse, BlocksOfReadersOnSeveralThreadsAtOnceGoOnlyWithTheirLastContaine
 {
     // Readers on four threads at once keep some containers each; then four threads at once each
     // drop half of what another kept while reading more. Each block must go once its last
-    // container has, and only then, however the releases of one block meet across threads.
+    // container has, and only then, however the releases of one block meet across threads; names
+    // too long to stay in place take their bytes from the same blocks.
     auto reply = [](int i) {
-        return R"({"i":)" + std::to_string(i) + R"(,"rows":[[1,2,3],[4,5,6]],"who":{"name":"n)" + std::to_string(i)
-            + R"(","tags":["a","b"]}})";
+        return R"({"i":)" + std::to_string(i) + R"(,"rows":[[1,2,3],[4,5,6]],"whoSentThisMessage":{"name":"n)"
+            + std::to_string(i) + R"(","theSendersOwnTags":["a","b"]}})";
     };
     constexpr int threads = 4;
     std::vector<std::vector<Value>> kept(threads);
@@ -184,14 +185,14 @@ TEST(JSONParse, BlocksOfReadersOnSeveralThreadsAtOnceGoOnlyWithTheirLastContaine
         for (int i = 0; i < 3000; ++i) {
             Value v = JSON::parse(reply(i));
             if (i % 7 == 0)
-                kept[t].push_back(v["who"]);
+                kept[t].push_back(v["whoSentThisMessage"]);
         }
     };
     auto dropHalfAndRead = [&](int t) {
         std::vector<Value>& other = kept[(t + 1) % threads];
         other.resize(other.size() / 2);
         for (int i = 0; i < 1000; ++i)
-            EXPECT_EQ(JSON::parse(reply(i))["who"]["tags"].at(1).asString(), "b");
+            EXPECT_EQ(JSON::parse(reply(i))["whoSentThisMessage"]["theSendersOwnTags"].at(1).asString(), "b");
     };
     std::vector<std::thread> running;
     for (int t = 0; t < threads; ++t)
@@ -207,7 +208,7 @@ TEST(JSONParse, BlocksOfReadersOnSeveralThreadsAtOnceGoOnlyWithTheirLastContaine
         ASSERT_EQ(list.size(), 429u / 2);
         for (std::size_t k = 0; k < list.size(); ++k) {
             EXPECT_EQ(list[k]["name"].asString(), "n" + std::to_string(k * 7));
-            EXPECT_EQ(list[k]["tags"].at(0).asString(), "a");
+            EXPECT_EQ(list[k]["theSendersOwnTags"].at(0).asString(), "a");
         }
     }
 }

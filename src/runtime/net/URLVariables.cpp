@@ -31,7 +31,7 @@ std::string formDecode(std::string_view s)
     return out;
 }
 
-void appendPair(std::string& out, const std::string& name, const Value& v)
+void appendPair(std::string& out, std::string_view name, const Value& v)
 {
     if (!out.empty())
         out += '&';

@@ -439,7 +439,7 @@ std::vector<std::string> enumerableKeys(const Value& value)
             keys.push_back(std::to_string(i));
         if (const Object* named = a.namedOrNull())
             for (const auto& [key, member] : named->entries())
-                keys.push_back(key);
+                keys.push_back(key.str());
         return keys;
     }
     case Value::Type::Reference:

@@ -74,7 +74,7 @@ void StyleSheet::setStyle(std::string_view name, const Value& style)
     Style s;
     if (style.isObject()) {
         for (auto& [k, v] : style.asObject()->entries())
-            s[k] = v.toString();
+            s[k.str()] = v.toString();
     }
     setStyle(name, std::move(s));
 }

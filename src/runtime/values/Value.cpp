@@ -15,6 +15,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <ostream>
 
 namespace rt {
 
@@ -588,6 +589,11 @@ std::size_t hashKey(std::string_view key)
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const Name& name)
+{
+    return out << name.view();
+}
+
 void* takeMemberStorage(std::size_t bytes)
 {
     bool fromArena = memberArena && bytes <= kLargestFromArena;
@@ -730,13 +736,7 @@ bool Object::has(std::string_view key) const
 
 void Object::put(std::string key, Value v)
 {
-    std::size_t position = findPosition(key);
-    if (position != kNotFound) {
-        _entries[position].second = std::move(v);
-        return;
-    }
-    _entries.emplace_back(std::move(key), std::move(v));
-    indexAppended();
+    set(key, std::move(v));
 }
 
 void Object::set(std::string_view key, Value v)
@@ -746,7 +746,7 @@ void Object::set(std::string_view key, Value v)
         _entries[position].second = std::move(v);
         return;
     }
-    _entries.emplace_back(std::string(key), std::move(v));
+    _entries.emplace_back(Name(key), std::move(v));
     indexAppended();
 }
 
@@ -765,7 +765,7 @@ std::vector<std::string> Object::keys() const
     std::vector<std::string> out;
     out.reserve(_entries.size());
     for (const auto& entry : _entries)
-        out.push_back(entry.first);
+        out.push_back(entry.first.str());
     return out;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -201,10 +205,117 @@ public:
     template<typename U> bool operator==(const MemberAllocator<U>&) const { return true; }
 };
 
+// An object member's name. Names of up to fifteen bytes, nearly every name a reply holds, stay in
+// place: a member takes 56 bytes where a std::string name made it 72, and a reply's tree is mostly
+// members. A longer name takes its bytes as the object takes its members (see MemberAllocator).
+class Name {
+public:
+    Name() { setShort(0); }
+    explicit Name(std::string_view s) { assign(s); }
+    explicit Name(const std::string& s)
+        : Name(std::string_view(s))
+    {
+    }
+    explicit Name(const char* s)
+        : Name(std::string_view(s))
+    {
+    }
+    Name(const Name& other) { assign(other.view()); }
+    Name(Name&& other) noexcept
+    {
+        std::memcpy(_bytes, other._bytes, sizeof _bytes);
+        other.setShort(0);
+    }
+    Name& operator=(const Name& other)
+    {
+        if (this != &other) {
+            Name copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    Name& operator=(Name&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            std::memcpy(_bytes, other._bytes, sizeof _bytes);
+            other.setShort(0);
+        }
+        return *this;
+    }
+    ~Name() { release(); }
+
+    std::string_view view() const
+    {
+        if (isShort())
+            return {_bytes, static_cast<std::size_t>(_bytes[kLast])};
+        const char* p;
+        std::uint64_t n;
+        std::memcpy(&p, _bytes, sizeof p);
+        std::memcpy(&n, _bytes + sizeof p, sizeof n);
+        return {p, static_cast<std::size_t>(n & kLongSizeMask)};
+    }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const { return view().size(); }
+    bool empty() const { return size() == 0; }
+    const char* data() const { return view().data(); }
+
+    void swap(Name& other) noexcept
+    {
+        char held[sizeof _bytes];
+        std::memcpy(held, _bytes, sizeof _bytes);
+        std::memcpy(_bytes, other._bytes, sizeof _bytes);
+        std::memcpy(other._bytes, held, sizeof _bytes);
+    }
+
+    friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }
+    friend bool operator==(const Name& a, std::string_view b) { return a.view() == b; }
+    friend auto operator<=>(const Name& a, const Name& b) { return a.view() <=> b.view(); }
+    friend auto operator<=>(const Name& a, std::string_view b) { return a.view() <=> b; }
+    friend std::ostream& operator<<(std::ostream& out, const Name& name);
+
+private:
+    static_assert(std::endian::native == std::endian::little, "a long name's size shares its last byte with the mark");
+    static constexpr std::size_t kLast = 15;
+    static constexpr char kLongMark = static_cast<char>(0xFF);
+    static constexpr std::uint64_t kLongSizeMask = (std::uint64_t {1} << 56) - 1;
+    // Short: the bytes, then the length in the last byte. Long: a pointer to the bytes, then the
+    // size in the next seven bytes and the mark in the last.
+    char _bytes[16];
+
+    bool isShort() const { return _bytes[kLast] != kLongMark; }
+    void setShort(std::size_t n) { _bytes[kLast] = static_cast<char>(n); }
+    void assign(std::string_view s)
+    {
+        if (s.size() <= kLast) {
+            std::memcpy(_bytes, s.data(), s.size());
+            setShort(s.size());
+            return;
+        }
+        if (s.size() > kLongSizeMask)
+            throw std::length_error("a member name longer than any text can be");
+        char* p = static_cast<char*>(takeMemberStorage(s.size()));
+        std::memcpy(p, s.data(), s.size());
+        std::uint64_t n = s.size();
+        std::memcpy(_bytes, &p, sizeof p);
+        std::memcpy(_bytes + sizeof p, &n, sizeof n);
+        _bytes[kLast] = kLongMark;
+    }
+    void release()
+    {
+        if (!isShort()) {
+            char* p;
+            std::memcpy(&p, _bytes, sizeof p);
+            giveBackMemberStorage(p);
+        }
+    }
+};
+
 // A dynamic object: members in insertion order.
 class Object {
 public:
-    using Entry = std::pair<std::string, Value>;
+    using Entry = std::pair<Name, Value>;
     using Entries = std::vector<Entry, MemberAllocator<Entry>>;
 
     static std::shared_ptr<Object> create() { return std::make_shared<Object>(); }
@@ -223,14 +334,14 @@ public:
     // The member's value in place, or null when absent: no copy of the value.
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
-    // As set, taking ownership of the key (parsers build keys they no longer need).
+    // As set, for readers that hold their keys as strings.
     void put(std::string key, Value v);
     void reserve(std::size_t n) { _entries.reserve(n); }
     // Appends a member the caller knows to be new (the JSON reader checks a whole object's
     // names at once), skipping the lookup that put and set make.
-    void append(std::string key, Value v)
+    void append(std::string_view key, Value v)
     {
-        _entries.emplace_back(std::move(key), std::move(v));
+        _entries.emplace_back(Name(key), std::move(v));
         indexAppended();
     }
 

@@ -12,6 +12,9 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -378,6 +381,49 @@ TEST(Object, MatchesASimpleModelUnderRandomChanges)
                 ASSERT_FALSE(o.has("k" + std::to_string(k)));
         }
     }
+}
+
+// Names of up to fifteen bytes stay in place and longer ones do not: every length either side of
+// that line must come through copies, moves, assignment and swaps from and to every other length.
+TEST(Object, NamesOfEveryLengthSurviveCopyMoveAssignAndSwap)
+{
+    std::vector<std::string> texts;
+    for (std::size_t n : {0, 1, 14, 15, 16, 17, 64, 300}) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += static_cast<char>('a' + (n + i) % 26);
+        texts.push_back(text);
+    }
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            SCOPED_TRACE(std::to_string(a.size()) + " onto " + std::to_string(b.size()));
+            rt::Name x(a), y(b);
+            rt::Name copy(x);
+            EXPECT_EQ(copy, a);
+            y = x;
+            EXPECT_EQ(y, a);
+            EXPECT_EQ(x, a);
+            rt::Name z(b);
+            z = std::move(y);
+            EXPECT_EQ(z, a);
+            rt::Name moved(std::move(z));
+            EXPECT_EQ(moved, a);
+            rt::Name w(b);
+            w.swap(moved);
+            EXPECT_EQ(w, a);
+            EXPECT_EQ(moved, b);
+            const rt::Name& same = w;
+            w = same;
+            EXPECT_EQ(w, a);
+            EXPECT_EQ(w.str(), a);
+            EXPECT_EQ(rt::Name(a) < rt::Name(b), a < b);
+        }
+    }
+    // A long name's bytes are its own, not a view of the text it came from.
+    std::string text(40, 'q');
+    rt::Name kept(text);
+    text.assign(40, 'r');
+    EXPECT_EQ(kept, std::string(40, 'q'));
 }
 
 TEST(Value, DeepEquals)

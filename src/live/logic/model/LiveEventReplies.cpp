@@ -92,7 +92,7 @@ std::optional<std::vector<LiveEventUpdate>> LiveEventUpdate::listFromJson(
         return std::nullopt;
     std::vector<LiveEventUpdate> updates;
     for (const auto& [id, entry] : map.asObject()->entries()) {
-        if (auto update = fromJson(id, entry))
+        if (auto update = fromJson(id.str(), entry))
             updates.push_back(std::move(*update));
         else
             Logger::warn(logTitle, DROPPED_EVENT);
@@ -129,7 +129,7 @@ std::optional<LeaderboardReply> LeaderboardReply::fromJson(const rt::Value& repl
     const rt::Value users = events.get(board.eventId).get("users");
     if (users.isObject()) {
         for (const auto& [userId, entry] : users.asObject()->entries()) {
-            if (auto row = LeaderboardRow::fromJson(userId, entry))
+            if (auto row = LeaderboardRow::fromJson(userId.str(), entry))
                 board.rows.push_back(std::move(*row));
             else
                 Logger::warn(logTitle, LeaderboardRow::DROPPED);

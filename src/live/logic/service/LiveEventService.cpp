@@ -297,7 +297,7 @@ void LiveEventService::processBadges(const rt::Value& map)
     std::vector<std::shared_ptr<LiveEventBadge>> badges;
     for (const auto& [key, badge] : map.asObject()->entries())
         badges.push_back(std::make_shared<LiveEventBadge>(
-            key, badge.get("timesEarned").toInt32(), badge.get("lastUpdatedTime").toNumber()));
+            key.str(), badge.get("timesEarned").toInt32(), badge.get("lastUpdatedTime").toNumber()));
     std::stable_sort(
         badges.begin(), badges.end(), [](const auto& a, const auto& b) { return LiveEventBadge::sort(*a, *b) < 0; });
     auto list = rt::Array::create();
@@ -345,7 +345,7 @@ void LiveEventService::processShop(const rt::Value& shop)
         return;
     for (const auto& [key, item] : shop.asObject()->entries())
         _pregamePowerups.emplace_back(
-            key, LiveQuizMod(key, item.get("cost").toInt32(), item.get("resource").toString()));
+            key.str(), LiveQuizMod(key.str(), item.get("cost").toInt32(), item.get("resource").toString()));
 }
 
 void LiveEventService::updateUserResources(const rt::Value& reply)
@@ -478,9 +478,9 @@ std::vector<std::shared_ptr<LivePlayerQuizAnswers>> LiveEventService::processOpp
                     recorded.get("isRight").toBoolean(), time, score, textList(powerUps)));
             }
         }
-        auto user = brim::Brim::userService().getCachedUserById(key);
+        auto user = brim::Brim::userService().getCachedUserById(key.str());
         if (!user) {
-            Logger::error("Couldn't get brimUser for id " + key);
+            Logger::error("Couldn't get brimUser for id " + key.str());
             continue;
         }
         players.push_back(std::make_shared<LivePlayerQuizAnswers>(

@@ -97,7 +97,7 @@ std::optional<Items> parseItems(const std::string& text)
     for (const auto& [service, value] : parsed.asObject()->entries()) {
         if (!value.isString())
             return std::nullopt;
-        items[service] = value.asString();
+        items[service.str()] = value.asString();
     }
     return items;
 }

@@ -56,7 +56,7 @@ LocalNotification fromRecord(const rt::Value& record)
         for (const auto& [key, value] : info.asObject()->entries()) {
             if (!value.isString())
                 throw Unreadable("a user info value is no text");
-            entries[key] = value.asString();
+            entries[key.str()] = value.asString();
         }
         n.userInfo = std::move(entries);
     } else if (!info.isNullish()) {

@@ -1,7 +1,8 @@
 // rt::JSON::parse of a game-server-shaped reply of about 1 MB, beside simdjson's own DOM parse of
 // the same text. Ours includes everything a caller pays: the padded copy, building the Values and
 // freeing them again. The library gets its best case: a padded string made once and a warm parser.
-// The last lines print ours / library throughput (goal: at least 0.25) and the share of freeing.
+// The last lines print ours / library throughput (goal: at least 0.25; building the tree alone, at
+// least 0.5) and the share of freeing.
 #include "runtime/json/JSON.h"
 
 #include <benchmark/benchmark.h>
@@ -200,19 +201,21 @@ int main(int argc, char** argv)
 {
     std::printf("reply: %zu bytes\n", replyText().size());
     auto times = brimble::bench::runBenchmarks(argc, argv);
-    // Goal 0.25, not 0.5: simdjson's DOM is its tape alone, while parse reads that tape again
-    // into a tree of owning values, and the tree is freed again. The walk reads the tape's words
-    // directly, and the containers, the members of each object and the items of each array come
-    // from the reader's shared blocks, a bump each; but each string longer than 15 bytes is
-    // std::string storage from the general heap, as the values hand their texts out to callers
-    // as they are. Of our time, the library's own parse is some 40 %, building the values from
-    // its tape about as much, and freeing them an eighth: a walk of every value again, reading
-    // memory the build wrote long before. Values backed by the tape and built on first use would not keep the values'
-    // meaning: arrays and objects hand their items and members out as plain containers that
-    // callers walk and change directly, and the tape is the reader's own, reused by the next
-    // parse on the thread.
+    // Goal 0.25 for the whole parse: simdjson's DOM is its tape alone, while parse reads that
+    // tape again into a tree of owning values, and the tree is freed again. The walk reads the
+    // tape's words directly, and the containers, the members of each object and the items of each
+    // array come from the reader's shared blocks, a bump each; but each string longer than 15
+    // bytes is std::string storage from the general heap, as the values hand their texts out to
+    // callers as they are. Of our time, the library's own parse is nearly half, and freeing the
+    // tree a tenth: a walk of every value again, reading memory the build wrote long before.
+    // Values backed by the tape and built on first use would not keep the values' meaning: arrays
+    // and objects hand their items and members out as plain containers that callers walk and
+    // change directly, and the tape is the reader's own, reused by the next parse on the thread.
     times.printThroughputRatio(
         "ratio rt::JSON::parse / simdjson DOM throughput", "BM_RtJsonParse", "BM_SimdjsonDomParse", 0.25);
+    // The reader itself, the values built and the tree not yet freed: goal half the library's.
+    times.printThroughputRatio("ratio rt::JSON::parse building the tree / simdjson DOM throughput",
+        "BM_RtJsonParseWithoutFree", "BM_SimdjsonDomParse", 0.5);
     if (auto building = times.ratio("BM_RtJsonParseWithoutFree", "BM_RtJsonParse"))
         std::printf("share of rt::JSON::parse spent freeing the tree: %.2f\n", 1 - building->median);
     return 0;

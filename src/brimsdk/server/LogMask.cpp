@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 
 namespace brim {
@@ -61,10 +62,30 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The letters of isSensitiveName's words that tell whether a name may hold one, either case.
+enum : std::uint8_t { LetterK = 1, LetterW = 2, LetterH = 4, LetterC = 8, LetterR = 16 };
+constexpr std::array<std::uint8_t, 256> TellingLetters = [] {
+    std::array<std::uint8_t, 256> table {};
+    for (auto [letter, bit] : {std::pair {'k', LetterK}, std::pair {'w', LetterW}, std::pair {'h', LetterH},
+             std::pair {'c', LetterC}, std::pair {'r', LetterR}}) {
+        table[static_cast<unsigned char>(letter)] = bit;
+        table[static_cast<unsigned char>(letter - 'a' + 'A')] = bit;
+    }
+    return table;
+}();
+
 // What a personal value becomes: the mask and how long the value was.
 std::string hidden(std::size_t length)
 {
-    return std::string(LogMask::MASK) + "(" + std::to_string(length) + ")";
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+    std::string out;
+    out.reserve(LogMask::MASK.size() + 2 + static_cast<std::size_t>(end - digits));
+    out += LogMask::MASK;
+    out += '(';
+    out.append(digits, end);
+    out += ')';
+    return out;
 }
 
 bool isAddressLocal(char c)
@@ -198,7 +219,9 @@ bool LogMask::isPersonalName(std::string_view name)
     if (name.size() >= PersonalByLength.size())
         return false;
     for (std::uint32_t of = PersonalByLength[name.size()]; of != 0; of &= of - 1) {
-        if (name == PersonalNames[static_cast<std::size_t>(std::countr_zero(of))])
+        std::string_view personal = PersonalNames[static_cast<std::size_t>(std::countr_zero(of))];
+        // The first letter tells most apart without a call to compare the rest.
+        if (name.front() == personal.front() && name == personal)
             return true;
     }
     return false;
@@ -207,8 +230,15 @@ bool LogMask::isPersonalName(std::string_view name)
 bool LogMask::isSensitiveName(std::string_view name)
 {
     // "token", "password", "passwd", "hash", "secret" or "pwd" anywhere in it, in any case: one
-    // walk, each letter that can begin one tried there.
-    for (std::size_t i = 0; i < name.size(); ++i) {
+    // walk, each letter that can begin one tried there. A name with none of the letters that
+    // tell those words (the "k" of "token", the "w" of the passwords, the "h" of "hash", the "c"
+    // and "r" of "secret") skips the walk: nearly every name.
+    std::uint8_t letters = 0;
+    for (char c : name)
+        letters |= TellingLetters[static_cast<unsigned char>(c)];
+    const bool mayHoldWord
+        = (letters & (LetterK | LetterW | LetterH)) != 0 || (letters & (LetterC | LetterR)) == (LetterC | LetterR);
+    for (std::size_t i = 0; mayHoldWord && i < name.size(); ++i) {
         switch (lowerAscii(name[i])) {
         case 't':
             if (startsLowered(name, i, "token"))

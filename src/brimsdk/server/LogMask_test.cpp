@@ -61,13 +61,13 @@ TEST(LogMask, ShowsPersonalDataAsItsLength)
 TEST(LogMask, NamesThatCountAsCredentials)
 {
     for (const char* name : {"authToken", "token", "pushToken", "password", "newPassword", "passwordHash", "hash",
-             "clientSecret", "pwd", "pw", "PASSWD", "userPwdHint", "pass", "ppassword"})
+             "clientSecret", "pwd", "pw", "PASSWD", "userPwdHint", "pass", "ppassword", "SECRET", "userHASH", "TOKEN"})
         EXPECT_TRUE(LogMask::isSensitiveName(name)) << name;
     // Longer than any name a reply has: its end is looked at too.
     EXPECT_TRUE(LogMask::isSensitiveName(std::string(70, 'x') + "ToKen"));
     EXPECT_FALSE(LogMask::isSensitiveName(std::string(70, 'x') + "Toke"));
-    for (const char* name :
-        {"username", "email", "apiVersion", "clientVersion", "id", "passwx", "tokes", "secre", "passes", "has", "p"})
+    for (const char* name : {"username", "email", "apiVersion", "clientVersion", "id", "passwx", "tokes", "secre",
+             "passes", "has", "p", "contact", "record"})
         EXPECT_FALSE(LogMask::isSensitiveName(name)) << name;
 }
 

@@ -182,15 +182,25 @@ private:
             obj->reserve(n);
         // One walk over the members, appending as if every name were new; repeated names are
         // rare enough that checking afterwards and rebuilding then costs less than a lookup
-        // per member.
+        // per member. On the way each name marks two bits of a small filter by a hash of its
+        // ends: a name that finds both of its bits taken may repeat an earlier one, and only
+        // then are the names compared. A record's dozen names nearly always pass clear.
         std::size_t end = static_cast<std::uint32_t>(word) - 1;
+        // (Held in one 128-bit word, so that it stays in registers.)
+        unsigned __int128 seen = 0;
+        bool mayRepeat = false;
         for (std::size_t i = at + 1; i < end;) {
             std::string_view key = text(_tape[i]);
+            std::uint64_t mix = hashEnds(key);
+            unsigned __int128 bits = (static_cast<unsigned __int128>(1) << (mix >> 57))
+                | (static_cast<unsigned __int128>(1) << ((mix >> 50) & 127));
+            mayRepeat |= (seen & bits) == bits;
+            seen |= bits;
             i = convert(i + 1, [&obj, key](auto&& made) {
-                ValueBuilder::emplaceMember(*obj, key, std::forward<decltype(made)>(made));
+                ValueBuilder::emplaceMember(*obj, PaddedText {key}, std::forward<decltype(made)>(made));
             });
         }
-        if (distinctNames(*obj)) {
+        if (!mayRepeat || distinctNames(*obj)) {
             ValueBuilder::finishMembers(*obj);
             return obj;
         }
@@ -201,28 +211,50 @@ private:
         return merged;
     }
 
+    // A hash of a name's length and of its first and last eight bytes. The string buffer is
+    // sized for the text's worst case and padded past that, so sixteen bytes from any string's
+    // start are the buffer's to read; those past a short name are masked off.
+    static std::uint64_t hashEnds(std::string_view name)
+    {
+        std::uint64_t head;
+        std::memcpy(&head, name.data(), sizeof head);
+        std::uint64_t tail = 0;
+        if (name.size() >= sizeof head)
+            std::memcpy(&tail, name.data() + name.size() - sizeof head, sizeof tail);
+        else
+            head &= (std::uint64_t {1} << (8 * name.size())) - 1;
+        return (head * 0x9E3779B97F4A7C15ull) ^ ((tail ^ name.size()) * 0xC2B2AE3D27D4EB4Full);
+    }
+
+    // A name's length and end letters, which tell a record's names apart without comparing
+    // their text.
+    static std::uint32_t print(std::string_view name)
+    {
+        std::uint32_t mark = static_cast<std::uint32_t>(name.size() & 0xFFFF);
+        if (!name.empty()) {
+            mark |= std::uint32_t {static_cast<unsigned char>(name.front())} << 16;
+            mark |= std::uint32_t {static_cast<unsigned char>(name.back())} << 24;
+        }
+        return mark;
+    }
+
     // Whether no member name repeats.
     bool distinctNames(const Object& obj)
     {
         const auto& entries = obj.entries();
         if (entries.size() <= 16) {
-            // Names compared by their length and end letters first, which tell a record's names
-            // apart without a call to compare their text; and a name whose print falls on a bit
-            // of a mask that no earlier print took is new without looking at the others.
+            // Names compared by their prints first; and a name whose print falls on a bit of a
+            // mask that no earlier print took is new without looking at the others.
             std::uint32_t prints[16];
             std::uint64_t taken = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 std::string_view name = entries[i].first;
-                std::uint32_t print = static_cast<std::uint32_t>(name.size() & 0xFFFF);
-                if (!name.empty()) {
-                    print |= std::uint32_t {static_cast<unsigned char>(name.front())} << 16;
-                    print |= std::uint32_t {static_cast<unsigned char>(name.back())} << 24;
-                }
-                prints[i] = print;
-                std::uint64_t bit = std::uint64_t {1} << ((print * 0x9E3779B1u) >> 26);
+                std::uint32_t mark = print(name);
+                prints[i] = mark;
+                std::uint64_t bit = std::uint64_t {1} << ((mark * 0x9E3779B1u) >> 26);
                 if (taken & bit) {
                     for (std::size_t j = 0; j < i; ++j) {
-                        if (prints[j] == print && entries[j].first == name)
+                        if (prints[j] == mark && entries[j].first == name)
                             return false;
                     }
                 }

@@ -136,6 +136,34 @@ TEST(JSONParse, NamesOfOneLengthAndEndsAreToldApartByTheirText)
     EXPECT_EQ(repeated.asObject()->keys(), (std::vector<std::string> {"a1z", "a2z", ""}));
     EXPECT_EQ(repeated["a1z"].asNumber(), 4);
     EXPECT_EQ(repeated[""].asNumber(), 5);
+    // Long names alike in length and in their first and last eight bytes.
+    Value middles = JSON::parse(R"({"abcdefgh_X_12345678":1,"abcdefgh_Y_12345678":2,"abcdefgh_X_12345678":3})");
+    EXPECT_EQ(middles.asObject()->keys(), (std::vector<std::string> {"abcdefgh_X_12345678", "abcdefgh_Y_12345678"}));
+    EXPECT_EQ(middles["abcdefgh_X_12345678"].asNumber(), 3);
+}
+
+TEST(JSONParse, EachNameIsFoundByItsOwnTextAloneWhateverFollowsItInTheReply)
+{
+    // Names that are the starts of one another, every length either side of what a name holds
+    // in place, in objects small enough to scan and large enough to index: each is found by its
+    // own text, and neither by a longer nor by a shorter one.
+    const std::string longest = "abcdefghijklmnopq";
+    for (auto [from, to] : {std::pair {0, 17}, std::pair {12, 17}, std::pair {0, 4}}) {
+        std::string text = "{";
+        for (int n = from; n <= to; ++n)
+            text += (n > from ? "," : "") + ("\"" + longest.substr(0, n) + "\":") + std::to_string(n);
+        text += "}";
+        Value v = JSON::parse(text);
+        ASSERT_EQ(v.asObject()->size(), static_cast<std::size_t>(to - from + 1));
+        for (int n = from; n <= to; ++n) {
+            const Value* found = v.asObject()->find(longest.substr(0, n));
+            ASSERT_TRUE(found) << n;
+            EXPECT_EQ(found->asNumber(), n) << n;
+        }
+    }
+    Value shorter = JSON::parse(R"({"abc":1,"abcdefghijklmnop":2})");
+    for (std::string absent : {"ab", "abcd", "abcdefghijklmno", "abcdefghijklmnopq", "abC"})
+        EXPECT_FALSE(shorter.hasOwn(absent)) << absent;
 }
 
 TEST(JSONParse, ContainersKeptFromAReplyOutliveItsReaderOnAnyThread)

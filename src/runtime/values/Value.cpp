@@ -91,23 +91,23 @@ thread_local std::vector<const Array*> joinsInProgress;
 
 #if defined(__SANITIZE_ADDRESS__)
 Value::~Value() = default;
-#endif
 
 Value::Value(std::shared_ptr<Array> a)
 {
     if (a)
-        _v = std::move(a);
+        _v.emplace<std::shared_ptr<Array>>(std::move(a));
     else
-        _v = Null {};
+        _v.emplace<Null>();
 }
 
 Value::Value(std::shared_ptr<Object> o)
 {
     if (o)
-        _v = std::move(o);
+        _v.emplace<std::shared_ptr<Object>>(std::move(o));
     else
-        _v = Null {};
+        _v.emplace<Null>();
 }
+#endif
 
 Value::Value(std::shared_ptr<ByteArray> b)
 {
@@ -626,6 +626,14 @@ ValueBuilder::MembersFromArena::~MembersFromArena()
 std::size_t Object::findPosition(std::string_view key) const
 {
     if (_index.empty()) {
+        if (key.size() <= Name::kLast) {
+            const Name::Packed packed = Name::pack(key);
+            for (std::size_t i = 0; i < _entries.size(); ++i) {
+                if (_entries[i].first.matches(packed))
+                    return i;
+            }
+            return kNotFound;
+        }
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             if (_entries[i].first == key)
                 return i;

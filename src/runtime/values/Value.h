@@ -25,6 +25,12 @@ class ByteArray;
 class ScriptObject;
 class ValueBuilder;
 
+// A text that at least sixteen readable bytes start, as a reader's buffer of texts holds them:
+// a short name is taken in one fixed copy of those bytes, without a call to copy the exact length.
+struct PaddedText {
+    std::string_view text;
+};
+
 // A value of the original scripting language. Primitives are held by value; arrays, objects,
 // byte arrays, dates and class instances by shared reference, so that two holders of one
 // object see each other's changes exactly as in the original.
@@ -49,7 +55,8 @@ public:
     Value& operator=(const Value&) = default;
     Value& operator=(Value&&) noexcept = default;
     // Inline (below) but under AddressSanitizer: g++ 12 with it warns falsely about the
-    // variant when the destructor is inlined into every caller.
+    // variant when the destructor is inlined into every caller. So too the constructors from an
+    // array and an object.
     ~Value();
     Value(std::nullptr_t)
         : _v(Null {})
@@ -180,8 +187,24 @@ private:
 };
 
 #if !defined(__SANITIZE_ADDRESS__)
-// A reply's tree calls it for each of its values.
+// A reply's tree calls these for each of its values and containers.
 inline Value::~Value() = default;
+
+inline Value::Value(std::shared_ptr<Array> a)
+{
+    if (a)
+        _v.emplace<std::shared_ptr<Array>>(std::move(a));
+    else
+        _v.emplace<Null>();
+}
+
+inline Value::Value(std::shared_ptr<Object> o)
+{
+    if (o)
+        _v.emplace<std::shared_ptr<Object>>(std::move(o));
+    else
+        _v.emplace<Null>();
+}
 #endif
 
 // Storage for an object's members and an array's items. While a reader builds a reply on this
@@ -219,6 +242,16 @@ public:
     explicit Name(const char* s)
         : Name(std::string_view(s))
     {
+    }
+    // The bytes past a short name are kept but never read as the name.
+    explicit Name(PaddedText padded)
+    {
+        if (padded.text.size() <= kLast) {
+            std::memcpy(_bytes, padded.text.data(), sizeof _bytes);
+            setShort(padded.text.size());
+        } else {
+            assign(padded.text);
+        }
     }
     Name(const Name& other) { assign(other.view()); }
     Name(Name&& other) noexcept
@@ -269,15 +302,51 @@ public:
         std::memcpy(other._bytes, held, sizeof _bytes);
     }
 
-    friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }
-    friend bool operator==(const Name& a, std::string_view b) { return a.view() == b; }
+    // A key of up to fifteen bytes laid out as a short name holds its own, with a mask of the
+    // bytes that tell: compared with a name in two words, for lookups that scan many names.
+    // (The bytes past a short name's end may be anything; its length byte tells it apart from a
+    // name of another length, and a long one's mark from any short key.)
+    struct Packed {
+        std::uint64_t words[2];
+        std::uint64_t masks[2];
+    };
+    static Packed pack(std::string_view shortKey)
+    {
+        Packed p {};
+        char bytes[16] {};
+        std::memcpy(bytes, shortKey.data(), shortKey.size());
+        bytes[kLast] = static_cast<char>(shortKey.size());
+        std::memcpy(p.words, bytes, sizeof bytes);
+        char masks[16] {};
+        std::memset(masks, 0xFF, shortKey.size());
+        masks[kLast] = static_cast<char>(0xFF);
+        std::memcpy(p.masks, masks, sizeof masks);
+        return p;
+    }
+    bool matches(const Packed& key) const
+    {
+        std::uint64_t words[2];
+        std::memcpy(words, _bytes, sizeof words);
+        return ((words[0] ^ key.words[0]) & key.masks[0]) == 0 && ((words[1] ^ key.words[1]) & key.masks[1]) == 0;
+    }
+
+    friend bool operator==(const Name& a, const Name& b) { return a == b.view(); }
+    // The first letters compared before a call compares the rest: lookups scan an object's
+    // names, and most of those as long as the key differ from it there.
+    friend bool operator==(const Name& a, std::string_view b)
+    {
+        std::string_view held = a.view();
+        return held.size() == b.size()
+            && (b.empty() || (held.front() == b.front() && std::memcmp(held.data(), b.data(), b.size()) == 0));
+    }
     friend auto operator<=>(const Name& a, const Name& b) { return a.view() <=> b.view(); }
     friend auto operator<=>(const Name& a, std::string_view b) { return a.view() <=> b; }
     friend std::ostream& operator<<(std::ostream& out, const Name& name);
 
+    static constexpr std::size_t kLast = 15;
+
 private:
     static_assert(std::endian::native == std::endian::little, "a long name's size shares its last byte with the mark");
-    static constexpr std::size_t kLast = 15;
     static constexpr char kLongMark = static_cast<char>(0xFF);
     static constexpr std::uint64_t kLongSizeMask = (std::uint64_t {1} << 56) - 1;
     // Short: the bytes, then the length in the last byte. Long: a pointer to the bytes, then the

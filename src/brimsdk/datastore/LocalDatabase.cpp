@@ -786,6 +786,10 @@ FuturePtr<rt::Value> LocalDatabase::purgeDatabase()
     db->_sqlConnection = nullptr;
     if (db->_currentExecution)
         db->_currentExecution->fail(rt::Value::null());
+    // What still waits for the open fails now: the connection that would run it is gone, and a
+    // statement that never settles keeps itself and its result alive for ever.
+    if (!db->_isReady->isComplete())
+        db->_isReady->fail(rt::Value::null());
     slot().reset();
     constructed = false;
     pendingPurge() = done;

@@ -479,6 +479,21 @@ TEST_F(LocalDatabaseTest, PurgeDeletesTheFilesAndANewInstanceStartsAfresh)
     EXPECT_EQ(file("dataVersion.txt"), "6");
 }
 
+TEST_F(LocalDatabaseTest, APurgeBeforeTheFileHasOpenedFailsWhatWaitsForTheOpen)
+{
+    // Asked for while the file is still opening: the purge takes the connection that would run
+    // them, and each must settle, failed, rather than wait for ever and keep itself alive.
+    auto direct = LocalDatabase::executeStatement("SELECT 1");
+    auto queued = LocalDatabase::executeStatementInQueue("SELECT 1");
+    auto purged = LocalDatabase::purgeDatabase();
+    ASSERT_TRUE(pumpUntil([&] { return purged->isComplete() && direct->isComplete() && queued->isComplete(); }));
+    for (const auto& rows : {direct, queued}) {
+        bool failed = false;
+        rows->onError([&] { failed = true; });
+        EXPECT_TRUE(failed);
+    }
+}
+
 TEST_F(LocalDatabaseTest, LoaderRebuildsModelsWithReferencesCyclesAndLists)
 {
     writeFamily();

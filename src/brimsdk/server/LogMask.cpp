@@ -214,6 +214,11 @@ std::string maskPersonalValues(std::string text)
 
 } // namespace
 
+std::string LogMask::hide(std::string_view text)
+{
+    return hidden(text.size());
+}
+
 bool LogMask::isPersonalName(std::string_view name)
 {
     if (name.size() >= PersonalByLength.size())

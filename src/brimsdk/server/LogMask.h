@@ -27,10 +27,7 @@ public:
     // Whether a member of this name holds personal data.
     static bool isPersonalName(std::string_view name);
     // A personal text as a log line may show it.
-    static std::string hide(std::string_view text)
-    {
-        return std::string(MASK) + "(" + std::to_string(text.size()) + ")";
-    }
+    static std::string hide(std::string_view text);
 };
 
 } // namespace brim

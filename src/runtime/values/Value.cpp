@@ -91,23 +91,23 @@ thread_local std::vector<const Array*> joinsInProgress;
 
 #if defined(__SANITIZE_ADDRESS__)
 Value::~Value() = default;
+#endif
 
 Value::Value(std::shared_ptr<Array> a)
 {
     if (a)
-        _v.emplace<std::shared_ptr<Array>>(std::move(a));
+        _v = std::move(a);
     else
-        _v.emplace<Null>();
+        _v = Null {};
 }
 
 Value::Value(std::shared_ptr<Object> o)
 {
     if (o)
-        _v.emplace<std::shared_ptr<Object>>(std::move(o));
+        _v = std::move(o);
     else
-        _v.emplace<Null>();
+        _v = Null {};
 }
-#endif
 
 Value::Value(std::shared_ptr<ByteArray> b)
 {

@@ -55,8 +55,7 @@ public:
     Value& operator=(const Value&) = default;
     Value& operator=(Value&&) noexcept = default;
     // Inline (below) but under AddressSanitizer: g++ 12 with it warns falsely about the
-    // variant when the destructor is inlined into every caller. So too the constructors from an
-    // array and an object.
+    // variant when the destructor is inlined into every caller.
     ~Value();
     Value(std::nullptr_t)
         : _v(Null {})
@@ -187,24 +186,8 @@ private:
 };
 
 #if !defined(__SANITIZE_ADDRESS__)
-// A reply's tree calls these for each of its values and containers.
+// A reply's tree calls it for each of its values.
 inline Value::~Value() = default;
-
-inline Value::Value(std::shared_ptr<Array> a)
-{
-    if (a)
-        _v.emplace<std::shared_ptr<Array>>(std::move(a));
-    else
-        _v.emplace<Null>();
-}
-
-inline Value::Value(std::shared_ptr<Object> o)
-{
-    if (o)
-        _v.emplace<std::shared_ptr<Object>>(std::move(o));
-    else
-        _v.emplace<Null>();
-}
 #endif
 
 // Storage for an object's members and an array's items. While a reader builds a reply on this

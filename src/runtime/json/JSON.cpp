@@ -34,15 +34,19 @@ public:
     // Null when simdjson refuses the text or may have read it differently from the strict reader.
     std::optional<Value> read(std::string_view text)
     {
-        if (!_buffer || text.size() > _capacity) {
-            _capacity = std::max({text.size(), 2 * _capacity, std::size_t {4096}});
-            _buffer = std::make_unique<char[]>(_capacity + simdjson::SIMDJSON_PADDING);
+        const char* start = text.data();
+        if (!paddingReadable(text)) {
+            if (!_buffer || text.size() > _capacity) {
+                _capacity = std::max({text.size(), 2 * _capacity, std::size_t {4096}});
+                _buffer = std::make_unique<char[]>(_capacity + simdjson::SIMDJSON_PADDING);
+            }
+            if (!text.empty())
+                std::memcpy(_buffer.get(), text.data(), text.size());
+            std::memset(_buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+            start = _buffer.get();
         }
-        if (!text.empty())
-            std::memcpy(_buffer.get(), text.data(), text.size());
-        std::memset(_buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
         simdjson::dom::element root;
-        if (_parser.parse(_buffer.get(), text.size(), false).get(root) != simdjson::SUCCESS)
+        if (_parser.parse(start, text.size(), false).get(root) != simdjson::SUCCESS)
             return std::nullopt;
         _tape = _parser.doc.tape.get();
         _strings = _parser.doc.string_buf.get();
@@ -56,6 +60,22 @@ public:
         if (_sawZero && mayHoldNegativeZero(text))
             return std::nullopt;
         return v;
+    }
+
+    // The library reads ahead past a text's end, by at most its padding, where what follows the
+    // text ends each read: its first stage pads the last block itself, a string's copy stops at
+    // its closing quote, and a number or a word ends at the next character. A text that ends in
+    // a container's closing bracket has that character after every one of them, so what lies
+    // past its end changes nothing; and reads that stay within the page of its last byte cannot
+    // fault, on the smallest page any system here has. A reply is then read where it stands,
+    // without the copy into the reader's padded buffer.
+    static bool paddingReadable(std::string_view text)
+    {
+        constexpr std::uintptr_t smallestPage = 4096;
+        if (text.empty() || (text.back() != '}' && text.back() != ']'))
+            return false;
+        auto last = reinterpret_cast<std::uintptr_t>(text.data() + text.size() - 1);
+        return (last & (smallestPage - 1)) + simdjson::SIMDJSON_PADDING < smallestPage;
     }
 
     // A huge reply must not pin its buffers for the rest of the run.

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -425,6 +430,47 @@ TEST(JSONParse, NegativeZeroInsideAContainer)
     EXPECT_TRUE(std::signbit(v["e"].asNumber()));
     EXPECT_FALSE(std::signbit(v["b"].asNumber()));
     EXPECT_EQ(v["c"].asString(), "x-0");
+}
+
+// A reply is read where it stands when the library's look past its end stays on the page of its
+// last byte. Placed to end at each byte before a page that cannot be read, with the rest of its
+// own page holding digits that would lengthen a number read past the end (and would carry it on
+// to the unreadable page), each text reads as the strict reader reads a copy of it, or fails as
+// that does.
+TEST(JSONParse, ATextEndingAnywhereBeforeAnUnreadablePageReadsAsItsCopy)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* base = static_cast<char*>(mapped);
+    ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+    const std::string texts[] = {R"({"a":[1,-0,2.5],"b":"x"})", R"(["tail",12])", "[true]", "12", "-0", "true", "null",
+        R"("a long text standing alone, longer than one block of the copy")", "[1", R"({"a":"b)", "[tru", "{}",
+        R"({"a":1)", "[1,2", R"([1,"x])"};
+    for (const std::string& text : texts) {
+        std::optional<Value> expected;
+        try {
+            expected = JSONReader::parse(text);
+        } catch (const JSONError&) {
+        }
+        for (std::size_t gap = 0; gap <= 80; ++gap) {
+            SCOPED_TRACE(text + " ending " + std::to_string(gap) + " bytes before the page");
+            std::memset(base, '9', page);
+            char* at = base + page - gap - text.size();
+            std::memcpy(at, text.data(), text.size());
+            std::string_view placed(at, text.size());
+            if (expected) {
+                Value read = JSON::parse(placed);
+                EXPECT_TRUE(read.deepEquals(*expected));
+                if (read.isNumber()) {
+                    EXPECT_EQ(std::signbit(read.asNumber()), std::signbit(expected->asNumber()));
+                }
+            } else {
+                EXPECT_THROW(JSON::parse(placed), JSONError);
+            }
+        }
+    }
+    munmap(mapped, 2 * page);
 }
 
 TEST(JSONParse, ScalarDocumentsAndWhiteSpace)

@@ -62,13 +62,13 @@ public:
         return v;
     }
 
-    // The library reads ahead past a text's end, by at most its padding, where what follows the
-    // text ends each read: its first stage pads the last block itself, a string's copy stops at
-    // its closing quote, and a number or a word ends at the next character. A text that ends in
-    // a container's closing bracket has that character after every one of them, so what lies
-    // past its end changes nothing; and reads that stay within the page of its last byte cannot
-    // fault, on the smallest page any system here has. A reply is then read where it stands,
-    // without the copy into the reader's padded buffer.
+    // The library reads up to its padding past a text's end, and each such read stops at the
+    // character after the value it reads: its first stage pads the last block itself, a string's
+    // copy stops at its closing quote, and a number or a word at the character after it. In a
+    // text that ends in a container's closing bracket that character always lies within the
+    // text, so what lies past the end changes nothing; and reads that stay on the page of the
+    // text's last byte cannot fault, on the smallest page any system here has. Such a reply is
+    // read where it stands, without the copy into the reader's padded buffer.
     static bool paddingReadable(std::string_view text)
     {
         constexpr std::uintptr_t smallestPage = 4096;

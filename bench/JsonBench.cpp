@@ -1,9 +1,9 @@
 // rt::JSON::parse of a game-server-shaped reply of about 1 MB, beside simdjson's own DOM parse of
 // the same text. Ours includes everything a caller pays: building the Values and freeing them
-// again (the reply is read where it stands, as any that ends away from its page's end is). The
-// library gets its best case: a padded string made once and a warm parser. The last lines print
-// ours / library throughput (goal: at least 0.25; building the tree alone, at least 0.5) and the
-// share of freeing.
+// again (the reply is read where it stands, as any is that ends in a closing bracket away from
+// its page's end). The library gets its best case: a padded string made once and a warm parser.
+// The last lines print ours / library throughput (goal: at least 0.25; building the tree alone,
+// at least 0.5) and the share of freeing.
 #include "runtime/json/JSON.h"
 
 #include <benchmark/benchmark.h>
